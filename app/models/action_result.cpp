@@ -1,0 +1,37 @@
+#include "models/action_result.h"
+
+namespace orvane {
+
+Json ActionResult::toJson() const
+{
+    Json j = Json::object();
+    j["id"] = toStd(id);
+    j["tileId"] = toStd(tileId);
+    j["tileLabel"] = toStd(tileLabel);
+    j["deviceName"] = toStd(deviceName);
+    j["actionType"] = toStd(actionType);
+    j["status"] = toStd(status);
+    j["message"] = toStd(message);
+    j["startedAt"] = startedAt;
+    j["completedAt"] = completedAt;
+    return j;
+}
+
+ActionResult ActionResult::fromJson(const Json &json)
+{
+    if (!json.is_object())
+        throw DecodeError("an activity entry must be an object");
+    ActionResult r;
+    r.id = field::requireText(json, "id");
+    r.tileId = field::text(json, "tileId", {});
+    r.tileLabel = field::text(json, "tileLabel", {});
+    r.deviceName = field::text(json, "deviceName", {});
+    r.actionType = field::text(json, "actionType", {});
+    r.status = field::requireText(json, "status");
+    r.message = field::text(json, "message", {});
+    r.startedAt = field::integer(json, "startedAt", 0);
+    r.completedAt = field::integer(json, "completedAt", 0);
+    return r;
+}
+
+} // namespace orvane

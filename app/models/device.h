@@ -1,0 +1,27 @@
+#pragma once
+// A paired peer: on the desktop each phone, on the phone the one desktop.
+#include "models/json.h"
+
+#include <QString>
+#include <optional>
+
+namespace orvane {
+
+struct Device {
+    QString id;
+    QString name;
+    QString platform = QStringLiteral("phone");
+    bool trusted = true;
+    qint64 pairedAt = 0;
+    qint64 lastSeenAt = 0;
+    std::optional<QString> model;
+    std::optional<QString> os;
+    std::optional<QString> macAddress;
+
+    Json toJson() const;
+    static Device fromJson(const Json &json);
+
+    bool operator==(const Device &) const = default;
+};
+
+} // namespace orvane

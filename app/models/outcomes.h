@@ -1,0 +1,45 @@
+#pragma once
+// Small value records that store and link operations return.
+#include <QString>
+#include <optional>
+
+namespace orvane {
+
+inline const QString kSuccess = QStringLiteral("success");
+inline const QString kFailed = QStringLiteral("failed");
+inline const QString kOffline = QStringLiteral("offline");
+
+struct ActionOutcome {
+    QString message;
+    QString status;
+    bool operator==(const ActionOutcome &) const = default;
+};
+
+struct RunAnswer {
+    QString message;
+    QString status;
+    QString tileId;
+    bool operator==(const RunAnswer &) const = default;
+};
+
+struct PairOutcome {
+    std::optional<QString> error;
+    bool ok = false;
+    bool operator==(const PairOutcome &) const = default;
+};
+
+struct ConnectOutcome {
+    std::optional<QString> error;
+    std::optional<QString> macAddress;
+    QString macName = QStringLiteral("Mac");
+    bool ok = false;
+    bool operator==(const ConnectOutcome &) const = default;
+};
+
+struct PairingCode {
+    QString code;
+    qint64 expiresAt = 0;
+    bool operator==(const PairingCode &) const = default;
+};
+
+} // namespace orvane

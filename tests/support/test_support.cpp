@@ -1,0 +1,98 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace orvane::test {
+
+namespace {
+QMutex captureMutex;
+QStringList *captured = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&captureMutex);
+        if (captured)
+            captured->append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void prepareEnvironment()
+{
+    // Nothing a test runs may reach a LAN or broadcast address.
+    qputenv("ORVANE_BROADCAST_ADDR", "127.255.255.255");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    static QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    static QTemporaryDir config;
+    qputenv("ORVANE_CONFIG_DIR", config.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+}
+
+void waitFor(QCoro::Task<> task, std::chrono::milliseconds limit)
+{
+    auto wrapped = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+        co_await std::move(t);
+        co_return true;
+    };
+    waitFor(wrapped(std::move(task)), limit);
+}
+
+bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds limit)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void spin(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ConsoleCapture::ConsoleCapture()
+{
+    QMutexLocker lock(&captureMutex);
+    captured = new QStringList;
+    previousHandler = qInstallMessageHandler(captureHandler);
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    qInstallMessageHandler(previousHandler);
+    QMutexLocker lock(&captureMutex);
+    delete captured;
+    captured = nullptr;
+}
+
+QStringList ConsoleCapture::lines() const
+{
+    QMutexLocker lock(&captureMutex);
+    return captured ? *captured : QStringList{};
+}
+
+bool ConsoleCapture::contains(const QString &fragment) const
+{
+    for (const QString &line : lines())
+        if (line.contains(fragment))
+            return true;
+    return false;
+}
+
+} // namespace orvane::test

@@ -1,0 +1,67 @@
+#pragma once
+// Shared helpers for tests: environment, coroutine waiting, console capture.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace orvane::test {
+
+// Loopback broadcast address, private runtime dir, temporary config dir.
+void prepareEnvironment();
+
+// Runs the event loop until the task finishes (or the limit passes, which throws).
+template<typename T>
+T waitFor(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto wrapper = [&]() -> QCoro::Task<> {
+        try {
+            result.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = wrapper();
+    if (!done) {
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+void waitFor(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Spins the event loop until the predicate holds; false when the limit passes first.
+bool waitUntil(const std::function<bool()> &predicate,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Spins the event loop for the given time.
+void spin(std::chrono::milliseconds duration);
+
+// Collects console lines (qDebug/qWarning/...) while alive.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    QStringList lines() const;
+    bool contains(const QString &fragment) const;
+};
+
+} // namespace orvane::test
