@@ -1,0 +1,45 @@
+#pragma once
+// One TCP port for plain HTTP and WebSocket: reads (without consuming) each new
+// connection's request head, hands WebSocket upgrades on, and answers every other
+// request itself with a fixed plain-text page.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <functional>
+
+class QTcpSocket;
+
+namespace orvane {
+
+class HttpFrontDoor : public QObject {
+    Q_OBJECT
+public:
+    // `upgrade` takes ownership of sockets that ask for a WebSocket upgrade.
+    HttpFrontDoor(QByteArray plainBody, std::function<void(QTcpSocket *)> upgrade, QObject *parent = nullptr);
+
+    bool listen(const QHostAddress &address, quint16 port);
+    quint16 port() const;
+    bool isListening() const;
+    // Stops listening and closes every connection still being read.
+    void close();
+
+    // A request head larger than this is refused (connection closed).
+    static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+    // A client that has not finished its request head by then is dropped.
+    static constexpr int kHeadTimeoutMs = 10'000;
+
+private:
+    void onNewConnection();
+    void inspect(QTcpSocket *socket);
+    void answerPlain(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QByteArray m_plainBody;
+    std::function<void(QTcpSocket *)> m_upgrade;
+};
+
+// True when the request head asks for a WebSocket upgrade.
+bool isWebSocketUpgrade(const QByteArray &head);
+
+} // namespace orvane

@@ -1,0 +1,255 @@
+#include "services/mac_server.h"
+
+#include "services/http_front_door.h"
+#include "services/protocol.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <QCoro/QCoroSignal>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+const QByteArray kPlainBody = "Orvane companion is running.";
+
+QString peerIpv4(const QWebSocket *socket)
+{
+    bool ok = false;
+    const quint32 v4 = socket->peerAddress().toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString() : socket->peerAddress().toString();
+}
+} // namespace
+
+MacServer::MacServer(QString macName, std::optional<QString> macAddress, Callbacks callbacks, QList<quint16> ports,
+                     Limits limits, QObject *parent)
+    : QObject(parent), m_macName(std::move(macName)), m_macAddress(std::move(macAddress)),
+      m_callbacks(std::move(callbacks)), m_ports(std::move(ports)), m_limits(limits)
+{
+    if (!m_callbacks.appIcon)
+        m_callbacks.appIcon = appIconFromHost;
+}
+
+MacServer::~MacServer()
+{
+    for (const Client &c : clients)
+        if (c.socket)
+            c.socket->abort();
+}
+
+QCoro::Task<int> MacServer::start()
+{
+    m_ws = new QWebSocketServer(QStringLiteral("Orvane"), QWebSocketServer::NonSecureMode, this);
+    connect(m_ws, &QWebSocketServer::newConnection, this, [this] {
+        while (QWebSocket *socket = m_ws->nextPendingConnection())
+            _handle(socket);
+    });
+    m_door = new HttpFrontDoor(kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
+    for (quint16 candidate : m_ports) {
+        if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {
+            m_port = m_door->port();
+            co_return m_port;
+        }
+    }
+    throw std::runtime_error("Could not bind a port for Orvane");
+}
+
+void MacServer::_handle(QWebSocket *socket)
+{
+    socket->setParent(this);
+    // Qt's own limits are ~2 GiB; a larger message closes the connection.
+    socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxMessageBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.maxMessageBytes));
+    if (unpairedCount() >= m_limits.maxUnpaired) {
+        qInfo().noquote() << "Refusing link connection: too many unpaired connections";
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unpaired connections"));
+        socket->deleteLater();
+        return;
+    }
+    clients.append(Client{socket, false});
+
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &frame) {
+        onMessage(socket, frame); // each frame runs on its own; a slow run holds back nothing
+    });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { _drop(socket); });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket](QAbstractSocket::SocketError) { socket->abort(); });
+
+    // A connection that never pairs does not get to stay.
+    QPointer<QWebSocket> guard(socket);
+    QTimer::singleShot(m_limits.unpairedTimeout, socket, [this, guard] {
+        Client *c = guard ? find(guard) : nullptr;
+        if (c && !c->paired)
+            guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Pairing timed out"));
+    });
+
+    sendTo(socket, dumpJson(Msg::hello(m_macName, m_macAddress)));
+}
+
+void MacServer::_drop(QWebSocket *socket)
+{
+    const bool wasPaired = find(socket) && find(socket)->paired;
+    const qsizetype before = clients.size();
+    clients.removeIf([socket](const Client &c) { return c.socket == socket || !c.socket; });
+    socket->deleteLater();
+    if (before == clients.size())
+        return;
+    if (wasPaired)
+        Q_EMIT pairedPeersChanged();
+    if (clients.isEmpty() && m_callbacks.onConnectionChanged)
+        m_callbacks.onConnectionChanged(false, std::nullopt);
+}
+
+MacServer::Client *MacServer::find(QWebSocket *socket)
+{
+    for (Client &c : clients)
+        if (c.socket == socket)
+            return &c;
+    return nullptr;
+}
+
+int MacServer::unpairedCount() const
+{
+    int n = 0;
+    for (const Client &c : clients)
+        n += c.socket && !c.paired;
+    return n;
+}
+
+QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
+{
+    auto incoming = parseIncoming(frame);
+    if (!incoming || !socket)
+        co_return;
+    Client *client = find(socket);
+    if (!client)
+        co_return;
+    const QString &type = incoming->type;
+    const Json &msg = incoming->body;
+
+    if (type == QLatin1String("ping")) {
+        sendTo(socket, dumpJson(Msg::pong()));
+        co_return;
+    }
+    if (type == QLatin1String("pair")) {
+        handlePair(socket, msg);
+        co_return;
+    }
+    if (!client->paired)
+        co_return; // nothing else is honoured before pairing
+
+    if (type == QLatin1String("run")) {
+        co_await handleRun(socket, msg);
+    } else if (type == QLatin1String("getAppIcon")) {
+        co_await handleAppIcon(socket, msg);
+    } else if (type == QLatin1String("requestSync")) {
+        if (m_callbacks.onRequestSync)
+            m_callbacks.onRequestSync(socket);
+    } else if (type == QLatin1String("requestScreenShare") || type == QLatin1String("stopScreenShare")) {
+        if (m_callbacks.onScreenShare)
+            m_callbacks.onScreenShare(type == QLatin1String("requestScreenShare"));
+    } else if (type == QLatin1String("remoteClick") || type == QLatin1String("remoteScroll")
+               || type == QLatin1String("remoteMove") || type == QLatin1String("remoteText")) {
+        if (m_callbacks.onRemoteInput)
+            m_callbacks.onRemoteInput(msg);
+    }
+}
+
+void MacServer::handlePair(QWebSocket *socket, const Json &msg)
+{
+    auto request = readPair(msg);
+    if (!request || !m_callbacks.onPair)
+        return;
+    const PairOutcome outcome = m_callbacks.onPair(request->code, request->device);
+    Client *client = find(socket);
+    if (outcome.ok && client) {
+        client->paired = true;
+        Q_EMIT pairedPeersChanged();
+    }
+    sendTo(socket, dumpJson(Msg::pairResult(outcome.ok, outcome.error, m_macName, m_macAddress)));
+    if (outcome.ok && m_callbacks.onConnectionChanged)
+        m_callbacks.onConnectionChanged(true, deviceName(request->device));
+}
+
+QCoro::Task<> MacServer::handleRun(QPointer<QWebSocket> socket, Json msg)
+{
+    if (!m_callbacks.onRun)
+        co_return;
+    RunRequest request = readRun(msg);
+    QPointer<MacServer> self(this);
+    RunAnswer answer;
+    try {
+        answer = co_await m_callbacks.onRun(request.tile);
+    } catch (const std::exception &e) {
+        co_return; // a tile that does not decode gets no answer
+    }
+    if (self && socket)
+        sendTo(socket, dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message)));
+}
+
+QCoro::Task<> MacServer::handleAppIcon(QPointer<QWebSocket> socket, Json msg)
+{
+    AppIconRequest request = readGetAppIcon(msg);
+    QPointer<MacServer> self(this);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await m_callbacks.appIcon(request.appPath);
+    } catch (...) {
+        bytes.reset();
+    }
+    if (self && socket)
+        sendTo(socket, dumpJson(Msg::appIconResult(request.requestId, request.appPath, bytes)));
+}
+
+void MacServer::broadcast(const QString &text)
+{
+    for (const Client &c : clients)
+        if (c.paired && c.socket && c.socket->isValid())
+            c.socket->sendTextMessage(text);
+}
+
+void MacServer::sendTo(Connection connection, const QString &text)
+{
+    if (connection && connection->isValid())
+        connection->sendTextMessage(text);
+}
+
+bool MacServer::hasClients() const { return !clients.isEmpty(); }
+
+QStringList MacServer::pairedPeerAddresses() const
+{
+    QStringList addresses;
+    for (const Client &c : clients)
+        if (c.paired && c.socket)
+            addresses.append(peerIpv4(c.socket));
+    addresses.removeDuplicates();
+    return addresses;
+}
+
+QCoro::Task<> MacServer::stop()
+{
+    QPointer<MacServer> self(this);
+    const QList<Client> open = clients;
+    clients.clear();
+    for (const Client &c : open) {
+        if (!c.socket)
+            continue;
+        QPointer<QWebSocket> socket = c.socket;
+        socket->disconnect(this);
+        socket->close();
+        if (socket && socket->state() != QAbstractSocket::UnconnectedState)
+            co_await qCoro(socket.data(), &QWebSocket::disconnected, std::chrono::seconds(2));
+        if (socket)
+            socket->deleteLater();
+    }
+    if (!self)
+        co_return;
+    if (m_door)
+        m_door->close();
+    if (m_ws)
+        m_ws->close();
+}
+
+} // namespace orvane

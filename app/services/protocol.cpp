@@ -1,0 +1,300 @@
+#include "services/protocol.h"
+
+namespace orvane {
+
+namespace {
+Json typed(const char *type)
+{
+    Json j = Json::object();
+    j["type"] = type;
+    return j;
+}
+
+Json macObject(const QString &name, const std::optional<QString> &address)
+{
+    Json mac = Json::object();
+    mac["name"] = toStd(name);
+    if (address)
+        mac["macAddress"] = toStd(*address);
+    return mac;
+}
+
+const Json *present(const Json &obj, const char *key)
+{
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+double number(const Json &obj, const char *key, double fallback)
+{
+    const Json *v = present(obj, key);
+    return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+// nullopt: present but not an integer; otherwise the value or the fallback.
+std::optional<int> strictInt(const Json &obj, const char *key, int fallback)
+{
+    const Json *v = present(obj, key);
+    if (!v)
+        return fallback;
+    if (!v->is_number_integer())
+        return std::nullopt;
+    return v->get<int>();
+}
+} // namespace
+
+namespace Msg {
+Json hello(const QString &macName, const std::optional<QString> &macAddress)
+{
+    Json j = typed("hello");
+    j["mac"] = macObject(macName, macAddress);
+    return j;
+}
+
+Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
+                const std::optional<QString> &macAddress)
+{
+    Json j = typed("pairResult");
+    j["ok"] = ok;
+    if (error)
+        j["error"] = toStd(*error);
+    j["mac"] = macObject(macName, macAddress);
+    return j;
+}
+
+Json deckSync(const QList<Deck> &decks, const QString &activeDeckId)
+{
+    Json j = typed("deckSync");
+    j["decks"] = decksToJson(decks);
+    j["activeDeckId"] = toStd(activeDeckId);
+    return j;
+}
+
+Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message)
+{
+    Json j = typed("result");
+    j["requestId"] = toStd(requestId);
+    j["tileId"] = toStd(tileId);
+    j["status"] = toStd(status);
+    j["message"] = toStd(message);
+    return j;
+}
+
+Json forceDeck(const QString &deckId)
+{
+    Json j = typed("forceDeck");
+    j["deckId"] = toStd(deckId);
+    return j;
+}
+
+Json liveData(const QMap<QString, QString> &data)
+{
+    Json j = typed("liveData");
+    Json values = Json::object();
+    for (auto it = data.begin(); it != data.end(); ++it)
+        values[toStd(it.key())] = toStd(it.value());
+    j["data"] = std::move(values);
+    return j;
+}
+
+Json appIconResult(const QString &requestId, const QString &appPath, const std::optional<QByteArray> &iconBytes)
+{
+    Json j = typed("appIconResult");
+    j["requestId"] = toStd(requestId);
+    j["appPath"] = toStd(appPath);
+    j["iconBytes"] = iconBytes ? Json(iconBytes->toBase64().toStdString()) : Json(nullptr);
+    return j;
+}
+
+Json screenShareStarted(int port, int width, int height)
+{
+    Json j = typed("screenShareStarted");
+    j["port"] = port;
+    j["width"] = width;
+    j["height"] = height;
+    return j;
+}
+
+Json screenShareStopped() { return typed("screenShareStopped"); }
+Json pong() { return typed("pong"); }
+
+Json pair(const QString &code, const Json &device)
+{
+    Json j = typed("pair");
+    j["code"] = toStd(code);
+    j["device"] = device;
+    return j;
+}
+
+Json requestSync() { return typed("requestSync"); }
+
+Json run(const QString &requestId, const Json &tile)
+{
+    Json j = typed("run");
+    j["requestId"] = toStd(requestId);
+    j["tile"] = tile;
+    return j;
+}
+
+Json getAppIcon(const QString &requestId, const QString &appPath)
+{
+    Json j = typed("getAppIcon");
+    j["requestId"] = toStd(requestId);
+    j["appPath"] = toStd(appPath);
+    return j;
+}
+
+Json requestScreenShare() { return typed("requestScreenShare"); }
+Json stopScreenShare() { return typed("stopScreenShare"); }
+
+Json remoteClick(double x, double y, int button)
+{
+    Json j = typed("remoteClick");
+    j["x"] = x;
+    j["y"] = y;
+    j["button"] = button;
+    return j;
+}
+
+Json remoteText(const QString &text)
+{
+    Json j = typed("remoteText");
+    j["text"] = toStd(text);
+    return j;
+}
+
+Json ping() { return typed("ping"); }
+} // namespace Msg
+
+std::optional<Incoming> parseIncoming(const QString &frame)
+{
+    auto parsed = parseJson(frame);
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    return Incoming{textOf(*parsed, "type"), std::move(*parsed)};
+}
+
+std::optional<PairRequest> readPair(const Json &msg)
+{
+    PairRequest r;
+    r.code = textOf(msg, "code", QString());
+    const Json *device = present(msg, "device");
+    if (!device)
+        r.device = Json::object();
+    else if (device->is_object())
+        r.device = *device;
+    else
+        return std::nullopt;
+    return r;
+}
+
+QString deviceName(const Json &device) { return textOf(device, "name", QStringLiteral("Phone")); }
+QString devicePlatform(const Json &device) { return textOf(device, "platform", QStringLiteral("phone")); }
+
+RunRequest readRun(const Json &msg)
+{
+    RunRequest r;
+    r.requestId = textOf(msg, "requestId", QString());
+    const Json *tile = present(msg, "tile");
+    r.tile = tile ? *tile : Json::object();
+    return r;
+}
+
+AppIconRequest readGetAppIcon(const Json &msg)
+{
+    return {textOf(msg, "requestId", QString()), textOf(msg, "appPath", QString())};
+}
+
+RemoteClick readRemoteClick(const Json &msg)
+{
+    RemoteClick c;
+    c.x = number(msg, "x", 0.5);
+    c.y = number(msg, "y", 0.5);
+    const Json *button = present(msg, "button");
+    c.button = button && button->is_number_integer() ? button->get<int>() : 0;
+    return c;
+}
+
+RemoteScroll readRemoteScroll(const Json &msg) { return {number(msg, "dx", 0), number(msg, "dy", 0)}; }
+
+RemoteClick readRemoteMove(const Json &msg) { return {number(msg, "x", 0.5), number(msg, "y", 0.5), 0}; }
+
+QString readRemoteText(const Json &msg) { return textOf(msg, "text", QString()); }
+
+HelloMsg readHello(const Json &msg)
+{
+    const Json *mac = present(msg, "mac");
+    Json m = mac && mac->is_object() ? *mac : Json::object();
+    return {textOf(m, "name", QStringLiteral("Mac")), optionalTextOf(m, "macAddress")};
+}
+
+PairResultMsg readPairResult(const Json &msg)
+{
+    PairResultMsg r;
+    const Json *ok = present(msg, "ok");
+    r.ok = ok && ok->is_boolean() && ok->get<bool>();
+    r.error = optionalTextOf(msg, "error");
+    const Json *mac = present(msg, "mac");
+    if (mac && mac->is_object()) {
+        r.name = optionalTextOf(*mac, "name");
+        r.macAddress = optionalTextOf(*mac, "macAddress");
+    }
+    return r;
+}
+
+std::optional<DeckSyncMsg> readDeckSync(const Json &msg)
+{
+    const Json *decks = present(msg, "decks");
+    if (!decks || !decks->is_array())
+        return std::nullopt;
+    return DeckSyncMsg{*decks, textOf(msg, "activeDeckId", QString())};
+}
+
+QString readForceDeck(const Json &msg) { return textOf(msg, "deckId", QString()); }
+
+std::optional<QMap<QString, QString>> readLiveData(const Json &msg)
+{
+    const Json *data = present(msg, "data");
+    if (!data || !data->is_object())
+        return std::nullopt;
+    QMap<QString, QString> values;
+    for (auto it = data->begin(); it != data->end(); ++it)
+        values.insert(toQString(it.key()), anyToText(it.value()));
+    return values;
+}
+
+std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg)
+{
+    auto port = strictInt(msg, "port", 53118);
+    auto width = strictInt(msg, "width", 1920);
+    auto height = strictInt(msg, "height", 1080);
+    if (!port || !width || !height)
+        return std::nullopt;
+    return ScreenShareStartedMsg{*port, *width, *height};
+}
+
+ResultMsg readResult(const Json &msg)
+{
+    return {textOf(msg, "requestId", QString()), textOf(msg, "status", QStringLiteral("failed")),
+            textOf(msg, "message", QString())};
+}
+
+std::optional<AppIconResultMsg> readAppIconResult(const Json &msg)
+{
+    AppIconResultMsg r;
+    r.requestId = textOf(msg, "requestId", QString());
+    const Json *bytes = present(msg, "iconBytes");
+    if (!bytes)
+        return r;
+    if (!bytes->is_string())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(bytes->get<std::string>()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded)
+        r.iconBytes = *decoded;
+    return r;
+}
+
+} // namespace orvane

@@ -1,0 +1,130 @@
+#pragma once
+// The link's wire messages: one JSON object per WebSocket text frame, named by "type".
+//
+// `Msg` builds every message; the read* functions below hold the field rules both
+// sides apply when reading one (conversions, defaults, when a message is dropped).
+#include "models/deck.h"
+#include "models/json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace orvane {
+
+namespace Msg {
+// desktop → phone
+Json hello(const QString &macName, const std::optional<QString> &macAddress);
+Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
+                const std::optional<QString> &macAddress);
+Json deckSync(const QList<Deck> &decks, const QString &activeDeckId);
+Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message);
+Json forceDeck(const QString &deckId);
+Json liveData(const QMap<QString, QString> &data);
+Json appIconResult(const QString &requestId, const QString &appPath, const std::optional<QByteArray> &iconBytes);
+Json screenShareStarted(int port, int width, int height);
+Json screenShareStopped();
+Json pong();
+// phone → desktop
+Json pair(const QString &code, const Json &device);
+Json requestSync();
+Json run(const QString &requestId, const Json &tile);
+Json getAppIcon(const QString &requestId, const QString &appPath);
+Json requestScreenShare();
+Json stopScreenShare();
+Json remoteClick(double x, double y, int button);
+Json remoteText(const QString &text);
+Json ping();
+} // namespace Msg
+
+// A frame as received: a JSON object with its "type" as text; nullopt for
+// anything else (not JSON, not an object), which is dropped silently.
+struct Incoming {
+    QString type;
+    Json body;
+};
+std::optional<Incoming> parseIncoming(const QString &frame);
+
+// ---- what the desktop reads ----
+struct PairRequest {
+    QString code;
+    Json device; // always an object
+};
+// nullopt when "device" is present but not an object (no answer is sent).
+std::optional<PairRequest> readPair(const Json &msg);
+QString deviceName(const Json &device);     // "name" as text, default "Phone"
+QString devicePlatform(const Json &device); // "platform" as text, default "phone"
+
+struct RunRequest {
+    QString requestId;
+    Json tile; // may be any JSON value; decoding decides
+};
+RunRequest readRun(const Json &msg);
+
+struct AppIconRequest {
+    QString requestId;
+    QString appPath;
+};
+AppIconRequest readGetAppIcon(const Json &msg);
+
+struct RemoteClick {
+    double x = 0.5;
+    double y = 0.5;
+    int button = 0;
+};
+RemoteClick readRemoteClick(const Json &msg);
+struct RemoteScroll {
+    double dx = 0;
+    double dy = 0;
+};
+RemoteScroll readRemoteScroll(const Json &msg);
+RemoteClick readRemoteMove(const Json &msg); // x, y only
+QString readRemoteText(const Json &msg);
+
+// ---- what the phone reads ----
+struct HelloMsg {
+    QString name;
+    std::optional<QString> macAddress;
+};
+HelloMsg readHello(const Json &msg);
+
+struct PairResultMsg {
+    bool ok = false; // only the JSON value true counts
+    std::optional<QString> error;
+    std::optional<QString> name;
+    std::optional<QString> macAddress;
+};
+PairResultMsg readPairResult(const Json &msg);
+
+struct DeckSyncMsg {
+    Json decks; // a list
+    QString activeDeckId;
+};
+std::optional<DeckSyncMsg> readDeckSync(const Json &msg);
+
+QString readForceDeck(const Json &msg);
+std::optional<QMap<QString, QString>> readLiveData(const Json &msg);
+
+struct ScreenShareStartedMsg {
+    int port = 53118;
+    int width = 1920;
+    int height = 1080;
+};
+std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg);
+
+struct ResultMsg {
+    QString requestId;
+    QString status;
+    QString message;
+};
+ResultMsg readResult(const Json &msg);
+
+struct AppIconResultMsg {
+    QString requestId;
+    std::optional<QByteArray> iconBytes;
+};
+std::optional<AppIconResultMsg> readAppIconResult(const Json &msg);
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+#include "cli_options.h"
+
+namespace orvane {
+
+CliOptions parseCliOptions(const QStringList &arguments)
+{
+    CliOptions o;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--phone")) {
+            o.phone = true;
+        } else if (a == QLatin1String("--headless")) {
+            o.headless = true;
+        } else if (a == QLatin1String("--pair")) {
+            o.pair = true;
+        } else if (a == QLatin1String("--port") && i + 1 < arguments.size()) {
+            bool ok = false;
+            const uint value = arguments[++i].toUInt(&ok);
+            if (!ok || value > 65535)
+                o.error = QStringLiteral("--port needs a number from 0 to 65535");
+            else
+                o.port = quint16(value);
+        } else {
+            o.error = QStringLiteral("Unknown option: ") + a;
+        }
+    }
+    if (o.phone && o.headless)
+        o.error = QStringLiteral("--phone and --headless cannot be combined");
+    if (o.pair && !o.headless)
+        o.error = QStringLiteral("--pair is for the headless desktop: use --headless --pair");
+    return o;
+}
+
+QString cliUsage()
+{
+    return QStringLiteral("Usage: orvane [--phone | --headless [--pair]] [--port N]\n"
+                          "  (no option)  the desktop with its window and tray\n"
+                          "  --phone      the phone side\n"
+                          "  --headless   the desktop without window or tray\n"
+                          "  --pair       with --headless: print a pairing code, link and QR code\n"
+                          "  --port N     link server port (default 53117, then any free port)\n");
+}
+
+} // namespace orvane

@@ -1,0 +1,294 @@
+// The link server over real loopback sockets.
+#include "services/mac_server.h"
+#include "services/protocol.h"
+#include "support/test_support.h"
+#include "support/ws_peer.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QCoro/QCoroTimer>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using test::WsPeer;
+
+namespace {
+
+QCoro::Task<RunAnswer> answerAfter(Json tile)
+{
+    const Tile t = Tile::fromJson(tile); // throws for a tile that does not decode
+    const int delay = t.actionConfig.value("ms", 0);
+    if (delay > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(delay);
+        co_await timer;
+    }
+    co_return RunAnswer{QString::fromLatin1("ran ") + t.label, QString::fromLatin1("success"), t.id};
+}
+
+Json tileNamed(const char *id, int delayMs = 0)
+{
+    Json t = {{"id", id}, {"label", id}, {"icon", "zap"}, {"color", "ink"}, {"actionType", "delay"}};
+    t["actionConfig"] = {{"ms", delayMs}};
+    return t;
+}
+
+class MacServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { startServer({}); }
+
+    void startServer(MacServerLimits limits, std::optional<QString> address = std::nullopt)
+    {
+        MacServer::Callbacks cb;
+        cb.onPair = [this](const QString &code, const Json &device) {
+            pairCalls++;
+            if (code == "123456")
+                return PairOutcome{std::nullopt, true};
+            return PairOutcome{QString::fromUtf8("Code didn’t match."), false};
+        };
+        cb.onRun = [this](Json tile) {
+            runCalls++;
+            return answerAfter(std::move(tile));
+        };
+        cb.onConnectionChanged = [this](bool connected, std::optional<QString> name) {
+            changes.append({connected, name.value_or("<none>")});
+        };
+        cb.onRequestSync = [this](MacServer::Connection c) { server->sendTo(c, dumpJson(Msg::deckSync({}, "deck_x"))); };
+        cb.onRemoteInput = [this](const Json &m) { remoteInputs.append(m); };
+        cb.onScreenShare = [this](bool wanted) { shareRequests.append(wanted); };
+        cb.appIcon = [](QString path) -> QCoro::Task<std::optional<QByteArray>> {
+            if (path == "/known")
+                co_return QByteArray("PNG");
+            co_return std::nullopt;
+        };
+        server = std::make_unique<MacServer>("Studio", address, cb, QList<quint16>{0}, limits);
+        port = test::waitFor(server->start());
+    }
+
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port); }
+
+    std::unique_ptr<WsPeer> connectPeer(bool pair = false)
+    {
+        auto peer = std::make_unique<WsPeer>();
+        EXPECT_TRUE(peer->open(url()));
+        EXPECT_TRUE(peer->next("hello"));
+        if (pair) {
+            peer->send(Msg::pair("123456", {{"name", "Ann"}}));
+            auto r = peer->next("pairResult");
+            EXPECT_TRUE(r && (*r)["ok"] == true);
+        }
+        return peer;
+    }
+
+    std::unique_ptr<MacServer> server;
+    int port = 0;
+    int pairCalls = 0;
+    int runCalls = 0;
+    QList<QPair<bool, QString>> changes;
+    QList<Json> remoteInputs;
+    QList<bool> shareRequests;
+};
+
+QByteArray httpGet(int port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+        return {};
+    socket.write(request);
+    QByteArray response;
+    test::waitUntil([&] {
+        response += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    });
+    return response + socket.readAll();
+}
+
+} // namespace
+
+TEST_F(MacServerTest, PlainHttpOnAnyPathGetsTheRunningPage)
+{
+    for (const QByteArray &request : {QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"),
+                                      QByteArray("POST /any/path?q=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"),
+                                      QByteArray("GET /stream HTTP/1.0\r\n\r\n")}) {
+        const QByteArray response = httpGet(port, request);
+        EXPECT_TRUE(response.startsWith("HTTP/1.1 200 OK")) << response.constData();
+        EXPECT_TRUE(response.endsWith("\r\n\r\nOrvane companion is running.")) << response.constData();
+    }
+}
+
+TEST_F(MacServerTest, HelloComesFirstAndOmitsAnUnknownAddress)
+{
+    WsPeer peer;
+    ASSERT_TRUE(peer.open(url() + "/some/path"));
+    auto hello = peer.next();
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->dump(), R"({"type":"hello","mac":{"name":"Studio"}})");
+
+    server.reset();
+    startServer({}, QString("a4:83:e7:00:11:22"));
+    WsPeer second;
+    ASSERT_TRUE(second.open(url()));
+    EXPECT_EQ((*second.next())["mac"]["macAddress"], "a4:83:e7:00:11:22");
+}
+
+TEST_F(MacServerTest, BeforePairingOnlyPingAndPairAreHonoured)
+{
+    auto peer = connectPeer();
+    peer->send(Msg::run("1", tileNamed("tile_a")));
+    peer->send(Msg::requestSync());
+    peer->send(Msg::remoteText("hi"));
+    peer->send(Msg::requestScreenShare());
+    peer->send(Msg::ping());
+    ASSERT_TRUE(peer->next("pong"));
+    EXPECT_TRUE(peer->silentFor(200ms));
+    EXPECT_EQ(runCalls, 0);
+    EXPECT_TRUE(remoteInputs.isEmpty());
+    EXPECT_TRUE(shareRequests.isEmpty());
+
+    peer->send(Msg::pair("000000", {{"name", "Ann"}}));
+    auto refused = peer->next("pairResult");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->dump(), R"({"type":"pairResult","ok":false,"error":"Code didn’t match.","mac":{"name":"Studio"}})");
+    peer->send(Msg::run("2", tileNamed("tile_a")));
+    EXPECT_TRUE(peer->silentFor(200ms, "result"));
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(MacServerTest, PairedConnectionRunsAndReceivesBroadcasts)
+{
+    auto paired = connectPeer(true);
+    auto unpaired = connectPeer();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0], qMakePair(true, QString("Ann")));
+    EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
+
+    paired->send(Msg::run("req-1", tileNamed("tile_a")));
+    auto result = paired->next("result");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->dump(), R"({"type":"result","requestId":"req-1","tileId":"tile_a","status":"success","message":"ran tile_a"})");
+
+    server->broadcast(dumpJson(Msg::forceDeck("deck_2")));
+    EXPECT_TRUE(paired->next("forceDeck"));
+    EXPECT_TRUE(unpaired->silentFor(200ms, "forceDeck"));
+
+    paired->send(Msg::requestSync());
+    EXPECT_TRUE(paired->next("deckSync"));
+    paired->send(Msg::remoteClick(0.25, 0.75, 0));
+    paired->send(Msg::stopScreenShare());
+    ASSERT_TRUE(test::waitUntil([&] { return remoteInputs.size() == 1 && shareRequests.size() == 1; }));
+    EXPECT_EQ(remoteInputs[0]["x"], 0.25);
+    EXPECT_EQ(shareRequests[0], false);
+
+    paired->send(Msg::getAppIcon("r1_icon", "/known"));
+    auto icon = paired->next("appIconResult");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ((*icon)["iconBytes"], "UE5H");
+    paired->send(Msg::getAppIcon("r2_icon", "/unknown"));
+    EXPECT_TRUE((*paired->next("appIconResult"))["iconBytes"].is_null());
+}
+
+TEST_F(MacServerTest, RunsProceedSideBySideAndBadTilesGetNoAnswer)
+{
+    auto peer = connectPeer(true);
+    peer->send(Msg::run("slow", tileNamed("tile_slow", 400)));
+    peer->send(Msg::run("bad", Json{{"id", "x"}})); // no label: does not decode
+    peer->send(Msg::run("fast", tileNamed("tile_fast")));
+    auto first = peer->next("result");
+    auto second = peer->next("result");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ((*first)["requestId"], "fast");
+    EXPECT_EQ((*second)["requestId"], "slow");
+    EXPECT_TRUE(peer->silentFor(200ms, "result"));
+    EXPECT_TRUE(peer->isOpen());
+}
+
+TEST_F(MacServerTest, MalformedFramesAreIgnoredAndTheLinkStaysOpen)
+{
+    auto peer = connectPeer(true);
+    peer->sendText("[1,2,3]");
+    peer->sendText("this is not json");
+    peer->sendBinary(QByteArray("\x01\x02", 2));
+    peer->send({{"type", "launchMissiles"}});
+    peer->send({{"noType", true}});
+    peer->send(Msg::pair("1", Json::array()));
+    peer->send(Msg::ping());
+    ASSERT_TRUE(peer->next("pong"));
+    EXPECT_TRUE(peer->isOpen());
+    EXPECT_EQ(pairCalls, 1); // the pair with a list as device was dropped
+}
+
+TEST_F(MacServerTest, OversizedMessageClosesOnlyThatLink)
+{
+    auto big = connectPeer(true);
+    auto other = connectPeer(true);
+    big->sendText(QString(20 * 1024 * 1024, QLatin1Char('x')));
+    EXPECT_TRUE(big->waitClosed(20s));
+    other->send(Msg::ping());
+    EXPECT_TRUE(other->next("pong"));
+    EXPECT_TRUE(connectPeer(true)->isOpen());
+}
+
+TEST_F(MacServerTest, UnpairedConnectionsAreCappedAndTimedOut)
+{
+    server.reset();
+    startServer({.maxUnpaired = 2, .unpairedTimeout = 700ms});
+    auto a = connectPeer(true); // paired: not counted, never timed out
+    auto b = connectPeer();
+    auto c = connectPeer();
+    WsPeer refused;
+    ASSERT_TRUE(refused.open(url()));
+    EXPECT_TRUE(refused.waitClosed());
+    EXPECT_TRUE(b->waitClosed(3s));
+    EXPECT_TRUE(c->waitClosed(3s));
+    EXPECT_TRUE(a->isOpen());
+    a->send(Msg::ping());
+    EXPECT_TRUE(a->next("pong"));
+}
+
+TEST_F(MacServerTest, ConnectionChangesFollowTheLastOpenConnection)
+{
+    auto first = connectPeer(true);
+    auto second = connectPeer(true);
+    changes.clear();
+    first->socket.close();
+    test::spin(200ms);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_TRUE(server->hasClients());
+    second->socket.close();
+    ASSERT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_EQ(changes.last(), qMakePair(false, QString("<none>")));
+    EXPECT_FALSE(server->hasClients());
+}
+
+TEST_F(MacServerTest, StopClosesEveryConnection)
+{
+    auto a = connectPeer(true);
+    auto b = connectPeer();
+    test::waitFor(server->stop());
+    EXPECT_TRUE(a->waitClosed());
+    EXPECT_TRUE(b->waitClosed());
+    WsPeer late;
+    EXPECT_FALSE(late.open(url(), 500ms));
+}
+
+TEST(MacServerBind, FallsBackToTheNextPortAndFailsWhenNoneBinds)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
+    const quint16 taken = holder.serverPort();
+    MacServer fallback("M", std::nullopt, {}, {taken, 0});
+    const int bound = test::waitFor(fallback.start());
+    EXPECT_NE(bound, taken);
+    EXPECT_GT(bound, 0);
+
+    MacServer stuck("M", std::nullopt, {}, {taken});
+    try {
+        test::waitFor(stuck.start());
+        FAIL() << "start should fail";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Could not bind a port for Orvane");
+    }
+}

@@ -1,0 +1,148 @@
+// How each side reads the fields of the wire messages.
+#include "services/protocol.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+Json parse(const char *text) { return Json::parse(text); }
+} // namespace
+
+TEST(Protocol, IncomingFramesThatAreDropped)
+{
+    for (const char *frame : {"[1,2]", "not json", "", "42", "\"pair\"", "{\"type\":"}) {
+        EXPECT_FALSE(parseIncoming(QString::fromUtf8(frame)).has_value()) << frame;
+    }
+    auto ok = parseIncoming(QStringLiteral(R"({"type":"ping","extra":1})"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->type, "ping");
+    auto numericType = parseIncoming(QStringLiteral(R"({"type":5})"));
+    ASSERT_TRUE(numericType);
+    EXPECT_EQ(numericType->type, "5"); // unknown to every handler, so ignored
+}
+
+TEST(Protocol, DesktopReadsPair)
+{
+    struct Case {
+        const char *msg;
+        bool answered;
+        const char *code;
+        const char *name;
+        const char *platform;
+    };
+    const Case cases[] = {
+        {R"({"type":"pair","code":"123456","device":{"name":"Ann","platform":"phone"}})", true, "123456", "Ann", "phone"},
+        {R"({"type":"pair","code":123456})", true, "123456", "Phone", "phone"},          // number compared as text
+        {R"({"type":"pair","device":null})", true, "", "Phone", "phone"},
+        {R"({"type":"pair","code":"1","device":{"name":7,"platform":null}})", true, "1", "7", "phone"},
+        {R"({"type":"pair","code":"1","device":"phone"})", false, "", "", ""},            // device not an object
+        {R"({"type":"pair","code":"1","device":[1]})", false, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.msg);
+        auto r = readPair(parse(c.msg));
+        ASSERT_EQ(r.has_value(), c.answered);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->code, c.code);
+        EXPECT_EQ(deviceName(r->device), c.name);
+        EXPECT_EQ(devicePlatform(r->device), c.platform);
+    }
+}
+
+TEST(Protocol, DesktopReadsRequests)
+{
+    RunRequest run = readRun(parse(R"({"type":"run","requestId":17})"));
+    EXPECT_EQ(run.requestId, "17");
+    EXPECT_TRUE(run.tile.is_object() && run.tile.empty());
+
+    AppIconRequest icon = readGetAppIcon(parse(R"({"type":"getAppIcon"})"));
+    EXPECT_EQ(icon.requestId, "");
+    EXPECT_EQ(icon.appPath, "");
+
+    RemoteClick click = readRemoteClick(parse(R"({"type":"remoteClick","x":0.25})"));
+    EXPECT_DOUBLE_EQ(click.x, 0.25);
+    EXPECT_DOUBLE_EQ(click.y, 0.5);
+    EXPECT_EQ(click.button, 0);
+    RemoteClick oddClick = readRemoteClick(parse(R"({"x":"left","y":null,"button":1})"));
+    EXPECT_DOUBLE_EQ(oddClick.x, 0.5);
+    EXPECT_EQ(oddClick.button, 1);
+    RemoteScroll scroll = readRemoteScroll(parse(R"({"dy":-3})"));
+    EXPECT_DOUBLE_EQ(scroll.dx, 0);
+    EXPECT_DOUBLE_EQ(scroll.dy, -3);
+    EXPECT_EQ(readRemoteText(parse(R"({"type":"remoteText"})")), "");
+}
+
+TEST(Protocol, PhoneReadsPushes)
+{
+    HelloMsg hello = readHello(parse(R"({"type":"hello","mac":{"name":"Studio"}})"));
+    EXPECT_EQ(hello.name, "Studio");
+    EXPECT_FALSE(hello.macAddress.has_value());
+    EXPECT_EQ(readHello(parse(R"({"type":"hello"})")).name, "Mac");
+
+    struct PairCase {
+        const char *msg;
+        bool ok;
+    };
+    for (const PairCase &c : {PairCase{R"({"ok":true})", true}, PairCase{R"({"ok":"true"})", false},
+                              PairCase{R"({"ok":1})", false}, PairCase{R"({})", false}}) {
+        EXPECT_EQ(readPairResult(parse(c.msg)).ok, c.ok) << c.msg;
+    }
+    PairResultMsg refused = readPairResult(parse(R"({"ok":false,"error":"Code didn’t match.","mac":{"name":"M","macAddress":"aa"}})"));
+    EXPECT_EQ(refused.error, QStringLiteral("Code didn’t match."));
+    EXPECT_EQ(refused.name, QStringLiteral("M"));
+    EXPECT_EQ(refused.macAddress, QStringLiteral("aa"));
+
+    EXPECT_FALSE(readDeckSync(parse(R"({"decks":{}})")));
+    auto sync = readDeckSync(parse(R"({"decks":[]})"));
+    ASSERT_TRUE(sync);
+    EXPECT_EQ(sync->activeDeckId, "");
+
+    EXPECT_EQ(readForceDeck(parse(R"({"deckId":3})")), "3");
+    EXPECT_FALSE(readLiveData(parse(R"({"data":[1]})")));
+    auto live = readLiveData(parse(R"({"data":{"statCpu":"12%","muteMic":true,"n":5}})"));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->value("muteMic"), "true");
+    EXPECT_EQ(live->value("n"), "5");
+
+    auto share = readScreenShareStarted(parse(R"({"port":5000})"));
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->port, 5000);
+    EXPECT_EQ(share->width, 1920);
+    EXPECT_EQ(share->height, 1080);
+    EXPECT_FALSE(readScreenShareStarted(parse(R"({"port":"5000"})")));
+    EXPECT_FALSE(readScreenShareStarted(parse(R"({"width":1.5})")));
+
+    ResultMsg result = readResult(parse(R"({"requestId":99})"));
+    EXPECT_EQ(result.requestId, "99");
+    EXPECT_EQ(result.status, "failed");
+    EXPECT_EQ(result.message, "");
+
+    auto icon = readAppIconResult(parse(R"({"requestId":"1_icon","iconBytes":"aGk="})"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->iconBytes, QByteArray("hi"));
+    auto badBase64 = readAppIconResult(parse(R"({"iconBytes":"***"})"));
+    ASSERT_TRUE(badBase64);
+    EXPECT_FALSE(badBase64->iconBytes);
+    EXPECT_FALSE(readAppIconResult(parse(R"({"iconBytes":5})")));
+}
+
+TEST(Protocol, BuildersWriteFieldsInOrder)
+{
+    EXPECT_EQ(Msg::hello("Studio", std::nullopt).dump(), R"({"type":"hello","mac":{"name":"Studio"}})");
+    EXPECT_EQ(Msg::hello("Studio", QString("")).dump(), R"({"type":"hello","mac":{"name":"Studio","macAddress":""}})");
+    EXPECT_EQ(Msg::pairResult(false, QString("No active code on the Mac."), "M", std::nullopt).dump(),
+              R"({"type":"pairResult","ok":false,"error":"No active code on the Mac.","mac":{"name":"M"}})");
+    EXPECT_EQ(Msg::pairResult(true, std::nullopt, "M", QString("aa")).dump(),
+              R"({"type":"pairResult","ok":true,"mac":{"name":"M","macAddress":"aa"}})");
+    EXPECT_EQ(Msg::result("1", "t", "success", "ok").dump(),
+              R"({"type":"result","requestId":"1","tileId":"t","status":"success","message":"ok"})");
+    EXPECT_EQ(Msg::deckSync({}, "d").dump(), R"({"type":"deckSync","decks":[],"activeDeckId":"d"})");
+    EXPECT_EQ(Msg::appIconResult("r", "/a", std::nullopt).dump(),
+              R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":null})");
+    EXPECT_EQ(Msg::appIconResult("r", "/a", QByteArray("hi")).dump(),
+              R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":"aGk="})");
+    EXPECT_EQ(Msg::screenShareStarted(1, 2, 3).dump(), R"({"type":"screenShareStarted","port":1,"width":2,"height":3})");
+    EXPECT_EQ(Msg::remoteClick(0.25, 0.75, 1).dump(), R"({"type":"remoteClick","x":0.25,"y":0.75,"button":1})");
+}
