@@ -43,3 +43,14 @@ struct PairingCode {
 };
 
 } // namespace orvane
+
+namespace orvane {
+
+// A desktop heard by discovery: its advertised name and the datagram's source address.
+struct FoundMac {
+    QString name;
+    QString host;
+    bool operator==(const FoundMac &) const = default;
+};
+
+} // namespace orvane

@@ -244,8 +244,19 @@ QCoro::Task<> MacServer::stop()
         if (socket)
             socket->deleteLater();
     }
-    if (!self)
-        co_return;
+    if (self)
+        closeNow();
+}
+
+void MacServer::closeNow()
+{
+    for (const Client &c : std::as_const(clients)) {
+        if (c.socket) {
+            c.socket->disconnect(this);
+            c.socket->close();
+        }
+    }
+    clients.clear();
     if (m_door)
         m_door->close();
     if (m_ws)

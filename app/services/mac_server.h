@@ -57,6 +57,8 @@ public:
     // Binds the first port that works and returns it; throws "Could not bind a port for Orvane".
     QCoro::Task<int> start();
     QCoro::Task<> stop();
+    // Sends every connection a close frame and stops listening, without waiting.
+    void closeNow();
 
     void broadcast(const QString &text);
     void sendTo(Connection connection, const QString &text);

@@ -27,10 +27,15 @@ const Json *present(const Json &obj, const char *key)
     return &*it;
 }
 
-double number(const Json &obj, const char *key, double fallback)
+// nullopt: present but not a number; otherwise the value or the fallback.
+std::optional<double> strictNumber(const Json &obj, const char *key, double fallback)
 {
     const Json *v = present(obj, key);
-    return v && v->is_number() ? v->get<double>() : fallback;
+    if (!v)
+        return fallback;
+    if (!v->is_number())
+        return std::nullopt;
+    return v->get<double>();
 }
 
 // nullopt: present but not an integer; otherwise the value or the fallback.
@@ -207,21 +212,43 @@ AppIconRequest readGetAppIcon(const Json &msg)
     return {textOf(msg, "requestId", QString()), textOf(msg, "appPath", QString())};
 }
 
-RemoteClick readRemoteClick(const Json &msg)
+std::optional<RemoteClick> readRemoteClick(const Json &msg)
 {
-    RemoteClick c;
-    c.x = number(msg, "x", 0.5);
-    c.y = number(msg, "y", 0.5);
-    const Json *button = present(msg, "button");
-    c.button = button && button->is_number_integer() ? button->get<int>() : 0;
-    return c;
+    auto x = strictNumber(msg, "x", 0.5);
+    auto y = strictNumber(msg, "y", 0.5);
+    auto button = strictInt(msg, "button", 0);
+    if (!x || !y || !button)
+        return std::nullopt;
+    return RemoteClick{*x, *y, *button};
 }
 
-RemoteScroll readRemoteScroll(const Json &msg) { return {number(msg, "dx", 0), number(msg, "dy", 0)}; }
+std::optional<RemoteScroll> readRemoteScroll(const Json &msg)
+{
+    auto dx = strictNumber(msg, "dx", 0);
+    auto dy = strictNumber(msg, "dy", 0);
+    if (!dx || !dy)
+        return std::nullopt;
+    return RemoteScroll{*dx, *dy};
+}
 
-RemoteClick readRemoteMove(const Json &msg) { return {number(msg, "x", 0.5), number(msg, "y", 0.5), 0}; }
+std::optional<RemoteClick> readRemoteMove(const Json &msg)
+{
+    auto x = strictNumber(msg, "x", 0.5);
+    auto y = strictNumber(msg, "y", 0.5);
+    if (!x || !y)
+        return std::nullopt;
+    return RemoteClick{*x, *y, 0};
+}
 
-QString readRemoteText(const Json &msg) { return textOf(msg, "text", QString()); }
+std::optional<QString> readRemoteText(const Json &msg)
+{
+    const Json *text = present(msg, "text");
+    if (!text)
+        return QString();
+    if (!text->is_string())
+        return std::nullopt;
+    return toQString(text->get<std::string>());
+}
 
 HelloMsg readHello(const Json &msg)
 {

@@ -74,14 +74,16 @@ struct RemoteClick {
     double y = 0.5;
     int button = 0;
 };
-RemoteClick readRemoteClick(const Json &msg);
+// Remote input: absent fields take their defaults; a field of the wrong type
+// (x as text, button as a fraction) drops the whole message (nullopt).
+std::optional<RemoteClick> readRemoteClick(const Json &msg);
 struct RemoteScroll {
     double dx = 0;
     double dy = 0;
 };
-RemoteScroll readRemoteScroll(const Json &msg);
-RemoteClick readRemoteMove(const Json &msg); // x, y only
-QString readRemoteText(const Json &msg);
+std::optional<RemoteScroll> readRemoteScroll(const Json &msg);
+std::optional<RemoteClick> readRemoteMove(const Json &msg); // x, y only
+std::optional<QString> readRemoteText(const Json &msg);
 
 // ---- what the phone reads ----
 struct HelloMsg {

@@ -61,17 +61,21 @@ TEST(Protocol, DesktopReadsRequests)
     EXPECT_EQ(icon.requestId, "");
     EXPECT_EQ(icon.appPath, "");
 
-    RemoteClick click = readRemoteClick(parse(R"({"type":"remoteClick","x":0.25})"));
-    EXPECT_DOUBLE_EQ(click.x, 0.25);
-    EXPECT_DOUBLE_EQ(click.y, 0.5);
-    EXPECT_EQ(click.button, 0);
-    RemoteClick oddClick = readRemoteClick(parse(R"({"x":"left","y":null,"button":1})"));
-    EXPECT_DOUBLE_EQ(oddClick.x, 0.5);
-    EXPECT_EQ(oddClick.button, 1);
-    RemoteScroll scroll = readRemoteScroll(parse(R"({"dy":-3})"));
-    EXPECT_DOUBLE_EQ(scroll.dx, 0);
-    EXPECT_DOUBLE_EQ(scroll.dy, -3);
-    EXPECT_EQ(readRemoteText(parse(R"({"type":"remoteText"})")), "");
+    auto click = readRemoteClick(parse(R"({"type":"remoteClick","x":0.25})"));
+    ASSERT_TRUE(click);
+    EXPECT_DOUBLE_EQ(click->x, 0.25);
+    EXPECT_DOUBLE_EQ(click->y, 0.5);
+    EXPECT_EQ(click->button, 0);
+    // A field of the wrong type drops the whole message.
+    for (const char *bad : {R"({"x":"left"})", R"({"button":1.5})", R"({"y":true})"})
+        EXPECT_FALSE(readRemoteClick(parse(bad))) << bad;
+    auto scroll = readRemoteScroll(parse(R"({"dy":-3})"));
+    ASSERT_TRUE(scroll);
+    EXPECT_DOUBLE_EQ(scroll->dx, 0);
+    EXPECT_DOUBLE_EQ(scroll->dy, -3);
+    EXPECT_FALSE(readRemoteScroll(parse(R"({"dx":"1"})")));
+    EXPECT_EQ(readRemoteText(parse(R"({"type":"remoteText"})")), QString());
+    EXPECT_FALSE(readRemoteText(parse(R"({"text":5})")));
 }
 
 TEST(Protocol, PhoneReadsPushes)

@@ -1,0 +1,67 @@
+#pragma once
+// LAN discovery: the desktop announces itself once a second by UDP datagram
+// {"app":"orvane","name":…,"port":…}; phones listen and report each desktop heard.
+#include "models/outcomes.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <functional>
+
+class QTimer;
+class QUdpSocket;
+
+namespace orvane {
+
+inline constexpr quint16 kDiscoveryPort = 53118;
+
+// Where discovery datagrams and Wake-on-LAN packets go: ORVANE_BROADCAST_ADDR,
+// default the limited broadcast address 255.255.255.255.
+QHostAddress broadcastAddress();
+
+class DiscoveryAdvertiser : public QObject {
+    Q_OBJECT
+public:
+    DiscoveryAdvertiser(QString name, int port, quint16 targetPort = kDiscoveryPort,
+                        std::chrono::milliseconds interval = std::chrono::seconds(1), QObject *parent = nullptr);
+    ~DiscoveryAdvertiser() override;
+
+    QCoro::Task<> start(); // throws when no socket can be bound
+    void stop();
+
+    const QString name;
+    const int port;
+
+private:
+    void tick();
+    quint16 m_targetPort;
+    std::chrono::milliseconds m_interval;
+    QByteArray m_payload;
+    QUdpSocket *m_socket = nullptr;
+    QTimer *m_timer = nullptr;
+};
+
+class DiscoveryBrowser : public QObject {
+    Q_OBJECT
+public:
+    explicit DiscoveryBrowser(std::function<void(FoundMac)> onFound, quint16 port = kDiscoveryPort,
+                              QObject *parent = nullptr);
+    ~DiscoveryBrowser() override;
+
+    QCoro::Task<> start(); // throws when the port cannot be bound
+    void stop();
+    quint16 boundPort() const; // the port actually bound (useful with port 0); 0 when stopped
+
+private:
+    void readPending();
+    std::function<void(FoundMac)> m_onFound;
+    quint16 m_port;
+    QUdpSocket *m_socket = nullptr;
+};
+
+// The FoundMac a datagram describes; none when it is to be ignored.
+std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const QHostAddress &sender);
+
+} // namespace orvane

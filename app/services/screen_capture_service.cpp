@@ -1,0 +1,101 @@
+#include "services/screen_capture_service.h"
+
+#include "channels/method_channel.h"
+
+namespace orvane {
+
+namespace {
+const QString kChannel = QStringLiteral("orvane/screen_capture");
+const QString kStartCapture = QStringLiteral("startCapture");
+const QString kStopCapture = QStringLiteral("stopCapture");
+const QString kGetDisplays = QStringLiteral("getDisplays");
+const QString kInjectClick = QStringLiteral("injectClick");
+const QString kInjectScroll = QStringLiteral("injectScroll");
+const QString kInjectMove = QStringLiteral("injectMove");
+const QString kInjectText = QStringLiteral("injectText");
+const QString kSetAllowedViewers = QStringLiteral("setAllowedViewers");
+
+int intOr(const QVariantMap &map, const char *key, int fallback)
+{
+    const QVariant v = map.value(QLatin1String(key));
+    bool ok = false;
+    const int value = v.toInt(&ok);
+    return v.isValid() && !v.isNull() && ok ? value : fallback;
+}
+} // namespace
+
+ScreenCaptureException::ScreenCaptureException(QString code, QString message)
+    : std::runtime_error(("ScreenCaptureException(" + code + "): " + message).toStdString()), code(std::move(code)),
+      message(std::move(message))
+{
+}
+
+ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
+
+namespace {
+QVariantMap startArguments(std::optional<int> displayId)
+{
+    QVariantMap args{{QStringLiteral("fps"), 15}, {QStringLiteral("quality"), 60}};
+    if (displayId)
+        args.insert(QStringLiteral("displayId"), *displayId);
+    return args;
+}
+
+QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVariant argument)
+{
+    co_await channels::MethodChannel(kChannel, messenger).invokeMethod(method, argument);
+}
+} // namespace
+
+QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId)
+{
+    const QVariantMap args = startArguments(displayId);
+    channels::MethodChannel channel(kChannel, m_messenger);
+    QVariant answer;
+    try {
+        answer = co_await channel.invokeMethod(kStartCapture, args);
+    } catch (const channels::PlatformError &e) {
+        throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
+    }
+    const QVariantMap map = answer.toMap();
+    co_return CaptureStart{intOr(map, "port", 53118), intOr(map, "width", 1920), intOr(map, "height", 1080)};
+}
+
+QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, kStopCapture, {}); }
+
+QCoro::Task<QVariantList> ScreenCaptureService::getDisplays()
+{
+    const QVariant answer = co_await channels::MethodChannel(kChannel, m_messenger).invokeMethod(kGetDisplays);
+    QVariantList displays;
+    for (const QVariant &entry : answer.toList())
+        displays.append(entry.toMap());
+    co_return displays;
+}
+
+QCoro::Task<> ScreenCaptureService::injectClick(int button, double x, double y)
+{
+    return call(m_messenger, kInjectClick,
+                QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("button"), button}});
+}
+
+QCoro::Task<> ScreenCaptureService::injectScroll(double dx, double dy)
+{
+    return call(m_messenger, kInjectScroll, QVariantMap{{QStringLiteral("dx"), dx}, {QStringLiteral("dy"), dy}});
+}
+
+QCoro::Task<> ScreenCaptureService::injectMove(double x, double y)
+{
+    return call(m_messenger, kInjectMove, QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}});
+}
+
+QCoro::Task<> ScreenCaptureService::injectText(QString text)
+{
+    return call(m_messenger, kInjectText, QVariantMap{{QStringLiteral("text"), text}});
+}
+
+QCoro::Task<> ScreenCaptureService::setAllowedViewers(QStringList addresses)
+{
+    return call(m_messenger, kSetAllowedViewers, QVariantMap{{QStringLiteral("addresses"), addresses}});
+}
+
+} // namespace orvane

@@ -1,0 +1,47 @@
+#pragma once
+// The app side of the host's "orvane/screen_capture" channel.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace channels {
+class ChannelMessenger;
+}
+
+// The host refused to start a share.
+struct ScreenCaptureException : std::runtime_error {
+    ScreenCaptureException(QString code, QString message);
+    QString code;
+    QString message;
+};
+
+struct CaptureStart {
+    int port = 53118;
+    int width = 1920;
+    int height = 1080;
+};
+
+class ScreenCaptureService {
+public:
+    explicit ScreenCaptureService(channels::ChannelMessenger *messenger = nullptr);
+
+    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId);
+    QCoro::Task<> stopCapture();
+    QCoro::Task<QVariantList> getDisplays();
+    QCoro::Task<> injectClick(int button, double x, double y);
+    QCoro::Task<> injectScroll(double dx, double dy);
+    QCoro::Task<> injectMove(double x, double y);
+    QCoro::Task<> injectText(QString text);
+    // Only these addresses may watch the stream (the peers holding a paired link).
+    QCoro::Task<> setAllowedViewers(QStringList addresses);
+
+private:
+    channels::ChannelMessenger *m_messenger;
+};
+
+} // namespace orvane

@@ -1,0 +1,194 @@
+#pragma once
+// The one central state object of a process (desktop or phone): decks, devices,
+// activity, permissions, settings, link state and the running services. Every
+// change of stored data goes through its operations and ends in the change flow:
+// announce, save, and on the desktop send the decks to the paired phones.
+#include "models/action_result.h"
+#include "models/deck.h"
+#include "models/device.h"
+#include "models/outcomes.h"
+#include "models/settings.h"
+#include "store/pairing_guard.h"
+#include "store/permissions.h"
+#include "services/phone_client.h"
+#include "services/screen_capture_service.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class ActionExecutor;
+class CommandSet;
+class DiscoveryAdvertiser;
+class DiscoveryBrowser;
+class MacServer;
+class PhoneClient;
+class PreferencesStore;
+class ScreenCaptureService;
+
+// What a store needs from its surroundings; tests replace parts of it.
+struct AppStoreEnvironment {
+    PreferencesStore *prefs = nullptr;          // null: the default file
+    std::shared_ptr<CommandSet> tools;          // null: chosen by ORVANE_TOOLS / the OS
+    std::function<std::optional<QString>()> hostName; // null: the system's host name
+    QList<quint16> linkPorts = {53117, 0};
+    quint16 discoveryPort = 53118;
+    std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
+    std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
+    PhoneClientTimeouts phoneTimeouts;
+    bool startServices = true; // false: load only, no server/advertiser/browser/poll
+};
+
+class AppStore : public QObject {
+    Q_OBJECT
+public:
+    explicit AppStore(bool isMac, AppStoreEnvironment environment = {}, QObject *parent = nullptr);
+    ~AppStore() override;
+
+    // ---- fields ----
+    const bool isMac;
+    QList<Deck> decks;
+    QString activeDeckId;
+    QList<Device> devices;
+    QList<ActionResult> activity;
+    PermissionMap permissions;
+    Settings settings;
+    QString connectionStatus = QStringLiteral("notPaired");
+    std::optional<PairingCode> pairing;
+    QMap<QString, QString> tileStates;
+    QMap<QString, QString> liveData;
+    QString macName = QStringLiteral("Mac");
+    std::optional<QString> wifiIp;
+    std::optional<QString> macAddress;
+    int serverPort = 53117;
+    std::optional<FoundMac> foundMac; // phone: the last desktop heard by discovery
+    bool ready = false;
+    bool isSharingScreen = false;
+    bool isViewingScreen = false;
+    int screenSharePort = 53118;
+    QVariantList displays;
+    std::optional<int> selectedDisplayId;
+    std::optional<QString> lastFrontApp;
+
+    MacServer *server = nullptr;
+    DiscoveryAdvertiser *advertiser = nullptr;
+    ActionExecutor *executor = nullptr;
+    PhoneClient *client = nullptr;
+    DiscoveryBrowser *browser = nullptr;
+    QTimer *pairingTimer = nullptr;
+    QTimer *pollTimer = nullptr;
+    ScreenCaptureService screenCapture;
+
+    // ---- queries ----
+    std::optional<Deck> activeDeck() const;
+    static QList<Tile> sortedTiles(const Deck &deck);
+    const Deck *findDeck(const QString &deckId) const;
+
+    // ---- deck and tile operations (throw std::invalid_argument for an unknown deck id) ----
+    Deck addDeck(const QString &name);
+    void deleteDeck(const QString &deckId);
+    void renameDeck(const QString &deckId, const QString &name);
+    void setActiveDeck(const QString &deckId);
+    void updateDeckTheme(const QString &deckId, const QString &theme);
+    void updateDeckTargetApp(const QString &deckId, const std::optional<QString> &app);
+    void addTile(const QString &deckId, Tile tile);
+    void updateTile(const QString &deckId, const Tile &tile);
+    void deleteTile(const QString &deckId, const QString &tileId);
+    void updateSettings(std::optional<bool> hasSeenOnboarding = std::nullopt);
+
+    // ---- pairing (desktop) ----
+    PairingCode generatePairingCode();
+    // "orvane://pair?host=…&port=…&code=…" for the current code, or empty without one.
+    QString pairingPayload() const;
+    PairOutcome _handlePair(const QString &code, const Json &device);
+
+    // ---- runs ----
+    QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
+    ActionResult _logResult(const Tile &tile, const QString &status, const QString &message);
+    QCoro::Task<ActionOutcome> runTile(Tile tile); // phone
+    void _logResultLocal(const Tile &tile, const QString &status, const QString &message);
+    void _setTile(const QString &tileId, const QString &state);
+    // Per-kind permission rule: false when denied; an "ask" category becomes "allowed".
+    bool _permitKind(ActionType type);
+
+    // ---- persistence ----
+    QCoro::Task<> _load();
+    QCoro::Task<> _save();
+    static PermissionMap _defaultPerms() { return defaultPermissions(); }
+    static QString _cleanMacName(const QString &hostName);
+
+    // ---- change flow ----
+    void announce();
+    void _changed();
+    // Encodes the decks once per change, for every phone.
+    QString deckSyncText() const;
+
+    // ---- start-up and services ----
+    QCoro::Task<> _init();
+    QCoro::Task<> _startMacServices();
+    QCoro::Task<> _pollActiveApp();
+    void broadcastLiveData();
+    std::shared_ptr<CommandSet> tools();
+
+    // ---- phone link (phone) ----
+    QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port);
+    QCoro::Task<> reconnectPhone();
+    QCoro::Task<> disconnectPhone();
+    QCoro::Task<> wakeMac();
+    void _applyDeckSync(const Json &decks, const QString &activeDeckId);
+    void _onPhoneDisconnected();
+    void onFound(const FoundMac &mac);
+
+    // ---- screen share ----
+    QCoro::Task<> refreshDisplays();
+    QCoro::Task<> toggleScreenShare();
+    QCoro::Task<> setSelectedDisplay(int id);
+    QCoro::Task<> _startScreenShare();
+    QCoro::Task<> _stopScreenShare();
+    void onScreenShareRequest(bool wanted);
+    QCoro::Task<> _handleRemoteInput(Json message);
+    void requestScreenShare();                         // phone
+    void stopPhoneScreenShare();                       // phone
+    void requestRemoteInput(const Json &message);      // phone
+    void _onScreenShareStarted(int port, int width, int height);
+    void _onScreenShareStopped();
+
+    // ---- application icons ----
+    QCoro::Task<std::optional<QByteArray>> getAppIcon(QString appPath);
+
+    PreferencesStore &prefs() { return *m_prefs; }
+    const AppStoreEnvironment &environment() const { return m_env; }
+    // Resolves once `ready` turns true.
+    QCoro::Task<> whenReady();
+
+Q_SIGNALS:
+    void changed();
+    void readyChanged();
+    // The set of addresses holding a paired link connection changed (desktop).
+    void pairedPeersChanged();
+
+private:
+    void _makePhoneServices();
+    Deck &deckOrThrow(const QString &deckId);
+    QString localHostDisplayName() const;
+    void startSaveInBackground();
+
+    AppStoreEnvironment m_env;
+    PreferencesStore *m_prefs = nullptr;
+    std::unique_ptr<PreferencesStore> m_ownPrefs;
+    PairingGuard m_pairingGuard;
+    bool m_disposed = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,129 @@
+#include "store/preferences_store.h"
+
+#include "models/json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QCoro/QCoroSignal>
+
+namespace orvane {
+
+PreferencesStore::PreferencesStore(QString directory, QObject *parent) : QObject(parent)
+{
+    if (directory.isEmpty())
+        directory = defaultDirectory();
+    m_path = QDir(directory).filePath(QStringLiteral("preferences.json"));
+
+    QFile file(m_path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_loadError = QStringLiteral("Cannot read ") + m_path + QStringLiteral(": ") + file.errorString();
+        } else {
+            auto parsed = parseJson(file.readAll());
+            if (!parsed || !parsed->is_object()) {
+                m_loadError = m_path + QStringLiteral(" is not a JSON object");
+            } else {
+                for (auto it = parsed->begin(); it != parsed->end(); ++it)
+                    if (it.value().is_string())
+                        m_values.insert(toQString(it.key()), toQString(it.value().get<std::string>()));
+            }
+        }
+    }
+
+    m_writer = QThread::create([this] { writerLoop(); });
+    m_writer->setObjectName(QStringLiteral("preferences-writer"));
+    m_writer->start();
+}
+
+PreferencesStore::~PreferencesStore()
+{
+    flush();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_wake.wakeAll();
+    }
+    m_writer->wait();
+    delete m_writer;
+}
+
+QString PreferencesStore::defaultDirectory()
+{
+    const QString fromEnv = qEnvironmentVariable("ORVANE_CONFIG_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+std::optional<QString> PreferencesStore::getString(const QString &key) const
+{
+    auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+    Json document = Json::object();
+    QStringList keys = m_values.keys();
+    keys.sort();
+    for (const QString &k : keys)
+        document[toStd(k)] = toStd(m_values.value(k));
+    const quint64 version = ++m_version;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pendingDocument = QByteArray::fromStdString(document.dump(2));
+        m_pendingVersion = version;
+        m_wake.wakeAll();
+    }
+    // Wait until a document at least this new has been written.
+    while (true) {
+        const auto [writtenVersion, ok, error] = co_await qCoro(this, &PreferencesStore::written);
+        if (writtenVersion >= version) {
+            if (!ok)
+                throw std::runtime_error(error.toStdString());
+            co_return;
+        }
+    }
+}
+
+void PreferencesStore::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_writtenVersion < m_pendingVersion)
+        m_idle.wait(&m_mutex);
+}
+
+void PreferencesStore::writerLoop()
+{
+    QMutexLocker lock(&m_mutex);
+    while (true) {
+        while (!m_stopping && m_pendingVersion == m_writtenVersion)
+            m_wake.wait(&m_mutex);
+        if (m_pendingVersion == m_writtenVersion && m_stopping)
+            return;
+        const QByteArray document = m_pendingDocument;
+        const quint64 version = m_pendingVersion;
+        lock.unlock();
+
+        QString error;
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
+            error = QStringLiteral("Cannot write ") + m_path + QStringLiteral(": ") + file.errorString();
+        else // tiles may carry service tokens: keep the file to its owner
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+
+        lock.relock();
+        m_writtenVersion = version;
+        m_idle.wakeAll();
+        QMetaObject::invokeMethod(this, [this, version, error] { Q_EMIT written(version, error.isEmpty(), error); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+} // namespace orvane

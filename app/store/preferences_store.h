@@ -1,0 +1,61 @@
+#pragma once
+// A per-user key → text store kept in one JSON file (preferences.json).
+//
+// Reads come from memory. Writes go to a background writer that always writes
+// the newest document atomically (QSaveFile), so saves may be coalesced but are
+// never reordered: the last change is the one on disk. flush() waits for it.
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+#include <QCoro/QCoroTask>
+#include <optional>
+
+namespace orvane {
+
+class PreferencesStore : public QObject {
+    Q_OBJECT
+public:
+    // `directory` holds preferences.json; empty = $ORVANE_CONFIG_DIR or the app config location.
+    explicit PreferencesStore(QString directory = {}, QObject *parent = nullptr);
+    ~PreferencesStore() override; // flushes
+
+    static QString defaultDirectory();
+    QString filePath() const { return m_path; }
+
+    std::optional<QString> getString(const QString &key) const;
+    // Completes once a document holding this value (or a newer one) is on disk.
+    // Throws when that write failed.
+    QCoro::Task<> setString(const QString &key, const QString &value);
+    // Blocks until everything written so far is on disk.
+    void flush();
+    // A file that could not be read or parsed at start (the store then starts empty
+    // for that file and leaves it untouched until the first write).
+    const QString &loadError() const { return m_loadError; }
+
+Q_SIGNALS:
+    void written(quint64 version, bool ok, QString error);
+
+private:
+    void writerLoop();
+
+    QString m_path;
+    QString m_loadError;
+    QHash<QString, QString> m_values; // main thread only
+
+    // Shared with the writer thread.
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    QWaitCondition m_idle;
+    QByteArray m_pendingDocument;
+    quint64 m_pendingVersion = 0;
+    quint64 m_writtenVersion = 0;
+    bool m_stopping = false;
+
+    quint64 m_version = 0;
+    QThread *m_writer = nullptr;
+};
+
+} // namespace orvane

@@ -1,0 +1,81 @@
+// Construction, queries and the change flow of the store.
+#include "store/app_store.h"
+
+#include "models/json.h"
+#include "services/mac_server.h"
+#include "services/protocol.h"
+#include "store/preferences_store.h"
+
+#include <QCoro/QCoroSignal>
+#include <algorithm>
+
+namespace orvane {
+
+AppStore::AppStore(bool isMac, AppStoreEnvironment environment, QObject *parent)
+    : QObject(parent), isMac(isMac), m_env(std::move(environment))
+{
+    if (m_env.prefs) {
+        m_prefs = m_env.prefs;
+    } else {
+        m_ownPrefs = std::make_unique<PreferencesStore>();
+        m_prefs = m_ownPrefs.get();
+    }
+    _init(); // runs on; views wait for `ready`
+}
+
+std::optional<Deck> AppStore::activeDeck() const
+{
+    for (const Deck &d : decks)
+        if (d.id == activeDeckId)
+            return d;
+    if (decks.isEmpty())
+        return std::nullopt;
+    return decks.first();
+}
+
+QList<Tile> AppStore::sortedTiles(const Deck &deck)
+{
+    QList<Tile> tiles = deck.tiles;
+    std::stable_sort(tiles.begin(), tiles.end(), [](const Tile &a, const Tile &b) { return a.position < b.position; });
+    return tiles;
+}
+
+const Deck *AppStore::findDeck(const QString &deckId) const
+{
+    for (const Deck &d : decks)
+        if (d.id == deckId)
+            return &d;
+    return nullptr;
+}
+
+Deck &AppStore::deckOrThrow(const QString &deckId)
+{
+    for (Deck &d : decks)
+        if (d.id == deckId)
+            return d;
+    throw std::invalid_argument("No deck with id " + deckId.toStdString());
+}
+
+void AppStore::announce()
+{
+    if (!m_disposed)
+        Q_EMIT changed();
+}
+
+QString AppStore::deckSyncText() const { return dumpJson(Msg::deckSync(decks, activeDeckId)); }
+
+void AppStore::_changed()
+{
+    announce();
+    startSaveInBackground();
+    if (isMac && server)
+        server->broadcast(deckSyncText());
+}
+
+QCoro::Task<> AppStore::whenReady()
+{
+    if (!ready)
+        co_await qCoro(this, &AppStore::readyChanged);
+}
+
+} // namespace orvane

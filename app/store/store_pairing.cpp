@@ -1,0 +1,74 @@
+// Pairing codes on the desktop and the check of a phone's code.
+#include "store/app_store.h"
+
+#include "ids.h"
+#include "services/protocol.h"
+
+#include <QDebug>
+
+namespace orvane {
+
+namespace {
+const QString kNoActiveCode = QStringLiteral("No active code on the Mac.");
+const QString kCodeExpired = QStringLiteral("That code expired.");
+const QString kCodeMismatch = QStringLiteral("Code didn\u2019t match.");
+const QString kTooManyTries = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
+} // namespace
+
+PairingCode AppStore::generatePairingCode()
+{
+    PairingCode code{PairingGuard::makeCode(), _now() + qint64(m_env.pairingLifetime.count())};
+    pairing = code;
+    m_pairingGuard.newCode();
+    if (pairingTimer)
+        pairingTimer->deleteLater();
+    pairingTimer = new QTimer(this);
+    pairingTimer->setSingleShot(true);
+    // Only a redraw: views compare expiresAt with the clock and show "expired".
+    connect(pairingTimer, &QTimer::timeout, this, &AppStore::announce);
+    pairingTimer->start(m_env.pairingLifetime);
+    announce();
+    return code;
+}
+
+QString AppStore::pairingPayload() const
+{
+    if (!pairing)
+        return {};
+    return QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
+           + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
+}
+
+PairOutcome AppStore::_handlePair(const QString &code, const Json &device)
+{
+    const qint64 now = _now();
+    if (!pairing)
+        return {kNoActiveCode, false};
+    if (pairing->expiresAt < now)
+        return {kCodeExpired, false};
+    if (!m_pairingGuard.mayTry(now)) {
+        qWarning().noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
+        return {kTooManyTries, false};
+    }
+    if (!PairingGuard::sameCode(code.trimmed(), pairing->code)) {
+        if (m_pairingGuard.recordWrong(now)) {
+            // Guessing is cut off: this code is spent, the views offer a new one.
+            pairing.reset();
+            announce();
+        }
+        return {kCodeMismatch, false};
+    }
+
+    const QString name = deviceName(device);
+    const QString platform = devicePlatform(device);
+    devices.removeIf([&](const Device &d) { return d.name == name && d.platform == platform; });
+    devices.prepend(Device{.id = uid(QStringLiteral("dev")), .name = name, .platform = platform, .trusted = true,
+                           .pairedAt = now, .lastSeenAt = now, .model = optionalTextOf(device, "model"),
+                           .os = optionalTextOf(device, "os"), .macAddress = std::nullopt});
+    pairing.reset(); // a code pairs one phone only
+    connectionStatus = QStringLiteral("connected");
+    _changed();
+    return {std::nullopt, true};
+}
+
+} // namespace orvane

@@ -1,0 +1,196 @@
+// Loading and saving the store's document under "orvane.v1".
+#include "store/app_store.h"
+
+#include "catalog/catalog.h"
+#include "store/preferences_store.h"
+
+#include <QDebug>
+#include <QHostInfo>
+#include <QRegularExpression>
+
+namespace orvane {
+
+namespace {
+const QString kDocumentKey = QStringLiteral("orvane.v1");
+const QStringList kOldPhoneNames = {QStringLiteral("My iPhone"), QStringLiteral("My Phone"), QStringLiteral("Tovans iPhone")};
+const QStringList kOldMacNames = {QStringLiteral("My Mac"), QStringLiteral("Mac")};
+const QStringList kOldPhoneDeviceNames = {QStringLiteral("My iPhone"), QStringLiteral("iPhone"), QStringLiteral("Tovans iPhone")};
+
+template<typename T>
+QList<T> decodeList(const Json &doc, const char *key)
+{
+    QList<T> out;
+    if (field::isMissing(doc, key))
+        return out;
+    const Json &list = doc[key];
+    if (!list.is_array())
+        throw DecodeError(std::string("\"") + key + "\" must be a list");
+    for (const Json &element : list)
+        out.append(T::fromJson(element));
+    return out;
+}
+} // namespace
+
+QString AppStore::_cleanMacName(const QString &hostName)
+{
+    QString name = hostName;
+    name.remove(QStringLiteral(".local")).remove(QStringLiteral(".home")).remove(QStringLiteral(".lan"));
+    QStringList pieces = name.split(QRegularExpression(QStringLiteral("[-_]")));
+    for (QString &piece : pieces)
+        if (!piece.isEmpty())
+            piece[0] = piece[0].toUpper();
+    const QString result = pieces.join(QLatin1Char(' '));
+    if (result.isEmpty() || result.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return kFallbackMacName;
+    return result;
+}
+
+QString AppStore::localHostDisplayName() const
+{
+    std::optional<QString> host = m_env.hostName ? m_env.hostName() : std::optional<QString>(QHostInfo::localHostName());
+    if (!host)
+        return kFallbackMacName;
+    return _cleanMacName(*host);
+}
+
+QCoro::Task<> AppStore::_load()
+{
+    const std::optional<QString> stored = m_prefs->getString(kDocumentKey);
+    if (!m_prefs->loadError().isEmpty())
+        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + m_prefs->loadError();
+
+    if (!stored) {
+        decks = buildTemplateDecks();
+        activeDeckId = decks.first().id;
+        permissions = _defaultPerms();
+        Settings fresh;
+        fresh.phoneName = kDefaultPhoneName;
+        fresh.macName = isMac ? localHostDisplayName() : kPhoneDefaultMacName;
+        settings = fresh;
+        co_await _save();
+        co_return;
+    }
+
+    bool changed = false;
+    try {
+        auto parsed = parseJson(*stored);
+        if (!parsed)
+            throw DecodeError("the stored document is not JSON");
+        const Json &doc = *parsed;
+        if (!doc.is_object())
+            throw DecodeError("the stored document is not an object");
+        if (field::isMissing(doc, "decks") || !doc["decks"].is_array())
+            throw DecodeError("\"decks\" must be a list");
+        QList<Deck> loadedDecks;
+        for (const Json &d : doc["decks"])
+            loadedDecks.append(Deck::fromJson(d));
+        decks = loadedDecks;
+        if (!field::isMissing(doc, "activeDeckId"))
+            activeDeckId = field::requireText(doc, "activeDeckId");
+        else
+            activeDeckId = decks.isEmpty() ? QString() : decks.first().id;
+        devices = decodeList<Device>(doc, "devices");
+        activity = decodeList<ActionResult>(doc, "activity");
+
+        PermissionMap perms = _defaultPerms();
+        if (!field::isMissing(doc, "permissions")) {
+            const Json &stored = doc["permissions"];
+            if (!stored.is_object())
+                throw DecodeError("\"permissions\" must be an object");
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                if (!it.value().is_string())
+                    throw DecodeError("permission \"" + it.key() + "\" must be a text");
+                setPermission(perms, toQString(it.key()), permFromString(toQString(it.value().get<std::string>())));
+            }
+        }
+        permissions = perms;
+        settings = Settings::fromJson(field::isMissing(doc, "settings") ? Json::object() : doc["settings"]);
+
+        if (decks.isEmpty()) {
+            decks = buildTemplateDecks();
+            activeDeckId = decks.first().id;
+        }
+
+        if (kOldPhoneNames.contains(settings.phoneName)) {
+            settings.phoneName = kDefaultPhoneName;
+            changed = true;
+        }
+        if (kOldMacNames.contains(settings.macName)) {
+            settings.macName = isMac ? localHostDisplayName() : kFallbackMacName;
+            changed = true;
+        }
+        for (Device &d : devices) {
+            if ((d.platform == QLatin1String("iphone") || d.platform == QLatin1String("android"))
+                && kOldPhoneDeviceNames.contains(d.name)) {
+                Device renamed{.id = d.id, .name = kDefaultPhoneName, .platform = d.platform, .trusted = d.trusted,
+                               .pairedAt = d.pairedAt, .lastSeenAt = d.lastSeenAt,
+                               .model = d.model.value_or(QStringLiteral("Phone")),
+                               .os = d.os.value_or(QStringLiteral("OS")), .macAddress = d.macAddress};
+                d = renamed;
+                changed = true;
+            } else if (d.platform == QLatin1String("mac") && kOldMacNames.contains(d.name)) {
+                d.name = kFallbackMacName;
+                changed = true;
+            }
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
+        decks = buildTemplateDecks();
+        activeDeckId = decks.first().id;
+        permissions = _defaultPerms();
+        co_return; // nothing is saved: the stored text stays until the next change
+    }
+
+    if (changed)
+        co_await _save();
+
+    if (isMac) {
+        macName = settings.macName;
+    } else {
+        for (const Device &d : devices) {
+            if (d.platform == QLatin1String("mac")) {
+                macName = d.name;
+                if (d.macAddress)
+                    macAddress = d.macAddress;
+                break;
+            }
+        }
+    }
+}
+
+QCoro::Task<> AppStore::_save()
+{
+    Json doc = Json::object();
+    doc["decks"] = decksToJson(decks);
+    doc["activeDeckId"] = toStd(activeDeckId);
+    Json deviceList = Json::array();
+    for (const Device &d : devices)
+        deviceList.push_back(d.toJson());
+    doc["devices"] = std::move(deviceList);
+    Json log = Json::array();
+    for (qsizetype i = 0; i < activity.size() && i < 60; ++i)
+        log.push_back(activity[i].toJson());
+    doc["activity"] = std::move(log);
+    Json perms = Json::object();
+    for (const auto &[category, status] : permissions)
+        perms[toStd(category)] = toStd(permStatusName(status));
+    doc["permissions"] = std::move(perms);
+    doc["settings"] = settings.toJson();
+    co_await m_prefs->setString(kDocumentKey, dumpJson(doc));
+}
+
+void AppStore::startSaveInBackground()
+{
+    auto saving = [](QPointer<AppStore> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->_save();
+        } catch (const std::exception &e) {
+            // The store keeps its state; the next change writes it again.
+            qWarning().noquote() << QString::fromLatin1("Error saving prefs: ") + QString::fromUtf8(e.what());
+        }
+    };
+    saving(this);
+}
+
+} // namespace orvane

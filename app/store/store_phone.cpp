@@ -1,0 +1,148 @@
+// The phone's side of the link: pairing, the desktop's pushes, re-checking,
+// dropping the link and waking the desktop.
+#include "store/app_store.h"
+
+#include "ids.h"
+#include "services/discovery.h"
+#include "services/phone_client.h"
+#include "services/protocol.h"
+#include "services/wake_on_lan.h"
+
+#include <QDebug>
+#include <QSysInfo>
+#include <QCoro/QCoroTimer>
+
+namespace orvane {
+
+void AppStore::_makePhoneServices()
+{
+    PhoneClientCallbacks callbacks;
+    callbacks.onHello = [this](QString name, std::optional<QString> address) {
+        macName = name;
+        if (address)
+            macAddress = address;
+        announce();
+    };
+    callbacks.onDisconnected = [this] { _onPhoneDisconnected(); };
+    callbacks.onDeckSync = [this](Json decksJson, QString active) { _applyDeckSync(decksJson, active); };
+    callbacks.onForceDeck = [this](QString deckId) {
+        if (deckId == activeDeckId || !findDeck(deckId))
+            return;
+        activeDeckId = deckId;
+        announce();
+        startSaveInBackground();
+    };
+    callbacks.onLiveData = [this](QMap<QString, QString> data) {
+        bool anyChange = false;
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            if (liveData.value(it.key()) != it.value() || !liveData.contains(it.key())) {
+                liveData.insert(it.key(), it.value());
+                anyChange = true;
+            }
+        }
+        if (anyChange)
+            announce();
+    };
+    callbacks.onScreenShareStarted = [this](int port, int width, int height) { _onScreenShareStarted(port, width, height); };
+    callbacks.onScreenShareStopped = [this] { _onScreenShareStopped(); };
+    client = new PhoneClient(callbacks, m_env.phoneTimeouts, this);
+    browser = new DiscoveryBrowser([this](FoundMac mac) { onFound(mac); }, m_env.discoveryPort, this);
+}
+
+void AppStore::onFound(const FoundMac &mac)
+{
+    foundMac = mac;
+    macName = mac.name;
+    announce();
+}
+
+void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
+{
+    QList<Deck> received;
+    try {
+        for (const Json &d : decksJson)
+            received.append(Deck::fromJson(d));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
+        return;
+    }
+    decks = received;
+    if (!active.isEmpty())
+        activeDeckId = active;
+    announce();
+    startSaveInBackground();
+}
+
+void AppStore::_onPhoneDisconnected()
+{
+    if (connectionStatus == QLatin1String("connected"))
+        connectionStatus = QStringLiteral("offline");
+    announce();
+}
+
+QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
+{
+    QPointer<AppStore> self(this);
+    connectionStatus = QString::fromLatin1("pairing");
+    announce();
+    Json device = Json::object();
+    device["id"] = toStd(uid(QString::fromLatin1("dev")));
+    device["name"] = toStd(settings.phoneName);
+    device["model"] = "Phone";
+    device["os"] = toStd(QSysInfo::prettyProductName());
+    device["platform"] = "phone";
+
+    const ConnectOutcome outcome = co_await client->connectAndPair(code, device, host, port);
+    if (!self)
+        co_return PairOutcome{outcome.error, outcome.ok};
+    if (!outcome.ok) {
+        connectionStatus = QString::fromLatin1("failed");
+        announce();
+        co_return PairOutcome{outcome.error, false};
+    }
+    macName = outcome.macName;
+    if (outcome.macAddress)
+        macAddress = outcome.macAddress;
+    const qint64 now = _now();
+    devices = {Device{.id = uid(QString::fromLatin1("dev")), .name = outcome.macName,
+                      .platform = QString::fromLatin1("mac"), .trusted = true, .pairedAt = now, .lastSeenAt = now,
+                      .model = std::nullopt, .os = std::nullopt, .macAddress = outcome.macAddress}};
+    connectionStatus = QString::fromLatin1("connected");
+    _changed();
+    client->sendRequestSync();
+    co_return PairOutcome{std::nullopt, true};
+}
+
+QCoro::Task<> AppStore::reconnectPhone()
+{
+    if (!foundMac)
+        co_return;
+    QPointer<AppStore> self(this);
+    connectionStatus = QString::fromLatin1("reconnecting");
+    announce();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(600));
+    if (!self)
+        co_return;
+    connectionStatus = client && client->hasChannel() ? QString::fromLatin1("connected") : QString::fromLatin1("notPaired");
+    announce();
+}
+
+QCoro::Task<> AppStore::disconnectPhone()
+{
+    QPointer<AppStore> self(this);
+    if (client)
+        co_await client->disconnect();
+    if (!self)
+        co_return;
+    connectionStatus = QString::fromLatin1("notPaired");
+    announce();
+}
+
+QCoro::Task<> AppStore::wakeMac()
+{
+    if (macAddress && !macAddress->isEmpty())
+        sendWakeOnLan(*macAddress);
+    co_return;
+}
+
+} // namespace orvane

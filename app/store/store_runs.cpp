@@ -1,0 +1,142 @@
+// Running tiles: the desktop's run handler and logging, the phone's run flow.
+#include "store/app_store.h"
+
+#include "catalog/catalog.h"
+#include "ids.h"
+#include "services/actions/action_executor.h"
+#include "services/mac_server.h"
+#include "services/phone_client.h"
+#include "services/protocol.h"
+
+#include <QDebug>
+
+namespace orvane {
+
+namespace {
+const QString kUnknownTile = QStringLiteral("Unknown tile");
+const QString kPermissionDenied = QStringLiteral("Permission denied for ");
+const QString kMacUnreachableLog = QStringLiteral("Mac unreachable \u2014 command not delivered");
+const QString kMacUnreachable = QStringLiteral("Mac unreachable");
+const QString kRunning = QStringLiteral("running");
+const QString kDefaultState = QStringLiteral("default");
+
+std::optional<Tile> storedTile(const QList<Deck> &decks, const QString &tileId)
+{
+    for (const Deck &deck : decks)
+        for (const Tile &tile : deck.tiles)
+            if (tile.id == tileId)
+                return tile;
+    return std::nullopt;
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+bool AppStore::_permitKind(ActionType type)
+{
+    const auto category = permissionCategory(type);
+    if (!category)
+        return true;
+    const auto status = permissionOf(permissions, *category).value_or(PermStatus::ask);
+    if (status == PermStatus::denied)
+        return false;
+    if (status == PermStatus::ask)
+        setPermission(permissions, *category, PermStatus::allowed); // saved by the run's logging
+    return true;
+}
+
+QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
+{
+    const Tile sent = Tile::fromJson(tileObject); // throws: no answer for a tile that does not decode
+
+    // The phone names a tile; what runs is the desktop's own copy of it, never the
+    // configuration that came over the wire.
+    const std::optional<Tile> stored = storedTile(decks, sent.id);
+    if (!stored) {
+        qWarning().noquote() << QString::fromLatin1("Run refused: unknown tile ") + sent.id;
+        const ActionResult entry = _logResult(sent, kFailed, kUnknownTile);
+        co_return RunAnswer{entry.message, entry.status, sent.id};
+    }
+    const Tile tile = *stored;
+
+    if (!_permitKind(tile.actionType)) {
+        const ActionResult entry = _logResult(tile, kFailed, kPermissionDenied + actionDef(tile.actionType).label);
+        co_return RunAnswer{entry.message, entry.status, tile.id};
+    }
+
+    QPointer<AppStore> self(this);
+    ActionOutcome outcome{QString::fromLatin1("Execution error: no executor"), kFailed};
+    if (executor)
+        outcome = co_await executor->run(tile);
+    if (!self)
+        co_return RunAnswer{outcome.message, outcome.status, tile.id};
+
+    if (executor && (tile.actionType == ActionType::muteMic || tile.actionType == ActionType::toggleCamera
+                     || tile.actionType == ActionType::toggleRecording)) {
+        const MacEnv &env = executor->env();
+        liveData.insert(QString::fromLatin1("muteMic"), boolText(env.micMuted));
+        liveData.insert(QString::fromLatin1("toggleCamera"), boolText(env.cameraOn));
+        liveData.insert(QString::fromLatin1("toggleRecording"), boolText(env.recording));
+        broadcastLiveData();
+        announce();
+    }
+
+    const ActionResult entry = _logResult(tile, outcome.status, outcome.message);
+    co_return RunAnswer{entry.message, entry.status, tile.id};
+}
+
+void AppStore::broadcastLiveData()
+{
+    if (server)
+        server->broadcast(dumpJson(Msg::liveData(liveData)));
+}
+
+ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const QString &message)
+{
+    const qint64 now = _now();
+    ActionResult entry{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
+                       .deviceName = devices.isEmpty() ? QStringLiteral("device") : devices.first().name,
+                       .actionType = actionTypeName(tile.actionType), .status = status, .message = message,
+                       .startedAt = now, .completedAt = now};
+    activity.prepend(entry);
+    if (activity.size() > 60)
+        activity.resize(60);
+    _changed();
+    return entry;
+}
+
+void AppStore::_logResultLocal(const Tile &tile, const QString &status, const QString &message)
+{
+    const qint64 now = _now();
+    activity.prepend(ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
+                                  .deviceName = macName, .actionType = actionTypeName(tile.actionType),
+                                  .status = status, .message = message, .startedAt = now, .completedAt = now});
+    if (activity.size() > 60)
+        activity.resize(60);
+    _changed();
+}
+
+void AppStore::_setTile(const QString &tileId, const QString &state)
+{
+    tileStates.insert(tileId, state);
+    announce();
+}
+
+QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
+{
+    if (connectionStatus != QLatin1String("connected") || !client) {
+        _logResultLocal(tile, kOffline, kMacUnreachableLog);
+        co_return ActionOutcome{kMacUnreachable, kOffline};
+    }
+    _setTile(tile.id, kRunning);
+    QPointer<AppStore> self(this);
+    const ActionOutcome outcome = co_await client->runTile(tile.toJson());
+    if (!self)
+        co_return outcome;
+    _logResultLocal(tile, outcome.status, outcome.message);
+    _setTile(tile.id, outcome.status == kSuccess ? kSuccess : kFailed);
+    QTimer::singleShot(1500, this, [this, id = tile.id] { _setTile(id, kDefaultState); });
+    co_return outcome;
+}
+
+} // namespace orvane

@@ -1,0 +1,192 @@
+// Start-up of the store, the desktop's services and the two-second poll, disposal.
+#include "store/app_store.h"
+
+#include "services/actions/action_executor.h"
+#include "services/actions/command_set.h"
+#include "services/actions/system_process_runner.h"
+#include "services/discovery.h"
+#include "services/mac_server.h"
+#include "services/phone_client.h"
+#include "services/protocol.h"
+#include "store/preferences_store.h"
+
+#include <QDebug>
+
+namespace orvane {
+
+namespace {
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+std::shared_ptr<CommandSet> AppStore::tools()
+{
+    if (!m_env.tools)
+        m_env.tools = makeCommandSet(std::make_shared<SystemProcessRunner>());
+    return m_env.tools;
+}
+
+QCoro::Task<> AppStore::_init()
+{
+    QPointer<AppStore> self(this);
+    co_await _load();
+    if (!self)
+        co_return;
+    if (isMac) {
+        executor = new ActionExecutor(tools(), [this](ActionType type) { return _permitKind(type); }, this);
+        if (m_env.startServices) {
+            co_await _startMacServices();
+            if (!self)
+                co_return;
+            co_await refreshDisplays();
+            if (!self)
+                co_return;
+        }
+    } else {
+        _makePhoneServices();
+        if (m_env.startServices) {
+            try {
+                co_await browser->start();
+            } catch (const std::exception &) {
+                // Without discovery the phone pairs by typed address or QR code.
+            }
+            if (!self)
+                co_return;
+        }
+    }
+    ready = true;
+    Q_EMIT readyChanged();
+    announce();
+}
+
+QCoro::Task<> AppStore::_startMacServices()
+{
+    QPointer<AppStore> self(this);
+    if (auto address = co_await tools()->hardwareAddress(); self && address)
+        macAddress = address;
+    if (!self)
+        co_return;
+
+    MacServer::Callbacks callbacks;
+    callbacks.onPair = [this](const QString &code, const Json &device) { return _handlePair(code, device); };
+    callbacks.onRun = [this](Json tile) { return _handleRun(std::move(tile)); };
+    callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
+        if (connected)
+            connectionStatus = QStringLiteral("connected");
+        else
+            connectionStatus = devices.isEmpty() ? QStringLiteral("notPaired") : QStringLiteral("offline");
+        announce();
+    };
+    callbacks.onRequestSync = [this](MacServer::Connection connection) {
+        if (server)
+            server->sendTo(connection, deckSyncText());
+    };
+    callbacks.onScreenShare = [this](bool wanted) { onScreenShareRequest(wanted); };
+    callbacks.onRemoteInput = [this](const Json &message) { _handleRemoteInput(message); };
+    server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
+    connect(server, &MacServer::pairedPeersChanged, this, &AppStore::pairedPeersChanged);
+
+    try {
+        serverPort = co_await server->start();
+        if (!self)
+            co_return;
+        qInfo().noquote() << QString::fromLatin1("Link server listening on port %1").arg(serverPort);
+        advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort,
+                                             std::chrono::seconds(1), this);
+        co_await advertiser->start();
+        if (!self)
+            co_return;
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        qWarning().noquote() << QString::fromLatin1("Mac server failed: ") + QString::fromUtf8(e.what());
+        delete advertiser;
+        advertiser = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    wifiIp = tools()->ipv4Address();
+
+    delete pollTimer;
+    pollTimer = new QTimer(this);
+    connect(pollTimer, &QTimer::timeout, this, [this] { _pollActiveApp(); });
+    pollTimer->start(m_env.pollInterval);
+    announce();
+}
+
+QCoro::Task<> AppStore::_pollActiveApp()
+{
+    if (!isMac || !server || !server->hasClients())
+        co_return;
+    QPointer<AppStore> self(this);
+    std::shared_ptr<CommandSet> commands = tools();
+
+    // Step A: the deck follows the application in front.
+    const QString front = co_await commands->frontmostApp();
+    if (!self)
+        co_return;
+    if (!front.isEmpty() && front != lastFrontApp) {
+        lastFrontApp = front;
+        for (const Deck &deck : decks) {
+            if (deck.targetApp && deck.targetApp->trimmed().toLower() == front.toLower()) {
+                if (deck.id != activeDeckId) {
+                    activeDeckId = deck.id;
+                    if (server)
+                        server->broadcast(dumpJson(Msg::forceDeck(deck.id)));
+                    announce();
+                    startSaveInBackground();
+                }
+                break;
+            }
+        }
+    }
+
+    // Step B: live values.
+    QList<QPair<QString, QString>> values;
+    if (auto battery = co_await commands->batteryText())
+        values.append({QString::fromLatin1("statBattery"), *battery});
+    if (!self)
+        co_return;
+    if (auto cpu = co_await commands->cpuLoadText())
+        values.append({QString::fromLatin1("statCpu"), *cpu});
+    if (!self)
+        co_return;
+    if (auto muted = co_await commands->microphoneMuted(); self && muted && executor)
+        executor->env().micMuted = *muted;
+    if (!self)
+        co_return;
+    values.append({QString::fromLatin1("muteMic"), boolText(executor && executor->env().micMuted)});
+    values.append({QString::fromLatin1("toggleCamera"), boolText(executor && executor->env().cameraOn)});
+    values.append({QString::fromLatin1("toggleRecording"), boolText(executor && executor->env().recording)});
+
+    bool anyChange = false;
+    for (const auto &[key, value] : values) {
+        auto it = liveData.constFind(key);
+        if (it == liveData.constEnd() || *it != value) {
+            liveData.insert(key, value);
+            anyChange = true;
+        }
+    }
+    if (anyChange)
+        broadcastLiveData();
+}
+
+AppStore::~AppStore()
+{
+    delete pairingTimer;
+    pairingTimer = nullptr;
+    delete pollTimer;
+    pollTimer = nullptr;
+    m_disposed = true;
+    if (server)
+        server->closeNow(); // phones get a close frame; the server object goes with the store
+    if (advertiser)
+        advertiser->stop();
+    if (browser)
+        browser->stop();
+    delete client; // closes its channel without telling the store
+    client = nullptr;
+    m_prefs->flush();
+}
+
+} // namespace orvane
