@@ -46,6 +46,16 @@ struct LongRunStart {
     std::shared_ptr<RunningProcess> process; // set only when started
 };
 
+// An argument list built without a braced list, which GCC 12 mishandles inside
+// co_await expressions ("array used as initializer").
+template<typename... Parts>
+QStringList argList(const Parts &...parts)
+{
+    QStringList list;
+    (list << ... << QString(parts));
+    return list;
+}
+
 class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;

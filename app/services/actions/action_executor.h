@@ -1,0 +1,104 @@
+#pragma once
+// Performs a tile's action on the desktop and reports a short message with a status.
+// The result rules (messages, exit-code rules, the shell's danger check, delay and
+// macro) live here; every operating-system step goes through the command set.
+#include "models/action_type.h"
+#include "models/json.h"
+#include "models/outcomes.h"
+#include "models/tile.h"
+#include "services/actions/command_set.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace orvane {
+
+// Desktop state the store publishes as live data after the matching actions run.
+struct MacEnv {
+    bool micMuted = false;
+    bool cameraOn = true;
+    bool recording = false;
+};
+
+// False when the kind's permission category is denied. The store's check also turns
+// a category still at "ask" into "allowed".
+using PermissionGate = std::function<bool(ActionType)>;
+
+class ActionExecutor : public QObject {
+    Q_OBJECT
+public:
+    ActionExecutor(std::shared_ptr<CommandSet> tools, PermissionGate gate, QObject *parent = nullptr);
+    ~ActionExecutor() override;
+
+    // Never throws: unexpected errors end in failed "Execution error: " + their text.
+    QCoro::Task<ActionOutcome> run(const Tile &tile);
+
+    MacEnv &env() { return m_env; }
+    const MacEnv &env() const { return m_env; }
+    CommandSet &tools() const { return *m_tools; }
+    // Whether a screen recording started here is running.
+    bool hasRecorder() const { return recorder != nullptr; }
+
+private:
+    QCoro::Task<ActionOutcome> _run(ActionType kind, Json config);
+    QCoro::Task<ActionOutcome> dispatch(ActionType kind, const Json &config);
+
+    // Apps, links, shortcuts, folders.
+    QCoro::Task<ActionOutcome> _runOpenApp(const Json &config);
+    QCoro::Task<ActionOutcome> _runOpenUrl(const Json &config);
+    QCoro::Task<ActionOutcome> _runShortcut(const Json &config);
+    QCoro::Task<ActionOutcome> _runOpenFolder(const Json &config);
+    static QString _short(const QString &url);
+
+    // Shell.
+    QCoro::Task<ActionOutcome> _runShell(const Json &config);
+    static const QRegularExpression &_danger();
+
+    // Sound and media.
+    QCoro::Task<ActionOutcome> _media(QString command);
+    QCoro::Task<ActionOutcome> _runVolume(VolumeStep step);
+    QCoro::Task<ActionOutcome> _runMuteMic();
+
+    // Keyboard and text input.
+    QCoro::Task<ActionOutcome> _runSnippet(const Json &config);
+    QCoro::Task<ActionOutcome> _runHotkey(const Json &config);
+    QCoro::Task<ActionOutcome> _runDictation();
+
+    // Screen capture.
+    QCoro::Task<ActionOutcome> _runScreenshot();
+    QCoro::Task<ActionOutcome> _runToggleRecording();
+
+    // Desktop system.
+    QCoro::Task<ActionOutcome> _runSystemAction(QString command);
+    QCoro::Task<ActionOutcome> _runBrightness(BrightnessStep step);
+    QCoro::Task<ActionOutcome> _runToggleCamera();
+    QCoro::Task<ActionOutcome> _runTimer();
+
+    // Sequences.
+    QCoro::Task<ActionOutcome> _runDelay(const Json &config);
+    QCoro::Task<ActionOutcome> _runMacro(const Json &config);
+
+    // Desktop applications.
+    QCoro::Task<ActionOutcome> _runSpotify(const Json &config);
+    QCoro::Task<ActionOutcome> _runDiscord(const Json &config);
+    QCoro::Task<ActionOutcome> _runZoom(const Json &config);
+    QCoro::Task<ActionOutcome> _runCallApp(CallApp app, QString command);
+
+    std::shared_ptr<CommandSet> m_tools;
+    PermissionGate m_gate;
+    MacEnv m_env;
+    // The running screen recording, if one was started here.
+    std::shared_ptr<RunningProcess> recorder;
+    QNetworkAccessManager *m_net;
+};
+
+// Outcome helpers shared by the executor's files.
+inline ActionOutcome succeeded(QString message) { return {std::move(message), kSuccess}; }
+inline ActionOutcome failed(QString message) { return {std::move(message), kFailed}; }
+
+} // namespace orvane

@@ -1,0 +1,144 @@
+#include "services/actions/system_process_runner.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QCoro/QCoroProcess>
+#include <QCoro/QCoroSignal>
+
+#include <csignal>
+
+namespace orvane {
+
+namespace {
+
+ProcessResult missingProgram(const QString &program)
+{
+    ProcessResult r;
+    r.missing = true;
+    r.error = QStringLiteral("No such program: ") + program;
+    return r;
+}
+
+ProcessResult notStarted(const QProcess &process)
+{
+    ProcessResult r;
+    r.error = process.errorString();
+    return r;
+}
+
+// Exit code and output of a process that has ended.
+ProcessResult finished(QProcess &process)
+{
+    ProcessResult r;
+    r.started = true;
+    r.exitCode = process.exitStatus() == QProcess::CrashExit ? -process.exitCode() : process.exitCode();
+    r.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
+    r.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    return r;
+}
+
+QCoro::Task<> untilFinished(QProcess &process)
+{
+    // The finished signal is only delivered through the event loop, so checking the
+    // state first and then waiting cannot miss it.
+    if (process.state() != QProcess::NotRunning)
+        co_await qCoro(&process, &QProcess::finished);
+}
+
+class SystemRunningProcess : public RunningProcess {
+public:
+    explicit SystemRunningProcess(std::unique_ptr<QProcess> process) : m_process(std::move(process)) {}
+
+    ~SystemRunningProcess() override
+    {
+        // Quitting while recording: let the recorder finish its file instead of killing it.
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process->processId()), SIGINT);
+            m_process->waitForFinished(5000);
+        }
+    }
+
+    QCoro::Task<ProcessResult> interrupt() override
+    {
+        if (m_process->state() != QProcess::NotRunning)
+            ::kill(pid_t(m_process->processId()), SIGINT);
+        co_await untilFinished(*m_process);
+        co_return finished(*m_process);
+    }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
+} // namespace
+
+bool SystemProcessRunner::has(const QString &program) const
+{
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList args, RunOptions options)
+{
+    if (!has(program))
+        co_return missingProgram(program);
+
+    if (options.detached) {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(args);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        if (!process.startDetached())
+            co_return notStarted(process);
+        ProcessResult r;
+        r.started = true;
+        r.exitCode = 0;
+        co_return r;
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    if (!options.input)
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!co_await qCoro(process).waitForStarted())
+        co_return notStarted(process);
+    if (options.input) {
+        process.write(*options.input);
+        process.closeWriteChannel();
+    }
+    co_await untilFinished(process);
+    co_return finished(process);
+}
+
+QCoro::Task<LongRunStart> SystemProcessRunner::startLong(QString program, QStringList args)
+{
+    if (!has(program))
+        co_return LongRunStart{missingProgram(program), nullptr};
+
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(args);
+    process->setStandardInputFile(QProcess::nullDevice());
+    // Nobody reads a recorder's chatter; an unread pipe would fill up and stall it.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!co_await qCoro(*process).waitForStarted())
+        co_return LongRunStart{notStarted(*process), nullptr};
+
+    ProcessResult started;
+    started.started = true;
+    started.exitCode = 0;
+    co_return LongRunStart{started, std::make_shared<SystemRunningProcess>(std::move(process))};
+}
+
+} // namespace orvane
