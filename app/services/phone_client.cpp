@@ -1,0 +1,290 @@
+#include "services/phone_client.h"
+
+#include "ids.h"
+#include "services/phone_waiter.h"
+#include "services/protocol.h"
+
+#include <QHostAddress>
+#include <QUrl>
+#include <QWebSocket>
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+const QString kNotConnected = QStringLiteral("Not connected to the Mac");
+const QString kRunTimedOut = QStringLiteral("Timed out waiting for the Mac");
+const QString kNoPairAnswer = QStringLiteral("The Mac didn’t respond. Check the code and Wi-Fi.");
+const QString kUnreachable = QStringLiteral("Couldn’t reach the Mac at %1:%2");
+const QString kIconSuffix = QStringLiteral("_icon");
+
+// Decks with custom images can be large; anything beyond this is not a message we want.
+constexpr quint64 kMaxIncomingBytes = 64ull * 1024 * 1024;
+// How long a closing handshake may take before the socket is simply dropped.
+constexpr std::chrono::milliseconds kCloseLimit{2000};
+
+ConnectOutcome unreachable(const QString &host, int port)
+{
+    return ConnectOutcome{kUnreachable.arg(host).arg(port), std::nullopt, QStringLiteral("Mac"), false};
+}
+
+ConnectOutcome noPairAnswer()
+{
+    return ConnectOutcome{kNoPairAnswer, std::nullopt, QStringLiteral("Mac"), false};
+}
+
+void cancel(QList<QMetaObject::Connection> &connections)
+{
+    for (const auto &c : std::as_const(connections))
+        QObject::disconnect(c);
+    connections.clear();
+}
+
+const auto kSocketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
+} // namespace
+
+struct PhoneClient::Private {
+    PhoneClient *q;
+    PhoneClientCallbacks callbacks;
+    PhoneClientTimeouts timeouts;
+
+    QPointer<QWebSocket> channel;
+    QList<QMetaObject::Connection> frameListener;
+    QHash<QString, PhoneWaiter<ActionOutcome>> pendingRuns;
+    QHash<QString, PhoneWaiter<std::optional<QByteArray>>> pendingIcons;
+    std::optional<PhoneWaiter<ConnectOutcome>> pairWaiter;
+
+    qint64 lastRequestMicros = 0;
+    quint64 attempt = 0; // the newest connectAndPair; an older one still opening gives way
+
+    // The clock in microseconds, bumped past the last id handed out so that two
+    // requests started within one microsecond never share an id.
+    QString nextRequestId()
+    {
+        lastRequestMicros = std::max(nowMicros(), lastRequestMicros + 1);
+        return QString::number(lastRequestMicros);
+    }
+
+    QWebSocket *newSocket()
+    {
+        auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, q);
+        socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
+        socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+        return socket;
+    }
+
+    // Frames are listened to from the start: "hello" may arrive with the handshake answer.
+    QList<QMetaObject::Connection> listen(QWebSocket *socket)
+    {
+        return {
+            QObject::connect(socket, &QWebSocket::textMessageReceived, q,
+                             [this](const QString &frame) { _onData(frame); }),
+            QObject::connect(socket, &QWebSocket::disconnected, q, [this, socket] { _onDone(socket); }),
+            QObject::connect(socket, kSocketError, q, [this, socket](QAbstractSocket::SocketError) { _onDone(socket); }),
+        };
+    }
+
+    void dropSocket(QWebSocket *socket, QList<QMetaObject::Connection> &listener)
+    {
+        cancel(listener);
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    void _onDone(QWebSocket *socket)
+    {
+        if (!socket || socket != channel)
+            return; // still opening (the opener decides), or already handled
+        cancel(frameListener);
+        channel = nullptr;
+        socket->abort();
+        socket->deleteLater();
+        if (callbacks.onDisconnected)
+            callbacks.onDisconnected();
+    }
+
+    void _onData(const QString &frame)
+    {
+        auto incoming = parseIncoming(frame);
+        if (!incoming)
+            return;
+        const QString &type = incoming->type;
+        const Json &msg = incoming->body;
+
+        if (type == QLatin1String("hello")) {
+            auto hello = readHello(msg);
+            q->macName = hello.name;
+            if (callbacks.onHello)
+                callbacks.onHello(hello.name, hello.macAddress);
+        } else if (type == QLatin1String("pairResult")) {
+            auto result = readPairResult(msg);
+            q->macName = result.name.value_or(q->macName);
+            if (pairWaiter) {
+                pairWaiter->complete(ConnectOutcome{result.error, result.macAddress, q->macName, result.ok});
+                pairWaiter.reset();
+            }
+        } else if (type == QLatin1String("deckSync")) {
+            if (auto sync = readDeckSync(msg); sync && callbacks.onDeckSync)
+                callbacks.onDeckSync(sync->decks, sync->activeDeckId);
+        } else if (type == QLatin1String("forceDeck")) {
+            if (callbacks.onForceDeck)
+                callbacks.onForceDeck(readForceDeck(msg));
+        } else if (type == QLatin1String("liveData")) {
+            if (auto data = readLiveData(msg); data && callbacks.onLiveData)
+                callbacks.onLiveData(*data);
+        } else if (type == QLatin1String("screenShareStarted")) {
+            if (auto started = readScreenShareStarted(msg); started && callbacks.onScreenShareStarted)
+                callbacks.onScreenShareStarted(started->port, started->width, started->height);
+        } else if (type == QLatin1String("screenShareStopped")) {
+            if (callbacks.onScreenShareStopped)
+                callbacks.onScreenShareStopped();
+        } else if (type == QLatin1String("result")) {
+            auto result = readResult(msg);
+            if (auto it = pendingRuns.find(result.requestId); it != pendingRuns.end()) {
+                auto waiter = *it;
+                pendingRuns.erase(it);
+                waiter.complete(ActionOutcome{result.message, result.status});
+            }
+        } else if (type == QLatin1String("appIconResult")) {
+            auto result = readAppIconResult(msg);
+            if (!result)
+                return;
+            if (auto it = pendingIcons.find(result->requestId); it != pendingIcons.end()) {
+                auto waiter = *it;
+                pendingIcons.erase(it);
+                waiter.complete(result->iconBytes);
+            }
+        } else if (type == QLatin1String("ping")) {
+            q->_send(Msg::pong());
+        }
+    }
+};
+
+PhoneClient::PhoneClient(PhoneClientCallbacks callbacks, PhoneClientTimeouts timeouts, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(Private{this, std::move(callbacks), timeouts}))
+{
+}
+
+PhoneClient::~PhoneClient()
+{
+    // Going away is not the desktop hanging up: the store is not told.
+    cancel(d->frameListener);
+    if (d->channel)
+        d->channel->abort();
+}
+
+bool PhoneClient::hasChannel() const { return !d->channel.isNull(); }
+
+QString PhoneClient::peerHost() const
+{
+    if (!d->channel)
+        return {};
+    bool isV4 = false;
+    const quint32 v4 = d->channel->peerAddress().toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : d->channel->peerAddress().toString();
+}
+
+void PhoneClient::_send(const Json &message)
+{
+    if (d->channel)
+        d->channel->sendTextMessage(dumpJson(message));
+}
+
+void PhoneClient::sendRequestSync() { _send(Msg::requestSync()); }
+
+QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json device, QString host, int port)
+{
+    QPointer<PhoneClient> self(this);
+    co_await disconnect();
+    if (!self)
+        co_return unreachable(host, port);
+    const quint64 attempt = ++d->attempt;
+
+    QWebSocket *socket = d->newSocket();
+    QList<QMetaObject::Connection> listener = d->listen(socket);
+    PhoneWaiter<bool> opened;
+    QList<QMetaObject::Connection> opening{
+        connect(socket, &QWebSocket::connected, this, [opened] { opened.complete(true); }),
+        connect(socket, &QWebSocket::disconnected, this, [opened] { opened.complete(false); }),
+        connect(socket, kSocketError, this, [opened](QAbstractSocket::SocketError) { opened.complete(false); }),
+    };
+    socket->open(QUrl(QString::fromLatin1("ws://%1:%2").arg(host).arg(port)));
+    const bool isOpen = (co_await opened.wait(d->timeouts.connect)).value_or(false);
+    if (!self)
+        co_return unreachable(host, port);
+    cancel(opening);
+    // A newer attempt started meanwhile, or the desktop hung up before we got here.
+    if (!isOpen || attempt != d->attempt || socket->state() != QAbstractSocket::ConnectedState) {
+        d->dropSocket(socket, listener);
+        co_return unreachable(host, port);
+    }
+
+    PhoneWaiter<ConnectOutcome> waiter;
+    d->pairWaiter = waiter;
+    d->channel = socket;
+    d->frameListener = std::move(listener);
+    _send(Msg::pair(code, device));
+
+    auto answer = co_await waiter.wait(d->timeouts.pair);
+    if (answer)
+        co_return *answer;
+    co_return noPairAnswer();
+}
+
+QCoro::Task<ActionOutcome> PhoneClient::runTile(Json tile)
+{
+    if (!d->channel)
+        co_return ActionOutcome{kNotConnected, kOffline};
+    QPointer<PhoneClient> self(this);
+    const QString requestId = d->nextRequestId();
+    PhoneWaiter<ActionOutcome> waiter;
+    d->pendingRuns.insert(requestId, waiter);
+    _send(Msg::run(requestId, tile));
+
+    auto outcome = co_await waiter.wait(d->timeouts.run);
+    if (outcome)
+        co_return *outcome;
+    if (self)
+        d->pendingRuns.remove(requestId); // a late "result" then finds nothing
+    co_return ActionOutcome{kRunTimedOut, kFailed};
+}
+
+QCoro::Task<std::optional<QByteArray>> PhoneClient::fetchAppIcon(QString appPath)
+{
+    if (!d->channel)
+        co_return std::nullopt;
+    QPointer<PhoneClient> self(this);
+    const QString requestId = d->nextRequestId() + kIconSuffix;
+    PhoneWaiter<std::optional<QByteArray>> waiter;
+    d->pendingIcons.insert(requestId, waiter);
+    _send(Msg::getAppIcon(requestId, appPath));
+
+    auto bytes = co_await waiter.wait(d->timeouts.icon);
+    if (bytes)
+        co_return *bytes;
+    if (self)
+        d->pendingIcons.remove(requestId);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PhoneClient::disconnect()
+{
+    // The listener goes first, so closing from this side never reaches onDisconnected.
+    cancel(d->frameListener);
+    QPointer<QWebSocket> socket = d->channel;
+    d->channel = nullptr;
+    if (!socket)
+        co_return;
+    if (socket->state() != QAbstractSocket::UnconnectedState) {
+        PhoneWaiter<bool> closed;
+        connect(socket, &QWebSocket::disconnected, socket, [closed] { closed.complete(true); });
+        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        co_await closed.wait(kCloseLimit);
+    }
+    if (socket) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,131 @@
+// LAN discovery: the datagram rules, and advertiser → browser over real loopback UDP.
+#include "services/discovery.h"
+#include "support/test_support.h"
+
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QHostAddress kSender(QStringLiteral("127.0.0.7"));
+
+struct DatagramCase {
+    const char *what;
+    QByteArray payload;
+    std::optional<FoundMac> expected;
+};
+
+FoundMac found(const char *name) { return FoundMac{QString::fromUtf8(name), QStringLiteral("127.0.0.7")}; }
+
+class DatagramTest : public ::testing::TestWithParam<DatagramCase> {};
+
+TEST_P(DatagramTest, ReadsOrIgnores)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(readDiscoveryDatagram(c.payload, kSender), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discovery, DatagramTest,
+    ::testing::Values(
+        DatagramCase{"complete", R"({"app":"orvane","name":"Studio","port":53117})", found("Studio")},
+        DatagramCase{"no name", R"({"app":"orvane","port":53117})", found("Mac")},
+        DatagramCase{"null name", R"({"app":"orvane","name":null})", found("Mac")},
+        DatagramCase{"number name", R"({"app":"orvane","name":42})", found("42")},
+        DatagramCase{"unicode name", R"({"app":"orvane","name":"Tovan’s Mac"})", found("Tovan’s Mac")},
+        DatagramCase{"no port", R"({"app":"orvane","name":"Studio"})", found("Studio")},
+        DatagramCase{"null port", R"({"app":"orvane","name":"Studio","port":null})", found("Studio")},
+        DatagramCase{"port as text", R"({"app":"orvane","name":"Studio","port":"53117"})", std::nullopt},
+        DatagramCase{"port as fraction", R"({"app":"orvane","name":"Studio","port":1.5})", std::nullopt},
+        DatagramCase{"another app", R"({"app":"other","name":"Studio","port":1})", std::nullopt},
+        DatagramCase{"no app", R"({"name":"Studio","port":1})", std::nullopt},
+        DatagramCase{"app not text", R"({"app":1,"name":"Studio"})", std::nullopt},
+        DatagramCase{"list", R"([{"app":"orvane"}])", std::nullopt},
+        DatagramCase{"not JSON", "orvane", std::nullopt},
+        DatagramCase{"empty", "", std::nullopt},
+        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(Discovery, BroadcastAddressComesFromTheEnvironment)
+{
+    EXPECT_EQ(broadcastAddress(), QHostAddress(QStringLiteral("127.255.255.255")));
+    const QByteArray saved = qgetenv("ORVANE_BROADCAST_ADDR");
+    qputenv("ORVANE_BROADCAST_ADDR", "not an address");
+    EXPECT_EQ(broadcastAddress(), QHostAddress(QHostAddress::Broadcast));
+    qputenv("ORVANE_BROADCAST_ADDR", saved);
+}
+
+TEST(Discovery, AdvertiserReachesBrowserThroughLoopbackBroadcast)
+{
+    QList<FoundMac> heard;
+    DiscoveryBrowser browser([&](FoundMac mac) { heard.append(mac); }, 0);
+    test::waitFor(browser.start());
+    ASSERT_NE(browser.boundPort(), 0);
+
+    DiscoveryAdvertiser advertiser(QStringLiteral("Studio"), 53117, browser.boundPort(), 100ms);
+    test::waitFor(advertiser.start());
+    EXPECT_TRUE(heard.isEmpty()) << "the first datagram leaves one interval after start";
+
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() >= 2; }, 5s)) << "one datagram per interval";
+    EXPECT_EQ(heard.first(), (FoundMac{QStringLiteral("Studio"), QStringLiteral("127.0.0.1")}));
+
+    advertiser.stop();
+    test::spin(150ms); // a datagram already in flight may still land
+    const auto count = heard.size();
+    test::spin(400ms);
+    EXPECT_EQ(heard.size(), count) << "nothing is sent after stop";
+}
+
+TEST(Discovery, HostIsEachDatagramsSourceAddress)
+{
+    QList<FoundMac> heard;
+    DiscoveryBrowser browser([&](FoundMac mac) { heard.append(mac); }, 0);
+    test::waitFor(browser.start());
+
+    const QByteArray payload = R"({"app":"orvane","name":"Twin","port":53117})";
+    QUdpSocket first, second;
+    ASSERT_TRUE(first.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_TRUE(second.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    for (QUdpSocket *sender : {&first, &second, &first}) {
+        sender->writeDatagram(payload, broadcastAddress(), browser.boundPort());
+        const auto before = heard.size();
+        ASSERT_TRUE(test::waitUntil([&] { return heard.size() > before; }, 5s));
+    }
+    QStringList hosts;
+    for (const auto &mac : heard)
+        hosts << mac.host;
+    EXPECT_EQ(hosts, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.2"}));
+}
+
+TEST(Discovery, TwoBrowsersShareThePortAndBothHear)
+{
+    int heardA = 0, heardB = 0;
+    DiscoveryBrowser a([&](FoundMac) { heardA++; }, 0);
+    test::waitFor(a.start());
+    DiscoveryBrowser b([&](FoundMac) { heardB++; }, a.boundPort());
+    test::waitFor(b.start());
+
+    QUdpSocket sender;
+    sender.writeDatagram(R"({"app":"orvane"})", broadcastAddress(), a.boundPort());
+    EXPECT_TRUE(test::waitUntil([&] { return heardA == 1 && heardB == 1; }, 5s)) << heardA << " " << heardB;
+}
+
+TEST(Discovery, BrowserStartFailsWhenThePortIsHeldExclusively)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+    DiscoveryBrowser browser([](FoundMac) {}, holder.localPort());
+    EXPECT_THROW(test::waitFor(browser.start()), std::runtime_error);
+    EXPECT_EQ(browser.boundPort(), 0);
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+// The phone's link client against a scripted desktop on real loopback sockets.
+#include "services/mac_server.h"
+#include "services/phone_client.h"
+#include "services/protocol.h"
+#include "support/test_support.h"
+
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCode = QStringLiteral("123456");
+const QString kAddress = QStringLiteral("aa:bb:cc:dd:ee:ff");
+
+// A desktop whose every answer the test controls. By default it greets with
+// "hello" and answers "pair" (ok for kCode); a test may replace the answerer.
+class FakeMac {
+public:
+    FakeMac()
+    {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
+            while (QWebSocket *socket = server.nextPendingConnection()) {
+                peers.append(socket);
+                QObject::connect(socket, &QWebSocket::textMessageReceived, [this, socket](const QString &text) {
+                    auto msg = parseJson(text);
+                    received.append(msg ? *msg : Json());
+                    if (msg && answer)
+                        answer(socket, *msg);
+                });
+                QObject::connect(socket, &QWebSocket::disconnected, [this, socket] {
+                    closeCodes.append(socket->closeCode());
+                });
+                if (greet)
+                    sendTo(socket, Msg::hello(QStringLiteral("Studio"), kAddress));
+            }
+        });
+        answer = [this](QWebSocket *socket, const Json &msg) {
+            if (msg.value("type", "") == "pair") {
+                const bool ok = msg.value("code", "") == toStd(kCode);
+                sendTo(socket, Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")),
+                                               QStringLiteral("Studio"), kAddress));
+            }
+        };
+    }
+    ~FakeMac()
+    {
+        for (auto *peer : peers)
+            delete peer;
+    }
+
+    int port() const { return server.serverPort(); }
+    void sendTo(QWebSocket *socket, const Json &msg) { socket->sendTextMessage(dumpJson(msg)); }
+    void send(const Json &msg) { sendTo(peers.last(), msg); }
+    void sendText(const QString &text) { peers.last()->sendTextMessage(text); }
+
+    // The first received message of the type not taken before.
+    std::optional<Json> next(const std::string &type)
+    {
+        std::optional<Json> found;
+        test::waitUntil([&] {
+            for (qsizetype i = 0; i < received.size(); ++i)
+                if (!taken.contains(i) && received[i].value("type", "") == type) {
+                    taken.insert(i);
+                    found = received[i];
+                    return true;
+                }
+            return false;
+        }, 5s);
+        return found;
+    }
+
+    QWebSocketServer server{QStringLiteral("FakeMac"), QWebSocketServer::NonSecureMode};
+    QList<QWebSocket *> peers;
+    QList<Json> received;
+    QSet<qsizetype> taken;
+    QList<QWebSocketProtocol::CloseCode> closeCodes;
+    bool greet = true;
+    std::function<void(QWebSocket *, const Json &)> answer;
+};
+
+QString asText(const Json &value) { return toQString(value.get<std::string>()); }
+
+Json aTile(const char *id) { return Json{{"id", id}, {"label", id}, {"actionType", "delay"}}; }
+
+// Short limits so the time-out paths run quickly.
+PhoneClientTimeouts shortLimits()
+{
+    PhoneClientTimeouts t;
+    t.connect = 400ms;
+    t.pair = 400ms;
+    t.run = 400ms;
+    t.icon = 400ms;
+    return t;
+}
+
+class PhoneClientTest : public ::testing::Test {
+protected:
+    PhoneClientTest() { makeClient(PhoneClientTimeouts{}); }
+
+    void makeClient(PhoneClientTimeouts limits)
+    {
+        PhoneClientCallbacks cb;
+        cb.onHello = [this](QString name, std::optional<QString> address) { hellos.append({name, address}); };
+        cb.onDisconnected = [this] { disconnects++; };
+        cb.onDeckSync = [this](Json decks, QString active) { deckSyncs.append({decks, active}); };
+        cb.onForceDeck = [this](QString id) { forcedDecks.append(id); };
+        cb.onLiveData = [this](QMap<QString, QString> data) { liveData.append(data); };
+        cb.onScreenShareStarted = [this](int port, int w, int h) { sharesStarted.append({port, w, h}); };
+        cb.onScreenShareStopped = [this] { sharesStopped++; };
+        client = std::make_unique<PhoneClient>(cb, limits);
+    }
+
+    ConnectOutcome pair(const QString &code = kCode)
+    {
+        return test::waitFor(client->connectAndPair(code, Json{{"id", "dev_1"}, {"name", "Ann"}},
+                                                    QStringLiteral("127.0.0.1"), mac.port()));
+    }
+
+    // Frames are handled in order: once "pong" is back, every earlier frame has been handled.
+    void roundTrip()
+    {
+        mac.send(Json{{"type", "ping"}});
+        ASSERT_TRUE(mac.next("pong"));
+    }
+
+    FakeMac mac;
+    std::unique_ptr<PhoneClient> client;
+    QList<QPair<QString, std::optional<QString>>> hellos;
+    int disconnects = 0;
+    QList<QPair<Json, QString>> deckSyncs;
+    QStringList forcedDecks;
+    QList<QMap<QString, QString>> liveData;
+    QList<std::tuple<int, int, int>> sharesStarted;
+    int sharesStopped = 0;
+};
+
+TEST_F(PhoneClientTest, PairsAfterHello)
+{
+    const auto outcome = pair();
+    EXPECT_EQ(outcome, (ConnectOutcome{std::nullopt, kAddress, QStringLiteral("Studio"), true}));
+    ASSERT_EQ(hellos.size(), 1);
+    EXPECT_EQ(hellos.first().first, QStringLiteral("Studio"));
+    EXPECT_EQ(hellos.first().second, kAddress);
+    EXPECT_TRUE(client->hasChannel());
+    EXPECT_EQ(client->macName, QStringLiteral("Studio"));
+    EXPECT_EQ(client->peerHost(), QStringLiteral("127.0.0.1"));
+
+    auto sent = mac.next("pair");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ((*sent)["code"], "123456");
+    EXPECT_EQ((*sent)["device"]["name"], "Ann");
+    EXPECT_EQ(mac.received.first()["type"], "pair") << "pair is the first message of a connection";
+
+    client->sendRequestSync();
+    EXPECT_TRUE(mac.next("requestSync"));
+}
+
+struct PairAnswerCase {
+    const char *what;
+    Json answer;
+    ConnectOutcome expected;
+};
+
+TEST_F(PhoneClientTest, PairAnswerIsReadByTheWireRules)
+{
+    const std::vector<PairAnswerCase> cases = {
+        {"refused", Msg::pairResult(false, QStringLiteral("Wrong code"), QStringLiteral("Studio"), kAddress),
+         {QStringLiteral("Wrong code"), kAddress, QStringLiteral("Studio"), false}},
+        {"ok as text", Json{{"type", "pairResult"}, {"ok", "true"}, {"mac", {{"name", "Studio"}}}},
+         {std::nullopt, std::nullopt, QStringLiteral("Studio"), false}},
+        {"ok without mac keeps the hello name",
+         Json{{"type", "pairResult"}, {"ok", true}},
+         {std::nullopt, std::nullopt, QStringLiteral("Studio"), true}},
+        {"renamed", Json{{"type", "pairResult"}, {"ok", true}, {"mac", {{"name", 7}, {"macAddress", "01:02"}}}},
+         {std::nullopt, QStringLiteral("01:02"), QStringLiteral("7"), true}},
+    };
+    for (const auto &c : cases) {
+        mac.answer = [&](QWebSocket *socket, const Json &msg) {
+            if (msg["type"] == "pair")
+                mac.sendTo(socket, c.answer);
+        };
+        EXPECT_EQ(pair(), c.expected) << c.what;
+    }
+}
+
+TEST_F(PhoneClientTest, UnreachableDesktop)
+{
+    makeClient(shortLimits());
+    // A port nobody listens on: refused at once.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    // A listener that accepts but never answers the upgrade: the connect limit ends it.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket *> accepted;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] { accepted.append(silent.nextPendingConnection()); });
+
+    for (int port : {closedPort, int(silent.serverPort())}) {
+        const auto outcome = test::waitFor(client->connectAndPair(kCode, Json::object(), "127.0.0.1", port));
+        const QString error = QString::fromUtf8("Couldn’t reach the Mac at 127.0.0.1:") + QString::number(port);
+        EXPECT_EQ(outcome, (ConnectOutcome{error, std::nullopt, QStringLiteral("Mac"), false}));
+        EXPECT_FALSE(client->hasChannel());
+    }
+    EXPECT_EQ(accepted.size(), 1);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(PhoneClientTest, NoPairAnswerTimesOutAndALateAnswerCompletesNothing)
+{
+    makeClient(shortLimits());
+    mac.answer = nullptr;
+    const auto outcome = pair();
+    EXPECT_EQ(outcome, (ConnectOutcome{QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."),
+                                       std::nullopt, QStringLiteral("Mac"), false}));
+    EXPECT_TRUE(client->hasChannel()) << "the connection stays open after a time-out";
+
+    mac.send(Msg::pairResult(true, std::nullopt, QStringLiteral("Late"), std::nullopt));
+    roundTrip();
+
+    // The next attempt closes the earlier connection first, without telling the store.
+    mac.answer = [&](QWebSocket *socket, const Json &msg) {
+        if (msg["type"] == "pair")
+            mac.sendTo(socket, Msg::pairResult(true, std::nullopt, QStringLiteral("Studio"), kAddress));
+    };
+    EXPECT_TRUE(pair().ok);
+    EXPECT_TRUE(test::waitUntil([&] { return mac.closeCodes.size() == 1; }));
+    EXPECT_EQ(mac.closeCodes.first(), QWebSocketProtocol::CloseCodeNormal);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(PhoneClientTest, ResultsAreMatchedByRequestId)
+{
+    ASSERT_TRUE(pair().ok);
+    auto first = client->runTile(aTile("t1"));
+    auto second = client->runTile(aTile("t2"));
+    auto third = client->runTile(aTile("t3"));
+    auto r1 = mac.next("run"), r2 = mac.next("run"), r3 = mac.next("run");
+    ASSERT_TRUE(r1 && r2 && r3);
+    EXPECT_EQ((*r1)["tile"]["id"], "t1");
+    const QString id1 = asText((*r1)["requestId"]), id2 = asText((*r2)["requestId"]),
+                  id3 = asText((*r3)["requestId"]);
+    bool numeric = false;
+    EXPECT_GT(id1.toLongLong(&numeric), 1'600'000'000'000'000LL) << "microseconds since the epoch";
+    EXPECT_TRUE(numeric);
+    EXPECT_LT(id1.toLongLong(), id2.toLongLong()) << "ids stay distinct within one microsecond";
+    EXPECT_LT(id2.toLongLong(), id3.toLongLong());
+
+    mac.send(Msg::result(QStringLiteral("999"), "t1", "success", "stray"));
+    mac.send(Msg::result(id2, "t2", "success", "second"));
+    mac.send(Json{{"type", "result"}, {"requestId", toStd(id3)}});
+    mac.send(Msg::result(id1, "t1", "failed", "first"));
+
+    EXPECT_EQ(test::waitFor(std::move(first)), (ActionOutcome{"first", "failed"}));
+    EXPECT_EQ(test::waitFor(std::move(second)), (ActionOutcome{"second", "success"}));
+    EXPECT_EQ(test::waitFor(std::move(third)), (ActionOutcome{"", "failed"})) << "a result without status failed";
+}
+
+TEST_F(PhoneClientTest, RunWithoutAnswerOrChannel)
+{
+    makeClient(shortLimits());
+    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Not connected to the Mac", "offline"}));
+    EXPECT_EQ(test::waitFor(client->fetchAppIcon("/Applications/Mail.app")), std::nullopt);
+    EXPECT_TRUE(mac.received.isEmpty());
+
+    ASSERT_TRUE(pair().ok);
+    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Timed out waiting for the Mac", "failed"}));
+    auto late = mac.next("run");
+    ASSERT_TRUE(late);
+    mac.send(Msg::result(asText((*late)["requestId"]), "t1", "success", "late"));
+    roundTrip();
+
+    // The link still works after the late answer was dropped.
+    auto again = client->runTile(aTile("t2"));
+    auto run = mac.next("run");
+    ASSERT_TRUE(run);
+    mac.send(Msg::result(asText((*run)["requestId"]), "t2", "success", "ok"));
+    EXPECT_EQ(test::waitFor(std::move(again)), (ActionOutcome{"ok", "success"}));
+}
+
+TEST_F(PhoneClientTest, AppIconsAreMatchedByIconRequestId)
+{
+    makeClient(shortLimits());
+    ASSERT_TRUE(pair().ok);
+    const std::vector<std::pair<Json, std::optional<QByteArray>>> answers = {
+        {QByteArray("PNG bytes").toBase64().toStdString(), QByteArray("PNG bytes")},
+        {nullptr, std::nullopt},
+        {"not base64 !!", std::nullopt},
+    };
+    for (const auto &[bytes, expected] : answers) {
+        auto icon = client->fetchAppIcon(QStringLiteral("/Applications/Mail.app"));
+        auto request = mac.next("getAppIcon");
+        ASSERT_TRUE(request);
+        const QString id = asText((*request)["requestId"]);
+        EXPECT_TRUE(id.endsWith("_icon")) << id.toStdString();
+        EXPECT_EQ((*request)["appPath"], "/Applications/Mail.app");
+        mac.send(Json{{"type", "appIconResult"}, {"requestId", toStd(id)}, {"appPath", "/x"}, {"iconBytes", bytes}});
+        EXPECT_EQ(test::waitFor(std::move(icon)), expected) << bytes.dump();
+    }
+    // No answer: none once the limit passes.
+    EXPECT_EQ(test::waitFor(client->fetchAppIcon(QStringLiteral("/Applications/Mail.app"))), std::nullopt);
+}
+
+TEST_F(PhoneClientTest, PushesReachTheCallbacks)
+{
+    ASSERT_TRUE(pair().ok);
+    mac.send(Json{{"type", "deckSync"}, {"decks", Json::array({{{"id", "d1"}}})}, {"activeDeckId", "d1"}});
+    mac.send(Json{{"type", "deckSync"}, {"decks", Json::array()}});
+    mac.send(Json{{"type", "deckSync"}, {"decks", "not a list"}});
+    mac.send(Json{{"type", "forceDeck"}, {"deckId", "d2"}});
+    mac.send(Json{{"type", "forceDeck"}});
+    mac.send(Json{{"type", "liveData"}, {"data", {{"statCpu", "12%"}, {"muteMic", true}, {"n", 5}}}});
+    mac.send(Json{{"type", "liveData"}, {"data", Json::array()}});
+    mac.send(Json{{"type", "screenShareStarted"}, {"port", 6000}});
+    mac.send(Json{{"type", "screenShareStarted"}, {"port", "6000"}});
+    mac.send(Json{{"type", "screenShareStopped"}});
+    // Frames that are no message of ours.
+    mac.sendText(QStringLiteral("[1,2]"));
+    mac.sendText(QStringLiteral("not json"));
+    mac.send(Json{{"type", "somethingNew"}});
+    mac.send(Json{{"noType", 1}});
+    mac.peers.last()->sendBinaryMessage(QByteArray(R"({"type":"forceDeck","deckId":"bin"})"));
+    roundTrip();
+
+    ASSERT_EQ(deckSyncs.size(), 2);
+    EXPECT_EQ(deckSyncs[0].first, Json::array({{{"id", "d1"}}}));
+    EXPECT_EQ(deckSyncs[0].second, QStringLiteral("d1"));
+    EXPECT_EQ(deckSyncs[1].second, QString());
+    EXPECT_EQ(forcedDecks, (QStringList{"d2", ""}));
+    ASSERT_EQ(liveData.size(), 1);
+    EXPECT_EQ(liveData[0], (QMap<QString, QString>{{"statCpu", "12%"}, {"muteMic", "true"}, {"n", "5"}}));
+    ASSERT_EQ(sharesStarted.size(), 1);
+    EXPECT_EQ(sharesStarted[0], std::make_tuple(6000, 1920, 1080));
+    EXPECT_EQ(sharesStopped, 1);
+    EXPECT_TRUE(client->hasChannel());
+}
+
+TEST_F(PhoneClientTest, OwnDisconnectIsSilentButTheDesktopHangingUpIsReported)
+{
+    ASSERT_TRUE(pair().ok);
+    test::waitFor(client->disconnect());
+    EXPECT_FALSE(client->hasChannel());
+    EXPECT_TRUE(client->peerHost().isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return mac.closeCodes.size() == 1; }));
+    EXPECT_EQ(mac.closeCodes.first(), QWebSocketProtocol::CloseCodeNormal);
+    test::spin(50ms);
+    EXPECT_EQ(disconnects, 0);
+    test::waitFor(client->disconnect()); // a second one has nothing to do
+
+    makeClient(shortLimits());
+    ASSERT_TRUE(pair().ok);
+    auto pending = client->runTile(aTile("t1"));
+    ASSERT_TRUE(mac.next("run"));
+    mac.peers.last()->close();
+    ASSERT_TRUE(test::waitUntil([&] { return disconnects == 1; }));
+    EXPECT_FALSE(client->hasChannel());
+    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the Mac", "failed"}))
+        << "a pending run ends by its limit";
+    test::spin(50ms);
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(PhoneClientTest, DestroyingTheClientMidRequestIsSafe)
+{
+    makeClient(shortLimits());
+    ASSERT_TRUE(pair().ok);
+    auto pending = client->runTile(aTile("t1"));
+    ASSERT_TRUE(mac.next("run"));
+    client.reset();
+    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the Mac", "failed"}));
+    EXPECT_EQ(disconnects, 0);
+}
+
+// The client against the real link server: pairing and a run round trip.
+TEST(PhoneClientWithMacServer, PairsAndRuns)
+{
+    MacServer::Callbacks cb;
+    cb.onPair = [](const QString &code, const Json &) {
+        return code == kCode ? PairOutcome{std::nullopt, true} : PairOutcome{QStringLiteral("Wrong code"), false};
+    };
+    cb.onRun = [](Json tile) -> QCoro::Task<RunAnswer> {
+        const QString id = asText(tile["id"]);
+        co_return RunAnswer{QString::fromLatin1("ran ") + id, QString::fromLatin1("success"), id};
+    };
+    cb.onConnectionChanged = [](bool, std::optional<QString>) {};
+    cb.onRequestSync = [](MacServer::Connection) {};
+    MacServer server(QStringLiteral("Studio"), kAddress, cb, QList<quint16>{0});
+    const int port = test::waitFor(server.start());
+
+    PhoneClient client({});
+    const auto refused = test::waitFor(client.connectAndPair("000000", Json::object(), "127.0.0.1", port));
+    EXPECT_EQ(refused, (ConnectOutcome{QStringLiteral("Wrong code"), kAddress, QStringLiteral("Studio"), false}));
+    const auto outcome = test::waitFor(client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", port));
+    EXPECT_EQ(outcome, (ConnectOutcome{std::nullopt, kAddress, QStringLiteral("Studio"), true}));
+
+    Json tile = {{"id", "t1"}, {"label", "One"}, {"icon", "zap"}, {"color", "ink"}, {"actionType", "delay"}};
+    EXPECT_EQ(test::waitFor(client.runTile(tile)), (ActionOutcome{"ran t1", "success"}));
+    test::waitFor(client.disconnect());
+}
+
+} // namespace
