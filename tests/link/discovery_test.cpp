@@ -17,6 +17,7 @@ struct DatagramCase {
     QByteArray payload;
     std::optional<FoundMac> expected;
 };
+void PrintTo(const DatagramCase &c, std::ostream *os) { *os << c.what; }
 
 FoundMac found(const char *name) { return FoundMac{QString::fromUtf8(name), QStringLiteral("127.0.0.7")}; }
 
