@@ -3,7 +3,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QCoro/QCoroNetworkReply>
 #include <nlohmann/json.hpp>
 #include <memory>
@@ -119,22 +118,18 @@ QCoro::Task<HttpAnswer> sendHttp(QNetworkAccessManager &net, HttpRequest request
     std::unique_ptr<QNetworkReply, DeleteLater> reply(start(net, qreq, request.method, request.body));
     QNetworkReply *raw = reply.get();
 
-    // Keep the first maxBody bytes; once more arrive, stop the transfer (queued,
-    // so the reply is not aborted from inside its own readyRead).
+    // Keep the first maxBody bytes and drop the rest as it arrives, so memory
+    // stays bounded however much the server sends.
     QByteArray body;
     bool truncated = false;
     const qsizetype maxBody = limits.maxBody;
     auto collect = [raw, &body, &truncated, maxBody] {
-        if (truncated) {
-            raw->skip(raw->bytesAvailable());
+        if (!raw->isOpen())
             return;
-        }
-        body += raw->read(maxBody - body.size());
-        if (raw->bytesAvailable() > 0) {
-            truncated = true;
-            raw->skip(raw->bytesAvailable());
-            QTimer::singleShot(0, raw, [raw] { raw->abort(); });
-        }
+        const QByteArray chunk = raw->readAll();
+        const qsizetype room = maxBody - body.size();
+        body += chunk.left(room);
+        truncated = truncated || chunk.size() > room;
     };
     QObject::connect(raw, &QIODevice::readyRead, raw, collect);
 

@@ -25,6 +25,7 @@ ObsClient::ObsClient(ObsOptions options, QObject *parent)
     , _options(options)
 {
     _timer.setSingleShot(true);
+    _timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     _socket.setMaxAllowedIncomingFrameSize(kMaxIncoming);
     _socket.setMaxAllowedIncomingMessageSize(kMaxIncoming);
 }
@@ -110,18 +111,19 @@ void ObsClient::_send(const Json &message) { _socket.sendTextMessage(dumpJson(me
 void ObsClient::_onError(QAbstractSocket::SocketError error)
 {
     if (!_connected) {
-        _settle(failed(kCouldNotConnect));
+        _settle(failed(kCouldNotConnect), Ending::Abort);
         return;
     }
     // A peer that simply goes away has closed the stream rather than broken it.
     if (error == QAbstractSocket::RemoteHostClosedError)
         return _onDisconnected();
-    _settle(failed(QStringLiteral("OBS connection error: ") + _socket.errorString()));
+    _settle(failed(QStringLiteral("OBS connection error: ") + _socket.errorString()), Ending::Abort);
 }
 
 void ObsClient::_onDisconnected()
 {
-    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : kCouldNotConnect));
+    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : kCouldNotConnect),
+            Ending::Abort);
 }
 
 void ObsClient::_onTimeout()
@@ -129,14 +131,15 @@ void ObsClient::_onTimeout()
     _settle(failed(_connected ? QStringLiteral("OBS command timed out") : kCouldNotConnect));
 }
 
-void ObsClient::_settle(ActionOutcome outcome)
+void ObsClient::_settle(ActionOutcome outcome, Ending ending)
 {
     if (_outcome)
         return;
     _outcome = std::move(outcome);
     _timer.stop();
     disconnect(&_socket, nullptr, this, nullptr);
-    if (_connected)
+    // A broken or closed stream cannot carry a closing handshake any more.
+    if (ending == Ending::Close && _socket.state() == QAbstractSocket::ConnectedState)
         _socket.close();
     else
         _socket.abort();

@@ -41,7 +41,8 @@ private:
     void _onTimeout();
     void _handle(const QString &text);
     void _send(const Json &message);
-    void _settle(ActionOutcome outcome);
+    enum class Ending { Close, Abort };
+    void _settle(ActionOutcome outcome, Ending ending = Ending::Close);
 
     ObsOptions _options;
     ObsRequest _request;
