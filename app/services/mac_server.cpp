@@ -35,9 +35,13 @@ MacServer::MacServer(QString macName, std::optional<QString> macAddress, Callbac
 
 MacServer::~MacServer()
 {
-    for (const Client &c : clients)
-        if (c.socket)
+    // Going away is not a connection change the store should hear of.
+    for (const Client &c : std::as_const(clients)) {
+        if (c.socket) {
+            c.socket->disconnect(this);
             c.socket->abort();
+        }
+    }
 }
 
 QCoro::Task<int> MacServer::start()

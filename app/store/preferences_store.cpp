@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 namespace orvane {
 
@@ -40,6 +40,8 @@ PreferencesStore::PreferencesStore(QString directory, QObject *parent) : QObject
 PreferencesStore::~PreferencesStore()
 {
     flush();
+    for (const auto &waiter : std::as_const(m_waiters))
+        waiter->done.finish(); // written by the flush above
     {
         QMutexLocker lock(&m_mutex);
         m_stopping = true;
@@ -80,14 +82,28 @@ QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &val
         m_pendingVersion = version;
         m_wake.wakeAll();
     }
-    // Wait until a document at least this new has been written.
-    while (true) {
-        const auto [writtenVersion, ok, error] = co_await qCoro(this, &PreferencesStore::written);
-        if (writtenVersion >= version) {
-            if (!ok)
-                throw std::runtime_error(error.toStdString());
-            co_return;
+    auto waiter = std::make_shared<Waiter>();
+    waiter->version = version;
+    waiter->done.start();
+    QFuture<void> written = waiter->done.future();
+    m_waiters.append(waiter);
+    co_await written;
+    if (!waiter->error.isEmpty())
+        throw std::runtime_error(waiter->error.toStdString());
+}
+
+void PreferencesStore::onWritten(quint64 version, const QString &error)
+{
+    // Every save whose document is now superseded on disk is done.
+    const auto finished = m_waiters;
+    m_waiters.clear();
+    for (const auto &waiter : finished) {
+        if (waiter->version > version) {
+            m_waiters.append(waiter);
+            continue;
         }
+        waiter->error = error;
+        waiter->done.finish();
     }
 }
 
@@ -121,7 +137,7 @@ void PreferencesStore::writerLoop()
         lock.relock();
         m_writtenVersion = version;
         m_idle.wakeAll();
-        QMetaObject::invokeMethod(this, [this, version, error] { Q_EMIT written(version, error.isEmpty(), error); },
+        QMetaObject::invokeMethod(this, [this, version, error] { onWritten(version, error); },
                                   Qt::QueuedConnection);
     }
 }

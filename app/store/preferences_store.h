@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -35,11 +36,17 @@ public:
     // for that file and leaves it untouched until the first write).
     const QString &loadError() const { return m_loadError; }
 
-Q_SIGNALS:
-    void written(quint64 version, bool ok, QString error);
-
 private:
+    // A save waiting for its document (or a newer one) to reach the disk.
+    struct Waiter {
+        quint64 version = 0;
+        QPromise<void> done;
+        QString error;
+    };
+
     void writerLoop();
+    void onWritten(quint64 version, const QString &error);
+    QList<std::shared_ptr<Waiter>> m_waiters; // main thread only
 
     QString m_path;
     QString m_loadError;

@@ -239,8 +239,9 @@ TEST_F(MacServerTest, UnpairedConnectionsAreCappedAndTimedOut)
     auto b = connectPeer();
     auto c = connectPeer();
     WsPeer refused;
-    ASSERT_TRUE(refused.open(url()));
+    refused.open(url(), 1s); // may be closed before it ever counts as open
     EXPECT_TRUE(refused.waitClosed());
+    EXPECT_FALSE(refused.next("hello", 100ms));
     EXPECT_TRUE(b->waitClosed(3s));
     EXPECT_TRUE(c->waitClosed(3s));
     EXPECT_TRUE(a->isOpen());
