@@ -1,0 +1,26 @@
+#pragma once
+// "orvane/app_icon": application icons as 128 × 128 PNG bytes. Drawing runs on the
+// global thread pool; the answer is given on the main thread.
+//
+//   "getAppIcon" {"appPath": text} -> PNG bytes, or null when nothing could be encoded.
+//   Without a map or a text "appPath": not implemented.
+#include "channels/method_channel.h"
+
+#include <QObject>
+
+namespace orvane::host {
+
+class AppIconPlugin : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString channelName = QStringLiteral("orvane/app_icon");
+
+    explicit AppIconPlugin(QObject *parent = nullptr);
+
+    // Creates the one instance (child of `owner`) and installs it on the channel.
+    static AppIconPlugin *registerWith(channels::ChannelMessenger &messenger, QObject *owner);
+
+    void handle(const QString &method, const QVariant &argument, channels::MethodResult result);
+};
+
+} // namespace orvane::host

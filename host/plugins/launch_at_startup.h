@@ -1,0 +1,44 @@
+#pragma once
+// "launch_at_startup": starting with the desktop session, through the XDG autostart
+// file $XDG_CONFIG_HOME/autostart/orvane.desktop whose Exec is this executable.
+//
+//   "launchAtStartupIsEnabled"  -> bool: the file exists and is not Hidden=true
+//   "launchAtStartupSetEnabled" {"setEnabledValue": bool} -> null, or error
+//       "LAUNCH_AT_STARTUP_ERROR" when the file cannot be written or removed.
+//       A malformed argument answers null and changes nothing.
+#include "channels/method_channel.h"
+
+#include <QString>
+#include <optional>
+
+namespace orvane::host {
+
+class LaunchAtStartup {
+public:
+    static inline const QString channelName = QStringLiteral("launch_at_startup");
+
+    // `executable` empty means this process's executable.
+    explicit LaunchAtStartup(QString executable = {});
+
+    QString entryPath() const;
+    bool isEnabled() const;
+    // Nothing on success, else the reason.
+    std::optional<QString> enable() const;
+    std::optional<QString> disable() const;
+
+    // The whole entry file for this executable.
+    QString entryText() const;
+
+    void handle(const QString &method, const QVariant &argument, channels::MethodResult result) const;
+
+private:
+    QString m_executable;
+};
+
+void registerLaunchAtStartup(channels::ChannelMessenger &messenger);
+
+// The executable quoted for an Exec= value (quoting of the Exec key, then the
+// escapes of a string value).
+QString desktopExecArgument(const QString &program);
+
+} // namespace orvane::host

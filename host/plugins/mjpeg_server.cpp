@@ -1,0 +1,213 @@
+#include "host/plugins/mjpeg_server.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane::host {
+
+namespace {
+// A peer gets this long to send its request head.
+constexpr std::chrono::seconds kRequestLimit(5);
+// Connections beyond this are closed at once; paired viewers are a handful.
+constexpr size_t kMaxConnections = 64;
+} // namespace
+
+MJPEGServerError::MJPEGServerError(int code_, QString description_)
+    : std::runtime_error(description_.toStdString()), code(code_), description(std::move(description_))
+{
+}
+
+QString MJPEGServerError::toString() const
+{
+    return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(domain).arg(code).arg(description);
+}
+
+MJPEGServer::MJPEGServer(quint16 port) : m_port(port), m_queue(std::make_unique<SerialQueue>("orvane.mjpeg")) {}
+
+MJPEGServer::~MJPEGServer()
+{
+    stop();
+    m_queue.reset(); // before the members its items use
+}
+
+QByteArray MJPEGServer::okPage()
+{
+    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK");
+}
+
+QByteArray MJPEGServer::streamHeader()
+{
+    return QByteArrayLiteral("HTTP/1.1 200 OK\r\n") + "Content-Type: multipart/x-mixed-replace; boundary="
+        + QByteArray(boundary) + "\r\nCache-Control: no-cache\r\nConnection: keep-alive\r\n\r\n";
+}
+
+QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
+{
+    QByteArray part = "--" + QByteArray(boundary) + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
+        + QByteArray::number(jpeg.size()) + "\r\n\r\n";
+    part.reserve(part.size() + jpeg.size() + 2);
+    part += jpeg;
+    part += "\r\n";
+    return part;
+}
+
+void MJPEGServer::start()
+{
+    if (m_isRunning)
+        return;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw MJPEGServerError(-1, QStringLiteral("Failed to create socket"));
+    m_listenerSocket = fd;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0) {
+        ::close(fd);
+        m_listenerSocket = -1;
+        throw MJPEGServerError(-2, QStringLiteral("Failed to bind socket on port %1").arg(m_port));
+    }
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        m_port = ntohs(address.sin_port);
+    if (::listen(fd, 10) < 0) {
+        ::close(fd);
+        m_listenerSocket = -1;
+        throw MJPEGServerError(-3, QStringLiteral("Failed to listen on port %1").arg(m_port));
+    }
+    m_isRunning = true;
+    m_listenerThread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "Orvane.MJPEG");
+        runServer();
+    });
+}
+
+void MJPEGServer::runServer()
+{
+    const int listener = m_listenerSocket;
+    while (m_isRunning) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
+        if (fd < 0) {
+            // A peer that resets before we accept must not end the server for everyone.
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+                continue;
+            return;
+        }
+        const quint32 address = ntohl(peer.sin_addr.s_addr);
+        m_queue->submit([this, fd, address] { handleClient(fd, address); });
+    }
+}
+
+void MJPEGServer::handleClient(int fd, quint32 peer)
+{
+    std::lock_guard lock(m_clientLock);
+    reapFinished();
+    if (!m_isRunning || m_clientConnections.size() >= kMaxConnections) {
+        ::close(fd);
+        return;
+    }
+    auto connection = std::make_unique<StreamConnection>(fd, peer);
+    connection->start([this](StreamConnection &c) { serve(c); });
+    m_clientConnections.push_back(std::move(connection));
+}
+
+void MJPEGServer::serve(StreamConnection &connection)
+{
+    const QByteArray head = connection.readRequestHead(kRequestLimit);
+    bool allowed = false;
+    {
+        std::lock_guard lock(m_clientLock);
+        allowed = m_allowed.contains(connection.peer());
+    }
+    const bool wantsStream = head.contains("GET /stream");
+    if (wantsStream && !allowed)
+        qInfo().noquote() << "MJPEGServer: stream refused to" << QHostAddress(connection.peer()).toString();
+    if (!wantsStream || !allowed) {
+        connection.sendAll(okPage());
+        return;
+    }
+    if (!connection.sendAll(streamHeader()))
+        return;
+    {
+        std::lock_guard lock(m_clientLock);
+        if (!m_isRunning)
+            return;
+        connection.markViewer();
+        if (m_latestFrame)
+            connection.offer(m_latestFrame);
+    }
+    connection.pumpParts();
+}
+
+void MJPEGServer::pushFrame(const QByteArray &jpeg)
+{
+    m_queue->submit([this, jpeg] {
+        auto part = std::make_shared<const QByteArray>(framePart(jpeg));
+        std::lock_guard lock(m_clientLock);
+        reapFinished();
+        m_latestFrame = part;
+        for (const auto &connection : m_clientConnections)
+            if (connection->isViewer())
+                connection->offer(part);
+    });
+}
+
+void MJPEGServer::reapFinished()
+{
+    std::erase_if(m_clientConnections, [](const auto &c) { return c->finished(); });
+}
+
+void MJPEGServer::setAllowedViewers(const QSet<quint32> &addresses)
+{
+    std::lock_guard lock(m_clientLock);
+    m_allowed = addresses;
+    for (const auto &connection : m_clientConnections)
+        if (connection->isViewer() && !m_allowed.contains(connection->peer()))
+            connection->close();
+}
+
+int MJPEGServer::viewerCount()
+{
+    std::lock_guard lock(m_clientLock);
+    int count = 0;
+    for (const auto &connection : m_clientConnections)
+        if (connection->isViewer() && !connection->finished())
+            ++count;
+    return count;
+}
+
+void MJPEGServer::stop()
+{
+    m_isRunning = false;
+    std::vector<std::unique_ptr<StreamConnection>> closing;
+    {
+        std::lock_guard lock(m_clientLock);
+        closing.swap(m_clientConnections);
+    }
+    for (const auto &connection : closing)
+        connection->close();
+    closing.clear(); // waits for each connection's thread, then closes its descriptor
+
+    if (m_listenerSocket >= 0) {
+        // Closing alone does not wake a blocked accept on Linux; shutting down does.
+        ::shutdown(m_listenerSocket, SHUT_RDWR);
+        if (m_listenerThread.joinable())
+            m_listenerThread.join();
+        ::close(m_listenerSocket);
+        m_listenerSocket = -1;
+    }
+}
+
+} // namespace orvane::host

@@ -1,0 +1,83 @@
+#pragma once
+// The HTTP server through which a running share reaches the phone: "/stream" gets an
+// endless multipart/x-mixed-replace response of JPEG parts, anything else a two-byte
+// "OK" page. Plain IPv4 sockets; one listener thread accepts, one serial queue serves
+// new connections and fans frames out, and each connection has its own sending
+// thread so that a slow viewer only ever costs itself frames.
+//
+// Only peers on the allowed list (the addresses holding a paired link connection)
+// get the stream; others get the "OK" page. The list starts empty.
+#include "host/plugins/serial_queue.h"
+#include "host/plugins/stream_connection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace orvane::host {
+
+// A start failure: domain "MJPEGServer", code -1 (socket), -2 (bind), -3 (listen).
+struct MJPEGServerError : std::runtime_error {
+    MJPEGServerError(int code, QString description);
+    QString domain = QStringLiteral("MJPEGServer");
+    int code;
+    QString description;
+    // "Error Domain=MJPEGServer Code=-2 \"Failed to bind socket on port 80\""
+    QString toString() const;
+};
+
+class MJPEGServer {
+public:
+    static constexpr const char *boundary = "OrvaneFrame";
+
+    // `port` 0 lets the system choose. No socket is opened yet.
+    explicit MJPEGServer(quint16 port);
+    ~MJPEGServer();
+    MJPEGServer(const MJPEGServer &) = delete;
+    MJPEGServer &operator=(const MJPEGServer &) = delete;
+
+    // Binds 0.0.0.0 and starts accepting; throws MJPEGServerError. port() then holds the bound port.
+    void start();
+    // Publishes one JPEG image; returns at once.
+    void pushFrame(const QByteArray &jpeg);
+    // Stops accepting and closes every connection; a stopped server is not started again.
+    void stop();
+
+    quint16 port() const { return m_port; }
+    bool isRunning() const { return m_isRunning; }
+
+    // IPv4 addresses (host byte order) that may watch. Viewers no longer on the list are closed.
+    void setAllowedViewers(const QSet<quint32> &addresses);
+    // Connections currently receiving the stream.
+    int viewerCount();
+
+    // The multipart part that carries one image.
+    static QByteArray framePart(const QByteArray &jpeg);
+    static QByteArray streamHeader();
+    static QByteArray okPage();
+
+private:
+    void runServer();
+    void handleClient(int fd, quint32 peer);
+    void serve(StreamConnection &connection);
+    void reapFinished(); // with m_clientLock held
+
+    quint16 m_port;
+    std::unique_ptr<SerialQueue> m_queue;
+    int m_listenerSocket = -1;
+    std::thread m_listenerThread;
+    std::atomic<bool> m_isRunning = false;
+
+    std::mutex m_clientLock; // guards the three below
+    std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;
+    StreamConnection::Part m_latestFrame; // the newest image, already framed
+    QSet<quint32> m_allowed;
+};
+
+} // namespace orvane::host

@@ -1,0 +1,36 @@
+#include "host/plugins/permissions_plugin.h"
+
+#include <QPointer>
+
+namespace orvane::host {
+
+PermissionsPlugin::PermissionsPlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend))
+{
+}
+
+PermissionsPlugin *PermissionsPlugin::registerWith(channels::ChannelMessenger &messenger,
+                                                   std::shared_ptr<ScreenBackend> backend, QObject *owner)
+{
+    auto *plugin = new PermissionsPlugin(std::move(backend), owner);
+    messenger.setHandler(channelName, [plugin = QPointer(plugin)](const QString &method, const QVariant &argument,
+                                                                  channels::MethodResult result) {
+        if (plugin)
+            plugin->handle(method, argument, std::move(result));
+        else
+            result.notImplemented();
+    });
+    return plugin;
+}
+
+void PermissionsPlugin::handle(const QString &method, const QVariant &, channels::MethodResult result)
+{
+    if (method == QLatin1String("checkAccessibility"))
+        result.success(m_backend->accessibilityTrusted(false));
+    else if (method == QLatin1String("requestAccessibility"))
+        result.success(m_backend->accessibilityTrusted(true));
+    else
+        result.notImplemented();
+}
+
+} // namespace orvane::host

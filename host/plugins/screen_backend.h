@@ -1,0 +1,53 @@
+#pragma once
+// What the screen-capture and permissions plug-ins need from the windowing system:
+// the display list, a raw grab of one display, synthetic input, and the checks that
+// stand in for the system's screen-recording and accessibility permissions.
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace orvane::host {
+
+struct DisplayInfo {
+    quint32 id = 0;
+    QRect bounds; // global coordinates, origin at the top-left of the main display's space
+    bool isMain = false;
+};
+
+// Pixels of one grab; valid until the next grab on the same backend.
+struct RawFrame {
+    enum class Layout { BGRX, XRGB }; // byte order in memory, 4 bytes a pixel
+    const unsigned char *pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0; // bytes per row
+    Layout layout = Layout::BGRX;
+};
+
+class ScreenBackend {
+public:
+    virtual ~ScreenBackend() = default;
+
+    // Active displays in system order; empty when none can be read.
+    virtual QList<DisplayInfo> displays() = 0;
+
+    // The display can be read at all (screen-recording permission).
+    virtual bool screenRecordingAllowed() = 0;
+    // Synthetic input can be posted (accessibility permission). `prompt` asks the
+    // user where the system has such a prompt.
+    virtual bool accessibilityTrusted(bool prompt) = 0;
+
+    // The whole display at native resolution, or nothing when it cannot be read.
+    virtual std::optional<RawFrame> grab(quint32 displayId) = 0;
+
+    // Input at global coordinates. Buttons: 0 left, 1 right.
+    virtual void click(QPointF point, int button) = 0;
+    virtual void move(QPointF point) = 0;
+    // Wheel steps in line units; positive vertical scrolls up, positive horizontal left.
+    virtual void scroll(int vertical, int horizontal) = 0;
+    virtual void typeText(const QString &text) = 0;
+};
+
+} // namespace orvane::host

@@ -1,0 +1,292 @@
+#include "host/plugins/screen_capture_plugin.h"
+
+#include "host/plugins/channel_args.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <cmath>
+#include <limits>
+
+namespace orvane::host {
+
+namespace {
+
+const QString kPermissionMessage = QStringLiteral(
+    "Screen Recording permission is required. Please enable Orvane in System Settings → Privacy & Security → "
+    "Screen Recording, then try again.");
+
+void log(const QString &line)
+{
+    qInfo().noquote() << QStringLiteral("ScreenCapturePlugin: ") + line;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+int toWheel(double amount)
+{
+    const double scaled = amount * -3;
+    if (!std::isfinite(scaled))
+        return 0;
+    return int(std::clamp(std::trunc(scaled), double(std::numeric_limits<qint32>::min()),
+                          double(std::numeric_limits<qint32>::max())));
+}
+
+} // namespace
+
+ScreenCapturePlugin::ScreenCapturePlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend))
+{
+}
+
+ScreenCapturePlugin::~ScreenCapturePlugin()
+{
+    stopCapture();
+}
+
+ScreenCapturePlugin *ScreenCapturePlugin::registerWith(channels::ChannelMessenger &messenger,
+                                                       std::shared_ptr<ScreenBackend> backend, QObject *owner)
+{
+    auto *plugin = new ScreenCapturePlugin(std::move(backend), owner);
+    messenger.setHandler(channelName, [plugin = QPointer(plugin)](const QString &method, const QVariant &argument,
+                                                                  channels::MethodResult result) {
+        if (plugin)
+            plugin->handle(method, argument, std::move(result));
+        else
+            result.notImplemented();
+    });
+    return plugin;
+}
+
+QPointF ScreenCapturePlugin::mapToDisplay(QRect bounds, double x, double y)
+{
+    return {bounds.left() + x * bounds.width(), bounds.top() + y * bounds.height()};
+}
+
+std::pair<int, int> ScreenCapturePlugin::wheelValues(double dx, double dy)
+{
+    return {toWheel(dy), toWheel(dx)};
+}
+
+void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument, channels::MethodResult result)
+{
+    if (method == QLatin1String("startCapture")) {
+        // Taken before any check: they stay even when the start fails.
+        m_captureFps = double(args::integer(argument, QStringLiteral("fps")).value_or(15));
+        m_captureQuality = double(args::integer(argument, QStringLiteral("quality")).value_or(60)) / 100.0;
+        const auto displayId = args::integer(argument, QStringLiteral("displayId"));
+        if (displayId && *displayId >= 0 && *displayId <= std::numeric_limits<quint32>::max()) {
+            m_activeDisplayId = quint32(*displayId);
+        } else {
+            m_activeDisplayId.reset();
+            for (const DisplayInfo &d : m_backend->displays())
+                if (d.isMain)
+                    m_activeDisplayId = d.id;
+        }
+        startCapture(std::move(result));
+    } else if (method == QLatin1String("stopCapture")) {
+        stopCapture();
+        result.success();
+    } else if (method == QLatin1String("getStatus")) {
+        result.success(status());
+    } else if (method == QLatin1String("getDisplays")) {
+        result.success(getDisplays());
+    } else if (method == QLatin1String("injectClick")) {
+        injectClick(argument);
+        result.success();
+    } else if (method == QLatin1String("injectScroll")) {
+        injectScroll(argument);
+        result.success();
+    } else if (method == QLatin1String("injectMove")) {
+        injectMove(argument);
+        result.success();
+    } else if (method == QLatin1String("injectText")) {
+        injectText(argument);
+        result.success();
+    } else if (method == QLatin1String("setAllowedViewers")) {
+        setAllowedViewers(argument);
+        result.success();
+    } else {
+        result.notImplemented();
+    }
+}
+
+void ScreenCapturePlugin::startCapture(channels::MethodResult result)
+{
+    bool allowed = m_backend->screenRecordingAllowed();
+    log(QStringLiteral("CGPreflightScreenCaptureAccess() = ") + boolText(allowed));
+    if (!allowed) {
+        allowed = m_backend->screenRecordingAllowed();
+        log(QStringLiteral("CGRequestScreenCaptureAccess() = ") + boolText(allowed));
+        if (!allowed) {
+            result.error(QStringLiteral("PERMISSION_DENIED"), kPermissionMessage);
+            return;
+        }
+    }
+    if (!m_backend->accessibilityTrusted(true))
+        qInfo().noquote() << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
+
+    stopCapture();
+
+    const QRect bounds = activeDisplay().value_or(DisplayInfo{}).bounds;
+    auto server = std::make_unique<MJPEGServer>(0);
+    try {
+        server->start();
+    } catch (const MJPEGServerError &e) {
+        result.error(QStringLiteral("SERVER_ERROR"), QStringLiteral("Failed to start MJPEG server: ") + e.toString());
+        return;
+    }
+    server->setAllowedViewers(m_allowedViewers);
+    m_capturePort = server->port();
+    m_httpServer = std::move(server);
+    m_isCapturing = true;
+
+    const double fps = std::isfinite(m_captureFps) && m_captureFps > 0 ? m_captureFps : 15.0;
+    m_captureTimer = new QTimer(this);
+    m_captureTimer->setTimerType(Qt::PreciseTimer);
+    m_captureTimer->setInterval(std::max(1, int(std::lround(1000.0 / fps))));
+    m_captureTimer->callOnTimeout(this, [this, quality = m_captureQuality] {
+        if (!m_isCapturing)
+            return;
+        if (auto jpeg = grabFrameJpeg(quality); jpeg && m_httpServer)
+            m_httpServer->pushFrame(*jpeg);
+    });
+    m_captureTimer->start();
+
+    result.success(QVariantMap{{QStringLiteral("port"), m_capturePort},
+                               {QStringLiteral("width"), bounds.width()},
+                               {QStringLiteral("height"), bounds.height()}});
+}
+
+void ScreenCapturePlugin::stopCapture()
+{
+    if (m_captureTimer) {
+        m_captureTimer->stop();
+        m_captureTimer->deleteLater();
+        m_captureTimer = nullptr;
+    }
+    if (m_httpServer) {
+        m_httpServer->stop();
+        m_httpServer.reset();
+    }
+    m_isCapturing = false;
+}
+
+std::optional<DisplayInfo> ScreenCapturePlugin::activeDisplay()
+{
+    for (const DisplayInfo &d : m_backend->displays())
+        if (m_activeDisplayId ? d.id == *m_activeDisplayId : d.isMain)
+            return d;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
+{
+    const quint32 displayId = m_activeDisplayId ? *m_activeDisplayId : activeDisplay().value_or(DisplayInfo{}).id;
+    const auto frame = m_backend->grab(displayId);
+    if (!frame) {
+        log(QStringLiteral("grabFrameJpeg failed: CGDisplayCreateImage returned nil for display %1").arg(displayId));
+        return std::nullopt;
+    }
+    const bool report = ++m_grabCount % 60 == 0;
+    if (report)
+        log(QStringLiteral("Grabbed image %1x%2 for display %3").arg(frame->width).arg(frame->height).arg(displayId));
+    auto jpeg = m_encoder.encode(*frame, quality);
+    if (!jpeg) {
+        log(QStringLiteral("grabFrameJpeg failed: NSBitmapImageRep representation failed"));
+        return std::nullopt;
+    }
+    if (report)
+        log(QStringLiteral("Successfully encoded JPEG of %1 bytes").arg(jpeg->size()));
+    return jpeg;
+}
+
+QVariantList ScreenCapturePlugin::getDisplays()
+{
+    QVariantList list;
+    int position = 0;
+    for (const DisplayInfo &d : m_backend->displays()) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), qint64(d.id)},
+            {QStringLiteral("name"), QStringLiteral("Display %1").arg(++position)},
+            {QStringLiteral("width"), d.bounds.width()},
+            {QStringLiteral("height"), d.bounds.height()},
+            {QStringLiteral("x"), d.bounds.x()},
+            {QStringLiteral("y"), d.bounds.y()},
+            {QStringLiteral("isMain"), d.isMain},
+        });
+    }
+    return list;
+}
+
+QVariantMap ScreenCapturePlugin::status()
+{
+    const QRect bounds = activeDisplay().value_or(DisplayInfo{}).bounds;
+    return {{QStringLiteral("running"), m_isCapturing},
+            {QStringLiteral("port"), m_capturePort},
+            {QStringLiteral("width"), bounds.width()},
+            {QStringLiteral("height"), bounds.height()}};
+}
+
+void ScreenCapturePlugin::injectClick(const QVariant &argument)
+{
+    if (!m_backend->accessibilityTrusted(false))
+        return;
+    const auto display = activeDisplay();
+    if (!display)
+        return;
+    const double x = args::number(argument, QStringLiteral("x")).value_or(0.5);
+    const double y = args::number(argument, QStringLiteral("y")).value_or(0.5);
+    const qint64 button = args::integer(argument, QStringLiteral("button")).value_or(0);
+    m_backend->click(mapToDisplay(display->bounds, x, y), button == 1 ? 1 : 0);
+}
+
+void ScreenCapturePlugin::injectMove(const QVariant &argument)
+{
+    if (!m_backend->accessibilityTrusted(false))
+        return;
+    const auto display = activeDisplay();
+    if (!display)
+        return;
+    const double x = args::number(argument, QStringLiteral("x")).value_or(0.5);
+    const double y = args::number(argument, QStringLiteral("y")).value_or(0.5);
+    m_backend->move(mapToDisplay(display->bounds, x, y));
+}
+
+void ScreenCapturePlugin::injectScroll(const QVariant &argument)
+{
+    if (!m_backend->accessibilityTrusted(false))
+        return;
+    const auto [vertical, horizontal] = wheelValues(args::number(argument, QStringLiteral("dx")).value_or(0),
+                                                    args::number(argument, QStringLiteral("dy")).value_or(0));
+    m_backend->scroll(vertical, horizontal);
+}
+
+void ScreenCapturePlugin::injectText(const QVariant &argument)
+{
+    const auto text = args::text(argument, QStringLiteral("text"));
+    if (!text || !m_backend->accessibilityTrusted(false))
+        return;
+    m_backend->typeText(*text);
+}
+
+void ScreenCapturePlugin::setAllowedViewers(const QVariant &argument)
+{
+    QSet<quint32> allowed;
+    for (const QVariant &entry : args::list(argument, QStringLiteral("addresses")).value_or(QVariantList{})) {
+        if (entry.typeId() != QMetaType::QString)
+            continue;
+        const QHostAddress address(entry.toString().trimmed());
+        bool ok = false;
+        const quint32 ipv4 = address.toIPv4Address(&ok); // also takes ::ffff:a.b.c.d
+        if (ok)
+            allowed.insert(ipv4);
+    }
+    m_allowedViewers = allowed;
+    if (m_httpServer)
+        m_httpServer->setAllowedViewers(m_allowedViewers);
+}
+
+} // namespace orvane::host

@@ -1,0 +1,92 @@
+#pragma once
+// "orvane/screen_capture": lists the displays, captures one at a fixed rate as JPEG
+// into an MJPEGServer that the phone watches, and turns the phone's remote input into
+// synthetic events on that display. Channel calls, the capture timer, grabbing and
+// encoding all run on the main thread; only the fan-out to viewers runs on the
+// server's own threads.
+//
+// Methods (argument maps; absent or mistyped values take the default):
+//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
+//                   -> {"port", "width", "height"} or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//   "stopCapture"   -> null
+//   "getStatus"     -> {"running": bool, "port": int, "width": int, "height": int}
+//   "getDisplays"   -> [{"id", "name": "Display N", "width", "height", "x", "y", "isMain"}]
+//   "injectClick"   {"x": 0.5, "y": 0.5 (fractions of the display), "button": 0 left / 1 right} -> null
+//   "injectScroll"  {"dx": 0.0, "dy": 0.0} -> null (wheel steps of -3 × the amount)
+//   "injectMove"    {"x": 0.5, "y": 0.5} -> null
+//   "injectText"    {"text": text} -> null
+//   "setAllowedViewers" {"addresses": [IPv4 text, ...]} -> null
+//       Only these peers get "/stream" (the app passes the addresses that hold a paired
+//       link connection, and again whenever that set changes); viewers no longer on the
+//       list are disconnected. Entries that are not IPv4 addresses are ignored. The list
+//       starts empty and outlives captures.
+#include "channels/method_channel.h"
+#include "host/plugins/jpeg_encoder.h"
+#include "host/plugins/mjpeg_server.h"
+#include "host/plugins/screen_backend.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace orvane::host {
+
+class ScreenCapturePlugin : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString channelName = QStringLiteral("orvane/screen_capture");
+
+    explicit ScreenCapturePlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent = nullptr);
+    ~ScreenCapturePlugin() override;
+
+    static ScreenCapturePlugin *registerWith(channels::ChannelMessenger &messenger,
+                                             std::shared_ptr<ScreenBackend> backend, QObject *owner);
+
+    void handle(const QString &method, const QVariant &argument, channels::MethodResult result);
+
+    // The point of display `bounds` at fractions x, y (no clamping).
+    static QPointF mapToDisplay(QRect bounds, double x, double y);
+    // Wheel values (vertical, horizontal) for a scroll request: -3 × the amount, truncated.
+    static std::pair<int, int> wheelValues(double dx, double dy);
+
+    // One capture of the active display, encoded; nothing on failure (logged).
+    std::optional<QByteArray> grabFrameJpeg(double quality);
+
+    bool isCapturing() const { return m_isCapturing; }
+    int capturePort() const { return m_capturePort; }
+    double captureQuality() const { return m_captureQuality; }
+    double captureFps() const { return m_captureFps; }
+    std::optional<quint32> activeDisplayId() const { return m_activeDisplayId; }
+    qint64 grabCount() const { return m_grabCount; }
+    MJPEGServer *httpServer() const { return m_httpServer.get(); }
+
+private:
+    void startCapture(channels::MethodResult result);
+    void stopCapture();
+    QVariantList getDisplays();
+    QVariantMap status();
+    std::optional<DisplayInfo> activeDisplay();
+    void injectClick(const QVariant &argument);
+    void injectScroll(const QVariant &argument);
+    void injectMove(const QVariant &argument);
+    void injectText(const QVariant &argument);
+    void setAllowedViewers(const QVariant &argument);
+
+    std::shared_ptr<ScreenBackend> m_backend;
+    JpegEncoder m_encoder;
+
+    QTimer *m_captureTimer = nullptr;
+    std::unique_ptr<MJPEGServer> m_httpServer;
+    bool m_isCapturing = false;
+    int m_capturePort = 0;
+    double m_captureQuality = 0.6;
+    double m_captureFps = 15;
+    std::optional<quint32> m_activeDisplayId;
+    qint64 m_grabCount = 0;
+    QSet<quint32> m_allowedViewers;
+};
+
+} // namespace orvane::host

@@ -1,0 +1,61 @@
+#pragma once
+// One accepted socket of the MJPEG server, served on its own thread: it reads the
+// request head, and a viewer then sends the newest part it was offered. A viewer
+// holds at most one pending part: a newer offer replaces one not yet sent, so a
+// slow viewer gets fewer frames and nobody ever waits for it.
+#include <QByteArray>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace orvane::host {
+
+class StreamConnection {
+public:
+    using Part = std::shared_ptr<const QByteArray>;
+
+    // Takes ownership of `fd`; `peer` is the IPv4 address in host byte order.
+    StreamConnection(int fd, quint32 peer);
+    // Closes, waits for the thread, then releases the descriptor.
+    ~StreamConnection();
+    StreamConnection(const StreamConnection &) = delete;
+    StreamConnection &operator=(const StreamConnection &) = delete;
+
+    quint32 peer() const { return m_peer; }
+
+    // Runs `body` on the connection's own thread; the connection is finished when it returns.
+    void start(std::function<void(StreamConnection &)> body);
+    bool finished() const { return m_finished; }
+
+    // On the connection's thread: the request head (up to the blank line, at most
+    // `maxBytes`), whatever arrived when the limit passes or the peer stops sending.
+    QByteArray readRequestHead(std::chrono::milliseconds limit, int maxBytes = 4096);
+    // On the connection's thread: sends everything; false once the peer is gone.
+    bool sendAll(const QByteArray &data);
+    // On the connection's thread: sends offered parts until closed or a send fails.
+    void pumpParts();
+
+    // From any thread.
+    void offer(Part part);
+    void close();
+    bool isViewer() const { return m_viewer; }
+    void markViewer() { m_viewer = true; }
+
+private:
+    const int m_fd;
+    const quint32 m_peer;
+    std::thread m_thread;
+    std::atomic<bool> m_finished = false;
+    std::atomic<bool> m_viewer = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Part m_pending;
+    bool m_closed = false;
+};
+
+} // namespace orvane::host

@@ -1,0 +1,272 @@
+// The MJPEG server on loopback: the "OK" page, the stream's framing, who may watch,
+// and viewers that are slow, silent or gone.
+#include "host/plugins/jpeg_encoder.h"
+#include "host/plugins/mjpeg_server.h"
+#include "stream_client.h"
+#include "support/test_support.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace orvane::host;
+using orvane::test::StreamClient;
+namespace test = orvane::test;
+
+namespace {
+
+const quint32 kLoopback = 0x7f000001;   // 127.0.0.1
+const quint32 kLoopback2 = 0x7f000002;  // 127.0.0.2
+
+QByteArray jpegOf(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32); // B, G, R, X in memory
+    JpegEncoder encoder;
+    return *encoder.encode({rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), RawFrame::Layout::BGRX},
+                           0.6);
+}
+
+QByteArray solidJpeg(QColor color, QSize size = {64, 48})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return jpegOf(image);
+}
+
+// Noise barely compresses: big frames that fill socket buffers quickly.
+QByteArray noiseJpeg(int seed)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.width());
+    return jpegOf(image);
+}
+
+// A raw viewer that asks for the stream and then never reads.
+int stalledViewer(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(kLoopback);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const char request[] = "GET /stream HTTP/1.1\r\n\r\n";
+    ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
+    return fd;
+}
+
+class MjpegServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.start();
+        server.setAllowedViewers({kLoopback});
+    }
+
+    bool waitForViewers(int count)
+    {
+        return test::waitUntil([&] { return server.viewerCount() == count; }, std::chrono::seconds(5));
+    }
+
+    MJPEGServer server{0};
+};
+
+} // namespace
+
+TEST_F(MjpegServerTest, AnyOtherRequestGetsTheOkPageAndIsClosed)
+{
+    const QByteArray okPage = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
+    ASSERT_EQ(okPage.size(), 40);
+    for (const QByteArray &request : {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"),
+                                     QByteArray("POST /stream HTTP/1.1\r\n\r\n"),
+                                     QByteArray("get /stream HTTP/1.1\r\n\r\n"),
+                                     QByteArray("\x01\x02 not http\r\n\r\n")}) {
+        SCOPED_TRACE(request.toStdString());
+        StreamClient client(server.port(), request);
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.waitForClose());
+        EXPECT_EQ(client.received(), okPage);
+    }
+    EXPECT_EQ(server.viewerCount(), 0);
+}
+
+TEST_F(MjpegServerTest, StreamHasItsHeaderAndOnePartPerImage)
+{
+    EXPECT_GT(server.port(), 0) << "port 0 binds a free port and reports it";
+    StreamClient client(server.port(), "GET /stream?t=1 HTTP/1.1\r\nHost: mac\r\n\r\n");
+    ASSERT_TRUE(waitForViewers(1));
+    ASSERT_TRUE(test::waitUntil([&] { return !client.head().isEmpty(); }));
+    EXPECT_EQ(client.head(),
+              "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=OrvaneFrame\r\n"
+              "Cache-Control: no-cache\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_TRUE(client.parts().isEmpty()) << "no image before the first push";
+
+    const QList<QColor> colors{Qt::red, Qt::green, Qt::blue};
+    QList<QByteArray> pushed;
+    for (const QColor &color : colors) {
+        pushed.append(solidJpeg(color));
+        server.pushFrame(pushed.last());
+        ASSERT_TRUE(client.waitForParts(int(pushed.size())));
+    }
+    bool malformed = true;
+    EXPECT_EQ(client.parts(&malformed), pushed);
+    EXPECT_FALSE(malformed);
+    for (int i = 0; i < colors.size(); ++i) {
+        const QImage image = QImage::fromData(client.parts()[i], "JPEG");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(64, 48));
+        EXPECT_LT(std::abs(QColor(image.pixel(32, 24)).hue() - colors[i].hue()), 10);
+    }
+    EXPECT_FALSE(client.closedByPeer());
+}
+
+TEST_F(MjpegServerTest, NewViewerGetsTheLatestImageAtOnceAndAllViewersTheSameBytes)
+{
+    StreamClient early(server.port());
+    ASSERT_TRUE(waitForViewers(1));
+    const QByteArray first = solidJpeg(Qt::red);
+    const QByteArray second = solidJpeg(Qt::yellow);
+    server.pushFrame(first);
+    server.pushFrame(second);
+    ASSERT_TRUE(test::waitUntil([&] { return !early.parts().isEmpty() && early.parts().last() == second; }));
+
+    StreamClient late(server.port());
+    ASSERT_TRUE(late.waitForParts(1));
+    EXPECT_EQ(late.parts().first(), second);
+
+    const QByteArray third = solidJpeg(Qt::cyan);
+    server.pushFrame(third);
+    ASSERT_TRUE(test::waitUntil([&] { return early.parts().last() == third && late.parts().last() == third; }));
+    const QByteArray part = MJPEGServer::framePart(third);
+    EXPECT_TRUE(early.received().endsWith(part));
+    EXPECT_TRUE(late.received().endsWith(part));
+}
+
+TEST_F(MjpegServerTest, StreamOnlyForAllowedPeers)
+{
+    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(stranger.connected());
+    ASSERT_TRUE(stranger.waitForClose());
+    EXPECT_EQ(stranger.received(), MJPEGServer::okPage());
+
+    server.setAllowedViewers({kLoopback, kLoopback2});
+    StreamClient paired(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    server.pushFrame(solidJpeg(Qt::red));
+    ASSERT_TRUE(paired.waitForParts(1));
+
+    // The phone lost its paired link: its stream ends.
+    server.setAllowedViewers({kLoopback});
+    EXPECT_TRUE(paired.waitForClose());
+    EXPECT_TRUE(waitForViewers(0));
+}
+
+TEST_F(MjpegServerTest, TakenPortFailsWithBindError)
+{
+    MJPEGServer second(server.port());
+    try {
+        second.start();
+        FAIL() << "bind on a taken port succeeded";
+    } catch (const MJPEGServerError &e) {
+        EXPECT_EQ(e.code, -2);
+        EXPECT_EQ(e.domain, "MJPEGServer");
+        EXPECT_EQ(e.description, QStringLiteral("Failed to bind socket on port %1").arg(server.port()));
+        EXPECT_TRUE(e.toString().contains(e.description));
+    }
+    EXPECT_FALSE(second.isRunning());
+}
+
+TEST_F(MjpegServerTest, StopClosesEveryViewerAndStopsListening)
+{
+    StreamClient a(server.port());
+    StreamClient b(server.port());
+    StreamClient idle(server.port(), QByteArray()); // connected, request not sent yet
+    ASSERT_TRUE(waitForViewers(2));
+    const quint16 port = server.port();
+    server.stop();
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_TRUE(a.waitForClose());
+    EXPECT_TRUE(b.waitForClose());
+    EXPECT_TRUE(idle.waitForClose());
+    EXPECT_EQ(server.viewerCount(), 0);
+
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(1000));
+    server.stop(); // a second stop is harmless
+}
+
+TEST_F(MjpegServerTest, GoneViewerIsDroppedAndTheOthersKeepReceiving)
+{
+    auto leaving = std::make_unique<StreamClient>(server.port());
+    StreamClient staying(server.port());
+    ASSERT_TRUE(waitForViewers(2));
+    leaving.reset();
+    for (int i = 0; i < 5 && server.viewerCount() > 1; ++i) {
+        server.pushFrame(solidJpeg(Qt::red));
+        test::spin(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(waitForViewers(1));
+    const QByteArray last = solidJpeg(Qt::magenta);
+    server.pushFrame(last);
+    EXPECT_TRUE(test::waitUntil([&] { return !staying.parts().isEmpty() && staying.parts().last() == last; }));
+}
+
+TEST_F(MjpegServerTest, StalledViewerCostsOnlyItselfFrames)
+{
+    const int stalled = stalledViewer(server.port());
+    ASSERT_GE(stalled, 0);
+    StreamClient reader(server.port());
+    ASSERT_TRUE(waitForViewers(2));
+
+    // Far more than the stalled viewer's socket buffers can take.
+    QList<QByteArray> frames;
+    for (int i = 0; i < 4; ++i)
+        frames.append(noiseJpeg(i));
+    const int pushes = 60;
+    for (int i = 0; i < pushes; ++i) {
+        server.pushFrame(frames[i % frames.size()]);
+        test::spin(std::chrono::milliseconds(5));
+    }
+    const QByteArray last = solidJpeg(Qt::green);
+    server.pushFrame(last);
+    EXPECT_TRUE(test::waitUntil([&] { return !reader.parts().isEmpty() && reader.parts().last() == last; },
+                                std::chrono::seconds(10)));
+    bool malformed = true;
+    reader.parts(&malformed);
+    EXPECT_FALSE(malformed) << "dropping frames never cuts one in half";
+    EXPECT_EQ(server.viewerCount(), 2) << "a slow viewer is not thrown out";
+    ::close(stalled);
+}
+
+TEST_F(MjpegServerTest, SilentOrSlowRequestDoesNotHoldUpViewers)
+{
+    StreamClient silent(server.port(), QByteArray());
+    ASSERT_TRUE(silent.connected());
+    StreamClient viewer(server.port());
+    ASSERT_TRUE(waitForViewers(1));
+    server.pushFrame(solidJpeg(Qt::red));
+    EXPECT_TRUE(viewer.waitForParts(1, 2000));
+
+    // A request head that arrives in pieces still counts as a stream request.
+    QTcpSocket split;
+    split.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(split.waitForConnected(2000));
+    split.write("GET /str");
+    split.flush();
+    test::spin(std::chrono::milliseconds(100));
+    split.write("eam HTTP/1.1\r\n\r\n");
+    split.flush();
+    EXPECT_TRUE(waitForViewers(2));
+}

@@ -1,0 +1,87 @@
+#include "stream_client.h"
+
+#include "support/test_support.h"
+
+namespace orvane::test {
+
+StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from)
+    : m_socket(std::make_unique<QTcpSocket>())
+{
+    QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { m_received += m_socket->readAll(); });
+    QObject::connect(m_socket.get(), &QTcpSocket::disconnected, [this] { m_closed = true; });
+    QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            m_closed = true;
+    });
+    m_socket->bind(from, 0);
+    m_socket->connectToHost(QHostAddress::LocalHost, port);
+    m_connected = waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; },
+                            std::chrono::seconds(5));
+    if (m_connected && !request.isEmpty())
+        m_socket->write(request);
+}
+
+QByteArray StreamClient::head() const
+{
+    const qsizetype end = m_received.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : m_received.left(end + 4);
+}
+
+QList<QByteArray> StreamClient::parts(bool *malformed) const
+{
+    QList<QByteArray> images;
+    if (malformed)
+        *malformed = false;
+    qsizetype at = head().size();
+    if (at == 0)
+        return images;
+    static const QByteArray start = "--OrvaneFrame\r\nContent-Type: image/jpeg\r\nContent-Length: ";
+    while (at < m_received.size()) {
+        if (m_received.size() - at < start.size())
+            break;
+        if (m_received.mid(at, start.size()) != start) {
+            if (malformed)
+                *malformed = true;
+            break;
+        }
+        const qsizetype lineEnd = m_received.indexOf("\r\n\r\n", at + start.size());
+        if (lineEnd < 0)
+            break;
+        bool ok = false;
+        const qsizetype length = m_received.mid(at + start.size(), lineEnd - at - start.size()).toLongLong(&ok);
+        const qsizetype body = lineEnd + 4;
+        if (!ok) {
+            if (malformed)
+                *malformed = true;
+            break;
+        }
+        if (m_received.size() < body + length + 2)
+            break;
+        if (m_received.mid(body + length, 2) != "\r\n") {
+            if (malformed)
+                *malformed = true;
+            break;
+        }
+        images.append(m_received.mid(body, length));
+        at = body + length + 2;
+    }
+    return images;
+}
+
+bool StreamClient::waitForParts(int count, int ms)
+{
+    return waitUntil([&] { return parts().size() >= count; }, std::chrono::milliseconds(ms));
+}
+
+bool StreamClient::waitForClose(int ms)
+{
+    return waitUntil([&] { return m_closed || m_socket->state() == QAbstractSocket::UnconnectedState; },
+                     std::chrono::milliseconds(ms));
+}
+
+bool StreamClient::waitForBytes(int count, int ms)
+{
+    return waitUntil([&] { return m_received.size() >= count; }, std::chrono::milliseconds(ms));
+}
+
+} // namespace orvane::test
