@@ -29,8 +29,10 @@ struct CallSlot {
     std::coroutine_handle<> waiter;
 };
 
+// Holds a plain pointer: the awaiting coroutine keeps the slot alive, and GCC 12
+// mishandles awaiter temporaries that own resources.
 struct ReplyAwaiter {
-    std::shared_ptr<CallSlot> slot;
+    CallSlot *slot;
     bool await_ready() const noexcept { return slot->reply.has_value(); }
     void await_suspend(std::coroutine_handle<> handle) noexcept { slot->waiter = handle; }
     EncodedReply await_resume() { return std::move(*slot->reply); }
@@ -224,7 +226,8 @@ QCoro::Task<ChannelMessenger::Reply> ChannelMessenger::send(const QString &chann
         },
         Qt::QueuedConnection);
 
-    const EncodedReply reply = co_await ReplyAwaiter{slot};
+    ReplyAwaiter awaiter{slot.get()};
+    const EncodedReply reply = co_await awaiter;
     co_return decodeReply(reply);
 }
 
