@@ -1,0 +1,62 @@
+#include "headless.h"
+
+#include "store/app_store.h"
+#include "terminal_qr.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+#include <cstring>
+#include <cstdio>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+void printPairing(AppStore &store)
+{
+    const PairingCode code = store.generatePairingCode();
+    const QString link = store.pairingPayload();
+    QTextStream out(stdout);
+    out << "\nPairing code: " << code.code << "  (valid for 90 seconds)\n"
+        << "Pairing link: " << link << "\n"
+        << terminalQr(link) << "Press Enter for a new code.\n";
+    out.flush();
+}
+
+void quitOnSignal(int) { QCoreApplication::quit(); }
+
+} // namespace
+
+int runHeadless(const CliOptions &options)
+{
+    AppStoreEnvironment env;
+    if (options.port)
+        env.linkPorts = {*options.port};
+    AppStore store(true, env);
+
+    // Ctrl-C and kill end the process cleanly, so the last change reaches the disk.
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+
+    QSocketNotifier *stdinNotifier = nullptr;
+    if (options.pair) {
+        QObject::connect(&store, &AppStore::readyChanged, &store, [&store] { printPairing(store); });
+        stdinNotifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &store);
+        QObject::connect(stdinNotifier, &QSocketNotifier::activated, &store, [&store, stdinNotifier] {
+            char buffer[256];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                stdinNotifier->setEnabled(false); // stdin closed: keep serving
+                return;
+            }
+            if (std::memchr(buffer, '\n', size_t(n)))
+                printPairing(store);
+        });
+    }
+    return QCoreApplication::exec();
+}
+
+} // namespace orvane

@@ -1,0 +1,10 @@
+#pragma once
+#include "cli_options.h"
+
+namespace orvane {
+
+// The desktop without window or tray: store, link server, discovery, executor,
+// poll and the host plug-ins. With --pair, prints pairing codes (Enter for a new one).
+int runHeadless(const CliOptions &options);
+
+} // namespace orvane

@@ -1,0 +1,113 @@
+#include "orvane_process.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace orvane::test {
+
+OrvaneProcess::OrvaneProcess(QString dir)
+{
+    configDir = dir.isEmpty() ? m_ownDir.path() : dir;
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { collect(); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { collect(); });
+}
+
+OrvaneProcess::~OrvaneProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void OrvaneProcess::writeRawPreferences(const QByteArray &bytes)
+{
+    QFile file(QDir(configDir).filePath("preferences.json"));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+void OrvaneProcess::writeDocument(const QString &documentText)
+{
+    Json prefs = {{"orvane.v1", documentText.toStdString()}};
+    writeRawPreferences(QByteArray::fromStdString(prefs.dump()));
+}
+
+OrvaneProcess::Json OrvaneProcess::savedDocument() const
+{
+    QFile file(QDir(configDir).filePath("preferences.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Json prefs = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("orvane.v1"))
+        return {};
+    return Json::parse(prefs["orvane.v1"].get<std::string>(), nullptr, false);
+}
+
+bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANE_CONFIG_DIR", configDir);
+    env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
+    env.insert("ORVANE_TOOLS", "linux");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    m_process.setProcessEnvironment(env);
+    m_process.start(ORVANE_EXE, arguments << "--port" << "0");
+    if (!m_process.waitForStarted(5000))
+        return false;
+    static const QRegularExpression portLine("Link server listening on port (\\d+)");
+    return waitUntil(
+        [&] {
+            auto match = portLine.match(m_err);
+            if (match.hasMatch())
+                m_port = match.captured(1).toInt();
+            return m_port > 0 || m_process.state() == QProcess::NotRunning;
+        },
+        limit) && m_port > 0;
+}
+
+bool OrvaneProcess::stop()
+{
+    m_process.terminate();
+    return waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+}
+
+void OrvaneProcess::collect()
+{
+    m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_err += QString::fromUtf8(m_process.readAllStandardError());
+}
+
+QString OrvaneProcess::output() const { return m_out; }
+QString OrvaneProcess::errors() const { return m_err; }
+
+QString OrvaneProcess::nextPairingCode(std::chrono::milliseconds limit)
+{
+    static const QRegularExpression codeLine("Pairing code: (\\d{6})");
+    QString code;
+    waitUntil(
+        [&] {
+            qsizetype seen = 0;
+            auto it = codeLine.globalMatch(m_out);
+            while (it.hasNext()) {
+                auto match = it.next();
+                if (++seen > m_codesSeen) {
+                    code = match.captured(1);
+                    m_codesSeen = seen;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return code;
+}
+
+void OrvaneProcess::pressEnter() { m_process.write("\n"); }
+
+QString OrvaneProcess::url() const { return QString("ws://127.0.0.1:%1").arg(m_port); }
+
+} // namespace orvane::test

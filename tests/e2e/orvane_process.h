@@ -1,0 +1,47 @@
+#pragma once
+// Runs the real orvane program for a test, with its own config directory.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+namespace orvane::test {
+
+class OrvaneProcess {
+public:
+    using Json = nlohmann::ordered_json;
+    explicit OrvaneProcess(QString configDir = {});
+    ~OrvaneProcess();
+
+    // Writes a stored document (the text under "orvane.v1") before the start.
+    void writeDocument(const QString &documentText);
+    void writeRawPreferences(const QByteArray &bytes);
+    // The stored document as the program last wrote it.
+    Json savedDocument() const;
+
+    // Starts with the arguments (plus --port 0) and waits for the link port.
+    bool start(QStringList arguments, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Ends the process the way Ctrl-C does and waits for it.
+    bool stop();
+
+    int port() const { return m_port; }
+    QString output() const;     // standard output so far
+    QString errors() const;     // standard error so far
+    // Waits until standard output holds a new pairing code and returns it.
+    QString nextPairingCode(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    void pressEnter();
+    QString url() const;
+
+    QString configDir;
+
+private:
+    void collect();
+    QTemporaryDir m_ownDir;
+    QProcess m_process;
+    QString m_out;
+    QString m_err;
+    int m_port = 0;
+    qsizetype m_codesSeen = 0;
+};
+
+} // namespace orvane::test
