@@ -130,7 +130,7 @@ QCoro::Task<ProcessResult> LinuxCommandSet::openApp(QString appName, QString app
     if (const auto entry = m_findApp(appName))
         co_return co_await exec(gio, argList(QStringLiteral("launch"), *entry));
     if (!appName.isEmpty() && runner().has(appName))
-        co_return co_await exec(appName, {}, RunOptions{.input = std::nullopt, .detached = true});
+        co_return co_await exec(appName, {}, RunOptions::detachedStart());
     co_return notDone(QStringLiteral("No application named ") + appName);
 }
 
@@ -168,7 +168,7 @@ QCoro::Task<> LinuxCommandSet::paste(QString text)
 {
     requireX11();
     co_await exec(QStringLiteral("xclip"), argList(QStringLiteral("-selection"), QStringLiteral("clipboard")),
-                  RunOptions{.input = text.toUtf8(), .detached = false});
+                  RunOptions::withInput(text.toUtf8()));
     co_await xdotool(argList(QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+v")));
 }
 
@@ -216,7 +216,7 @@ QCoro::Task<QString> LinuxCommandSet::launchCamera()
     for (const QString &program : {QStringLiteral("cheese"), QStringLiteral("guvcview"), QStringLiteral("kamoso")}) {
         if (!runner().has(program))
             continue;
-        co_await exec(program, {}, RunOptions{.input = std::nullopt, .detached = true});
+        co_await exec(program, {}, RunOptions::detachedStart());
         co_return program;
     }
     throw StepFailure(QStringLiteral("No camera application found"));
@@ -285,7 +285,7 @@ QCoro::Task<> LinuxCommandSet::openClock()
     const QString clock = QStringLiteral("gnome-clocks");
     if (!runner().has(clock))
         throw StepFailure(QStringLiteral("No clock application found"));
-    co_await exec(clock, {}, RunOptions{.input = std::nullopt, .detached = true});
+    co_await exec(clock, {}, RunOptions::detachedStart());
 }
 
 QCoro::Task<ProcessResult> LinuxCommandSet::systemCommand(SystemCommand command)

@@ -44,7 +44,7 @@ QCoro::Task<ProcessResult> MacCommandSet::shell(QString command)
 
 QCoro::Task<> MacCommandSet::paste(QString text)
 {
-    co_await exec(QStringLiteral("pbcopy"), {}, RunOptions{.input = text.toUtf8(), .detached = false});
+    co_await exec(QStringLiteral("pbcopy"), {}, RunOptions::withInput(text.toUtf8()));
     co_await osascript(kSystemEvents + QStringLiteral("keystroke \"v\" using command down"));
 }
 

@@ -31,6 +31,21 @@ struct RunOptions {
     std::optional<QByteArray> input;
     // Start and return at once; only `started` (and `error`) are meaningful then.
     bool detached = false;
+
+    // Use these rather than a braced RunOptions{...} inside a co_await expression:
+    // GCC 12 destroys such aggregate temporaries twice there.
+    static RunOptions withInput(QByteArray bytes)
+    {
+        RunOptions options;
+        options.input = std::move(bytes);
+        return options;
+    }
+    static RunOptions detachedStart()
+    {
+        RunOptions options;
+        options.detached = true;
+        return options;
+    }
 };
 
 // A process that runs until it is interrupted.
@@ -67,7 +82,7 @@ public:
 
     QCoro::Task<ProcessResult> startDetached(QString program, QStringList args)
     {
-        return run(std::move(program), std::move(args), RunOptions{.input = std::nullopt, .detached = true});
+        return run(std::move(program), std::move(args), RunOptions::detachedStart());
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 
+#include <QTimer>
 #include <QCoro/QCoroTimer>
 #include <algorithm>
 #include <chrono>
@@ -18,8 +19,14 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runDelay(const Json &config)
         ms = 1000;
     // No upper bound; a timer takes at most about 24 days at once, so long waits go in parts.
     constexpr qint64 longestPart = qint64(24) * 24 * 60 * 60 * 1000;
-    for (qint64 left = ms; left > 0; left -= longestPart)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(std::min(left, longestPart)));
+    for (qint64 left = ms; left > 0; left -= longestPart) {
+        // A precise timer: a coarse one may end a few per cent early.
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        timer.start(std::chrono::milliseconds(std::min(left, longestPart)));
+        co_await qCoro(timer).waitForTimeout();
+    }
     co_return succeeded(QStringLiteral("Delayed for %1 ms").arg(ms));
 }
 

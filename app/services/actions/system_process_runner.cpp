@@ -13,6 +13,14 @@ namespace orvane {
 
 namespace {
 
+// A path names a file; a bare name is looked up on the search path.
+bool exists(const QString &program)
+{
+    if (program.contains(QLatin1Char('/')))
+        return QFileInfo::exists(program);
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 ProcessResult missingProgram(const QString &program)
 {
     ProcessResult r;
@@ -37,6 +45,15 @@ ProcessResult finished(QProcess &process)
     r.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
     r.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
     return r;
+}
+
+// True once running, false when starting failed. (QCoro's waitForStarted only
+// listens for success and would sit out its whole time-out on a failure.)
+QCoro::Task<bool> untilStarted(QProcess &process)
+{
+    while (process.state() == QProcess::Starting)
+        co_await qCoro(&process, &QProcess::stateChanged);
+    co_return process.state() == QProcess::Running;
 }
 
 QCoro::Task<> untilFinished(QProcess &process)
@@ -85,7 +102,8 @@ bool SystemProcessRunner::has(const QString &program) const
 
 QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList args, RunOptions options)
 {
-    if (!has(program))
+    // A file that exists but cannot be run is left to QProcess, which says why.
+    if (!exists(program))
         co_return missingProgram(program);
 
     if (options.detached) {
@@ -109,7 +127,7 @@ QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    if (!co_await qCoro(process).waitForStarted())
+    if (!co_await untilStarted(process))
         co_return notStarted(process);
     if (options.input) {
         process.write(*options.input);
@@ -121,7 +139,7 @@ QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList
 
 QCoro::Task<LongRunStart> SystemProcessRunner::startLong(QString program, QStringList args)
 {
-    if (!has(program))
+    if (!exists(program))
         co_return LongRunStart{missingProgram(program), nullptr};
 
     auto process = std::make_unique<QProcess>();
@@ -132,7 +150,7 @@ QCoro::Task<LongRunStart> SystemProcessRunner::startLong(QString program, QStrin
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();
-    if (!co_await qCoro(*process).waitForStarted())
+    if (!co_await untilStarted(*process))
         co_return LongRunStart{notStarted(*process), nullptr};
 
     ProcessResult started;

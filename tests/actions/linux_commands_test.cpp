@@ -1,0 +1,376 @@
+// The linux command set with recorded processes: programs, arguments and
+// standard input per kind, and the linux-only outcomes (missing programs,
+// missing applications, Wayland).
+#include "executor_fixture.h"
+
+#include <QDir>
+
+namespace orvane {
+namespace {
+
+using T = ActionType;
+
+struct LinuxCase {
+    const char *name;
+    ActionType kind;
+    Json config;
+    QList<RecordedCall> calls;
+    ActionOutcome whenOk;
+    ActionOutcome whenFailing; // every program exits 1 with "boom" on standard error
+};
+
+void PrintTo(const LinuxCase &c, std::ostream *os) { *os << c.name; }
+
+QList<LinuxCase> linuxCases()
+{
+    const QString pactl = "pactl", xdo = "xdotool", bctl = "brightnessctl", sysctl = "systemctl", pc = "playerctl";
+    return {
+        {"openUrl", T::openUrl, {{"url", "https://example.com/x/"}}, {call("xdg-open", {"https://example.com/x/"})},
+         ok("Opened example.com/x"), bad("Couldn’t open URL")},
+        {"snippet", T::snippet, {{"text", "hi ✓"}},
+         {call("xclip", {"-selection", "clipboard"}, QByteArray("hi ✓")), call(xdo, {"key", "--clearmodifiers", "ctrl+v"})},
+         ok("Pasted 4 characters"), ok("Pasted 4 characters")},
+        {"volumeUp", T::volumeUp, Json::object(), {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "+10%"})},
+         ok("Volume +10%"), ok("Volume +10%")},
+        {"volumeDown", T::volumeDown, Json::object(), {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "-10%"})},
+         ok("Volume -10%"), ok("Volume -10%")},
+        {"muteSystem", T::muteSystem, Json::object(), {call(pactl, {"set-sink-mute", "@DEFAULT_SINK@", "toggle"})},
+         ok("Toggled system mute"), ok("Toggled system mute")},
+        {"muteMic", T::muteMic, Json::object(),
+         {call(pactl, {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"}), call(pactl, {"get-source-mute", "@DEFAULT_SOURCE@"})},
+         ok("Microphone unmuted"), ok("Microphone unmuted")},
+        {"brightnessUp", T::brightnessUp, Json::object(), {call(bctl, {"set", "+10%"})}, ok("Brightness Up"), ok("Brightness Up")},
+        {"brightnessDown", T::brightnessDown, Json::object(), {call(bctl, {"set", "10%-"})},
+         ok("Brightness Down"), ok("Brightness Down")},
+        {"kbBrightnessUp", T::kbBrightnessUp, Json::object(), {call(bctl, {"--device=*::kbd_backlight", "set", "+1"})},
+         ok("KB Brightness Up"), ok("KB Brightness Up")},
+        {"kbBrightnessDown", T::kbBrightnessDown, Json::object(), {call(bctl, {"--device=*::kbd_backlight", "set", "1-"})},
+         ok("KB Brightness Down"), ok("KB Brightness Down")},
+        {"dictation", T::dictation, Json::object(), {},
+         bad("Dictation is not available on this system"), bad("Dictation is not available on this system")},
+        {"sleep", T::systemAction, {{"systemCommand", "sleep"}}, {call(sysctl, {"suspend"})},
+         ok("Executed sleep"), bad("Failed: boom")},
+        {"lock", T::systemAction, {{"systemCommand", "lock"}}, {call("loginctl", {"lock-session"})},
+         ok("Locked screen"), bad("Failed to lock screen")},
+        {"emptyTrash", T::systemAction, {{"systemCommand", "emptyTrash"}}, {call("gio", {"trash", "--empty"})},
+         ok("Executed emptyTrash"), bad("Failed: boom")},
+        {"screensaver", T::systemAction, {{"systemCommand", "screensaver"}}, {call("xdg-screensaver", {"activate"})},
+         ok("Started screen saver"), bad("Failed to start screen saver")},
+        {"restart", T::systemAction, {{"systemCommand", "restart"}}, {call(sysctl, {"reboot"})},
+         ok("Executed restart"), bad("Failed: boom")},
+        {"shutdown", T::systemAction, {{"systemCommand", "shutdown"}}, {call(sysctl, {"poweroff"})},
+         ok("Executed shutdown"), bad("Failed: boom")},
+        {"hotkey", T::hotkey, {{"hotkeyKey", ","}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
+         {call(xdo, {"key", "--clearmodifiers", "super+shift+alt+ctrl+comma"})},
+         ok("Triggered hotkey"), bad("Failed to run hotkey: boom")},
+        {"spotifyPlay", T::spotify, {{"spotifyCommand", "play"}}, {call(pc, {"-p", "spotify", "play"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyPause", T::spotify, {{"spotifyCommand", "pause"}}, {call(pc, {"-p", "spotify", "pause"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyDefault", T::spotify, Json::object(), {call(pc, {"-p", "spotify", "play-pause"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyNext", T::spotify, {{"spotifyCommand", "next"}}, {call(pc, {"-p", "spotify", "next"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyPrevious", T::spotify, {{"spotifyCommand", "previous"}}, {call(pc, {"-p", "spotify", "previous"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyVolumeUp", T::spotify, {{"spotifyCommand", "volumeUp"}}, {call(pc, {"-p", "spotify", "volume", "0.1+"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyVolumeDown", T::spotify, {{"spotifyCommand", "volumeDown"}}, {call(pc, {"-p", "spotify", "volume", "0.1-"})},
+         ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"spotifyUri", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:track:1"}},
+         {call(pc, {"-p", "spotify", "open", "spotify:track:1"})}, ok("Spotify command executed"), bad("Spotify error: boom")},
+        {"discordMute", T::discord, Json::object(),
+         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
+         ok("Discord: executed action"), bad("boom")},
+        {"discordDeafen", T::discord, {{"discordCommand", "deafen"}},
+         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+d"})},
+         ok("Discord: executed action"), bad("boom")},
+        {"discordOverlay", T::discord, {{"discordCommand", "toggleOverlay"}},
+         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+grave"})},
+         ok("Discord: executed action"), bad("boom")},
+        {"zoomMute", T::zoom, Json::object(),
+         {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+a"})},
+         ok("Zoom: executed action"), bad("boom")},
+        {"zoomVideo", T::zoom, {{"zoomCommand", "toggleVideo"}},
+         {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+v"})},
+         ok("Zoom: executed action"), bad("boom")},
+        {"zoomShare", T::zoom, {{"zoomCommand", "shareScreen"}},
+         {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+shift+s"})},
+         ok("Zoom: executed action"), bad("boom")},
+        {"zoomLeave", T::zoom, {{"zoomCommand", "leaveMeeting"}},
+         {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+q"})},
+         ok("Zoom: executed action"), bad("boom")},
+    };
+}
+
+class LinuxKinds : public LinuxExecutorTest, public ::testing::WithParamInterface<LinuxCase> {};
+
+TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers)
+{
+    const LinuxCase &c = GetParam();
+    EXPECT_EQ(run(c.kind, c.config), c.whenOk);
+    EXPECT_EQ(runner->calls(), c.calls);
+
+    runner->clearCalls();
+    for (const RecordedCall &expected : c.calls)
+        runner->answer(expected.program, {1, {}, QStringLiteral("boom\n")});
+    EXPECT_EQ(run(c.kind, c.config), c.whenFailing);
+    EXPECT_EQ(runner->calls(), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LinuxKinds, ::testing::ValuesIn(linuxCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinuxExecutorTest, HotkeyNamesKeysTheWayXdotoolDoes)
+{
+    struct Case {
+        Json config;
+        QString combo;
+    };
+    const QList<Case> cases = {
+        {{{"hotkeyKey", "K"}, {"hotkeyCtrl", true}}, "ctrl+k"},
+        {{{"hotkeyKey", " Escape "}, {"hotkeyCmd", true}}, "super+Escape"},
+        {{{"hotkeyKey", "esc"}}, "Escape"},
+        {{{"hotkeyKey", "enter"}, {"hotkeyShift", true}}, "shift+Return"},
+        {{{"hotkeyKey", "return"}}, "Return"},
+        {{{"hotkeyKey", "space"}, {"hotkeyOpt", true}}, "alt+space"},
+        {{{"hotkeyKey", "tab"}}, "Tab"},
+        {{{"hotkeyKey", "up"}}, "Up"},
+        {{{"hotkeyKey", "down"}}, "Down"},
+        {{{"hotkeyKey", "left"}}, "Left"},
+        {{{"hotkeyKey", "right"}}, "Right"},
+        {{{"hotkeyKey", "delete"}}, "BackSpace"},
+        {{{"hotkeyKey", "backspace"}}, "BackSpace"},
+        {{{"hotkeyKey", "F5"}}, "F5"},
+        {{{"hotkeyKey", "/"}}, "slash"},
+        {{{"hotkeyKey", "`"}}, "grave"},
+        {{{"hotkeyKey", "7"}, {"hotkeyCmd", "true"}}, "7"}, // the text "true" is not set
+    };
+    for (const Case &c : cases) {
+        runner->clearCalls();
+        run(T::hotkey, c.config);
+        EXPECT_EQ(runner->calls(),
+                  QList<RecordedCall>({call("xdotool", {"key", "--clearmodifiers", c.combo})}))
+            << c.config.dump();
+    }
+}
+
+TEST_F(LinuxExecutorTest, CallAppWithoutAWindowIsNotRunning)
+{
+    // xdotool search exits 1 without a word when no window matches.
+    runner->answer(QStringLiteral("xdotool"), {1, {}, {}});
+    EXPECT_EQ(run(T::discord), bad("Discord is not running"));
+    EXPECT_EQ(run(T::zoom, {{"zoomCommand", "leaveMeeting"}}), bad("Zoom is not running"));
+    EXPECT_EQ(run(T::zoom, {{"zoomCommand", "raiseHand"}}), bad("Unknown Zoom command"));
+}
+
+TEST_F(LinuxExecutorTest, MicrophoneFollowsTheSourceMuteState)
+{
+    runner->answer(QStringLiteral("pactl"), {"get-source-mute", "@DEFAULT_SOURCE@"}, {0, "Mute: yes\n", {}});
+    EXPECT_EQ(run(T::muteMic), ok("Microphone muted"));
+    EXPECT_TRUE(executor->env().micMuted);
+    runner->answer(QStringLiteral("pactl"), {"get-source-mute", "@DEFAULT_SOURCE@"}, {0, "Mute: no\n", {}});
+    EXPECT_EQ(run(T::muteMic), ok("Microphone unmuted"));
+    EXPECT_FALSE(executor->env().micMuted);
+}
+
+TEST_F(LinuxExecutorTest, OpenAppTriesDesktopFileThenInstalledNameThenProgram)
+{
+    installedApps.insert(QStringLiteral("text editor"), QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
+
+    EXPECT_EQ(run(T::openApp, {{"appName", "Files"}, {"appPath", "/usr/share/applications/nautilus.desktop"}}),
+              ok("Launched Files"));
+    EXPECT_EQ(run(T::openApp, {{"appName", "Text Editor"}}), ok("Launched Text Editor"));
+    EXPECT_EQ(run(T::openApp, {{"appName", "xterm"}}), ok("Launched xterm"));
+    EXPECT_EQ(runner->calls(),
+              QList<RecordedCall>({call("gio", {"launch", "/usr/share/applications/nautilus.desktop"}),
+                                   call("gio", {"launch", "/usr/share/applications/org.gnome.TextEditor.desktop"}),
+                                   RecordedCall{"xterm", {}, std::nullopt, true, false}}));
+
+    runner->clearCalls();
+    runner->setMissing(QStringLiteral("Final Cut Pro"));
+    EXPECT_EQ(run(T::openApp, {{"appName", "Final Cut Pro"}}), bad("Couldn’t open Final Cut Pro"));
+    EXPECT_EQ(run(T::openApp), bad("Couldn’t open "));
+    EXPECT_TRUE(runner->calls().isEmpty());
+
+    runner->answer(QStringLiteral("gio"), {2, {}, QStringLiteral("gio: no such file")});
+    EXPECT_EQ(run(T::openApp, {{"appName", "Text Editor"}}), bad("Couldn’t open Text Editor"));
+}
+
+TEST_F(LinuxExecutorTest, ShortcutRunsTheUsersScriptByName)
+{
+    const QString folder = LinuxCommandSet::shortcutsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile script(folder + QStringLiteral("/Standup"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ok\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QFile plain(folder + QStringLiteral("/NotExecutable"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    EXPECT_EQ(run(T::shortcut, {{"shortcutName", "Standup"}}), ok("Ran Shortcut “Standup”"));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call(script.fileName(), {})}));
+
+    runner->clearCalls();
+    runner->answer(script.fileName(), {1, {}, {}});
+    EXPECT_EQ(run(T::shortcut, {{"shortcutName", "Standup"}}), bad("Shortcut “Standup” not found"));
+    for (const char *name : {"Missing", "NotExecutable", "", "..", "../shortcuts/Standup", "/bin/true"})
+        EXPECT_EQ(run(T::shortcut, {{"shortcutName", name}}),
+                  bad(QStringLiteral("Shortcut “%1” not found").arg(QString::fromUtf8(name))))
+            << name;
+    EXPECT_EQ(runner->calls().size(), 1);
+
+    QDir(folder).removeRecursively();
+}
+
+TEST_F(LinuxExecutorTest, CameraStartsTheFirstInstalledApplication)
+{
+    runner->setMissing(QStringLiteral("cheese"));
+    EXPECT_EQ(run(T::toggleCamera), ok("Launched Camera (guvcview)"));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({RecordedCall{"guvcview", {}, std::nullopt, true, false}}));
+    EXPECT_FALSE(executor->env().cameraOn);
+
+    runner->setMissing(QStringLiteral("guvcview"));
+    runner->setMissing(QStringLiteral("kamoso"));
+    EXPECT_EQ(run(T::toggleCamera), bad("No camera application found"));
+    EXPECT_TRUE(executor->env().cameraOn);
+}
+
+TEST_F(LinuxExecutorTest, TimerStartsTheClockWhenInstalled)
+{
+    EXPECT_EQ(run(T::timer), ok("Opened Clock app for Timer"));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({RecordedCall{"gnome-clocks", {}, std::nullopt, true, false}}));
+    runner->setMissing(QStringLiteral("gnome-clocks"));
+    EXPECT_EQ(run(T::timer), bad("No clock application found"));
+}
+
+TEST_F(LinuxExecutorTest, DarkModeFlipsTheColourScheme)
+{
+    const QString gs = QStringLiteral("gsettings");
+    const QStringList get = {"get", "org.gnome.desktop.interface", "color-scheme"};
+    runner->answer(gs, get, {0, "'prefer-dark'\n", {}});
+    EXPECT_EQ(run(T::systemAction, {{"systemCommand", "toggleDarkMode"}}), ok("Executed toggleDarkMode"));
+    runner->answer(gs, get, {0, "'default'\n", {}});
+    run(T::systemAction, {{"systemCommand", "toggleDarkMode"}});
+    EXPECT_EQ(runner->calls(),
+              QList<RecordedCall>({call(gs, get), call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "default"}),
+                                   call(gs, get),
+                                   call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "prefer-dark"})}));
+
+    runner->clearCalls();
+    runner->answer(gs, get, {1, {}, "No such schema"});
+    EXPECT_EQ(run(T::systemAction, {{"systemCommand", "toggleDarkMode"}}), bad("Failed: No such schema"));
+    EXPECT_EQ(runner->calls().size(), 1);
+}
+
+TEST_F(LinuxExecutorTest, LogoutEndsThisSession)
+{
+    const QByteArray old = qgetenv("XDG_SESSION_ID");
+    qputenv("XDG_SESSION_ID", "c7");
+    EXPECT_EQ(run(T::systemAction, {{"systemCommand", "logout"}}), ok("Executed logout"));
+    qputenv("XDG_SESSION_ID", old);
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("loginctl", {"terminate-session", "c7"})}));
+}
+
+TEST_F(LinuxExecutorTest, CapturesGoToTheXdgDesktopFolder)
+{
+    QTemporaryDir desktop;
+    runner->answer(QStringLiteral("xdg-user-dir"), {0, desktop.path() + "\n", {}});
+
+    EXPECT_EQ(run(T::screenshot), ok("Screenshot saved to Desktop"));
+    ASSERT_EQ(runner->calls().size(), 2);
+    EXPECT_EQ(runner->calls()[0], call("xdg-user-dir", {"DESKTOP"}));
+    EXPECT_EQ(runner->calls()[1].program, "scrot");
+    ASSERT_EQ(runner->calls()[1].args.size(), 2);
+    EXPECT_EQ(runner->calls()[1].args[0], "-o");
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(desktop.path()) +
+                                   R"(/Screenshot_\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$)")
+                    .match(runner->calls()[1].args[1]).hasMatch());
+
+    runner->clearCalls();
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":42");
+    EXPECT_EQ(run(T::toggleRecording), ok("Recording started"));
+    qputenv("DISPLAY", display);
+    ASSERT_EQ(runner->calls().size(), 3);
+    const RecordedCall &ffmpeg = runner->calls()[1];
+    EXPECT_TRUE(ffmpeg.longRunning);
+    ASSERT_EQ(ffmpeg.args.size(), 12);
+    EXPECT_EQ(ffmpeg.args.mid(0, 11),
+              QStringList({"-y", "-f", "x11grab", "-framerate", "30", "-i", ":42", "-f", "pulse", "-i", "default"}));
+    EXPECT_TRUE(ffmpeg.args[11].startsWith(desktop.path() + "/Recording_"));
+    EXPECT_TRUE(ffmpeg.args[11].endsWith(".mp4"));
+    EXPECT_EQ(runner->calls()[2], call("canberra-gtk-play", {"--id=bell"}));
+
+    runner->setMissing(QStringLiteral("canberra-gtk-play")); // the beep is only a courtesy
+    EXPECT_EQ(run(T::toggleRecording), ok("Recording stopped"));
+    EXPECT_EQ(runner->interrupts(), 1);
+}
+
+TEST_F(LinuxExecutorTest, DesktopFolderFallsBackToHome)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    runner->setMissing(QStringLiteral("xdg-user-dir"));
+    EXPECT_EQ(run(T::screenshot), ok("Screenshot saved to Desktop"));
+    qputenv("HOME", oldHome);
+    EXPECT_TRUE(runner->calls().last().args.last().startsWith(home.path() + "/Desktop/Screenshot_"));
+    EXPECT_TRUE(QFileInfo(home.path() + "/Desktop").isDir());
+}
+
+TEST_F(LinuxExecutorTest, MissingProgramsNameTheirPackage)
+{
+    struct Case {
+        const char *program;
+        ActionType kind;
+        Json config;
+        const char *package;
+    };
+    const QList<Case> cases = {
+        {"xdotool", T::hotkey, {{"hotkeyKey", "a"}}, "xdotool"},
+        {"xclip", T::snippet, {{"text", "x"}}, "xclip"},
+        {"pactl", T::volumeUp, Json::object(), "pulseaudio-utils"},
+        {"brightnessctl", T::brightnessUp, Json::object(), "brightnessctl"},
+        {"scrot", T::screenshot, Json::object(), "scrot"},
+        {"xdg-open", T::openUrl, {{"url", "https://example.com"}}, "xdg-utils"},
+        {"gio", T::systemAction, {{"systemCommand", "emptyTrash"}}, "libglib2.0-bin"},
+        {"systemctl", T::systemAction, Json::object(), "systemd"},
+    };
+    for (const Case &c : cases) {
+        runner->setMissing(QString::fromLatin1(c.program));
+        EXPECT_EQ(run(c.kind, c.config),
+                  bad(QStringLiteral("Missing program: %1 (install the %2 package)").arg(c.program, c.package)));
+        runner->setMissing(QString::fromLatin1(c.program), false);
+    }
+
+    runner->setMissing(QStringLiteral("ffmpeg"));
+    EXPECT_EQ(run(T::toggleRecording), bad("Missing program: ffmpeg (install the ffmpeg package)"));
+    EXPECT_FALSE(executor->env().recording);
+}
+
+TEST_F(LinuxExecutorTest, XStepsRefuseAWaylandOnlySession)
+{
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    for (ActionType kind : {T::snippet, T::hotkey, T::screenshot, T::toggleRecording, T::discord, T::zoom}) {
+        const Json config = kind == T::hotkey ? Json{{"hotkeyKey", "a"}} : Json::object();
+        EXPECT_EQ(run(kind, config), bad("Not supported on Wayland yet")) << actionTypeName(kind).toStdString();
+    }
+    EXPECT_EQ(run(T::volumeUp), ok("Volume +10%")); // no X needed
+    qputenv("DISPLAY", display);
+    qputenv("WAYLAND_DISPLAY", wayland);
+    if (display.isEmpty())
+        qunsetenv("DISPLAY");
+    if (wayland.isEmpty())
+        qunsetenv("WAYLAND_DISPLAY");
+
+    for (const RecordedCall &c : runner->calls())
+        EXPECT_NE(c.program, "xdotool");
+}
+
+} // namespace
+} // namespace orvane

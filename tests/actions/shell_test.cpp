@@ -1,0 +1,99 @@
+// Shell commands: the danger check, and the result rules with a real /bin/sh.
+#include "executor_fixture.h"
+
+#include "services/actions/system_process_runner.h"
+
+namespace orvane {
+namespace {
+
+using T = ActionType;
+
+struct DangerCase {
+    const char *command;
+    bool blocked;
+};
+
+void PrintTo(const DangerCase &c, std::ostream *os) { *os << c.command; }
+
+class ShellDanger : public MacExecutorTest, public ::testing::WithParamInterface<DangerCase> {};
+
+TEST_P(ShellDanger, BlocksOnlyMatchingCommandsAndRunsNothingThen)
+{
+    const DangerCase &c = GetParam();
+    const ActionOutcome outcome = run(T::shell, {{"command", c.command}});
+    if (c.blocked) {
+        EXPECT_EQ(outcome, bad("Blocked: command matched a dangerous pattern"));
+        EXPECT_TRUE(runner->calls().isEmpty());
+    } else {
+        EXPECT_EQ(outcome.status, kSuccess);
+        EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", c.command})}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, ShellDanger,
+                         ::testing::Values(DangerCase{"sudo ls", true},
+                                           DangerCase{"visudo -c", true}, // not anchored at a word start
+                                           DangerCase{"pseudo ls", false},
+                                           DangerCase{"sudo\tls", true},
+                                           DangerCase{"sudols", false},
+                                           DangerCase{"rm -rf /tmp/x", true},
+                                           DangerCase{"rm   -rf x", true},
+                                           DangerCase{"rm -r -f x", false},
+                                           DangerCase{"rm -fr x", false},
+                                           DangerCase{"RM -RF x", false}, // case-sensitive
+                                           DangerCase{":(){ :|:& };:", true},
+                                           DangerCase{":()  {", true},
+                                           DangerCase{"mkfs.ext4 /dev/sdz1", true},
+                                           DangerCase{"dd if=/dev/zero of=x", true},
+                                           DangerCase{"dd  if=x", true},
+                                           DangerCase{"echo hi > /dev/null", true},
+                                           DangerCase{"echo hi >/dev/null", true},
+                                           DangerCase{"cat /dev/null", false},
+                                           DangerCase{"echo hello", false},
+                                           DangerCase{"", false}));
+
+TEST_F(MacExecutorTest, ShellWithoutCommandRunsTheEmptyCommand)
+{
+    EXPECT_EQ(run(T::shell), ok("$  → exit 0"));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", ""})}));
+}
+
+// The linux set runs /bin/sh for real.
+class RealShell : public ::testing::Test {
+protected:
+    ActionOutcome shell(const QString &command)
+    {
+        return test::waitFor(executor.run(tileOf(T::shell, {{"command", toStd(command)}})));
+    }
+    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+};
+
+TEST_F(RealShell, AnswersFollowTheExitCodeAndOutput)
+{
+    struct Case {
+        QString command;
+        ActionOutcome outcome;
+    };
+    const QList<Case> cases = {
+        {"printf 'one\\ntwo\\n'", ok("two")},
+        {"printf 'one\\ntwo\\n\\n  \\n'", ok("two")}, // trailing blank lines are trimmed away
+        {"true", ok("$ true → exit 0")},
+        {"exit 3", bad("Exit 3")},
+        {"echo out; echo 'it broke' >&2; exit 2", bad("it broke")},
+        {"echo 'only a warning' >&2", ok("$ echo 'only a warning' >&2 → exit 0")},
+        {"printf 'Grüße ✓'", ok("Grüße ✓")},
+        {"kill -TERM $$", bad("Exit -15")},
+        // Nothing is connected to standard input: a reader sees its end at once.
+        {"cat", ok("$ cat → exit 0")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shell(c.command), c.outcome) << c.command.toStdString();
+}
+
+TEST_F(RealShell, ManyLinesOfOutputAreReadCompletely)
+{
+    EXPECT_EQ(shell("seq 1 200000"), ok("200000"));
+}
+
+} // namespace
+} // namespace orvane
