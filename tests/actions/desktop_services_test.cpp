@@ -224,6 +224,17 @@ TEST_F(LinuxQueries, MicrophoneAndFrontmostFromTheirTools)
         qputenv("DISPLAY", display);
 }
 
+TEST_F(LinuxQueries, Ipv4AddressOfTheDefaultRouteInterface)
+{
+    EXPECT_EQ(linux_.ipv4Address(), std::nullopt);
+    write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                            "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
+    EXPECT_EQ(linux_.ipv4Address(), std::optional<QString>("127.0.0.1"));
+    write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                            "orvane-none0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
+    EXPECT_EQ(linux_.ipv4Address(), std::nullopt);
+}
+
 TEST(CommandSetChoice, ToolsVariablePicksTheSet)
 {
     auto runner = std::make_shared<RecordingProcessRunner>();
@@ -232,6 +243,12 @@ TEST(CommandSetChoice, ToolsVariablePicksTheSet)
     EXPECT_EQ(makeCommandSet(runner)->name(), "mac");
     qputenv("ORVANE_TOOLS", "linux");
     EXPECT_EQ(makeCommandSet(runner)->name(), "linux");
+    qputenv("ORVANE_TOOLS", "windows");
+    {
+        test::ConsoleCapture console;
+        EXPECT_EQ(makeCommandSet(runner)->name(), makeCommandSet(QString(), runner)->name());
+        EXPECT_TRUE(console.contains("Unknown ORVANE_TOOLS value 'windows'"));
+    }
     qunsetenv("ORVANE_TOOLS");
 #ifdef Q_OS_MACOS
     EXPECT_EQ(makeCommandSet(runner)->name(), "mac");

@@ -6,6 +6,7 @@
 #include "services/actions/system_process_runner.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 
 namespace orvane {
@@ -14,10 +15,16 @@ namespace {
 using T = ActionType;
 
 // The test window of x_key_window.cpp, with the lines it has written so far.
+// Keys go to whichever window has the focus, so test windows on one display take
+// turns: a lock file per display is held while a window is open.
 class KeyWindowProcess {
 public:
     KeyWindowProcess()
+        : m_turn(QDir::tempPath() + QStringLiteral("/orvane-key-window-") +
+                 qEnvironmentVariable("DISPLAY").remove(QLatin1Char(':')) + QStringLiteral(".lock"))
     {
+        m_turn.setStaleLockTime(0);
+        m_hasTurn = m_turn.tryLock(60 * 1000);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_process.setProcessEnvironment(env);
@@ -38,6 +45,8 @@ public:
     // Waits until the window is shown and holds the keyboard focus.
     bool focused()
     {
+        if (!m_hasTurn)
+            return false;
         if (!waitFor([](const QString &l) { return l.startsWith(QLatin1String("WINDOW ")); }))
             return false;
         if (!m_lines.contains(QStringLiteral("FOCUS"))) {
@@ -62,6 +71,8 @@ private:
                                std::chrono::seconds(10));
     }
 
+    QLockFile m_turn;
+    bool m_hasTurn = false;
     QProcess m_process;
     QStringList m_lines;
 };

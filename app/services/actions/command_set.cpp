@@ -51,22 +51,22 @@ std::shared_ptr<CommandSet> makeCommandSet(const QString &name, std::shared_ptr<
 {
     if (name == QLatin1String("mac"))
         return std::make_shared<MacCommandSet>(std::move(runner));
+    if (name == QLatin1String("linux"))
+        return std::make_shared<LinuxCommandSet>(std::move(runner));
+#ifdef Q_OS_MACOS
+    return std::make_shared<MacCommandSet>(std::move(runner));
+#else
     return std::make_shared<LinuxCommandSet>(std::move(runner));
+#endif
 }
 
 std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner)
 {
-#ifdef Q_OS_MACOS
-    QString name = QStringLiteral("mac");
-#else
-    QString name = QStringLiteral("linux");
-#endif
     const QString chosen = qEnvironmentVariable("ORVANE_TOOLS");
-    if (chosen == QLatin1String("mac") || chosen == QLatin1String("linux"))
-        name = chosen;
-    else if (!chosen.isEmpty())
-        qWarning().noquote() << "Unknown ORVANE_TOOLS value '" + chosen + "', using " + name;
-    return makeCommandSet(name, std::move(runner));
+    auto tools = makeCommandSet(chosen, std::move(runner));
+    if (!chosen.isEmpty() && chosen != tools->name())
+        qWarning().noquote() << "Unknown ORVANE_TOOLS value '" + chosen + "', using " + tools->name();
+    return tools;
 }
 
 } // namespace orvane

@@ -95,6 +95,7 @@ QString missingProgramMessage(const QString &program, const QString &package);
 
 // The command set named by ORVANE_TOOLS ("mac" or "linux"), else the one of the build OS.
 std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner);
+// "mac" or "linux"; any other name gives the build OS's set.
 std::shared_ptr<CommandSet> makeCommandSet(const QString &name, std::shared_ptr<ProcessRunner> runner);
 
 } // namespace orvane
