@@ -130,8 +130,10 @@ public:
 
     // ---- change flow ----
     void announce();
-    void _changed();
-    // Encodes the decks once per change, for every phone.
+    // `decksChanged` false: only the log, devices or settings changed, so the
+    // last encoded "deckSync" can be sent again as it is.
+    void _changed(bool decksChanged = true);
+    // The "deckSync" message for the current decks (encoded once, for every phone).
     QString deckSyncText() const;
 
     // ---- start-up and services ----
@@ -182,7 +184,19 @@ private:
     void _makePhoneServices();
     Deck &deckOrThrow(const QString &deckId);
     QString localHostDisplayName() const;
+    // Change-flow saves: several changes within a few milliseconds write one
+    // document, always the newest; disposal writes a pending one at once.
     void startSaveInBackground();
+    QString documentText() const;
+    bool m_savePending = false;
+    QString m_deckSyncCache; // "deckSync" of the decks as of the last deck change
+    QString m_deckSyncCacheActive; // the active deck id it carries
+
+public:
+    // Writes a change-flow save that is still waiting (quit, disposal).
+    void flushPendingSave();
+
+private:
 
     AppStoreEnvironment m_env;
     PreferencesStore *m_prefs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "models/json.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -67,21 +68,19 @@ std::optional<QString> PreferencesStore::getString(const QString &key) const
     return *it;
 }
 
-QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &value)
+void PreferencesStore::setStringNow(const QString &key, const QString &value)
 {
     m_values.insert(key, value);
-    Json document = Json::object();
-    QStringList keys = m_values.keys();
-    keys.sort();
-    for (const QString &k : keys)
-        document[toStd(k)] = toStd(m_values.value(k));
-    const quint64 version = ++m_version;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_pendingDocument = QByteArray::fromStdString(document.dump(2));
-        m_pendingVersion = version;
-        m_wake.wakeAll();
-    }
+    QMutexLocker lock(&m_mutex);
+    m_pendingValues = m_values; // implicitly shared: no copy of the texts here
+    m_pendingVersion = ++m_version;
+    m_wake.wakeAll();
+}
+
+QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &value)
+{
+    setStringNow(key, value);
+    const quint64 version = m_version;
     auto waiter = std::make_shared<Waiter>();
     waiter->version = version;
     waiter->done.start();
@@ -94,6 +93,8 @@ QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &val
 
 void PreferencesStore::onWritten(quint64 version, const QString &error)
 {
+    if (!error.isEmpty())
+        qWarning().noquote() << QStringLiteral("Error saving prefs: ") + error;
     // Every save whose document is now superseded on disk is done.
     const auto finished = m_waiters;
     m_waiters.clear();
@@ -122,9 +123,16 @@ void PreferencesStore::writerLoop()
             m_wake.wait(&m_mutex);
         if (m_pendingVersion == m_writtenVersion && m_stopping)
             return;
-        const QByteArray document = m_pendingDocument;
+        const QHash<QString, QString> values = m_pendingValues;
         const quint64 version = m_pendingVersion;
         lock.unlock();
+
+        Json json = Json::object();
+        QStringList keys = values.keys();
+        keys.sort();
+        for (const QString &k : keys)
+            json[toStd(k)] = toStd(values.value(k));
+        const QByteArray document = QByteArray::fromStdString(json.dump(2));
 
         QString error;
         QDir().mkpath(QFileInfo(m_path).absolutePath());

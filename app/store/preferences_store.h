@@ -30,6 +30,8 @@ public:
     // Completes once a document holding this value (or a newer one) is on disk.
     // Throws when that write failed.
     QCoro::Task<> setString(const QString &key, const QString &value);
+    // Sets the value and hands the document to the writer without waiting.
+    void setStringNow(const QString &key, const QString &value);
     // Blocks until everything written so far is on disk.
     void flush();
     // A file that could not be read or parsed at start (the store then starts empty
@@ -56,7 +58,7 @@ private:
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     QWaitCondition m_idle;
-    QByteArray m_pendingDocument;
+    QHash<QString, QString> m_pendingValues; // encoded on the writer thread
     quint64 m_pendingVersion = 0;
     quint64 m_writtenVersion = 0;
     bool m_stopping = false;

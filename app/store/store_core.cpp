@@ -64,12 +64,19 @@ void AppStore::announce()
 
 QString AppStore::deckSyncText() const { return dumpJson(Msg::deckSync(decks, activeDeckId)); }
 
-void AppStore::_changed()
+void AppStore::_changed(bool decksChanged)
 {
     announce();
     startSaveInBackground();
-    if (isMac && server)
-        server->broadcast(deckSyncText());
+    if (!isMac || !server)
+        return;
+    // A run changes only the log, yet every run is followed by a "deckSync":
+    // re-encoding all decks (with their images) each time would dominate a run.
+    if (decksChanged || m_deckSyncCache.isEmpty() || m_deckSyncCacheActive != activeDeckId) {
+        m_deckSyncCache = deckSyncText();
+        m_deckSyncCacheActive = activeDeckId;
+    }
+    server->broadcast(m_deckSyncCache);
 }
 
 QCoro::Task<> AppStore::whenReady()

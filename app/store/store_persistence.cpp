@@ -12,6 +12,7 @@ namespace orvane {
 
 namespace {
 const QString kDocumentKey = QStringLiteral("orvane.v1");
+constexpr int kSaveCoalesceMs = 10;
 const QStringList kOldPhoneNames = {QStringLiteral("My iPhone"), QStringLiteral("My Phone"), QStringLiteral("Tovans iPhone")};
 const QStringList kOldMacNames = {QStringLiteral("My Mac"), QStringLiteral("Mac")};
 const QStringList kOldPhoneDeviceNames = {QStringLiteral("My iPhone"), QStringLiteral("iPhone"), QStringLiteral("Tovans iPhone")};
@@ -158,7 +159,7 @@ QCoro::Task<> AppStore::_load()
     }
 }
 
-QCoro::Task<> AppStore::_save()
+QString AppStore::documentText() const
 {
     Json doc = Json::object();
     doc["decks"] = decksToJson(decks);
@@ -176,21 +177,33 @@ QCoro::Task<> AppStore::_save()
         perms[toStd(category)] = toStd(permStatusName(status));
     doc["permissions"] = std::move(perms);
     doc["settings"] = settings.toJson();
-    co_await m_prefs->setString(kDocumentKey, dumpJson(doc));
+    return dumpJson(doc);
+}
+
+QCoro::Task<> AppStore::_save()
+{
+    co_await m_prefs->setString(kDocumentKey, documentText());
 }
 
 void AppStore::startSaveInBackground()
 {
-    auto saving = [](QPointer<AppStore> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->_save();
-        } catch (const std::exception &e) {
-            // The store keeps its state; the next change writes it again.
-            qWarning().noquote() << QString::fromLatin1("Error saving prefs: ") + QString::fromUtf8(e.what());
-        }
-    };
-    saving(this);
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    QTimer::singleShot(kSaveCoalesceMs, this, [this] {
+        if (!m_savePending)
+            return;
+        m_savePending = false;
+        m_prefs->setStringNow(kDocumentKey, documentText());
+    });
+}
+
+void AppStore::flushPendingSave()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    m_prefs->setStringNow(kDocumentKey, documentText());
 }
 
 } // namespace orvane

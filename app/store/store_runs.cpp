@@ -101,7 +101,7 @@ ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const
     activity.prepend(entry);
     if (activity.size() > 60)
         activity.resize(60);
-    _changed();
+    _changed(/*decksChanged=*/false);
     return entry;
 }
 

@@ -186,6 +186,7 @@ AppStore::~AppStore()
         browser->stop();
     delete client; // closes its channel without telling the store
     client = nullptr;
+    flushPendingSave();
     m_prefs->flush();
 }
 

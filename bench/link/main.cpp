@@ -156,7 +156,16 @@ int main(int argc, char **argv)
     qputenv("ORVANE_TOOLS", "linux");
     QGuiApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const QStringList args = app.arguments();
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    // --phones N --runs R [--images]: one scenario only (for profiling).
+    if (const qsizetype at = args.indexOf(QStringLiteral("--phones")); at > 0 && at + 1 < args.size()) {
+        const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+        const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 100;
+        const bool images = args.contains(QStringLiteral("--images"));
+        runScenario(Scenario{images ? "24 x 100KB img" : "template decks", images}, args[at + 1].toInt(), runs);
+        return 0;
+    }
     for (const Scenario &s : {Scenario{"template decks", false}, Scenario{"24 x 100KB img", true}}) {
         for (int phones : {1, 10, 50}) {
             int runs = s.images ? (quick ? 3 : 20) : (quick ? 20 : 400);
