@@ -219,57 +219,53 @@ TEST_F(ScreenCaptureX11, ProgressIsLoggedEverySixtiethFrame)
     EXPECT_EQ(console.lines().filter("ScreenCapturePlugin: Successfully encoded JPEG of ").size(), 2);
 }
 
-TEST_F(ScreenCaptureX11, ClicksLandWhereTheyAreAimed)
+// One test for everything that moves the pointer, so that no two of them run at once.
+TEST_F(ScreenCaptureX11, PointerInputLandsWhereItIsAimed)
 {
     const QVariantMap main = mainDisplay(*host);
     const QPoint centre(main["x"].toInt() + main["width"].toInt() / 2, main["y"].toInt() + main["height"].toInt() / 2);
     X11TestWindow window(QRect(centre - QPoint(160, 100), QSize(320, 200)), 0x3366cc);
     ASSERT_TRUE(window.isOpen());
     const QPoint origin = window.geometry().topLeft();
+    auto pressesAfter = [&](qsizetype before, qsizetype count) {
+        return test::waitUntil([&] {
+            window.pump();
+            return window.buttonPresses().size() >= before + count;
+        });
+    };
 
     struct Case {
         const char *name;
         QVariant argument;
         int x11Button;
         QPoint at; // in the window
-    } cases[] = {
+    } clicks[] = {
         {"left", aimAt(main, origin + QPoint(37, 41), 0), 1, {37, 41}},
         {"right", aimAt(main, origin + QPoint(300, 10), 1), 3, {300, 10}},
         {"other buttons click left", aimAt(main, origin + QPoint(5, 190), 2), 1, {5, 190}},
         {"no argument clicks the centre", QVariant(), 1, centre - origin},
         {"mistyped values take defaults", QVariantMap{{"x", "left"}, {"y", true}, {"button", 1.0}}, 1, centre - origin},
     };
-    for (const Case &c : cases) {
+    for (const Case &c : clicks) {
         SCOPED_TRACE(c.name);
         const qsizetype before = window.buttonPresses().size();
         EXPECT_EQ(host->capture("injectClick", c.argument), QVariant());
-        ASSERT_TRUE(test::waitUntil([&] {
-            window.pump();
-            return window.buttonPresses().size() > before;
-        }));
+        ASSERT_TRUE(pressesAfter(before, 1));
         EXPECT_EQ(window.buttonPresses().last().button, c.x11Button);
         EXPECT_EQ(window.buttonPresses().last().at, c.at);
     }
-}
 
-TEST_F(ScreenCaptureX11, MoveAndScroll)
-{
-    const QVariantMap main = mainDisplay(*host);
-    X11TestWindow window(QRect(main["x"].toInt() + 100, main["y"].toInt() + 600, 200, 200), 0x22aa22);
-    ASSERT_TRUE(window.isOpen());
-    const QPoint target = window.geometry().topLeft() + QPoint(50, 60);
-    host->capture("injectMove", aimAt(main, target));
+    const QPoint target = origin + QPoint(50, 60);
+    EXPECT_EQ(host->capture("injectMove", aimAt(main, target)), QVariant());
     EXPECT_TRUE(test::waitUntil([&] { return window.pointer() == target; }));
 
-    host->capture("injectScroll", QVariantMap{{"dy", 1}});  // -3: three steps down
-    host->capture("injectScroll", QVariantMap{{"dx", 1}});  // -3: three steps right
-    ASSERT_TRUE(test::waitUntil([&] {
-        window.pump();
-        return window.buttonPresses().size() >= 6;
-    }));
+    const qsizetype before = window.buttonPresses().size();
+    host->capture("injectScroll", QVariantMap{{"dy", 1}}); // -3: three steps down
+    host->capture("injectScroll", QVariantMap{{"dx", 1}}); // -3: three steps right
+    ASSERT_TRUE(pressesAfter(before, 6));
     QList<int> wheels;
-    for (const auto &press : window.buttonPresses())
-        wheels.append(press.button);
+    for (qsizetype i = before; i < window.buttonPresses().size(); ++i)
+        wheels.append(window.buttonPresses()[i].button);
     EXPECT_EQ(wheels, (QList<int>{5, 5, 5, 7, 7, 7}));
 }
 
