@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include "channels/method_channel.h"
+#include "host/plugins/registrar.h"
 #include "store/app_store.h"
 #include "terminal_qr.h"
 
@@ -32,6 +34,10 @@ void quitOnSignal(int) { QCoreApplication::quit(); }
 
 int runHeadless(const CliOptions &options)
 {
+    // A desktop without a window still shares the display it can reach and answers icon requests.
+    QObject plugins;
+    host::registerHostPlugins(channels::ChannelMessenger::instance(), &plugins);
+
     AppStoreEnvironment env;
     if (options.port)
         env.linkPorts = {*options.port};

@@ -165,6 +165,8 @@ public:
     void requestRemoteInput(const Json &message);      // phone
     void _onScreenShareStarted(int port, int width, int height);
     void _onScreenShareStopped();
+    // The screen stream is for paired phones only: tell the host their addresses.
+    void _updateStreamViewers();
 
     // ---- application icons ----
     QCoro::Task<std::optional<QByteArray>> getAppIcon(QString appPath);

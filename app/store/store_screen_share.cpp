@@ -124,6 +124,20 @@ QCoro::Task<> AppStore::_handleRemoteInput(Json message)
     }
 }
 
+void AppStore::_updateStreamViewers()
+{
+    if (!isMac || !server)
+        return;
+    auto update = [](ScreenCaptureService *service, QStringList addresses) -> QCoro::Task<> {
+        try {
+            co_await service->setAllowedViewers(addresses);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << QString::fromLatin1("Failed to update stream viewers: ") + QString::fromUtf8(e.what());
+        }
+    };
+    update(&screenCapture, server->pairedPeerAddresses());
+}
+
 void AppStore::requestScreenShare()
 {
     if (!isMac && client)

@@ -83,7 +83,10 @@ QCoro::Task<> AppStore::_startMacServices()
     callbacks.onScreenShare = [this](bool wanted) { onScreenShareRequest(wanted); };
     callbacks.onRemoteInput = [this](const Json &message) { _handleRemoteInput(message); };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
-    connect(server, &MacServer::pairedPeersChanged, this, &AppStore::pairedPeersChanged);
+    connect(server, &MacServer::pairedPeersChanged, this, [this] {
+        _updateStreamViewers();
+        Q_EMIT pairedPeersChanged();
+    });
 
     try {
         serverPort = co_await server->start();
