@@ -1,9 +1,14 @@
 // The orvane program: the desktop side (window and tray, or headless) or the phone side.
 #include "cli_options.h"
+#include "desktop_window.h"
 #include "headless.h"
+#include "phone_window.h"
+#include "ui/env_asset.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace orvane;
 
@@ -13,14 +18,28 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CliOptions options = parseCliOptions(arguments);
+    // The windowed desktop needs Qt Widgets for its tray menu.
+    std::unique_ptr<QGuiApplication> app(options.headless || options.phone || !options.error.isEmpty()
+                                             ? new QGuiApplication(argc, argv)
+                                             : new QApplication(argc, argv));
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("orvane"));
 
-    const CliOptions options = parseCliOptions(QGuiApplication::arguments());
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << options.error << "\n" << cliUsage();
         return 2;
     }
-    return runHeadless(options);
+    if (const auto problem = ui::loadEnvironmentAsset()) {
+        QTextStream(stderr) << "Cannot start: the environment asset is missing (" << *problem << ")\n";
+        return 1;
+    }
+    if (options.headless)
+        return runHeadless(options);
+    if (options.phone)
+        return runPhone(options);
+    return runDesktopWindow(options);
 }

@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Orvane
+
+// The three-slide introduction shown once on both sides. The last slide's
+// "Get Started" records that it was seen; the gate then moves on.
+Rectangle {
+    id: screen
+    objectName: "onboarding"
+    color: "black"
+
+    signal completed()
+
+    readonly property var slides: [
+        { title: "Wireless Control", text: "Turn your phone into a powerful companion deck for your Mac.",
+          glyph: "wifi", color: OV.blue },
+        { title: "Powerful Automation", text: "Run shell commands, execute shortcuts, and control media playback.",
+          glyph: "bolt", color: OV.teal },
+        { title: "Fully Customizable", text: "Design your own layout with beautiful glassmorphism and retro themes.",
+          glyph: "palette", color: OV.violet }
+    ]
+    readonly property color slideColor: slides[pager.currentIndex].color
+    readonly property bool lastSlide: pager.currentIndex === slides.length - 1
+
+    // Drifting soft circles behind the slides.
+    property real phase: 0
+    SequentialAnimation on phase {
+        loops: Animation.Infinite
+        running: screen.visible
+        NumberAnimation { from: 0; to: 1; duration: 15000; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 1; to: 0; duration: 15000; easing.type: Easing.InOutSine }
+    }
+
+    RadialGradient {
+        x: Math.cos(Math.PI * screen.phase) * 50 - 100 - 100
+        y: Math.sin(Math.PI * screen.phase) * 100 - 100 - 100
+        width: 600
+        height: 600
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(screen.slideColor.r, screen.slideColor.g, screen.slideColor.b, 0.4) }
+            GradientStop { position: 0.5; color: "transparent" }
+        }
+    }
+
+    RadialGradient {
+        x: screen.width - width - (Math.sin(Math.PI * screen.phase) * 50 - 100) + 125
+        y: screen.height - height - (Math.cos(Math.PI * screen.phase) * 100 - 150) + 125
+        width: 750
+        height: 750
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.3) }
+            GradientStop { position: 0.5; color: "transparent" }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.3)
+    }
+
+    SwipeView {
+        id: pager
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomRow.top
+        clip: true
+
+        Repeater {
+            model: screen.slides
+            delegate: Item {
+                required property var modelData
+
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 460)
+                    spacing: 20
+
+                    Item {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: 160
+                        Layout.preferredHeight: 160
+
+                        RectangularGlow {
+                            anchors.fill: circle
+                            glowRadius: 24
+                            cornerRadius: circle.radius + glowRadius
+                            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.3)
+                        }
+                        Rectangle {
+                            id: circle
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.15)
+                            MaterialIcon {
+                                anchors.centerIn: parent
+                                glyph: modelData.glyph
+                                size: 80
+                                color: modelData.color
+                            }
+                        }
+                    }
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.title
+                        color: "white"
+                        font.pixelSize: 32
+                        font.weight: Font.Black
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.text
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        id: bottomRow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 32
+        height: 60
+
+        Row {
+            spacing: 8
+            Repeater {
+                model: screen.slides.length
+                delegate: Rectangle {
+                    required property int index
+                    readonly property bool current: index === pager.currentIndex
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    width: current ? 24 : 8
+                    height: 8
+                    radius: 4
+                    color: current ? screen.slideColor : Qt.rgba(1, 1, 1, 0.2)
+                    Behavior on width { NumberAnimation { duration: 300 } }
+                    Behavior on color { ColorAnimation { duration: 300 } }
+                }
+            }
+        }
+
+        Item { Layout.fillWidth: true }
+
+        Item {
+            objectName: "onboardingNext"
+            Layout.preferredWidth: nextContent.implicitWidth + 40
+            Layout.preferredHeight: 56
+            Behavior on Layout.preferredWidth { NumberAnimation { duration: 300 } }
+
+            RectangularGlow {
+                anchors.fill: pill
+                glowRadius: 12
+                cornerRadius: pill.radius + glowRadius
+                color: Qt.rgba(screen.slideColor.r, screen.slideColor.g, screen.slideColor.b, 0.4)
+            }
+            Rectangle {
+                id: pill
+                anchors.fill: parent
+                radius: 30
+                color: screen.slideColor
+                Behavior on color { ColorAnimation { duration: 300 } }
+            }
+            Row {
+                id: nextContent
+                anchors.centerIn: parent
+                spacing: 8
+                Text {
+                    visible: screen.lastSlide
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Get Started"
+                    color: "white"
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "arrow_forward_rounded"
+                    size: 24
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    if (screen.lastSlide) {
+                        Orvane.completeOnboarding()
+                        screen.completed()
+                    } else {
+                        pager.incrementCurrentIndex()
+                    }
+                }
+            }
+        }
+    }
+}

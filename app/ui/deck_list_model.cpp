@@ -1,0 +1,78 @@
+#include "ui/deck_list_model.h"
+
+#include "store/app_store.h"
+#include "ui/theme.h"
+
+namespace orvane::ui {
+
+namespace {
+constexpr int kSlots = 8;
+
+QVariantList previewSlots(const Deck &deck)
+{
+    const QList<Tile> tiles = AppStore::sortedTiles(deck);
+    QVariantList cells;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        QVariantMap entry{{QStringLiteral("filled"), false}};
+        for (const Tile &t : tiles) {
+            if (t.position != slot)
+                continue;
+            entry[QStringLiteral("filled")] = true;
+            entry[QStringLiteral("background")] = ovTile(t.color).background;
+            entry[QStringLiteral("icon")] = t.icon.startsWith(QLatin1String("http")) ? QString() : t.icon;
+            QString appPath;
+            if (t.actionType == ActionType::openApp && t.actionConfig.is_object() && t.actionConfig.contains("appPath")
+                && t.actionConfig["appPath"].is_string())
+                appPath = toQString(t.actionConfig["appPath"].get<std::string>());
+            entry[QStringLiteral("appPath")] = appPath;
+            break;
+        }
+        cells.append(entry);
+    }
+    return cells;
+}
+} // namespace
+
+DeckListModel::DeckListModel(AppStore *store, QObject *parent)
+    : KeyedListModel({{DeckIdRole, "deckId"},
+                      {NameRole, "name"},
+                      {IconRole, "icon"},
+                      {ThemeRole, "theme"},
+                      {TargetAppRole, "targetApp"},
+                      {TileCountRole, "tileCount"},
+                      {IsActiveRole, "isActive"},
+                      {PreviewRole, "preview"}},
+                     DeckIdRole, parent),
+      m_store(store)
+{
+    if (m_store)
+        connect(m_store, &AppStore::changed, this, &DeckListModel::refresh);
+    refresh();
+}
+
+KeyedListModel::Row DeckListModel::rowFor(const Deck &deck, const QString &activeId) const
+{
+    return {{DeckIdRole, deck.id},
+            {NameRole, deck.name},
+            {IconRole, deck.icon},
+            {ThemeRole, deck.theme},
+            {TargetAppRole, deck.targetApp.value_or(QString())},
+            {TileCountRole, int(deck.tiles.size())},
+            {IsActiveRole, deck.id == activeId},
+            {PreviewRole, previewSlots(deck)}};
+}
+
+void DeckListModel::refresh()
+{
+    QList<Row> rows;
+    if (m_store) {
+        // The active deck is the one whose id is activeDeckId, else the first.
+        const auto active = m_store->activeDeck();
+        const QString activeId = active ? active->id : QString();
+        for (const Deck &deck : m_store->decks)
+            rows.append(rowFor(deck, activeId));
+    }
+    sync(rows);
+}
+
+} // namespace orvane::ui

@@ -1,0 +1,37 @@
+#pragma once
+// The store's paired devices, one row per device keyed by its id, in list order.
+#include "ui/keyed_list_model.h"
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+class AppStore;
+}
+
+namespace orvane::ui {
+
+class DeviceListModel : public KeyedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read Orvane.devices")
+public:
+    enum Role {
+        DeviceIdRole = Qt::UserRole + 1,
+        NameRole,
+        PlatformRole,
+        ModelRole, // "" when unknown
+        OsRole,    // "" when unknown
+        PairedAtRole,
+        LastSeenAtRole,
+    };
+    Q_ENUM(Role)
+
+    explicit DeviceListModel(AppStore *store, QObject *parent = nullptr);
+    void refresh();
+
+private:
+    QPointer<AppStore> m_store;
+};
+
+} // namespace orvane::ui

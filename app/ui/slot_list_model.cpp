@@ -1,0 +1,146 @@
+#include "ui/slot_list_model.h"
+
+#include "store/app_store.h"
+#include "ui/process_store.h"
+#include "ui/theme.h"
+#include "ui/tile_face.h"
+
+namespace orvane::ui {
+
+namespace {
+QString configText(const Tile &tile, const char *key)
+{
+    if (!tile.actionConfig.is_object() || !tile.actionConfig.contains(key) || !tile.actionConfig[key].is_string())
+        return {};
+    return toQString(tile.actionConfig[key].get<std::string>());
+}
+} // namespace
+
+SlotListModel::SlotListModel(QObject *parent) : SlotListModel(processStore(), parent) {}
+
+SlotListModel::SlotListModel(AppStore *store, QObject *parent)
+    : KeyedListModel({{SlotRole, "slot"},
+                      {FilledRole, "filled"},
+                      {TileIdRole, "tileId"},
+                      {LabelRole, "label"},
+                      {IconRole, "icon"},
+                      {ColorRole, "color"},
+                      {ActionTypeRole, "actionType"},
+                      {RequiresConfirmationRole, "requiresConfirmation"},
+                      {SoundRole, "sound"},
+                      {PositionRole, "position"},
+                      {RunStateRole, "runState"},
+                      {BackgroundRole, "background"},
+                      {ForegroundRole, "foreground"},
+                      {FaceLabelRole, "faceLabel"},
+                      {FaceIconRole, "faceIcon"},
+                      {AccentRole, "accent"},
+                      {BaseRole, "base"},
+                      {LiveValueRole, "liveValue"},
+                      {AppPathRole, "appPath"},
+                      {HasCustomImageRole, "hasCustomImage"},
+                      {CommandRole, "command"}},
+                     SlotRole, parent),
+      m_store(store)
+{
+    if (m_store)
+        connect(m_store, &AppStore::changed, this, &SlotListModel::refresh);
+    refresh();
+}
+
+void SlotListModel::setDeckId(const QString &deckId)
+{
+    if (deckId == m_deckId)
+        return;
+    m_deckId = deckId;
+    Q_EMIT deckIdChanged();
+    refresh();
+}
+
+KeyedListModel::Row SlotListModel::emptyRow(int slot) const
+{
+    return {{SlotRole, slot},
+            {FilledRole, false},
+            {TileIdRole, QString()},
+            {LabelRole, QString()},
+            {IconRole, QString()},
+            {ColorRole, QString()},
+            {ActionTypeRole, QString()},
+            {RequiresConfirmationRole, false},
+            {SoundRole, QString()},
+            {PositionRole, slot},
+            {RunStateRole, QStringLiteral("default")},
+            {BackgroundRole, QColor()},
+            {ForegroundRole, QColor()},
+            {FaceLabelRole, QString()},
+            {FaceIconRole, QString()},
+            {AccentRole, QColor()},
+            {BaseRole, QColor()},
+            {LiveValueRole, QString()},
+            {AppPathRole, QString()},
+            {HasCustomImageRole, false},
+            {CommandRole, QString()}};
+}
+
+KeyedListModel::Row SlotListModel::tileRow(int slot, const Tile &tile) const
+{
+    const TileColors colors = ovTile(tile.color);
+    const TileFace face = tileFace(tile, m_store->liveData);
+    return {{SlotRole, slot},
+            {FilledRole, true},
+            {TileIdRole, tile.id},
+            {LabelRole, tile.label},
+            {IconRole, tile.icon},
+            {ColorRole, tile.color},
+            {ActionTypeRole, actionTypeName(tile.actionType)},
+            {RequiresConfirmationRole, tile.requiresConfirmation},
+            {SoundRole, tile.sound.value_or(QString())},
+            {PositionRole, tile.position},
+            {RunStateRole, m_store->tileStates.value(tile.id, QStringLiteral("default"))},
+            {BackgroundRole, colors.background},
+            {ForegroundRole, colors.foreground},
+            {FaceLabelRole, face.label},
+            {FaceIconRole, face.icon},
+            {AccentRole, face.accent},
+            {BaseRole, face.base},
+            {LiveValueRole, face.liveValue},
+            {AppPathRole, tile.actionType == ActionType::openApp ? configText(tile, "appPath") : QString()},
+            {HasCustomImageRole, !configText(tile, "customImageBase64").isEmpty()},
+            {CommandRole, tile.actionType == ActionType::shell ? configText(tile, "command") : QString()}};
+}
+
+void SlotListModel::refresh()
+{
+    std::optional<Deck> deck;
+    if (m_store) {
+        if (m_deckId.isEmpty()) {
+            deck = m_store->activeDeck();
+        } else if (const Deck *found = m_store->findDeck(m_deckId)) {
+            deck = *found;
+        }
+    }
+
+    const QString shownId = deck ? deck->id : QString();
+    const QString theme = deck ? deck->theme : QString();
+    const bool shownChanged = shownId != m_shownDeckId || theme != m_deckTheme;
+    m_shownDeckId = shownId;
+    m_deckTheme = theme;
+
+    const QList<Tile> tiles = deck ? AppStore::sortedTiles(*deck) : QList<Tile>();
+    QList<Row> rows;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const Tile *inSlot = nullptr;
+        for (const Tile &t : tiles) {
+            if (t.position == slot) {
+                inSlot = &t;
+                break;
+            }
+        }
+        rows.append(inSlot ? tileRow(slot, *inSlot) : emptyRow(slot));
+    }
+    sync(rows);
+    if (shownChanged)
+        Q_EMIT shownDeckChanged();
+}
+
+} // namespace orvane::ui

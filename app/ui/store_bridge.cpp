@@ -1,0 +1,208 @@
+#include "ui/store_bridge.h"
+
+#include "ids.h"
+#include "store/app_store.h"
+#include "ui/deck_list_model.h"
+#include "ui/device_list_model.h"
+#include "ui/first_run_gate.h"
+#include "ui/pairing_view.h"
+#include "ui/process_store.h"
+#include "ui/slot_list_model.h"
+
+#include <QDebug>
+
+namespace orvane::ui {
+
+namespace {
+
+std::optional<Tile> findTile(const AppStore &store, const QString &tileId)
+{
+    if (const auto active = store.activeDeck()) {
+        for (const Tile &t : active->tiles)
+            if (t.id == tileId)
+                return t;
+    }
+    for (const Deck &d : store.decks)
+        for (const Tile &t : d.tiles)
+            if (t.id == tileId)
+                return t;
+    return std::nullopt;
+}
+
+QCoro::Task<> runAndReport(QPointer<StoreBridge> bridge, QPointer<AppStore> store, Tile tile)
+{
+    const ActionOutcome outcome = co_await store->runTile(tile);
+    if (bridge)
+        Q_EMIT bridge->runFinished(tile.id, outcome.message, outcome.status);
+}
+
+QCoro::Task<> awaitQuietly(QCoro::Task<> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1(what) + QString::fromLatin1(" failed: ") + QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+StoreBridge::StoreBridge(AppStore *store, QObject *parent)
+    : QObject(parent),
+      m_store(store),
+      m_decks(new DeckListModel(store, this)),
+      m_slots(new SlotListModel(store, this)),
+      m_devices(new DeviceListModel(store, this))
+{
+    if (m_store) {
+        connect(m_store, &AppStore::changed, this, &StoreBridge::refresh);
+        connect(m_store, &AppStore::readyChanged, this, &StoreBridge::refresh);
+    }
+    refresh();
+}
+
+StoreBridge::~StoreBridge() = default;
+
+void StoreBridge::setStore(AppStore *store) { setProcessStore(store); }
+AppStore *StoreBridge::store() { return processStore(); }
+
+StoreBridge *StoreBridge::create(QQmlEngine *, QJSEngine *) { return new StoreBridge(processStore()); }
+
+void StoreBridge::refresh()
+{
+    State next;
+    if (m_store) {
+        const AppStore &s = *m_store;
+        next.ready = s.ready;
+        next.isMac = s.isMac;
+        next.gate = firstRunGate(&s);
+        next.connectionStatus = s.connectionStatus;
+        next.macName = s.macName;
+        next.pairingCode = s.pairing ? s.pairing->code : QString();
+        next.pairingExpiresAt = s.pairing ? s.pairing->expiresAt : 0;
+        next.pairingPayload = s.pairingPayload();
+        next.hasSeenOnboarding = s.settings.hasSeenOnboarding;
+        next.hasDevices = !s.devices.isEmpty();
+        next.firstDeviceName = s.devices.isEmpty() ? QString() : s.devices.first().name;
+        if (const auto active = s.activeDeck()) {
+            next.activeDeckId = active->id;
+            next.activeDeckName = active->name;
+            next.activeDeckTheme = active->theme;
+        }
+        next.serverPort = s.serverPort;
+        next.wifiIp = s.wifiIp.value_or(QString());
+        next.isSharingScreen = s.isSharingScreen;
+        next.isViewingScreen = s.isViewingScreen;
+        next.soundFeedback = s.settings.soundFeedback;
+        next.hapticFeedback = s.settings.hapticFeedback;
+    }
+    if (next == m_state)
+        return;
+    m_state = next;
+    Q_EMIT stateChanged();
+}
+
+template<typename F>
+void StoreBridge::guarded(const char *what, F &&operation)
+{
+    if (!m_store) {
+        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" ignored: no store");
+        return;
+    }
+    try {
+        operation(*m_store);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ") + QString::fromUtf8(e.what());
+    }
+}
+
+QString StoreBridge::addDeck(const QString &name)
+{
+    QString id;
+    guarded("addDeck", [&](AppStore &s) { id = s.addDeck(name).id; });
+    return id;
+}
+
+void StoreBridge::renameDeck(const QString &deckId, const QString &name)
+{
+    guarded("renameDeck", [&](AppStore &s) { s.renameDeck(deckId, name); });
+}
+
+void StoreBridge::deleteDeck(const QString &deckId)
+{
+    guarded("deleteDeck", [&](AppStore &s) { s.deleteDeck(deckId); });
+}
+
+void StoreBridge::setActiveDeck(const QString &deckId)
+{
+    guarded("setActiveDeck", [&](AppStore &s) {
+        if (s.activeDeckId != deckId)
+            s.setActiveDeck(deckId);
+    });
+}
+
+void StoreBridge::updateDeckTheme(const QString &deckId, const QString &theme)
+{
+    guarded("updateDeckTheme", [&](AppStore &s) { s.updateDeckTheme(deckId, theme); });
+}
+
+void StoreBridge::updateDeckTargetApp(const QString &deckId, const QString &app)
+{
+    guarded("updateDeckTargetApp", [&](AppStore &s) {
+        s.updateDeckTargetApp(deckId, app.isEmpty() ? std::nullopt : std::optional<QString>(app));
+    });
+}
+
+void StoreBridge::deleteTile(const QString &deckId, const QString &tileId)
+{
+    guarded("deleteTile", [&](AppStore &s) { s.deleteTile(deckId, tileId); });
+}
+
+void StoreBridge::completeOnboarding()
+{
+    guarded("updateSettings", [&](AppStore &s) { s.updateSettings(true); });
+}
+
+void StoreBridge::generatePairingCode()
+{
+    guarded("generatePairingCode", [&](AppStore &s) { s.generatePairingCode(); });
+}
+
+void StoreBridge::runTile(const QString &tileId)
+{
+    guarded("runTile", [&](AppStore &s) {
+        const auto tile = findTile(s, tileId);
+        if (!tile) {
+            qWarning().noquote() << "runTile refused: unknown tile " + tileId;
+            return;
+        }
+        runAndReport(this, &s, *tile);
+    });
+}
+
+void StoreBridge::reconnectPhone()
+{
+    guarded("reconnectPhone", [&](AppStore &s) { awaitQuietly(s.reconnectPhone(), "reconnectPhone"); });
+}
+
+void StoreBridge::disconnectPhone()
+{
+    guarded("disconnectPhone", [&](AppStore &s) { awaitQuietly(s.disconnectPhone(), "disconnectPhone"); });
+}
+
+int StoreBridge::pairingSecondsLeft() const
+{
+    return ui::pairingSecondsLeft(!m_state.pairingCode.isEmpty(), m_state.pairingExpiresAt, _now());
+}
+
+bool StoreBridge::pairingExpired() const
+{
+    return ui::pairingExpired(!m_state.pairingCode.isEmpty(), m_state.pairingExpiresAt, _now());
+}
+
+QString StoreBridge::pairingCodeDisplay() const
+{
+    return ui::pairingCodeDisplay(m_state.pairingCode, pairingExpired());
+}
+
+} // namespace orvane::ui

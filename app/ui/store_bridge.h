@@ -1,0 +1,154 @@
+#pragma once
+// The QML singleton `Orvane`: the store's scalar state as properties, its
+// collections as keyed list models, and its operations as invokable methods.
+// Views read from here and change things only by calling store operations.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace orvane {
+class AppStore;
+}
+
+namespace orvane::ui {
+
+class DeckListModel;
+class DeviceListModel;
+class SlotListModel;
+
+class StoreBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Orvane)
+    QML_SINGLETON
+
+    Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
+    Q_PROPERTY(bool isMac READ isMac NOTIFY stateChanged)
+    // "loading", "onboarding", "welcome" or "shell".
+    Q_PROPERTY(QString gate READ gate NOTIFY stateChanged)
+    Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
+    Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
+    Q_PROPERTY(QString macName READ macName NOTIFY stateChanged)
+    Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY stateChanged)       // "" without a code
+    Q_PROPERTY(qint64 pairingExpiresAt READ pairingExpiresAt NOTIFY stateChanged) // 0 without a code
+    Q_PROPERTY(QString pairingPayload READ pairingPayload NOTIFY stateChanged)
+    Q_PROPERTY(bool hasSeenOnboarding READ hasSeenOnboarding NOTIFY stateChanged)
+    Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY stateChanged)
+    Q_PROPERTY(QString firstDeviceName READ firstDeviceName NOTIFY stateChanged) // "" without devices
+    Q_PROPERTY(QString activeDeckId READ activeDeckId NOTIFY stateChanged)       // the shown active deck
+    Q_PROPERTY(QString activeDeckName READ activeDeckName NOTIFY stateChanged)
+    Q_PROPERTY(QString activeDeckTheme READ activeDeckTheme NOTIFY stateChanged)
+    Q_PROPERTY(bool hasActiveDeck READ hasActiveDeck NOTIFY stateChanged)
+    Q_PROPERTY(int serverPort READ serverPort NOTIFY stateChanged)
+    Q_PROPERTY(QString wifiIp READ wifiIp NOTIFY stateChanged)
+    Q_PROPERTY(bool isSharingScreen READ isSharingScreen NOTIFY stateChanged)
+    Q_PROPERTY(bool isViewingScreen READ isViewingScreen NOTIFY stateChanged)
+    Q_PROPERTY(bool soundFeedback READ soundFeedback NOTIFY stateChanged)
+    Q_PROPERTY(bool hapticFeedback READ hapticFeedback NOTIFY stateChanged)
+
+    Q_PROPERTY(orvane::ui::DeckListModel *decks READ decks CONSTANT)
+    Q_PROPERTY(orvane::ui::SlotListModel *activeSlots READ activeSlots CONSTANT) // the active deck's eight slots
+    Q_PROPERTY(orvane::ui::DeviceListModel *devices READ devices CONSTANT)
+
+public:
+    explicit StoreBridge(AppStore *store, QObject *parent = nullptr);
+    ~StoreBridge() override;
+
+    // The store every bridge and model made by QML reads; set it before the engine loads.
+    static void setStore(AppStore *store);
+    static AppStore *store();
+    static StoreBridge *create(QQmlEngine *, QJSEngine *);
+
+    bool ready() const { return m_state.ready; }
+    bool isMac() const { return m_state.isMac; }
+    QString gate() const { return m_state.gate; }
+    QString connectionStatus() const { return m_state.connectionStatus; }
+    bool linkUp() const { return m_state.connectionStatus == QLatin1String("connected"); }
+    QString macName() const { return m_state.macName; }
+    QString pairingCode() const { return m_state.pairingCode; }
+    qint64 pairingExpiresAt() const { return m_state.pairingExpiresAt; }
+    QString pairingPayload() const { return m_state.pairingPayload; }
+    bool hasSeenOnboarding() const { return m_state.hasSeenOnboarding; }
+    bool hasDevices() const { return m_state.hasDevices; }
+    QString firstDeviceName() const { return m_state.firstDeviceName; }
+    QString activeDeckId() const { return m_state.activeDeckId; }
+    QString activeDeckName() const { return m_state.activeDeckName; }
+    QString activeDeckTheme() const { return m_state.activeDeckTheme; }
+    bool hasActiveDeck() const { return !m_state.activeDeckId.isEmpty(); }
+    int serverPort() const { return m_state.serverPort; }
+    QString wifiIp() const { return m_state.wifiIp; }
+    bool isSharingScreen() const { return m_state.isSharingScreen; }
+    bool isViewingScreen() const { return m_state.isViewingScreen; }
+    bool soundFeedback() const { return m_state.soundFeedback; }
+    bool hapticFeedback() const { return m_state.hapticFeedback; }
+
+    DeckListModel *decks() const { return m_decks; }
+    SlotListModel *activeSlots() const { return m_slots; }
+    DeviceListModel *devices() const { return m_devices; }
+
+    // ---- store operations ----
+    Q_INVOKABLE QString addDeck(const QString &name); // the new deck's id
+    Q_INVOKABLE void renameDeck(const QString &deckId, const QString &name);
+    Q_INVOKABLE void deleteDeck(const QString &deckId);
+    Q_INVOKABLE void setActiveDeck(const QString &deckId);
+    Q_INVOKABLE void updateDeckTheme(const QString &deckId, const QString &theme);
+    // An empty text turns the auto-switch off.
+    Q_INVOKABLE void updateDeckTargetApp(const QString &deckId, const QString &app);
+    Q_INVOKABLE void deleteTile(const QString &deckId, const QString &tileId);
+    Q_INVOKABLE void completeOnboarding();
+    Q_INVOKABLE void generatePairingCode();
+    // Phone: runs a tile of the store's decks; runFinished reports the outcome.
+    Q_INVOKABLE void runTile(const QString &tileId);
+    Q_INVOKABLE void reconnectPhone();
+    Q_INVOKABLE void disconnectPhone();
+
+    // ---- clock-dependent derivations for the pairing views (call on a timer) ----
+    Q_INVOKABLE int pairingSecondsLeft() const;
+    Q_INVOKABLE bool pairingExpired() const;
+    Q_INVOKABLE QString pairingCodeDisplay() const;
+
+Q_SIGNALS:
+    void stateChanged();
+    void runFinished(const QString &tileId, const QString &message, const QString &status);
+
+private:
+    struct State {
+        bool ready = false;
+        bool isMac = false;
+        QString gate = QStringLiteral("loading");
+        QString connectionStatus = QStringLiteral("notPaired");
+        QString macName;
+        QString pairingCode;
+        qint64 pairingExpiresAt = 0;
+        QString pairingPayload;
+        bool hasSeenOnboarding = false;
+        bool hasDevices = false;
+        QString firstDeviceName;
+        QString activeDeckId;
+        QString activeDeckName;
+        QString activeDeckTheme;
+        int serverPort = 0;
+        QString wifiIp;
+        bool isSharingScreen = false;
+        bool isViewingScreen = false;
+        bool soundFeedback = false;
+        bool hapticFeedback = false;
+        bool operator==(const State &) const = default;
+    };
+
+    void refresh();
+    // Runs a store operation; a refused one (unknown deck) is logged, not thrown into QML.
+    template<typename F>
+    void guarded(const char *what, F &&operation);
+
+    QPointer<AppStore> m_store;
+    State m_state;
+    DeckListModel *m_decks;
+    SlotListModel *m_slots;
+    DeviceListModel *m_devices;
+};
+
+} // namespace orvane::ui

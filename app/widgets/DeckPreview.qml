@@ -1,0 +1,44 @@
+import QtQuick
+import Orvane
+
+// The side bar's 44 × 26 mini preview of a deck: its eight slots, four across.
+Rectangle {
+    id: preview
+
+    // Eight maps with filled, background and icon (DeckListModel's "preview").
+    property var slotsPreview: []
+
+    implicitWidth: 44
+    implicitHeight: 26
+    radius: 4
+    color: "#0A0A0A"
+
+    Grid {
+        id: grid
+        anchors.fill: parent
+        anchors.margins: 2
+        columns: 4
+        spacing: 1.5
+
+        readonly property real cellWidth: (width - 3 * spacing) / 4
+        readonly property real cellHeight: (height - spacing) / 2
+
+        Repeater {
+            model: preview.slotsPreview
+            delegate: Rectangle {
+                required property var modelData
+                width: grid.cellWidth
+                height: grid.cellHeight
+                radius: 1.5
+                color: modelData.filled ? modelData.background : Qt.rgba(1, 1, 1, 0.05)
+
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    visible: parent.modelData.filled && parent.modelData.icon !== ""
+                    name: parent.modelData.filled ? parent.modelData.icon : ""
+                    size: 4
+                }
+            }
+        }
+    }
+}

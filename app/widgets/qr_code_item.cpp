@@ -1,0 +1,61 @@
+#include "widgets/qr_code_item.h"
+
+#include <QPainter>
+#include <qrencode.h>
+
+namespace orvane::ui {
+
+QrMatrix encodeQr(const QString &text)
+{
+    QrMatrix matrix;
+    if (text.isEmpty())
+        return matrix;
+    const QByteArray utf8 = text.toUtf8();
+    QRcode *code = QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+    if (!code)
+        return matrix;
+    matrix.size = code->width;
+    matrix.modules.resize(size_t(code->width) * size_t(code->width));
+    for (size_t i = 0; i < matrix.modules.size(); ++i)
+        matrix.modules[i] = code->data[i] & 1;
+    QRcode_free(code);
+    return matrix;
+}
+
+QrCodeItem::QrCodeItem(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+void QrCodeItem::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_matrix = encodeQr(text);
+    Q_EMIT textChanged();
+    update();
+}
+
+void QrCodeItem::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Q_EMIT colorChanged();
+    update();
+}
+
+void QrCodeItem::paint(QPainter *painter)
+{
+    if (m_matrix.size == 0)
+        return;
+    const qreal side = std::min(width(), height());
+    const qreal module = side / m_matrix.size;
+    const QPointF origin((width() - side) / 2, (height() - side) / 2);
+    for (int y = 0; y < m_matrix.size; ++y)
+        for (int x = 0; x < m_matrix.size; ++x)
+            if (m_matrix.dark(x, y))
+                // Overlap by a hair so no seams show between neighbouring modules.
+                painter->fillRect(QRectF(origin.x() + x * module, origin.y() + y * module, module + 0.5, module + 0.5),
+                                  m_color);
+}
+
+} // namespace orvane::ui

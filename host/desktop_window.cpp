@@ -1,0 +1,134 @@
+#include "desktop_window.h"
+
+#include "channels/method_channel.h"
+#include "host/plugins/registrar.h"
+#include "screenshot_hook.h"
+#include "store/app_store.h"
+#include "ui/root_view.h"
+#include "ui/startup_channels.h"
+#include "ui/store_bridge.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QQuickView>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+#include <csignal>
+
+namespace orvane {
+
+namespace {
+
+const QSize kWindowSize(900, 720);
+
+void quitOnSignal(int) { QCoreApplication::quit(); }
+
+// The window's close button hides the window while the tray can bring it back,
+// and ends the program when there is no tray.
+class CloseToTray : public QObject {
+public:
+    CloseToTray(QQuickView *view, QSystemTrayIcon *tray) : QObject(view), m_view(view), m_tray(tray)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Close && m_tray) {
+            event->ignore();
+            m_view->hide();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QQuickView *m_view;
+    QSystemTrayIcon *m_tray;
+};
+
+void showAndFocus(QQuickView *view)
+{
+    view->setWindowStates(Qt::WindowNoState); // out of full-screen, maximised or minimised
+    view->show();
+    view->raise();
+    view->requestActivate();
+}
+
+// The tray item "Lumiq": a fixed status line, "Show Lumiq" and "Quit Lumiq".
+QSystemTrayIcon *initTray(QQuickView *view, QObject *owner)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return nullptr;
+    auto *tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/assets/app_icon.png")), owner);
+    tray->setToolTip(QStringLiteral("Lumiq"));
+    auto *menu = new QMenu;
+    QObject::connect(tray, &QObject::destroyed, menu, &QObject::deleteLater);
+    QAction *status = menu->addAction(QStringLiteral("\U0001F534 Not connected"));
+    status->setObjectName(QStringLiteral("status"));
+    status->setEnabled(false);
+    menu->addSeparator();
+    QAction *show = menu->addAction(QStringLiteral("Show Lumiq"));
+    show->setObjectName(QStringLiteral("show_window"));
+    QObject::connect(show, &QAction::triggered, view, [view] { showAndFocus(view); });
+    QAction *quit = menu->addAction(QStringLiteral("Quit Lumiq"));
+    quit->setObjectName(QStringLiteral("quit_app"));
+    QObject::connect(quit, &QAction::triggered, tray, [tray] {
+        tray->hide();
+        QCoreApplication::quit();
+    });
+    tray->setContextMenu(menu);
+    tray->show();
+    return tray;
+}
+
+QCoro::Task<> hostStartupCalls()
+{
+    co_await ui::enableLaunchAtLogin();
+    co_await ui::checkAccessibility();
+}
+
+} // namespace
+
+int runDesktopWindow(const CliOptions &options)
+{
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+
+    // The host's channels exist before the app logic calls them.
+    host::registerHostPlugins(channels::ChannelMessenger::instance(), qApp);
+    hostStartupCalls(); // runs on the event loop; failures only log
+
+    AppStoreEnvironment env;
+    if (options.port)
+        env.linkPorts = {*options.port};
+    auto store = std::make_unique<AppStore>(true, env);
+    ui::StoreBridge::setStore(store.get());
+
+    QString error;
+    std::unique_ptr<QQuickView> view = ui::createRootView(true, &error);
+    if (!view) {
+        QTextStream(stderr) << "The window could not be built:\n" << error << "\n";
+        return 1;
+    }
+    view->resize(kWindowSize);
+    view->setMinimumSize(kWindowSize);
+
+    QSystemTrayIcon *tray = initTray(view.get(), view.get());
+    // With a tray the program lives on in the menu bar; without one, closing the
+    // window ends it, since nothing could bring the window back.
+    QApplication::setQuitOnLastWindowClosed(tray == nullptr);
+    new CloseToTray(view.get(), tray);
+
+    showAndFocus(view.get());
+    armScreenshotHook(view.get());
+    const int code = QCoreApplication::exec();
+    view.reset(); // the views go before the store they read
+    return code;
+}
+
+} // namespace orvane

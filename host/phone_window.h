@@ -1,0 +1,9 @@
+#pragma once
+#include "cli_options.h"
+
+namespace orvane {
+
+// The phone side in a phone-shaped window (390 × 844) with a phone store.
+int runPhone(const CliOptions &options);
+
+} // namespace orvane
