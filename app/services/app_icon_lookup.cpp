@@ -10,9 +10,9 @@ const QString kGetAppIcon = QStringLiteral("getAppIcon");
 const QString kAppPath = QStringLiteral("appPath");
 } // namespace
 
-QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath)
+QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath, channels::ChannelMessenger *messenger)
 {
-    channels::MethodChannel channel(kAppIconChannel);
+    channels::MethodChannel channel(kAppIconChannel, messenger);
     QVariantMap argument;
     argument.insert(kAppPath, appPath);
     std::optional<QByteArray> icon;

@@ -30,7 +30,7 @@ MacServer::MacServer(QString macName, std::optional<QString> macAddress, Callbac
       m_callbacks(std::move(callbacks)), m_ports(std::move(ports)), m_limits(limits)
 {
     if (!m_callbacks.appIcon)
-        m_callbacks.appIcon = appIconFromHost;
+        m_callbacks.appIcon = [](QString appPath) { return appIconFromHost(std::move(appPath)); };
 }
 
 MacServer::~MacServer()

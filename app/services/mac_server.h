@@ -100,6 +100,10 @@ private:
 };
 
 // The PNG of an application's icon through the host's "orvane/app_icon" channel.
-QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath);
+namespace channels {
+class ChannelMessenger;
+}
+// `messenger` null: the process's messenger.
+QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath, channels::ChannelMessenger *messenger = nullptr);
 
 } // namespace orvane

@@ -28,6 +28,9 @@
 
 namespace orvane {
 
+namespace channels {
+class ChannelMessenger;
+}
 class ActionExecutor;
 class CommandSet;
 class DiscoveryAdvertiser;
@@ -47,6 +50,7 @@ struct AppStoreEnvironment {
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
     PhoneClientTimeouts phoneTimeouts;
+    channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true; // false: load only, no server/advertiser/browser/poll
 };
 

@@ -9,7 +9,7 @@ namespace orvane {
 QCoro::Task<std::optional<QByteArray>> AppStore::getAppIcon(QString appPath)
 {
     if (isMac)
-        co_return co_await appIconFromHost(appPath);
+        co_return co_await appIconFromHost(appPath, m_env.messenger);
     if (client && connectionStatus == QLatin1String("connected"))
         co_return co_await client->fetchAppIcon(appPath);
     co_return std::nullopt;

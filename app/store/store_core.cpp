@@ -12,7 +12,7 @@
 namespace orvane {
 
 AppStore::AppStore(bool isMac, AppStoreEnvironment environment, QObject *parent)
-    : QObject(parent), isMac(isMac), m_env(std::move(environment))
+    : QObject(parent), isMac(isMac), screenCapture(environment.messenger), m_env(std::move(environment))
 {
     if (m_env.prefs) {
         m_prefs = m_env.prefs;

@@ -82,6 +82,7 @@ QCoro::Task<> AppStore::_startMacServices()
     };
     callbacks.onScreenShare = [this](bool wanted) { onScreenShareRequest(wanted); };
     callbacks.onRemoteInput = [this](const Json &message) { _handleRemoteInput(message); };
+    callbacks.appIcon = [this](QString appPath) { return getAppIcon(std::move(appPath)); };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     connect(server, &MacServer::pairedPeersChanged, this, [this] {
         _updateStreamViewers();
