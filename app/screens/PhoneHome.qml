@@ -68,6 +68,7 @@ Item {
             model: Orvane.activeSlots
             delegate: Item {
                 id: slot
+                required property int index
                 required property bool filled
                 required property string tileId
                 required property string faceIcon
@@ -75,6 +76,7 @@ Item {
                 required property string runState
                 required property bool requiresConfirmation
 
+                objectName: "phoneSlot" + index
                 width: grid.cellWidth
                 height: grid.cellHeight
                 readonly property real side: Math.max(0, Math.min(width, height) - 12)

@@ -1,0 +1,149 @@
+// The real QML views, loaded offscreen over a real store: the first-run gate, the
+// shells, and delegates that outlive store changes.
+#include "ui/root_view.h"
+#include "ui/store_bridge.h"
+#include "ui_fixture.h"
+#include "view_helpers.h"
+
+#include <QPointer>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QString stageOf(QQuickView &view) { return view.rootObject()->property("stage").toString(); }
+
+// A shown root view over the store; fails the test when the QML does not load.
+std::unique_ptr<QQuickView> showRootView(AppStore *store, bool isMac, QSize size)
+{
+    ui::StoreBridge::setStore(store);
+    QString error;
+    auto view = ui::createRootView(isMac, &error);
+    EXPECT_TRUE(view) << error.toStdString();
+    if (!view)
+        return nullptr;
+    view->resize(size);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    return view;
+}
+
+bool qmlWarned(const ConsoleCapture &console) { return console.contains("qrc:/Orvane/"); }
+
+} // namespace
+
+TEST(Views, GateShowsTheSpinnerUntilTheStoreIsReady)
+{
+    UiStoreFixture f;
+    ConsoleCapture console;
+    auto store = f.startStore(true); // a first start: ready only once its document is written
+    ASSERT_FALSE(store->ready);
+    auto view = showRootView(store.get(), true, {900, 720});
+    ASSERT_TRUE(view);
+
+    EXPECT_EQ(stageOf(*view), "loading");
+    EXPECT_TRUE(findItem(*view, "gateSpinner"));
+    EXPECT_FALSE(findItem(*view, "onboarding"));
+
+    ASSERT_TRUE(waitUntil([&] { return stageOf(*view) == "onboarding"; }));
+    EXPECT_TRUE(waitUntil([&] { return findItem(*view, "onboarding") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return findItem(*view, "gateSpinner") == nullptr; }));
+    EXPECT_FALSE(qmlWarned(console)) << console.lines().join("\n").toStdString();
+}
+
+TEST(Views, GateLeadsToTheRightScreen)
+{
+    struct Case {
+        const char *name;
+        bool isMac;
+        bool seenOnboarding;
+        bool paired;
+        const char *stage;
+        const char *shown;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"desktop first start", true, false, false, "onboarding", "onboarding", {900, 720}},
+        {"desktop not paired", true, true, false, "welcome", "macWelcome", {900, 720}},
+        {"desktop paired", true, true, true, "shell", "macShellContent", {900, 720}},
+        {"phone first start", false, false, false, "onboarding", "onboarding", {390, 844}},
+        {"phone", false, true, false, "shell", "phoneShellContent", {390, 844}},
+    };
+    for (const Case &c : cases) {
+        UiStoreFixture f;
+        f.storeDocument(uiDocument(c.seenOnboarding, c.paired ? QList<Device>{pairedPhone()} : QList<Device>{}));
+        ConsoleCapture console;
+        auto store = f.makeStore(c.isMac);
+        auto view = showRootView(store.get(), c.isMac, c.size);
+        ASSERT_TRUE(view) << c.name;
+
+        EXPECT_EQ(stageOf(*view), c.stage) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return findItem(*view, c.shown) != nullptr; })) << c.name;
+        EXPECT_FALSE(qmlWarned(console)) << c.name << "\n" << console.lines().join("\n").toStdString();
+    }
+}
+
+TEST(Views, WelcomeScreenMakesAPairingCodeAndShowsItsQrCode)
+{
+    UiStoreFixture f;
+    f.storeDocument(uiDocument(true));
+    auto store = f.makeStore(true);
+    ASSERT_FALSE(store->pairing);
+    auto view = showRootView(store.get(), true, {900, 720});
+    ASSERT_TRUE(view);
+
+    ASSERT_TRUE(waitUntil([&] { return store->pairing.has_value(); }));
+    QQuickItem *qr = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (qr = findItem(*view, "pairingQr")) != nullptr; }));
+    EXPECT_EQ(qr->property("text").toString(), store->pairingPayload());
+    EXPECT_TRUE(qr->isVisible());
+
+    // A phone pairs: the gate moves on to the shell.
+    const PairOutcome outcome = store->_handlePair(store->pairing->code, Json{{"name", "Pixel"}});
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_TRUE(waitUntil([&] { return findItem(*view, "macShellContent") != nullptr; }));
+}
+
+TEST(Views, DesktopShellCallsStoreOperations)
+{
+    UiStoreFixture f;
+    f.storeDocument(uiDocument(true, {pairedPhone()}));
+    auto store = f.makeStore(true);
+    auto view = showRootView(store.get(), true, {900, 720});
+    ASSERT_TRUE(view);
+    QQuickItem *newPage = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (newPage = findItem(*view, "newPageButton")) != nullptr; }));
+    spin(std::chrono::milliseconds(100));
+
+    clickItem(*view, newPage);
+
+    ASSERT_EQ(store->decks.size(), 4);
+    EXPECT_EQ(store->decks.last().name, "Page 4");
+    EXPECT_EQ(store->activeDeckId, store->decks.last().id);
+}
+
+TEST(Views, PhoneTileDelegatesSurviveRunStateChanges)
+{
+    UiStoreFixture f;
+    f.storeDocument(uiDocument(true));
+    auto store = f.makeStore(false);
+    auto view = showRootView(store.get(), false, {390, 844});
+    ASSERT_TRUE(view);
+    QPointer<QQuickItem> slot;
+    ASSERT_TRUE(waitUntil([&] { return (slot = findItem(*view, "phoneSlot0")) != nullptr; }));
+    const QString tileId = store->activeDeck()->tiles.first().id;
+    ASSERT_EQ(slot->property("tileId").toString(), tileId);
+
+    store->_setTile(tileId, "running");
+    spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(slot) << "the slot's delegate was not recreated";
+    EXPECT_EQ(slot->property("runState").toString(), "running");
+
+    store->_setTile(tileId, "default");
+    store->liveData.insert("statCpu", "12%");
+    store->announce();
+    spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(slot);
+    EXPECT_EQ(findItem(*view, "phoneSlot0"), slot.data());
+}
