@@ -24,6 +24,9 @@ class StoreBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Orvane)
     QML_SINGLETON
+    Q_MOC_INCLUDE("ui/deck_list_model.h")
+    Q_MOC_INCLUDE("ui/device_list_model.h")
+    Q_MOC_INCLUDE("ui/slot_list_model.h")
 
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool isMac READ isMac NOTIFY stateChanged)
