@@ -1,5 +1,5 @@
 // OBS requests against an in-process obs-websocket v5 server on loopback.
-#include "integrations_fakes.h"
+#include "support/service_fakes.h"
 #include "services/actions/integrations/obs_client.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // Smart-home calls against an in-process HTTP endpoint on loopback.
-#include "integrations_fakes.h"
+#include "support/service_fakes.h"
 #include "services/actions/integrations/smart_home.h"
 #include "support/test_support.h"
 

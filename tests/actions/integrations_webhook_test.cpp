@@ -1,5 +1,5 @@
 // Web hooks against an in-process HTTP endpoint on loopback.
-#include "integrations_fakes.h"
+#include "support/service_fakes.h"
 #include "services/actions/integrations/webhook.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,6 @@
 // An application's icon travels from the host's icon plug-in to a phone as Base64.
 #include "host/plugins/registrar.h"
-#include "services/actions/command_set.h"
-#include "services/actions/recording_process_runner.h"
+#include "desktop_environment.h"
 #include "services/phone_client.h"
 #include "store/app_store.h"
 #include "store/preferences_store.h"
@@ -35,14 +34,7 @@ TEST(AppIconOverLink, PhoneReceivesTheDesktopsIconAsPng)
     QObject pluginOwner;
     host::registerHostPlugins(messenger, &pluginOwner);
     PreferencesStore desktopPrefs(dir.filePath("desktop"));
-    AppStoreEnvironment env;
-    env.prefs = &desktopPrefs;
-    env.tools = makeCommandSet("mac", std::make_shared<RecordingProcessRunner>());
-    env.linkPorts = {0};
-    env.discoveryPort = 9;
-    env.pollInterval = 1h;
-    env.messenger = &messenger;
-    AppStore desktop(true, env);
+    AppStore desktop(true, desktopEnvironment(&desktopPrefs, &messenger));
     ASSERT_TRUE(waitUntil([&] { return desktop.ready; }));
 
     // On the desktop the store asks the host directly.

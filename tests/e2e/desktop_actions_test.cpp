@@ -1,11 +1,11 @@
 // A desktop with a stored deck runs each kind of tile through a real link, with the
 // Linux command set running real programs and fakes standing in for outside services.
-#include "fake_http_server.h"
-#include "services/actions/command_set.h"
+#include "desktop_environment.h"
 #include "services/actions/system_process_runner.h"
 #include "services/protocol.h"
 #include "store/app_store.h"
 #include "store/preferences_store.h"
+#include "support/service_fakes.h"
 #include "support/test_support.h"
 #include "support/ws_peer.h"
 
@@ -28,8 +28,8 @@ Json tile(const char *id, const char *type, Json config)
 
 TEST(DesktopActions, StoredTilesRunThroughTheLinkAsSpecified)
 {
-    FakeHttpServer hook(200, "fine");
-    FakeHttpServer homeAssistant(200, "[]");
+    HttpFake hook;
+    HttpFake homeAssistant;
 
     Json deck = {{"id", "deck_a"}, {"name", "Everything"}, {"icon", "grid"}};
     deck["tiles"] = Json::array({
@@ -53,14 +53,9 @@ TEST(DesktopActions, StoredTilesRunThroughTheLinkAsSpecified)
     QTemporaryDir dir;
     PreferencesStore prefs(dir.path());
     test::waitFor(prefs.setString("orvane.v1", QString::fromStdString(document.dump())));
-    AppStoreEnvironment env;
-    env.prefs = &prefs;
-    env.tools = makeCommandSet("linux", std::make_shared<SystemProcessRunner>());
-    env.linkPorts = {0};
-    env.discoveryPort = 9;
-    env.pollInterval = 1h;
     ConsoleCapture console;
-    AppStore desktop(true, env);
+    AppStore desktop(true, desktopEnvironment(&prefs, nullptr,
+                                              makeCommandSet("linux", std::make_shared<SystemProcessRunner>())));
     ASSERT_TRUE(waitUntil([&] { return desktop.ready; }));
 
     WsPeer phone;

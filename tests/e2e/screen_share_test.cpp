@@ -3,8 +3,7 @@
 // clicks and text reach the display.
 #include "channels/method_channel.h"
 #include "host/plugins/registrar.h"
-#include "services/actions/command_set.h"
-#include "services/actions/recording_process_runner.h"
+#include "desktop_environment.h"
 #include "services/protocol.h"
 #include "store/app_store.h"
 #include "store/preferences_store.h"
@@ -31,14 +30,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
         host::registerHostPlugins(messenger, &pluginOwner);
-        AppStoreEnvironment env;
-        env.prefs = &prefs;
-        env.tools = makeCommandSet("mac", std::make_shared<RecordingProcessRunner>());
-        env.linkPorts = {0};
-        env.discoveryPort = 9;
-        env.pollInterval = 1h;
-        env.messenger = &messenger;
-        store = std::make_unique<AppStore>(true, env);
+        store = std::make_unique<AppStore>(true, desktopEnvironment(&prefs, &messenger));
         ASSERT_TRUE(waitUntil([&] { return store->ready; }));
         ASSERT_FALSE(store->displays.isEmpty());
 

@@ -1,4 +1,4 @@
-#include "integrations_fakes.h"
+#include "support/service_fakes.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
