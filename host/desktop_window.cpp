@@ -1,5 +1,7 @@
 #include "desktop_window.h"
 
+#include "quit_on_signals.h"
+
 #include "channels/method_channel.h"
 #include "host/plugins/registrar.h"
 #include "screenshot_hook.h"
@@ -16,7 +18,6 @@
 #include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QTextStream>
-#include <csignal>
 
 namespace orvane {
 
@@ -24,7 +25,6 @@ namespace {
 
 const QSize kWindowSize(900, 720);
 
-void quitOnSignal(int) { QCoreApplication::quit(); }
 
 // The window's close button hides the window while the tray can bring it back,
 // and ends the program when there is no tray.
@@ -96,8 +96,7 @@ QCoro::Task<> hostStartupCalls()
 
 int runDesktopWindow(const CliOptions &options)
 {
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    quitOnSignals();
 
     // The host's channels exist before the app logic calls them.
     host::registerHostPlugins(channels::ChannelMessenger::instance(), qApp);

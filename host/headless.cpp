@@ -2,13 +2,13 @@
 
 #include "channels/method_channel.h"
 #include "host/plugins/registrar.h"
+#include "quit_on_signals.h"
 #include "store/app_store.h"
 #include "terminal_qr.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
-#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <unistd.h>
@@ -28,7 +28,6 @@ void printPairing(AppStore &store)
     out.flush();
 }
 
-void quitOnSignal(int) { QCoreApplication::quit(); }
 
 } // namespace
 
@@ -43,9 +42,7 @@ int runHeadless(const CliOptions &options)
         env.linkPorts = {*options.port};
     AppStore store(true, env);
 
-    // Ctrl-C and kill end the process cleanly, so the last change reaches the disk.
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    quitOnSignals();
 
     QSocketNotifier *stdinNotifier = nullptr;
     if (options.pair) {

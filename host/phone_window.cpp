@@ -1,5 +1,7 @@
 #include "phone_window.h"
 
+#include "quit_on_signals.h"
+
 #include "screenshot_hook.h"
 #include "store/app_store.h"
 #include "ui/root_view.h"
@@ -8,20 +10,17 @@
 #include <QCoreApplication>
 #include <QQuickView>
 #include <QTextStream>
-#include <csignal>
 
 namespace orvane {
 
 namespace {
 const QSize kPhoneSize(390, 844);
 
-void quitOnSignal(int) { QCoreApplication::quit(); }
 } // namespace
 
 int runPhone(const CliOptions &)
 {
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    quitOnSignals();
 
     auto store = std::make_unique<AppStore>(false);
     ui::StoreBridge::setStore(store.get());
