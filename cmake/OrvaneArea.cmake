@@ -1,3 +1,13 @@
+option(ORVANE_PCH "Precompile the common headers of each target" ON)
+
+# Precompiles the headers nearly every file includes (Qt core types, QCoro, JSON):
+# it roughly halves the build on a small machine.
+function(orvane_precompile target)
+  if(ORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/orvane_pch.h ${ARGN})
+  endif()
+endfunction()
+
 # orvane_area(NAME GLOBS <patterns...> DEPS <targets...>)
 # One library per area of the code base, from the files its globs find.
 # An area without sources yet becomes an INTERFACE library so that the
@@ -18,6 +28,7 @@ function(orvane_area name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${sources})
+    orvane_precompile(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   else()

@@ -167,8 +167,9 @@ TEST(HeadlessLink, FirstRunAndCorruptDocumentsServeTheTemplates)
         if (!stored.isEmpty())
             app.writeRawPreferences(stored);
         ASSERT_TRUE(app.start({"--headless", "--pair"}));
-        if (!stored.isEmpty())
+        if (!stored.isEmpty()) {
             EXPECT_TRUE(app.errors().contains("Error loading prefs: ")) << app.errors().toStdString();
+        }
         auto peer = openPeer(app);
         ASSERT_TRUE(peer->next("hello"));
         ASSERT_EQ(pair(*peer, app.nextPairingCode())["ok"], true);
