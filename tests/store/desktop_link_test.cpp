@@ -101,8 +101,9 @@ TEST_F(DesktopLinkTest, PairingAnswers)
     // A newer code makes the older one a mismatch, not an expiry.
     const QString older = store->generatePairingCode().code;
     const QString newer = store->generatePairingCode().code;
-    if (older != newer)
+    if (older != newer) {
         EXPECT_EQ(pairWith(*peer, older)["error"], "Code didn’t match.");
+    }
     EXPECT_EQ(store->connectionStatus, "notPaired");
 }
 

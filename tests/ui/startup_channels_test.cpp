@@ -57,8 +57,9 @@ TEST(LaunchAtLogin, EnablesUnlessAlreadyEnabled)
         test::waitFor(ui::enableLaunchAtLogin(&messenger));
 
         EXPECT_EQ(host.calls.contains("launchAtStartupSetEnabled"), c.expectSet) << c.name;
-        if (c.expectSet)
+        if (c.expectSet) {
             EXPECT_EQ(host.arguments.last().toMap().value("setEnabledValue"), QVariant(true)) << c.name;
+        }
         EXPECT_TRUE(console.lines().isEmpty()) << c.name;
     }
 }
