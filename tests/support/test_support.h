@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoro/QCoroTask>
+#include "support/printers.h"
 #include <chrono>
 #include <functional>
 #include <optional>
