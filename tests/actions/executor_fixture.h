@@ -13,11 +13,6 @@
 
 namespace orvane {
 
-inline void PrintTo(const ActionOutcome &o, std::ostream *os)
-{
-    *os << "{" << o.status.toStdString() << ": \"" << o.message.toStdString() << "\"}";
-}
-
 inline void PrintTo(const RecordedCall &c, std::ostream *os)
 {
     *os << c.program.toStdString();
