@@ -1,5 +1,6 @@
 #include "host/plugins/app_icon_plugin.h"
 
+#include "host/plugins/plugin_handler.h"
 #include "host/plugins/app_icon_renderer.h"
 #include "host/plugins/channel_args.h"
 
@@ -14,13 +15,7 @@ AppIconPlugin::AppIconPlugin(QObject *parent) : QObject(parent) {}
 AppIconPlugin *AppIconPlugin::registerWith(channels::ChannelMessenger &messenger, QObject *owner)
 {
     auto *plugin = new AppIconPlugin(owner);
-    messenger.setHandler(channelName, [plugin = QPointer(plugin)](const QString &method, const QVariant &argument,
-                                                                  channels::MethodResult result) {
-        if (plugin)
-            plugin->handle(method, argument, std::move(result));
-        else
-            result.notImplemented();
-    });
+    routeChannelTo(messenger, channelName, plugin);
     return plugin;
 }
 

@@ -1,5 +1,6 @@
 #include "host/plugins/permissions_plugin.h"
 
+#include "host/plugins/plugin_handler.h"
 #include <QPointer>
 
 namespace orvane::host {
@@ -13,13 +14,7 @@ PermissionsPlugin *PermissionsPlugin::registerWith(channels::ChannelMessenger &m
                                                    std::shared_ptr<ScreenBackend> backend, QObject *owner)
 {
     auto *plugin = new PermissionsPlugin(std::move(backend), owner);
-    messenger.setHandler(channelName, [plugin = QPointer(plugin)](const QString &method, const QVariant &argument,
-                                                                  channels::MethodResult result) {
-        if (plugin)
-            plugin->handle(method, argument, std::move(result));
-        else
-            result.notImplemented();
-    });
+    routeChannelTo(messenger, channelName, plugin);
     return plugin;
 }
 

@@ -1,5 +1,6 @@
 #include "host/plugins/screen_capture_plugin.h"
 
+#include "host/plugins/plugin_handler.h"
 #include "host/plugins/channel_args.h"
 
 #include <QDebug>
@@ -50,13 +51,7 @@ ScreenCapturePlugin *ScreenCapturePlugin::registerWith(channels::ChannelMessenge
                                                        std::shared_ptr<ScreenBackend> backend, QObject *owner)
 {
     auto *plugin = new ScreenCapturePlugin(std::move(backend), owner);
-    messenger.setHandler(channelName, [plugin = QPointer(plugin)](const QString &method, const QVariant &argument,
-                                                                  channels::MethodResult result) {
-        if (plugin)
-            plugin->handle(method, argument, std::move(result));
-        else
-            result.notImplemented();
-    });
+    routeChannelTo(messenger, channelName, plugin);
     return plugin;
 }
 
