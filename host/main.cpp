@@ -27,7 +27,6 @@ int main(int argc, char **argv)
                                              ? new QGuiApplication(argc, argv)
                                              : new QApplication(argc, argv));
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));
-    QGuiApplication::setOrganizationName(QStringLiteral("orvane"));
 
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << options.error << "\n" << cliUsage();

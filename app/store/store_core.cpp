@@ -6,6 +6,7 @@
 #include "services/protocol.h"
 #include "store/preferences_store.h"
 
+#include <QDir>
 #include <QCoro/QCoroSignal>
 #include <algorithm>
 
@@ -17,7 +18,9 @@ AppStore::AppStore(bool isMac, AppStoreEnvironment environment, QObject *parent)
     if (m_env.prefs) {
         m_prefs = m_env.prefs;
     } else {
-        m_ownPrefs = std::make_unique<PreferencesStore>();
+        // Both sides may run on one machine (the phone as a window): each keeps its own file.
+        const QString dir = PreferencesStore::defaultDirectory();
+        m_ownPrefs = std::make_unique<PreferencesStore>(isMac ? dir : QDir(dir).filePath(QStringLiteral("phone")));
         m_prefs = m_ownPrefs.get();
     }
     _init(); // runs on; views wait for `ready`

@@ -208,3 +208,24 @@ TEST(StorePersistence, LastChangeIsWhatReachesTheDisk)
     f.reopen();
     EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Name 49");
 }
+
+TEST(StorePersistence, DesktopAndPhoneOnOneMachineKeepSeparateFiles)
+{
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("ORVANE_CONFIG_DIR");
+    qputenv("ORVANE_CONFIG_DIR", config.path().toUtf8());
+    {
+        AppStoreEnvironment env;
+        env.startServices = false;
+        AppStore desktop(true, env);
+        AppStore phone(false, env);
+        ASSERT_TRUE(waitUntil([&] { return desktop.ready && phone.ready; }));
+        desktop.renameDeck(desktop.decks[0].id, "Desk only");
+    }
+    qputenv("ORVANE_CONFIG_DIR", previous);
+    EXPECT_TRUE(QFile::exists(config.filePath("preferences.json")));
+    EXPECT_TRUE(QFile::exists(config.filePath("phone/preferences.json")));
+    QFile phoneFile(config.filePath("phone/preferences.json"));
+    ASSERT_TRUE(phoneFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(phoneFile.readAll().contains("Desk only"));
+}

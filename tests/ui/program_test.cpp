@@ -119,8 +119,12 @@ TEST(Program, WindowsComeUpBehindTheGateAndAreGrabbed)
     };
     for (const Case &c : cases) {
         QTemporaryDir config;
-        if (c.document)
-            writePreferences(config.path(), *c.document);
+        if (c.document) {
+            // The phone side keeps its file in its own folder.
+            const QString dir = c.arguments.contains("--phone") ? QDir(config.path()).filePath("phone") : config.path();
+            QDir().mkpath(dir);
+            writePreferences(dir, *c.document);
+        }
         const QString shot = QDir(screenshotDir()).filePath(QString::fromUtf8(c.name) + ".png");
         QFile::remove(shot);
 
