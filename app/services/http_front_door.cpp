@@ -37,7 +37,15 @@ bool isWebSocketUpgrade(const QByteArray &head)
 void HttpFrontDoor::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_pendingHeads >= kMaxPendingHeads) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_pendingHeads;
         socket->setParent(this);
+        // Counted until its head is read or it goes away, whichever comes first.
+        connect(socket, &QObject::destroyed, this, [this] { --m_pendingHeads; });
         auto *timeout = new QTimer(socket);
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
@@ -58,7 +66,8 @@ void HttpFrontDoor::inspect(QTcpSocket *socket)
             socket->abort();
         return;
     }
-    socket->disconnect(this);
+    socket->disconnect(this); // also ends the count kept by the destroyed() connection
+    --m_pendingHeads;
     for (QTimer *t : socket->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         t->deleteLater();
     if (isWebSocketUpgrade(head.left(end))) {

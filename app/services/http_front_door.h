@@ -28,6 +28,8 @@ public:
     static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
     // A client that has not finished its request head by then is dropped.
     static constexpr int kHeadTimeoutMs = 10'000;
+    // Connections still sending their request head; more are refused at once.
+    static constexpr int kMaxPendingHeads = 32;
 
 private:
     void onNewConnection();
@@ -35,6 +37,7 @@ private:
     void answerPlain(QTcpSocket *socket);
 
     QTcpServer m_server;
+    int m_pendingHeads = 0;
     QByteArray m_plainBody;
     std::function<void(QTcpSocket *)> m_upgrade;
 };

@@ -142,8 +142,12 @@ QCoro::Task<> AppStore::_load()
         co_return; // nothing is saved: the stored text stays until the next change
     }
 
-    if (changed)
+    if (changed) {
+        QPointer<AppStore> self(this);
         co_await _save();
+        if (!self)
+            co_return;
+    }
 
     if (isMac) {
         macName = settings.macName;

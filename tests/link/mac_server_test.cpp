@@ -1,4 +1,5 @@
 // The link server over real loopback sockets.
+#include "services/http_front_door.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
 #include "support/test_support.h"
@@ -292,4 +293,24 @@ TEST(MacServerBind, FallsBackToTheNextPortAndFailsWhenNoneBinds)
     } catch (const std::exception &e) {
         EXPECT_STREQ(e.what(), "Could not bind a port for Orvane");
     }
+}
+
+TEST_F(MacServerTest, SilentConnectionsCannotPileUp)
+{
+    // Peers that connect and never send a request head take a bounded number of slots.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < HttpFrontDoor::kMaxPendingHeads; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, quint16(port));
+        ASSERT_TRUE(silent.back()->waitForConnected(3000));
+    }
+    test::spin(200ms);
+    QTcpSocket extra;
+    extra.connectToHost(QHostAddress::LocalHost, quint16(port));
+    EXPECT_TRUE(test::waitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }, 3s));
+
+    // Once they go, the server serves again.
+    silent.clear();
+    test::spin(200ms);
+    EXPECT_TRUE(httpGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").endsWith("Orvane companion is running."));
 }
