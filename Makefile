@@ -32,6 +32,7 @@ clean:
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz --target fuzz_wire_messages
+	@cmake --build build-fuzz --target fuzz_wire_messages fuzz_server_dispatch
 	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
 	@build-fuzz/fuzz/fuzz_wire_messages -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+	@build-fuzz/fuzz/fuzz_server_dispatch -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
