@@ -67,6 +67,15 @@ std::pair<int, int> ScreenCapturePlugin::wheelValues(double dx, double dy)
 
 void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument, channels::MethodResult result)
 {
+    // Methods that act on their argument and answer null.
+    using ArgumentCommand = void (ScreenCapturePlugin::*)(const QVariant &);
+    static const QHash<QString, ArgumentCommand> kArgumentCommands = {
+        {QStringLiteral("injectClick"), &ScreenCapturePlugin::injectClick},
+        {QStringLiteral("injectScroll"), &ScreenCapturePlugin::injectScroll},
+        {QStringLiteral("injectMove"), &ScreenCapturePlugin::injectMove},
+        {QStringLiteral("injectText"), &ScreenCapturePlugin::injectText},
+        {QStringLiteral("setAllowedViewers"), &ScreenCapturePlugin::setAllowedViewers},
+    };
     if (method == QLatin1String("startCapture")) {
         // Taken before any check: they stay even when the start fails.
         m_captureFps = double(args::integer(argument, QStringLiteral("fps")).value_or(15));
@@ -88,20 +97,8 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
         result.success(status());
     } else if (method == QLatin1String("getDisplays")) {
         result.success(getDisplays());
-    } else if (method == QLatin1String("injectClick")) {
-        injectClick(argument);
-        result.success();
-    } else if (method == QLatin1String("injectScroll")) {
-        injectScroll(argument);
-        result.success();
-    } else if (method == QLatin1String("injectMove")) {
-        injectMove(argument);
-        result.success();
-    } else if (method == QLatin1String("injectText")) {
-        injectText(argument);
-        result.success();
-    } else if (method == QLatin1String("setAllowedViewers")) {
-        setAllowedViewers(argument);
+    } else if (const auto command = kArgumentCommands.constFind(method); command != kArgumentCommands.constEnd()) {
+        (this->*command.value())(argument);
         result.success();
     } else {
         result.notImplemented();
