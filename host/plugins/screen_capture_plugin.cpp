@@ -222,29 +222,32 @@ QVariantMap ScreenCapturePlugin::status()
             {QStringLiteral("height"), bounds.height()}};
 }
 
-void ScreenCapturePlugin::injectClick(const QVariant &argument)
+std::optional<QPointF> ScreenCapturePlugin::pointerTarget(const QVariant &argument)
 {
+    // Without the permission (or a display) remote pointer input is ignored silently.
     if (!m_backend->accessibilityTrusted(false))
-        return;
+        return std::nullopt;
     const auto display = activeDisplay();
     if (!display)
-        return;
+        return std::nullopt;
     const double x = args::number(argument, QStringLiteral("x")).value_or(0.5);
     const double y = args::number(argument, QStringLiteral("y")).value_or(0.5);
+    return mapToDisplay(display->bounds, x, y);
+}
+
+void ScreenCapturePlugin::injectClick(const QVariant &argument)
+{
+    const auto target = pointerTarget(argument);
+    if (!target)
+        return;
     const qint64 button = args::integer(argument, QStringLiteral("button")).value_or(0);
-    m_backend->click(mapToDisplay(display->bounds, x, y), button == 1 ? 1 : 0);
+    m_backend->click(*target, button == 1 ? 1 : 0);
 }
 
 void ScreenCapturePlugin::injectMove(const QVariant &argument)
 {
-    if (!m_backend->accessibilityTrusted(false))
-        return;
-    const auto display = activeDisplay();
-    if (!display)
-        return;
-    const double x = args::number(argument, QStringLiteral("x")).value_or(0.5);
-    const double y = args::number(argument, QStringLiteral("y")).value_or(0.5);
-    m_backend->move(mapToDisplay(display->bounds, x, y));
+    if (const auto target = pointerTarget(argument))
+        m_backend->move(*target);
 }
 
 void ScreenCapturePlugin::injectScroll(const QVariant &argument)

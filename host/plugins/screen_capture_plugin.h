@@ -69,6 +69,8 @@ private:
     QVariantList getDisplays();
     QVariantMap status();
     std::optional<DisplayInfo> activeDisplay();
+    // The display point a click or move aims at; none when it is to be ignored.
+    std::optional<QPointF> pointerTarget(const QVariant &argument);
     void injectClick(const QVariant &argument);
     void injectScroll(const QVariant &argument);
     void injectMove(const QVariant &argument);
