@@ -93,8 +93,41 @@ std::optional<QString> optionalTextOf(const Json &obj, const char *key)
     return anyToText(*v);
 }
 
+namespace {
+// True when the text opens more than maxDepth arrays/objects at once. A linear
+// scan, so that nothing recurses per level: brackets inside strings do not count.
+bool nestsDeeperThan(const QByteArray &utf8, int maxDepth)
+{
+    const char *p = utf8.constData();
+    const qsizetype n = utf8.size();
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped byte is never structure ("\"" stays in the string)
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth; // unbalanced text is the parser's to refuse
+        }
+    }
+    return false;
+}
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &utf8)
 {
+    // nlohmann parses iteratively but copies and dumps recursively: refuse deep
+    // input before a value exists rather than limit every later use.
+    if (nestsDeeperThan(utf8, kMaxJsonDepth))
+        return std::nullopt;
     Json j = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded())
         return std::nullopt;

@@ -38,7 +38,14 @@ QString anyToText(const Json &value);
 QString textOf(const Json &obj, const char *key, const QString &fallback = {});
 std::optional<QString> optionalTextOf(const Json &obj, const char *key);
 
+// Arrays and objects nested deeper than this are malformed: far above any real
+// document, and low enough that the recursive parts of nlohmann (copy, dump,
+// compare) stay well inside the stack.
+inline constexpr int kMaxJsonDepth = 128;
+
 // Parses text into a JSON value; nullopt on malformed input (never throws).
+// Everything read from the network or from stored files comes through here, so
+// nesting beyond kMaxJsonDepth is refused as malformed before any value is built.
 std::optional<Json> parseJson(const QString &text);
 std::optional<Json> parseJson(const QByteArray &utf8);
 QString dumpJson(const Json &value);

@@ -67,6 +67,7 @@ void MacServer::_handle(QWebSocket *socket)
     // Qt's own limits are ~2 GiB; a larger message closes the connection.
     socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxMessageBytes));
     socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.maxMessageBytes));
+    socket->setOutgoingFrameSize(quint64(m_limits.maxMessageBytes)); // one message, one frame (Qt splits at 512 KiB)
     if (unpairedCount() >= m_limits.maxUnpaired) {
         qInfo().noquote() << "Refusing link connection: too many unpaired connections";
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unpaired connections"));

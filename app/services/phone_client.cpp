@@ -1,6 +1,7 @@
 #include "services/phone_client.h"
 
 #include "ids.h"
+#include "services/mac_server.h"
 #include "services/phone_waiter.h"
 #include "services/protocol.h"
 
@@ -70,6 +71,8 @@ struct PhoneClient::Private {
         auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, q);
         socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
         socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+        // One message, one frame (Qt splits at 512 KiB); the desktop takes messages up to its cap.
+        socket->setOutgoingFrameSize(quint64(MacServerLimits{}.maxMessageBytes));
         return socket;
     }
 

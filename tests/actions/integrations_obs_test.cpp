@@ -157,6 +157,9 @@ TEST_F(ObsTest, MessagesThatCannotBeHandledEndTheExchange)
         R"({"op":7,"d":"text"})",
         R"({"op":7,"d":{"requestId":"orvane_req"}})",
         R"({"op":7,"d":{"requestId":"orvane_req","requestStatus":true}})",
+        // Nesting far past the parser's bound, where the comment would be read as text.
+        R"({"op":7,"d":{"requestId":"orvane_req","requestStatus":{"comment":)" + QString(70000, '[')
+            + QString(70000, ']') + "}}}",
     };
     for (const QString &message : bad) {
         SCOPED_TRACE(message.toStdString());

@@ -344,6 +344,48 @@ TEST_F(PhoneClientTest, PushesReachTheCallbacks)
     EXPECT_TRUE(client->hasChannel());
 }
 
+TEST_F(PhoneClientTest, DeeplyNestedFramesAreDroppedAndTheLinkKeepsWorking)
+{
+    ASSERT_TRUE(pair().ok);
+    const QString deep = QString(70000, '[') + QString(70000, ']');
+    const QStringList frames = {
+        R"({"type":)" + deep + "}",
+        R"({"type":"hello","mac":{"name":)" + deep + "}}",
+        R"({"type":"deckSync","decks":[)" + deep + "]}",
+        R"({"type":"liveData","data":{"statCpu":)" + deep + "}}",
+        R"({"type":"result","requestId":"1","message":)" + deep + "}",
+    };
+    for (const QString &frame : frames)
+        mac.sendText(frame);
+    roundTrip();
+    EXPECT_EQ(hellos.size(), 1);
+    EXPECT_TRUE(deckSyncs.isEmpty());
+    EXPECT_TRUE(liveData.isEmpty());
+    EXPECT_TRUE(client->hasChannel());
+
+    mac.send(Json{{"type", "deckSync"}, {"decks", Json::array({{{"id", "d1"}}})}, {"activeDeckId", "d1"}});
+    roundTrip();
+    EXPECT_EQ(deckSyncs.size(), 1);
+}
+
+// A message larger than Qt's default frame size leaves the phone as one frame.
+TEST_F(PhoneClientTest, LargeMessagesLeaveAsOneFrame)
+{
+    ASSERT_TRUE(pair().ok);
+    QList<bool> lastFlags;
+    QObject::connect(mac.peers.last(), &QWebSocket::textFrameReceived,
+                     [&](const QString &, bool isLast) { lastFlags.append(isLast); });
+    Json tile = aTile("t1");
+    tile["label"] = std::string(1024 * 1024, 'x');
+    auto pending = client->runTile(tile);
+    auto run = mac.next("run");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(lastFlags, QList<bool>{true});
+    EXPECT_EQ((*run)["tile"]["label"].get_ref<const std::string &>().size(), 1024u * 1024);
+    mac.send(Json{{"type", "result"}, {"requestId", (*run)["requestId"]}, {"status", "success"}, {"message", "ok"}});
+    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"ok", "success"}));
+}
+
 TEST_F(PhoneClientTest, OwnDisconnectIsSilentButTheDesktopHangingUpIsReported)
 {
     ASSERT_TRUE(pair().ok);

@@ -11,6 +11,13 @@ WsPeer::WsPeer(QObject *parent) : QObject(parent)
         Json j = Json::parse(text.toStdString(), nullptr, false);
         received.append(j);
     });
+    connect(&socket, &QWebSocket::textFrameReceived, this, [this](const QString &, bool isLastFrame) {
+        ++m_frames;
+        if (isLastFrame) {
+            framesPerMessage.append(m_frames);
+            m_frames = 0;
+        }
+    });
 }
 
 WsPeer::~WsPeer() { socket.abort(); }

@@ -31,10 +31,13 @@ public:
     bool isOpen() const;
 
     QList<Json> received;
+    // How many frames each received text message came in (same order as `received`).
+    QList<int> framesPerMessage;
     QWebSocket socket;
 
 private:
     qsizetype m_read = 0;
+    int m_frames = 0;
 };
 
 } // namespace orvane::test

@@ -63,7 +63,10 @@ void ObsClient::_onText(const QString &text)
 
 void ObsClient::_handle(const QString &text)
 {
-    const Json message = Json::parse(toStd(text)); // throws on malformed text
+    const std::optional<Json> parsed = parseJson(text); // nesting is bounded as for the link
+    if (!parsed)
+        throw std::runtime_error("message is not JSON");
+    const Json &message = *parsed;
     if (!message.is_object())
         throw std::runtime_error("message is not a JSON object");
     const auto op = message.find("op");
