@@ -1,6 +1,16 @@
 #include "models/action_result.h"
 
+#include "models/bounded_text.h"
+
 namespace orvane {
+
+ActionResult ActionResult::bounded() const
+{
+    ActionResult r = *this;
+    for (QString *text : {&r.id, &r.tileId, &r.tileLabel, &r.deviceName, &r.actionType, &r.status, &r.message})
+        *text = boundedText(*text);
+    return r;
+}
 
 Json ActionResult::toJson() const
 {
@@ -31,7 +41,7 @@ ActionResult ActionResult::fromJson(const Json &json)
     r.message = field::text(json, "message", {});
     r.startedAt = field::integer(json, "startedAt", 0);
     r.completedAt = field::integer(json, "completedAt", 0);
-    return r;
+    return r.bounded();
 }
 
 } // namespace orvane

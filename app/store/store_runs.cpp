@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "ids.h"
+#include "models/bounded_text.h"
 #include "services/actions/action_executor.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -53,7 +54,7 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
     // configuration that came over the wire.
     const std::optional<Tile> stored = storedTile(decks, sent.id);
     if (!stored) {
-        qWarning().noquote() << QString::fromLatin1("Run refused: unknown tile ") + sent.id;
+        qWarning().noquote() << QString::fromLatin1("Run refused: unknown tile ") + boundedText(sent.id);
         const ActionResult entry = _logResult(sent, kFailed, kUnknownTile);
         co_return RunAnswer{entry.message, entry.status, sent.id};
     }
@@ -94,10 +95,12 @@ void AppStore::broadcastLiveData()
 ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const QString &message)
 {
     const qint64 now = _now();
-    ActionResult entry{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
-                       .deviceName = devices.isEmpty() ? QStringLiteral("device") : devices.first().name,
-                       .actionType = actionTypeName(tile.actionType), .status = status, .message = message,
-                       .startedAt = now, .completedAt = now};
+    // Bounded: an unknown tile's id and label are whatever the phone sent.
+    const ActionResult entry = ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
+                                            .deviceName = devices.isEmpty() ? QStringLiteral("device") : devices.first().name,
+                                            .actionType = actionTypeName(tile.actionType), .status = status,
+                                            .message = message, .startedAt = now, .completedAt = now}
+                                   .bounded();
     activity.prepend(entry);
     if (activity.size() > 60)
         activity.resize(60);
@@ -108,9 +111,11 @@ ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const
 void AppStore::_logResultLocal(const Tile &tile, const QString &status, const QString &message)
 {
     const qint64 now = _now();
+    // Bounded: the message is whatever the desktop answered.
     activity.prepend(ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
                                   .deviceName = macName, .actionType = actionTypeName(tile.actionType),
-                                  .status = status, .message = message, .startedAt = now, .completedAt = now});
+                                  .status = status, .message = message, .startedAt = now, .completedAt = now}
+                         .bounded());
     if (activity.size() > 60)
         activity.resize(60);
     _changed();
@@ -130,7 +135,8 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
     }
     _setTile(tile.id, kRunning);
     QPointer<AppStore> self(this);
-    const ActionOutcome outcome = co_await client->runTile(tile.toJson());
+    ActionOutcome outcome = co_await client->runTile(tile.toJson());
+    outcome.message = boundedText(outcome.message); // as the desktop sent it
     if (!self)
         co_return outcome;
     _logResultLocal(tile, outcome.status, outcome.message);

@@ -3,6 +3,8 @@
 // missing applications, Wayland).
 #include "executor_fixture.h"
 
+#include "services/actions/system_process_runner.h"
+
 #include <QDir>
 
 namespace orvane {
@@ -61,7 +63,7 @@ QList<LinuxCase> linuxCases()
         {"shutdown", T::systemAction, {{"systemCommand", "shutdown"}}, {call(sysctl, {"poweroff"})},
          ok("Executed shutdown"), bad("Failed: boom")},
         {"hotkey", T::hotkey, {{"hotkeyKey", ","}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
-         {call(xdo, {"key", "--clearmodifiers", "super+shift+alt+ctrl+comma"})},
+         {call(xdo, {"key", "--clearmodifiers", "--", "super+shift+alt+ctrl+comma"})},
          ok("Triggered hotkey"), bad("Failed to run hotkey: boom")},
         {"spotifyPlay", T::spotify, {{"spotifyCommand", "play"}}, {call(pc, {"-p", "spotify", "play"})},
          ok("Spotify command executed"), bad("Spotify error: boom")},
@@ -78,7 +80,7 @@ QList<LinuxCase> linuxCases()
         {"spotifyVolumeDown", T::spotify, {{"spotifyCommand", "volumeDown"}}, {call(pc, {"-p", "spotify", "volume", "0.1-"})},
          ok("Spotify command executed"), bad("Spotify error: boom")},
         {"spotifyUri", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:track:1"}},
-         {call(pc, {"-p", "spotify", "open", "spotify:track:1"})}, ok("Spotify command executed"), bad("Spotify error: boom")},
+         {call(pc, {"-p", "spotify", "open", "--", "spotify:track:1"})}, ok("Spotify command executed"), bad("Spotify error: boom")},
         {"discordMute", T::discord, Json::object(),
          {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
          ok("Discord: executed action"), bad("boom")},
@@ -150,7 +152,7 @@ TEST_F(LinuxExecutorTest, HotkeyNamesKeysTheWayXdotoolDoes)
         runner->clearCalls();
         run(T::hotkey, c.config);
         EXPECT_EQ(runner->calls(),
-                  QList<RecordedCall>({call("xdotool", {"key", "--clearmodifiers", c.combo})}))
+                  QList<RecordedCall>({call("xdotool", {"key", "--clearmodifiers", "--", c.combo})}))
             << c.config.dump();
     }
 }
@@ -271,7 +273,7 @@ TEST_F(LinuxExecutorTest, LogoutEndsThisSession)
     qputenv("XDG_SESSION_ID", "c7");
     EXPECT_EQ(run(T::systemAction, {{"systemCommand", "logout"}}), ok("Executed logout"));
     qputenv("XDG_SESSION_ID", old);
-    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("loginctl", {"terminate-session", "c7"})}));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("loginctl", {"terminate-session", "--", "c7"})}));
 }
 
 TEST_F(LinuxExecutorTest, CapturesGoToTheXdgDesktopFolder)
@@ -370,6 +372,170 @@ TEST_F(LinuxExecutorTest, XStepsRefuseAWaylandOnlySession)
 
     for (const RecordedCall &c : runner->calls())
         EXPECT_NE(c.program, "xdotool");
+}
+
+// Every value a tile, the system or another program hands to a linux step, starting
+// with "-": it must reach the program as data (after "--", or as "./-…" for a path,
+// or attached to its option), never as an option.
+struct DashCase {
+    const char *name;
+    ActionType kind;
+    Json config;
+    QString program;
+    QStringList args; // an argument ending in "*" matches by its start
+    std::optional<QByteArray> input = std::nullopt;
+};
+
+void PrintTo(const DashCase &c, std::ostream *os) { *os << c.name; }
+
+QList<DashCase> dashCases()
+{
+    return {
+        {"openUrl", T::openUrl, {{"url", "--help"}}, "xdg-open", {"./--help"}},
+        {"meeting", T::meeting, {{"url", "-x"}}, "xdg-open", {"./-x"}},
+        {"openFolder", T::openFolder, {{"folderPath", "-folder"}}, "xdg-open", {"./-folder"}},
+        {"openAppDesktopFile", T::openApp, {{"appName", "X"}, {"appPath", "--help.desktop"}}, "gio",
+         {"launch", "./--help.desktop"}},
+        {"openAppInstalled", T::openApp, {{"appName", "dash app"}}, "gio", {"launch", "./-dash.desktop"}},
+        {"shell", T::shell, {{"command", "--help"}}, "/bin/sh", {"-c", "--", "--help"}},
+        {"hotkey", T::hotkey, {{"hotkeyKey", "--help"}}, "xdotool", {"key", "--clearmodifiers", "--", "--help"}},
+        {"hotkeyDashKey", T::hotkey, {{"hotkeyKey", "-"}}, "xdotool", {"key", "--clearmodifiers", "--", "minus"}},
+        {"spotifyUri", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}}, "playerctl",
+         {"-p", "spotify", "open", "--", "--player=x"}},
+        {"mediaPlayerName", T::media, Json::object(), "playerctl", {"--player=-x", "play-pause"}},
+        {"snippet", T::snippet, {{"text", "--help"}}, "xclip", {"-selection", "clipboard"}, QByteArray("--help")},
+        {"screenshot", T::screenshot, Json::object(), "scrot", {"-o", "./-desk/Screenshot_*"}},
+        {"recording", T::toggleRecording, Json::object(), "ffmpeg",
+         {"-y", "-f", "x11grab", "-framerate", "30", "-i", "*", "-f", "pulse", "-i", "default", "./-desk/Recording_*"}},
+        {"logout", T::systemAction, {{"systemCommand", "logout"}}, "loginctl", {"terminate-session", "--", "-x"}},
+    };
+}
+
+bool argsMatch(const QStringList &actual, const QStringList &expected)
+{
+    if (actual.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        const QString &e = expected[i];
+        if (e.endsWith(u'*') ? !actual[i].startsWith(e.chopped(1)) : actual[i] != e)
+            return false;
+    }
+    return true;
+}
+
+class LinuxDashValues : public LinuxExecutorTest, public ::testing::WithParamInterface<DashCase> {
+protected:
+    void SetUp() override
+    {
+        LinuxExecutorTest::SetUp();
+        // Relative paths ("-folder", the "-desk" desktop folder) live in a scratch folder.
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        QDir().mkdir(QStringLiteral("-folder"));
+        installedApps.insert(QStringLiteral("dash app"), QStringLiteral("-dash.desktop"));
+        runner->answer(QStringLiteral("playerctl"), {"-l"}, {0, "-x\n", {}});
+        runner->answer(QStringLiteral("xdg-user-dir"), {0, "-desk\n", {}});
+        m_oldSession = qgetenv("XDG_SESSION_ID");
+        qputenv("XDG_SESSION_ID", "-x");
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_SESSION_ID", m_oldSession);
+        QDir::setCurrent(m_oldDir);
+        LinuxExecutorTest::TearDown();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    QByteArray m_oldSession;
+};
+
+TEST_P(LinuxDashValues, ReachTheProgramAsData)
+{
+    const DashCase &c = GetParam();
+    run(c.kind, c.config);
+    const QList<RecordedCall> calls = runner->callsOf(c.program);
+    const auto made = std::find_if(calls.begin(), calls.end(),
+                                   [&](const RecordedCall &call) { return argsMatch(call.args, c.args); });
+    ASSERT_NE(made, calls.end()) << ::testing::PrintToString(runner->calls());
+    EXPECT_EQ(made->input, c.input);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryValueTakingStep, LinuxDashValues, ::testing::ValuesIn(dashCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The same through real processes: programs of these names on the search path write
+// out the arguments they were given, one a line.
+class FakeTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldPath = qgetenv("PATH");
+        for (const char *name : {"xdg-open", "gio", "xdotool", "playerctl"}) {
+            QFile script(m_bin.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m_bin.filePath(QString::fromLatin1(name) + ".args").toUtf8() + "'\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + m_oldPath);
+    }
+    void TearDown() override { qputenv("PATH", m_oldPath); }
+
+    QStringList argsOf(const char *program) const
+    {
+        QFile file(m_bin.filePath(QString::fromLatin1(program) + ".args"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    ActionOutcome run(ActionType kind, Json config)
+    {
+        return test::waitFor(executor.run(tileOf(kind, std::move(config))));
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+};
+
+TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)
+{
+    EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "--help"}}), ok("Triggered hotkey"));
+    EXPECT_EQ(argsOf("xdotool"), QStringList({"key", "--clearmodifiers", "--", "--help"}));
+
+    EXPECT_EQ(run(T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}}), ok("Spotify command executed"));
+    EXPECT_EQ(argsOf("playerctl"), QStringList({"-p", "spotify", "open", "--", "--player=x"}));
+
+    EXPECT_EQ(run(T::openUrl, {{"url", "--help"}}).status, kSuccess);
+    EXPECT_EQ(argsOf("xdg-open"), QStringList({"./--help"}));
+
+    EXPECT_EQ(run(T::openApp, {{"appName", "X"}, {"appPath", "-x.desktop"}}), ok("Launched X"));
+    EXPECT_EQ(argsOf("gio"), QStringList({"launch", "./-x.desktop"}));
+}
+
+// The real programs read such values as data: an unknown key sequence, a URI for
+// no player. Read as options they would print their usage and succeed. (The shell
+// is checked in shell_test.cpp.)
+TEST(RealTools, LeadingDashValuesAreNotReadAsOptions)
+{
+    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+    auto run = [&](ActionType kind, Json config) { return test::waitFor(executor.run(tileOf(kind, std::move(config)))); };
+    SystemProcessRunner probe;
+
+    if (probe.has("playerctl")) {
+        const ActionOutcome spotify = run(T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--help"}});
+        EXPECT_EQ(spotify.status, kFailed) << spotify.message.toStdString();
+        EXPECT_FALSE(spotify.message.contains("Usage")) << spotify.message.toStdString();
+    }
+
+    if (probe.has("xdotool") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        const ActionOutcome hotkey = run(T::hotkey, {{"hotkeyKey", "--help"}});
+        EXPECT_EQ(hotkey.status, kFailed) << hotkey.message.toStdString();
+        EXPECT_TRUE(hotkey.message.contains("Invalid key sequence '--help'")) << hotkey.message.toStdString();
+    }
 }
 
 } // namespace

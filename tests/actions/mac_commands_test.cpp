@@ -39,9 +39,9 @@ QList<KindCase> kindCases()
          ok("Opened meet.example/abc"), bad("Couldn’t open URL"), bad("Couldn’t open URL")},
         {"openUrlNoScheme", T::openUrl, {{"url", "example.com//"}}, {call("open", {"example.com//"})},
          ok("Opened example.com/"), bad("Couldn’t open URL"), bad("Couldn’t open URL")},
-        {"shortcut", T::shortcut, {{"shortcutName", "Focus"}}, {call("shortcuts", {"run", "Focus"})},
+        {"shortcut", T::shortcut, {{"shortcutName", "Focus"}}, {call("shortcuts", {"run", "--", "Focus"})},
          ok("Ran Shortcut “Focus”"), bad("Shortcut “Focus” not found"), bad("Shortcut “Focus” not found")},
-        {"shell", T::shell, {{"command", "ls ~"}}, {call("/bin/zsh", {"-c", "ls ~"})},
+        {"shell", T::shell, {{"command", "ls ~"}}, {call("/bin/zsh", {"-c", "--", "ls ~"})},
          ok("second"), bad("boom"), bad("Exit 1"), "first\nsecond\n\n"},
         {"snippet", T::snippet, {{"text", "Grüße 👋"}},
          {call("pbcopy", {}, QByteArray("Grüße 👋")), script(events + "keystroke \"v\" using command down")},
@@ -261,6 +261,26 @@ TEST_F(MacExecutorTest, OpenFolderChecksTheDirectoryFirst)
 
     runner->answer(QStringLiteral("open"), {1, {}, {}});
     EXPECT_EQ(run(T::openFolder, config), bad("Could not open folder"));
+}
+
+TEST_F(MacExecutorTest, LeadingDashValuesReachTheProgramAsData)
+{
+    struct Case {
+        ActionType kind;
+        Json config;
+        RecordedCall call;
+    };
+    const QList<Case> cases = {
+        {T::openUrl, {{"url", "--help"}}, call("open", {"./--help"})},
+        {T::openApp, {{"appName", "-x"}}, call("open", {"-a", "-x"})}, // the argument of -a
+        {T::shortcut, {{"shortcutName", "--help"}}, call("shortcuts", {"run", "--", "--help"})},
+        {T::shell, {{"command", "-x"}}, call("/bin/zsh", {"-c", "--", "-x"})},
+    };
+    for (const Case &c : cases) {
+        runner->clearCalls();
+        run(c.kind, c.config);
+        EXPECT_EQ(runner->calls(), QList<RecordedCall>({c.call})) << c.config.dump();
+    }
 }
 
 } // namespace

@@ -61,13 +61,13 @@ TEST_F(LinuxExecutorTest, MediaUsesTheFirstListedPlayer)
     const QString pc = QStringLiteral("playerctl");
     runner->answer(pc, {"-l"}, {0, "vlc\nspotify\n", {}});
     EXPECT_EQ(run(T::media, {{"mediaCommand", "previous"}}), ok("Previous track in vlc"));
-    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call(pc, {"-l"}), call(pc, {"-p", "vlc", "previous"})}));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call(pc, {"-l"}), call(pc, {"--player=vlc", "previous"})}));
 
     runner->clearCalls();
     run(T::media, {{"mediaCommand", "next"}});
     run(T::media);
-    EXPECT_EQ(runner->calls().mid(1, 1), QList<RecordedCall>({call(pc, {"-p", "vlc", "next"})}));
-    EXPECT_EQ(runner->calls().mid(3, 1), QList<RecordedCall>({call(pc, {"-p", "vlc", "play-pause"})}));
+    EXPECT_EQ(runner->calls().mid(1, 1), QList<RecordedCall>({call(pc, {"--player=vlc", "next"})}));
+    EXPECT_EQ(runner->calls().mid(3, 1), QList<RecordedCall>({call(pc, {"--player=vlc", "play-pause"})}));
 
     runner->clearCalls();
     runner->answer(pc, {"-l"}, {1, {}, "No players found"});

@@ -1,6 +1,7 @@
 // The real process runner: exit codes, output, standard input, programs that
 // cannot start, detached and interrupted processes, and a free event loop.
 #include "services/actions/system_process_runner.h"
+#include "services/actions/tool_output.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -120,6 +121,50 @@ TEST_F(SystemRunner, LongRunningProcessStopsOnInterrupt)
 
     // A second interrupt of a finished process answers at once.
     EXPECT_EQ(test::waitFor(start.process->interrupt(), std::chrono::seconds(2)).exitCode, 0);
+}
+
+TEST_F(SystemRunner, KeepsOnlyTheTailOfEachChannel)
+{
+    // Far more than the tail on both channels, with a marker written last on each.
+    const ProcessResult r = run("/bin/sh", {"-c", "head -c 3000000 /dev/zero | tr '\\0' o; printf OUT;"
+                                                  "head -c 3000000 /dev/zero | tr '\\0' e >&2; printf ERR >&2"});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.stdOut, QString(kOutputTailBytes - 3, u'o') + "OUT");
+    EXPECT_EQ(r.stdErr, QString(kOutputTailBytes - 3, u'e') + "ERR");
+}
+
+TEST_F(SystemRunner, ACharacterCutByTheTailIsLeftOut)
+{
+    // 40000 two-byte "é" and a "z": the tail starts on the second byte of one.
+    const ProcessResult r = run("/bin/sh", {"-c", "printf 'é%.0s' $(seq 40000); printf z"});
+    EXPECT_EQ(r.stdOut, QString(32767, QChar(0xE9)) + "z");
+}
+
+TEST(OutputTail, KeepsTheLastBytesWhateverThePieces)
+{
+    const QList<QList<qsizetype>> pieces = {
+        {5, 7},
+        {kOutputTailBytes},
+        {kOutputTailBytes + 1},
+        {1, kOutputTailBytes},
+        {kOutputTailBytes - 1, 1},
+        {kOutputTailBytes - 1, 2},
+        {100000, 3, 70000, 1},
+        {40000, 40000, 40000, 40000, 40000},
+    };
+    for (const QList<qsizetype> &sizes : pieces) {
+        OutputTail tail;
+        QByteArray all;
+        for (qsizetype size : sizes) {
+            QByteArray piece(size, 'a');
+            for (qsizetype i = 0; i < size; ++i)
+                piece[i] = char('a' + (all.size() + i) % 26);
+            all += piece;
+            tail.add(piece);
+        }
+        EXPECT_EQ(tail.text(), QString::fromLatin1(all.right(kOutputTailBytes))) << ::testing::PrintToString(sizes);
+        EXPECT_EQ(tail.cut(), all.size() > kOutputTailBytes) << ::testing::PrintToString(sizes);
+    }
 }
 
 } // namespace

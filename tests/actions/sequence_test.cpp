@@ -62,7 +62,7 @@ TEST_F(MacExecutorTest, MacroRunsStepsInOrderAndCountsEveryEntry)
                                                  {{"config", {{"appName", "Mail"}}}}})}};
     EXPECT_EQ(run(T::macro, macro), ok("Ran 7 actions"));
     // Entries that are not maps and nested macros are skipped; a step without a type opens an app.
-    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("open", {"-a", "Notes"}), call("/bin/zsh", {"-c", "echo hi"}),
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("open", {"-a", "Notes"}), call("/bin/zsh", {"-c", "--", "echo hi"}),
                                                     call("open", {"-a", "Mail"})}));
     EXPECT_EQ(gateAsked, QList<ActionType>({T::openApp, T::shell, T::openApp}));
 }

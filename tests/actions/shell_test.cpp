@@ -26,7 +26,7 @@ TEST_P(ShellDanger, BlocksOnlyMatchingCommandsAndRunsNothingThen)
         EXPECT_TRUE(runner->calls().isEmpty());
     } else {
         EXPECT_EQ(outcome.status, kSuccess);
-        EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", c.command})}));
+        EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", "--", c.command})}));
     }
 }
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, ShellDanger,
 TEST_F(MacExecutorTest, ShellWithoutCommandRunsTheEmptyCommand)
 {
     EXPECT_EQ(run(T::shell), ok("$  → exit 0"));
-    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", ""})}));
+    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("/bin/zsh", {"-c", "--", ""})}));
 }
 
 // The linux set runs /bin/sh for real.
@@ -93,6 +93,40 @@ TEST_F(RealShell, AnswersFollowTheExitCodeAndOutput)
 TEST_F(RealShell, ManyLinesOfOutputAreReadCompletely)
 {
     EXPECT_EQ(shell("seq 1 200000"), ok("200000"));
+}
+
+TEST_F(RealShell, LongOutputGivesABoundedMessageEndingLikeTheOutput)
+{
+    const QString cut = QStringLiteral("…");
+    struct Case {
+        QString command;
+        ActionOutcome outcome;
+    };
+    const QList<Case> cases = {
+        // One 20 MB line.
+        {"head -c 20000000 /dev/zero | tr '\\0' x", ok(cut + QString(4095, u'x'))},
+        {"printf '%4096s' '' | tr ' ' y", ok(QString(4096, u'y'))},
+        {"printf 'a%4096s' '' | tr ' ' y", ok(cut + QString(4095, u'y'))},
+        // Many lines, then a long last one.
+        {"seq 1 100000; head -c 100000 /dev/zero | tr '\\0' z; printf END", ok(cut + QString(4092, u'z') + "END")},
+        // Failing with a flood on standard error: its end is the message.
+        {"head -c 5000000 /dev/zero | tr '\\0' e >&2; echo ' last' >&2; exit 1", bad(cut + QString(4090, u'e') + " last")},
+        // 3000 emoji are 6000 UTF-16 units; the cut would fall inside a pair, so that one goes.
+        {"printf '😀%.0s' $(seq 3000)", ok(cut + QStringLiteral("😀").repeated(2047))},
+    };
+    for (const Case &c : cases) {
+        const ActionOutcome outcome = shell(c.command);
+        EXPECT_EQ(outcome, c.outcome) << c.command.toStdString();
+        EXPECT_LE(outcome.message.size(), 4096) << c.command.toStdString();
+        EXPECT_TRUE(outcome.message.isValidUtf16()) << c.command.toStdString();
+    }
+}
+
+TEST_F(RealShell, ACommandStartingWithADashIsACommand)
+{
+    const ActionOutcome outcome = shell("--help");
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_TRUE(outcome.message.endsWith("--help: not found")) << outcome.message.toStdString();
 }
 
 } // namespace

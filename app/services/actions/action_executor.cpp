@@ -1,5 +1,6 @@
 #include "services/actions/action_executor.h"
 
+#include "models/bounded_text.h"
 #include "services/actions/integrations/integrations.h"
 #include "services/actions/step_failure.h"
 
@@ -23,15 +24,19 @@ QCoro::Task<ActionOutcome> ActionExecutor::run(const Tile &tile)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_run(ActionType kind, Json config)
 {
+    ActionOutcome outcome;
     try {
-        co_return co_await dispatch(kind, config);
+        outcome = co_await dispatch(kind, config);
     } catch (const StepFailure &e) {
-        co_return failed(e.message());
+        outcome = failed(e.message());
     } catch (const std::exception &e) {
-        co_return failed(QStringLiteral("Execution error: ") + QString::fromUtf8(e.what()));
+        outcome = failed(QStringLiteral("Execution error: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        co_return failed(QStringLiteral("Execution error: unknown error"));
+        outcome = failed(QStringLiteral("Execution error: unknown error"));
     }
+    // Messages carry program output and configured texts; the answer and the log stay small.
+    outcome.message = boundedText(outcome.message);
+    co_return outcome;
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::dispatch(ActionType kind, const Json &config)

@@ -20,6 +20,11 @@ QString missingProgramMessage(const QString &program, const QString &package)
     return QStringLiteral("Missing program: %1 (install the %2 package)").arg(program, package);
 }
 
+QString pathOperand(const QString &path)
+{
+    return path.startsWith(u'-') ? QStringLiteral("./") + path : path;
+}
+
 QCoro::Task<ProcessResult> CommandSet::exec(QString program, QStringList args, RunOptions options)
 {
     ProcessResult result = co_await m_runner->run(program, std::move(args), std::move(options));

@@ -93,6 +93,12 @@ private:
 // "Missing program: NAME (install the PACKAGE package)".
 QString missingProgramMessage(const QString &program, const QString &package);
 
+// Values from tiles and the system go to programs after an end-of-options marker
+// ("--"). For programs that do not take one, a path that starts with "-" is given
+// as "./-…", the same file to them but never an option. Other paths pass unchanged.
+inline const QString kEndOfOptions = QStringLiteral("--");
+QString pathOperand(const QString &path);
+
 // The command set named by ORVANE_TOOLS ("mac" or "linux"), else the one of the build OS.
 std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner);
 // "mac" or "linux"; any other name gives the build OS's set.

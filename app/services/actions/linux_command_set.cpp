@@ -124,11 +124,12 @@ QCoro::Task<ProcessResult> LinuxCommandSet::playerctl(QStringList args)
 
 QCoro::Task<ProcessResult> LinuxCommandSet::openApp(QString appName, QString appPath)
 {
+    // gio launch reads "--" as a file name: paths go in their "./" form instead.
     const QString gio = QStringLiteral("gio");
     if (appPath.endsWith(QLatin1String(".desktop")))
-        co_return co_await exec(gio, argList(QStringLiteral("launch"), appPath));
+        co_return co_await exec(gio, argList(QStringLiteral("launch"), pathOperand(appPath)));
     if (const auto entry = m_findApp(appName))
-        co_return co_await exec(gio, argList(QStringLiteral("launch"), *entry));
+        co_return co_await exec(gio, argList(QStringLiteral("launch"), pathOperand(*entry)));
     if (!appName.isEmpty() && runner().has(appName))
         co_return co_await exec(appName, {}, RunOptions::detachedStart());
     co_return notDone(QStringLiteral("No application named ") + appName);
@@ -136,7 +137,8 @@ QCoro::Task<ProcessResult> LinuxCommandSet::openApp(QString appName, QString app
 
 QCoro::Task<ProcessResult> LinuxCommandSet::open(QString target)
 {
-    return exec(QStringLiteral("xdg-open"), {target});
+    // xdg-open refuses "--" and anything else that starts with "-"; no link does.
+    return exec(QStringLiteral("xdg-open"), {pathOperand(target)});
 }
 
 QString LinuxCommandSet::shortcutsFolder()
@@ -161,7 +163,7 @@ QCoro::Task<ProcessResult> LinuxCommandSet::runShortcut(QString name)
 
 QCoro::Task<ProcessResult> LinuxCommandSet::shell(QString command)
 {
-    return exec(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return exec(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), kEndOfOptions, command});
 }
 
 QCoro::Task<> LinuxCommandSet::paste(QString text)
@@ -186,7 +188,8 @@ QCoro::Task<> LinuxCommandSet::sendToPlayer(QString player, MediaCommand command
     const QString verb = command == MediaCommand::next       ? QStringLiteral("next")
                          : command == MediaCommand::previous ? QStringLiteral("previous")
                                                              : QStringLiteral("play-pause");
-    co_await playerctl(argList(QStringLiteral("-p"), player, verb));
+    // The name is what `playerctl -l` listed; attached to its option it is never one itself.
+    co_await playerctl(argList(QStringLiteral("--player=") + player, verb));
 }
 
 QCoro::Task<> LinuxCommandSet::volume(VolumeStep step)
@@ -262,7 +265,7 @@ QCoro::Task<QString> LinuxCommandSet::desktopFolder()
 QCoro::Task<ProcessResult> LinuxCommandSet::screenshot(QString path)
 {
     requireX11();
-    return exec(QStringLiteral("scrot"), {QStringLiteral("-o"), path});
+    return exec(QStringLiteral("scrot"), {QStringLiteral("-o"), pathOperand(path)});
 }
 
 QCoro::Task<LongRunStart> LinuxCommandSet::startRecording(QString path)
@@ -271,7 +274,7 @@ QCoro::Task<LongRunStart> LinuxCommandSet::startRecording(QString path)
     return execLong(QStringLiteral("ffmpeg"),
                     {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-framerate"),
                      QStringLiteral("30"), QStringLiteral("-i"), qEnvironmentVariable("DISPLAY"), QStringLiteral("-f"),
-                     QStringLiteral("pulse"), QStringLiteral("-i"), QStringLiteral("default"), path});
+                     QStringLiteral("pulse"), QStringLiteral("-i"), QStringLiteral("default"), pathOperand(path)});
 }
 
 QCoro::Task<> LinuxCommandSet::beep()
@@ -313,7 +316,8 @@ QCoro::Task<ProcessResult> LinuxCommandSet::systemCommand(SystemCommand command)
                                             dark ? QStringLiteral("default") : QStringLiteral("prefer-dark")));
     }
     case SystemCommand::logout:
-        co_return co_await exec(loginctl, argList(QStringLiteral("terminate-session"), qEnvironmentVariable("XDG_SESSION_ID")));
+        co_return co_await exec(loginctl, argList(QStringLiteral("terminate-session"), kEndOfOptions,
+                                                  qEnvironmentVariable("XDG_SESSION_ID")));
     case SystemCommand::restart:
         co_return co_await exec(systemctl, argList(QStringLiteral("reboot")));
     case SystemCommand::shutdown:
@@ -339,7 +343,7 @@ QString LinuxCommandSet::xdotoolCombo(const Hotkey &key)
 
 QCoro::Task<ProcessResult> LinuxCommandSet::hotkey(Hotkey key)
 {
-    return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), xdotoolCombo(key)});
+    return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), kEndOfOptions, xdotoolCombo(key)});
 }
 
 QCoro::Task<ProcessResult> LinuxCommandSet::spotify(SpotifyCommand command, QString uri)
@@ -353,7 +357,7 @@ QCoro::Task<ProcessResult> LinuxCommandSet::spotify(SpotifyCommand command, QStr
     case SpotifyCommand::previous: args << QStringLiteral("previous"); break;
     case SpotifyCommand::volumeUp: args << QStringLiteral("volume") << QStringLiteral("0.1+"); break;
     case SpotifyCommand::volumeDown: args << QStringLiteral("volume") << QStringLiteral("0.1-"); break;
-    case SpotifyCommand::playUri: args << QStringLiteral("open") << uri; break;
+    case SpotifyCommand::playUri: args << QStringLiteral("open") << kEndOfOptions << uri; break;
     }
     return playerctl(args);
 }

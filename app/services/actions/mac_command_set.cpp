@@ -27,19 +27,23 @@ QCoro::Task<ProcessResult> MacCommandSet::osascript(QString script)
 
 QCoro::Task<ProcessResult> MacCommandSet::openApp(QString appName, QString)
 {
+    // The name is the argument of -a, never read as an option itself.
     return exec(QStringLiteral("open"), {QStringLiteral("-a"), appName});
 }
 
-QCoro::Task<ProcessResult> MacCommandSet::open(QString target) { return exec(QStringLiteral("open"), {target}); }
+QCoro::Task<ProcessResult> MacCommandSet::open(QString target)
+{
+    return exec(QStringLiteral("open"), {pathOperand(target)});
+}
 
 QCoro::Task<ProcessResult> MacCommandSet::runShortcut(QString name)
 {
-    return exec(QStringLiteral("shortcuts"), {QStringLiteral("run"), name});
+    return exec(QStringLiteral("shortcuts"), {QStringLiteral("run"), kEndOfOptions, name});
 }
 
 QCoro::Task<ProcessResult> MacCommandSet::shell(QString command)
 {
-    return exec(QStringLiteral("/bin/zsh"), {QStringLiteral("-c"), command});
+    return exec(QStringLiteral("/bin/zsh"), {QStringLiteral("-c"), kEndOfOptions, command});
 }
 
 QCoro::Task<> MacCommandSet::paste(QString text)
@@ -136,13 +140,14 @@ QCoro::Task<QString> MacCommandSet::desktopFolder()
 
 QCoro::Task<ProcessResult> MacCommandSet::screenshot(QString path)
 {
-    return exec(QStringLiteral("screencapture"), {path});
+    return exec(QStringLiteral("screencapture"), {pathOperand(path)});
 }
 
 QCoro::Task<LongRunStart> MacCommandSet::startRecording(QString path)
 {
     // Video, with sound from the default input, showing clicks.
-    return execLong(QStringLiteral("screencapture"), {QStringLiteral("-v"), QStringLiteral("-g"), QStringLiteral("-k"), path});
+    return execLong(QStringLiteral("screencapture"),
+                    {QStringLiteral("-v"), QStringLiteral("-g"), QStringLiteral("-k"), pathOperand(path)});
 }
 
 QCoro::Task<> MacCommandSet::beep() { co_await osascript(QStringLiteral("beep")); }

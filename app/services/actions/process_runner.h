@@ -19,7 +19,8 @@ struct ProcessResult {
     QString error;
     // A process killed by a signal reports minus the signal number.
     int exitCode = -1;
-    // Output decoded in the system encoding.
+    // Output decoded in the system encoding. Only the last kOutputTailBytes of each
+    // channel are kept (see OutputTail); a character cut by that is left out.
     QString stdOut;
     QString stdErr;
 

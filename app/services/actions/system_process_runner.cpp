@@ -1,5 +1,7 @@
 #include "services/actions/system_process_runner.h"
 
+#include "services/actions/tool_output.h"
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -36,14 +38,32 @@ ProcessResult notStarted(const QProcess &process)
     return r;
 }
 
+// Both output channels, read as data arrives so that a process writing without end
+// (`yes`) costs a bounded tail, not everything it wrote. The tails must outlive the
+// connections, which end with the process.
+struct OutputTails {
+    OutputTail out;
+    OutputTail err;
+
+    void follow(QProcess &process)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                         [this, &process] { out.add(process.readAllStandardOutput()); });
+        QObject::connect(&process, &QProcess::readyReadStandardError, &process,
+                         [this, &process] { err.add(process.readAllStandardError()); });
+    }
+};
+
 // Exit code and output of a process that has ended.
-ProcessResult finished(QProcess &process)
+ProcessResult finished(QProcess &process, OutputTails tails = {})
 {
+    tails.out.add(process.readAllStandardOutput());
+    tails.err.add(process.readAllStandardError());
     ProcessResult r;
     r.started = true;
     r.exitCode = process.exitStatus() == QProcess::CrashExit ? -process.exitCode() : process.exitCode();
-    r.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
-    r.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    r.stdOut = tails.out.text();
+    r.stdErr = tails.err.text();
     return r;
 }
 
@@ -121,11 +141,13 @@ QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList
         co_return r;
     }
 
+    OutputTails tails; // before the process: destroyed after it
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
+    tails.follow(process);
     process.start();
     if (!co_await untilStarted(process))
         co_return notStarted(process);
@@ -134,7 +156,7 @@ QCoro::Task<ProcessResult> SystemProcessRunner::run(QString program, QStringList
         process.closeWriteChannel();
     }
     co_await untilFinished(process);
-    co_return finished(process);
+    co_return finished(process, std::move(tails));
 }
 
 QCoro::Task<LongRunStart> SystemProcessRunner::startLong(QString program, QStringList args)

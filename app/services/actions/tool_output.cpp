@@ -7,6 +7,33 @@
 
 namespace orvane {
 
+void OutputTail::add(const QByteArray &bytes)
+{
+    m_total += bytes.size();
+    if (bytes.size() >= kOutputTailBytes) {
+        m_bytes = bytes.right(kOutputTailBytes);
+        return;
+    }
+    m_bytes.append(bytes);
+    // Dropping the front only once twice the tail has gathered keeps the copying
+    // in proportion to what is read.
+    if (m_bytes.size() > 2 * kOutputTailBytes)
+        m_bytes.remove(0, m_bytes.size() - kOutputTailBytes);
+}
+
+QString OutputTail::text() const
+{
+    QByteArrayView tail(m_bytes);
+    if (tail.size() > kOutputTailBytes)
+        tail = tail.last(kOutputTailBytes);
+    // Up to three UTF-8 continuation bytes (10xxxxxx) at the start belong to a
+    // character whose first byte was dropped.
+    if (cut())
+        for (int i = 0; i < 3 && !tail.isEmpty() && (uchar(tail.front()) & 0xC0) == 0x80; ++i)
+            tail = tail.sliced(1);
+    return QString::fromLocal8Bit(tail);
+}
+
 QString cpuLoadText(double percent)
 {
     if (std::isnan(percent))

@@ -1,10 +1,31 @@
 #pragma once
 // Reading the output of the desktop tools the poll runs. The rules that both
 // command sets share live here.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace orvane {
+
+// How much of a process's output is kept, per channel: enough for the last line of
+// any tool's answer, and a bound on what a program that never stops writing costs.
+inline constexpr qsizetype kOutputTailBytes = 64 * 1024;
+
+// The last kOutputTailBytes of a byte stream that arrives in pieces. Memory stays
+// under twice that however much is added.
+class OutputTail {
+public:
+    void add(const QByteArray &bytes);
+    // Whether anything before the tail was dropped.
+    bool cut() const { return m_total > kOutputTailBytes; }
+    // The tail decoded in the system encoding; when bytes were dropped, a character
+    // whose first bytes went with them is left out.
+    QString text() const;
+
+private:
+    QByteArray m_bytes;
+    qint64 m_total = 0; // bytes added in all
+};
 
 // Input volume assumed when the reading is not a whole number.
 inline constexpr int kAssumedInputVolume = 75;
