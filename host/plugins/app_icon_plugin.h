@@ -1,9 +1,11 @@
 #pragma once
-// "orvane/app_icon": application icons as 128 × 128 PNG bytes. Drawing runs on the
-// global thread pool; the answer is given on the main thread.
+// "orvane/app_icon": application icons as 128 × 128 PNG bytes, from the user's icon
+// theme. The theme lookup runs on the main thread; reading files and encoding run on
+// the global thread pool; the answer is given on the main thread.
 //
 //   "getAppIcon" {"appPath": text} -> PNG bytes, or null when nothing could be encoded.
 //   Without a map or a text "appPath": not implemented.
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 
 #include <QObject>
@@ -13,7 +15,7 @@ namespace orvane::host {
 class AppIconPlugin : public QObject {
     Q_OBJECT
 public:
-    static inline const QString channelName = QStringLiteral("orvane/app_icon");
+    static inline const QString channelName = channels::names::appIcon::channel;
 
     explicit AppIconPlugin(QObject *parent = nullptr);
 

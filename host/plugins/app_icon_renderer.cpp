@@ -1,6 +1,7 @@
 #include "host/plugins/app_icon_renderer.h"
 
 #include "catalog/desktop_entry.h"
+#include "host/plugins/icon_theme_lookup.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -25,15 +26,6 @@ QImage readIcon(const QString &file)
     return reader.read();
 }
 
-QImage iconNamed(const QString &icon, const IconThemeSearch &search)
-{
-    if (icon.isEmpty())
-        return {};
-    if (QFileInfo(icon).isAbsolute())
-        return readIcon(icon);
-    return readIcon(findIconFile(icon, search));
-}
-
 // Drawn when not even the theme has a generic icon: a plain window on a tile.
 QImage builtInGenericIcon()
 {
@@ -54,25 +46,40 @@ QImage builtInGenericIcon()
     return image;
 }
 
-QImage genericIcon(const IconThemeSearch &search)
+QImage genericIcon()
 {
     for (const char *name : {"application-x-executable", "application-default-icon", "applications-other"})
-        if (QImage image = iconNamed(QString::fromLatin1(name), search); !image.isNull())
+        if (QImage image = themeIconImage(QString::fromLatin1(name), kAppIconSize); !image.isNull())
             return image;
     return builtInGenericIcon();
 }
 
 } // namespace
 
-QImage appIconImage(const QString &appPath, const IconThemeSearch &search)
+AppIconSource appIconSource(const QString &appPath)
 {
+    AppIconSource source;
     if (appPath.endsWith(QLatin1String(".desktop"))) {
         if (const auto entry = orvane::readDesktopEntry(appPath)) {
-            if (QImage image = iconNamed(entry->icon.trimmed(), search); !image.isNull())
-                return image;
+            const QString icon = entry->icon.trimmed();
+            if (QFileInfo(icon).isAbsolute())
+                source.file = icon;
+            else
+                source.themed = themeIconImage(icon, kAppIconSize);
         }
     }
-    return genericIcon(search);
+    if (source.themed.isNull())
+        source.generic = genericIcon();
+    return source;
+}
+
+QImage appIconImage(const AppIconSource &source)
+{
+    if (!source.themed.isNull())
+        return source.themed;
+    if (QImage image = readIcon(source.file); !image.isNull())
+        return image;
+    return source.generic;
 }
 
 QByteArray renderIconPng(const QImage &icon)

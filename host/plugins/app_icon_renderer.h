@@ -1,8 +1,7 @@
 #pragma once
-// Draws an application's icon as a 128 × 128 PNG. Works on QImage only, so it runs
-// on any thread.
-#include "host/plugins/icon_theme_lookup.h"
-
+// Draws an application's icon as a 128 × 128 PNG. Theme icons are looked up on the
+// GUI thread (Qt's icon loader); reading files and encoding work on QImage only and
+// run on any thread.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -11,10 +10,21 @@ namespace orvane::host {
 
 inline constexpr int kAppIconSize = 128;
 
-// The icon image of the application at `appPath` (a .desktop entry: its Icon=, a theme
-// name or a path). Anything that names no icon, or names one that cannot be read,
-// gives the generic application icon.
-QImage appIconImage(const QString &appPath, const IconThemeSearch &search);
+// What the application at `appPath` (a .desktop entry) shows, resolved as far as the
+// GUI thread must: a theme icon already drawn, or the file an absolute Icon= names,
+// and the generic icon for when neither gives an image.
+struct AppIconSource {
+    QImage themed;
+    QString file;
+    QImage generic;
+};
+
+// GUI thread only.
+AppIconSource appIconSource(const QString &appPath);
+
+// The icon image from a source: the themed image, else the file's image, else the
+// generic one. Any thread.
+QImage appIconImage(const AppIconSource &source);
 
 // The image scaled into a 128 × 128 square (aspect kept, centred) as PNG; empty when
 // encoding fails.

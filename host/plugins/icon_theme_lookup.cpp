@@ -1,143 +1,121 @@
 #include "host/plugins/icon_theme_lookup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
-#include <QRegularExpression>
-#include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace orvane::host {
 
 namespace {
 
-struct ThemeIndex {
-    QStringList directories;
-    QStringList inherits;
-};
+// Themes that most applications' generic icons can be found in, in order.
+const QStringList kCommonFallbackThemes{QStringLiteral("Adwaita"), QStringLiteral("breeze")};
 
-// The two keys of [Icon Theme] that the search needs.
-ThemeIndex readIndex(const QString &path)
+QString iniValue(const QString &file, const QString &key)
 {
-    ThemeIndex index;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return index;
-    bool inGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Icon Theme]");
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QStringList values = line.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (key == QLatin1String("Directories") || key == QLatin1String("ScaledDirectories"))
-            index.directories += values;
-        else if (key == QLatin1String("Inherits"))
-            index.inherits = values;
-    }
-    return index;
-}
-
-// Bigger is better; scalable beats every fixed size.
-int directoryRank(const QString &directory)
-{
-    if (directory.contains(QLatin1String("scalable")) && !directory.contains(QLatin1String("up-to")))
-        return 100000;
-    static const QRegularExpression number(QStringLiteral("(\\d+)"));
-    const auto match = number.match(directory);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-QStringList extensions()
-{
-    static const QStringList list = [] {
-        QStringList l{QStringLiteral("png")};
-        if (QImageReader::supportedImageFormats().contains("svg"))
-            l << QStringLiteral("svg");
-        l << QStringLiteral("xpm");
-        return l;
-    }();
-    return list;
-}
-
-QString findInTheme(const QString &name, const QString &theme, const IconThemeSearch &search, QSet<QString> &visited)
-{
-    if (visited.contains(theme))
+    if (!QFileInfo(file).isFile())
         return {};
-    visited.insert(theme);
-    ThemeIndex index;
-    QStringList roots;
-    for (const QString &base : search.searchPaths) {
-        const QString root = base + QLatin1Char('/') + theme;
-        if (!QFileInfo(root).isDir())
-            continue;
-        roots << root;
-        if (index.directories.isEmpty())
-            index = readIndex(root + QStringLiteral("/index.theme"));
-    }
-    QStringList directories = index.directories;
-    std::stable_sort(directories.begin(), directories.end(),
-                     [](const QString &a, const QString &b) { return directoryRank(a) > directoryRank(b); });
-    for (const QString &directory : directories)
-        for (const QString &root : roots)
-            for (const QString &extension : extensions()) {
-                const QString file = root + QLatin1Char('/') + directory + QLatin1Char('/') + name + QLatin1Char('.') + extension;
-                if (QFileInfo::exists(file))
-                    return file;
-            }
-    for (const QString &parent : index.inherits)
-        if (QString found = findInTheme(name, parent.trimmed(), search, visited); !found.isEmpty())
-            return found;
+    return QSettings(file, QSettings::IniFormat).value(key).toString().trimmed();
+}
+
+bool themeInstalled(const QString &theme)
+{
+    for (const QString &folder : QIcon::themeSearchPaths())
+        if (QFileInfo::exists(folder + QLatin1Char('/') + theme + QStringLiteral("/index.theme")))
+            return true;
+    return false;
+}
+
+QString firstInstalledFallback()
+{
+    for (const QString &theme : kCommonFallbackThemes)
+        if (themeInstalled(theme))
+            return theme;
+    return {};
+}
+
+// Some entries name an unthemed icon with its extension ("foo.png"); Qt's fallback
+// search only tries the bare name.
+QImage pixmapWithExtension(const QString &name)
+{
+    if (QFileInfo(name).suffix().isEmpty())
+        return {};
+    for (const QString &folder : QIcon::fallbackSearchPaths())
+        if (const QString file = folder + QLatin1Char('/') + name; QFileInfo(file).isFile())
+            return QImage(file);
     return {};
 }
 
 } // namespace
 
-IconThemeSearch IconThemeSearch::fromQt()
+DesktopSettings DesktopSettings::fromEnvironment()
 {
-    IconThemeSearch search;
-    search.searchPaths = QIcon::themeSearchPaths();
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        const QString icons = dir + QStringLiteral("/icons");
-        if (!search.searchPaths.contains(icons))
-            search.searchPaths << icons;
-    }
-    for (const QString &theme : {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")})
-        if (!theme.isEmpty() && !search.themes.contains(theme))
-            search.themes << theme;
-    search.pixmapDirs << QStringLiteral("/usr/share/pixmaps");
-    return search;
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty())
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    DesktopSettings settings{configHome, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), {}, {}};
+    settings.iconFolders << QDir::homePath() + QStringLiteral("/.icons");
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        settings.iconFolders << dir + QStringLiteral("/icons");
+    settings.pixmapFolders << QStringLiteral("/usr/share/pixmaps");
+    return settings;
 }
 
-QString findIconFile(const QString &name, const IconThemeSearch &search)
+QString configuredIconTheme(const DesktopSettings &settings)
+{
+    const QString kde = iniValue(settings.configHome + QStringLiteral("/kdeglobals"), QStringLiteral("Icons/Theme"));
+    if (settings.currentDesktop.contains(QLatin1String("KDE"), Qt::CaseInsensitive) && !kde.isEmpty())
+        return kde;
+    for (const char *gtk : {"/gtk-4.0/settings.ini", "/gtk-3.0/settings.ini"})
+        if (QString theme = iniValue(settings.configHome + QLatin1String(gtk), QStringLiteral("Settings/gtk-icon-theme-name"));
+            !theme.isEmpty())
+            return theme;
+    return kde;
+}
+
+void useDesktopIconThemes(const DesktopSettings &settings)
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &folder : settings.iconFolders)
+        if (!paths.contains(folder))
+            paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+
+    const QString fallback = firstInstalledFallback();
+    if (QIcon::fallbackThemeName().isEmpty() || !themeInstalled(QIcon::fallbackThemeName()))
+        QIcon::setFallbackThemeName(fallback);
+
+    // Qt appends the fallback theme to a theme without parents, but never to hicolor
+    // itself, so "no theme" starts the search at the fallback (which ends at hicolor).
+    const QString current = QIcon::themeName();
+    if (current.isEmpty() || current == QLatin1String("hicolor")) {
+        const QString configured = configuredIconTheme(settings);
+        const bool usable = !configured.isEmpty() && configured != QLatin1String("hicolor") && themeInstalled(configured);
+        const QString theme = usable ? configured : fallback;
+        QIcon::setThemeName(theme.isEmpty() ? QStringLiteral("hicolor") : theme);
+    }
+
+    QStringList pixmaps = QIcon::fallbackSearchPaths();
+    for (const QString &folder : settings.pixmapFolders)
+        if (!pixmaps.contains(folder))
+            pixmaps << folder;
+    QIcon::setFallbackSearchPaths(pixmaps);
+}
+
+QImage themeIconImage(const QString &name, int size)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
-    QSet<QString> visited;
-    for (const QString &theme : search.themes)
-        if (QString found = findInTheme(name, theme, search, visited); !found.isEmpty())
-            return found;
-    // Unthemed icons; some entries name them with their extension.
-    for (const QString &dir : search.pixmapDirs) {
-        const QString exact = dir + QLatin1Char('/') + name;
-        if (QFileInfo(exact).isFile())
-            return exact;
-        for (const QString &extension : extensions()) {
-            const QString file = exact + QLatin1Char('.') + extension;
-            if (QFileInfo::exists(file))
-                return file;
-        }
+    const QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) {
+        // Not upscaled by Qt: the renderer scales whatever size the theme has.
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        if (!image.isNull())
+            return image;
     }
-    return {};
+    return pixmapWithExtension(name);
 }
 
 } // namespace orvane::host
