@@ -1,23 +1,22 @@
 #include "services/mac_server.h"
 
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 
 namespace orvane {
 
 namespace {
-const QString kAppIconChannel = QStringLiteral("orvane/app_icon");
-const QString kGetAppIcon = QStringLiteral("getAppIcon");
-const QString kAppPath = QStringLiteral("appPath");
+namespace names = channels::names::appIcon;
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath, channels::ChannelMessenger *messenger)
 {
-    channels::MethodChannel channel(kAppIconChannel, messenger);
+    channels::MethodChannel channel(names::channel, messenger);
     QVariantMap argument;
-    argument.insert(kAppPath, appPath);
+    argument.insert(names::appPath, appPath);
     std::optional<QByteArray> icon;
     try {
-        const QVariant value = co_await channel.invokeMethod(kGetAppIcon, argument);
+        const QVariant value = co_await channel.invokeMethod(names::getAppIcon, argument);
         if (value.typeId() == QMetaType::QByteArray)
             icon = value.toByteArray();
     } catch (const std::exception &) {

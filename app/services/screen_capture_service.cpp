@@ -1,19 +1,13 @@
 #include "services/screen_capture_service.h"
 
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 
 namespace orvane {
 
 namespace {
-const QString kChannel = QStringLiteral("orvane/screen_capture");
-const QString kStartCapture = QStringLiteral("startCapture");
-const QString kStopCapture = QStringLiteral("stopCapture");
-const QString kGetDisplays = QStringLiteral("getDisplays");
-const QString kInjectClick = QStringLiteral("injectClick");
-const QString kInjectScroll = QStringLiteral("injectScroll");
-const QString kInjectMove = QStringLiteral("injectMove");
-const QString kInjectText = QStringLiteral("injectText");
-const QString kSetAllowedViewers = QStringLiteral("setAllowedViewers");
+namespace names = channels::names::screenCapture;
+const QString kChannel = names::channel;
 
 int intOr(const QVariantMap &map, const char *key, int fallback)
 {
@@ -53,7 +47,7 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
     channels::MethodChannel channel(kChannel, m_messenger);
     QVariant answer;
     try {
-        answer = co_await channel.invokeMethod(kStartCapture, args);
+        answer = co_await channel.invokeMethod(names::startCapture, args);
     } catch (const channels::PlatformError &e) {
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
@@ -61,11 +55,11 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
     co_return CaptureStart{intOr(map, "port", 53118), intOr(map, "width", 1920), intOr(map, "height", 1080)};
 }
 
-QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, kStopCapture, {}); }
+QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }
 
 QCoro::Task<QVariantList> ScreenCaptureService::getDisplays()
 {
-    const QVariant answer = co_await channels::MethodChannel(kChannel, m_messenger).invokeMethod(kGetDisplays);
+    const QVariant answer = co_await channels::MethodChannel(kChannel, m_messenger).invokeMethod(names::getDisplays);
     QVariantList displays;
     for (const QVariant &entry : answer.toList())
         displays.append(entry.toMap());
@@ -74,28 +68,28 @@ QCoro::Task<QVariantList> ScreenCaptureService::getDisplays()
 
 QCoro::Task<> ScreenCaptureService::injectClick(int button, double x, double y)
 {
-    return call(m_messenger, kInjectClick,
+    return call(m_messenger, names::injectClick,
                 QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("button"), button}});
 }
 
 QCoro::Task<> ScreenCaptureService::injectScroll(double dx, double dy)
 {
-    return call(m_messenger, kInjectScroll, QVariantMap{{QStringLiteral("dx"), dx}, {QStringLiteral("dy"), dy}});
+    return call(m_messenger, names::injectScroll, QVariantMap{{QStringLiteral("dx"), dx}, {QStringLiteral("dy"), dy}});
 }
 
 QCoro::Task<> ScreenCaptureService::injectMove(double x, double y)
 {
-    return call(m_messenger, kInjectMove, QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}});
+    return call(m_messenger, names::injectMove, QVariantMap{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}});
 }
 
 QCoro::Task<> ScreenCaptureService::injectText(QString text)
 {
-    return call(m_messenger, kInjectText, QVariantMap{{QStringLiteral("text"), text}});
+    return call(m_messenger, names::injectText, QVariantMap{{QStringLiteral("text"), text}});
 }
 
 QCoro::Task<> ScreenCaptureService::setAllowedViewers(QStringList addresses)
 {
-    return call(m_messenger, kSetAllowedViewers, QVariantMap{{QStringLiteral("addresses"), addresses}});
+    return call(m_messenger, names::setAllowedViewers, QVariantMap{{QStringLiteral("addresses"), addresses}});
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ui/startup_channels.h"
 
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 
 #include <QDebug>
@@ -7,16 +8,11 @@
 namespace orvane::ui {
 
 namespace {
-const QString kLaunchChannel = QStringLiteral("launch_at_startup");
-const QString kIsEnabled = QStringLiteral("launchAtStartupIsEnabled");
-const QString kSetEnabled = QStringLiteral("launchAtStartupSetEnabled");
-const QString kSetEnabledValue = QStringLiteral("setEnabledValue");
+namespace launch = channels::names::launchAtStartup;
+namespace permissions = channels::names::permissions;
 const QString kLaunchWarning = QStringLiteral("Launch at login is not fully configured: ");
 const QString kNullAnswer = QStringLiteral("no answer to launchAtStartupIsEnabled");
 
-const QString kPermissionsChannel = QStringLiteral("orvane/permissions");
-const QString kCheck = QStringLiteral("checkAccessibility");
-const QString kRequest = QStringLiteral("requestAccessibility");
 const QString kAccessibilityWarning = QStringLiteral("Failed to check accessibility: '");
 const QString kAccessibilityWarningEnd = QStringLiteral("'.");
 
@@ -24,23 +20,23 @@ bool isTrue(const QVariant &value) { return value.typeId() == QMetaType::Bool &&
 
 QString describe(const channels::PlatformError &e) { return e.code + QLatin1String(": ") + e.message; }
 
-QVariant enableArgument() { return QVariantMap{{kSetEnabledValue, true}}; }
+QVariant enableArgument() { return QVariantMap{{launch::setEnabledValue, true}}; }
 
 void warnLaunch(const QString &why) { qWarning().noquote() << kLaunchWarning + why; }
 } // namespace
 
 QCoro::Task<> enableLaunchAtLogin(channels::ChannelMessenger *messenger)
 {
-    const channels::MethodChannel channel(kLaunchChannel, messenger);
+    const channels::MethodChannel channel(launch::channel, messenger);
     try {
-        const QVariant enabled = co_await channel.invokeMethod(kIsEnabled);
+        const QVariant enabled = co_await channel.invokeMethod(launch::isEnabled);
         if (!enabled.isValid() || enabled.isNull()) {
             warnLaunch(kNullAnswer);
             co_return;
         }
         if (isTrue(enabled))
             co_return;
-        co_await channel.invokeMethod(kSetEnabled, enableArgument());
+        co_await channel.invokeMethod(launch::setEnabled, enableArgument());
     } catch (const channels::PlatformError &e) {
         warnLaunch(describe(e));
     } catch (const std::exception &e) {
@@ -50,11 +46,11 @@ QCoro::Task<> enableLaunchAtLogin(channels::ChannelMessenger *messenger)
 
 QCoro::Task<> checkAccessibility(channels::ChannelMessenger *messenger)
 {
-    const channels::MethodChannel channel(kPermissionsChannel, messenger);
+    const channels::MethodChannel channel(permissions::channel, messenger);
     try {
-        const QVariant trusted = co_await channel.invokeMethod(kCheck);
+        const QVariant trusted = co_await channel.invokeMethod(permissions::checkAccessibility);
         if (!isTrue(trusted))
-            co_await channel.invokeMethod(kRequest);
+            co_await channel.invokeMethod(permissions::requestAccessibility);
     } catch (const channels::PlatformError &e) {
         qWarning().noquote() << kAccessibilityWarning + e.message + kAccessibilityWarningEnd;
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 // grab and JPEG encode time per frame, frames delivered to 1, 5 and 20 viewers while
 // one more viewer reads deliberately slowly, and ffmpeg's x11grab + MJPEG on the same
 // display for comparison. Prints figures; nothing passes or fails.
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/registrar.h"
@@ -212,7 +213,7 @@ void fanOut(int fps, int seconds)
     channels::ChannelMessenger messenger;
     QObject owner;
     const HostPlugins plugins = registerHostPlugins(messenger, &owner);
-    channels::MethodChannel channel(QStringLiteral("orvane/screen_capture"), &messenger);
+    channels::MethodChannel channel(channels::names::screenCapture::channel, &messenger);
     await(channel.invokeMethod("setAllowedViewers", QVariantMap{{"addresses", QVariantList{"127.0.0.1"}}}));
     std::printf("fan-out: capture asked at %d fps, quality 60, %d s a row, plus one viewer reading 512 KB/s:\n", fps,
                 seconds);

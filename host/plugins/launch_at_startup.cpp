@@ -1,5 +1,6 @@
 #include "host/plugins/launch_at_startup.h"
 
+#include "channels/channel_names.h"
 #include "catalog/desktop_entry.h"
 #include "host/plugins/channel_args.h"
 
@@ -87,15 +88,15 @@ std::optional<QString> LaunchAtStartup::disable() const
 
 void LaunchAtStartup::handle(const QString &method, const QVariant &argument, channels::MethodResult result) const
 {
-    if (method == QLatin1String("launchAtStartupIsEnabled")) {
+    if (method == channels::names::launchAtStartup::isEnabled) {
         result.success(isEnabled());
         return;
     }
-    if (method != QLatin1String("launchAtStartupSetEnabled")) {
+    if (method != channels::names::launchAtStartup::setEnabled) {
         result.notImplemented();
         return;
     }
-    const auto wanted = args::boolean(argument, QStringLiteral("setEnabledValue"));
+    const auto wanted = args::boolean(argument, channels::names::launchAtStartup::setEnabledValue);
     if (!wanted) {
         result.success();
         return;

@@ -6,6 +6,7 @@
 //   "launchAtStartupSetEnabled" {"setEnabledValue": bool} -> null, or error
 //       "LAUNCH_AT_STARTUP_ERROR" when the file cannot be written or removed.
 //       A malformed argument answers null and changes nothing.
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace orvane::host {
 
 class LaunchAtStartup {
 public:
-    static inline const QString channelName = QStringLiteral("launch_at_startup");
+    static inline const QString channelName = channels::names::launchAtStartup::channel;
 
     // `executable` empty means this process's executable.
     explicit LaunchAtStartup(QString executable = {});

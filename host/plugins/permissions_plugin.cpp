@@ -1,5 +1,6 @@
 #include "host/plugins/permissions_plugin.h"
 
+#include "channels/channel_names.h"
 #include "host/plugins/plugin_handler.h"
 #include <QPointer>
 
@@ -20,9 +21,9 @@ PermissionsPlugin *PermissionsPlugin::registerWith(channels::ChannelMessenger &m
 
 void PermissionsPlugin::handle(const QString &method, const QVariant &, channels::MethodResult result)
 {
-    if (method == QLatin1String("checkAccessibility"))
+    if (method == channels::names::permissions::checkAccessibility)
         result.success(m_backend->accessibilityTrusted(false));
-    else if (method == QLatin1String("requestAccessibility"))
+    else if (method == channels::names::permissions::requestAccessibility)
         result.success(m_backend->accessibilityTrusted(true));
     else
         result.notImplemented();

@@ -3,6 +3,7 @@
 //
 //   "checkAccessibility"   -> bool, no prompt
 //   "requestAccessibility" -> bool, prompting where the system has a prompt (X11 has none)
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 #include "host/plugins/screen_backend.h"
 
@@ -14,7 +15,7 @@ namespace orvane::host {
 class PermissionsPlugin : public QObject {
     Q_OBJECT
 public:
-    static inline const QString channelName = QStringLiteral("orvane/permissions");
+    static inline const QString channelName = channels::names::permissions::channel;
 
     explicit PermissionsPlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent = nullptr);
 

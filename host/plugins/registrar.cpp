@@ -3,8 +3,8 @@
 #include "host/plugins/app_icon_plugin.h"
 #include "host/plugins/launch_at_startup.h"
 #include "host/plugins/permissions_plugin.h"
+#include "host/plugins/platform_screen_backend.h"
 #include "host/plugins/screen_capture_plugin.h"
-#include "host/x11/x11_screen_backend.h"
 
 namespace orvane::host {
 

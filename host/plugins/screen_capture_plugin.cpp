@@ -1,5 +1,6 @@
 #include "host/plugins/screen_capture_plugin.h"
 
+#include "channels/channel_names.h"
 #include "host/plugins/plugin_handler.h"
 #include "host/plugins/channel_args.h"
 
@@ -11,6 +12,8 @@
 namespace orvane::host {
 
 namespace {
+
+namespace names = channels::names::screenCapture;
 
 const QString kPermissionMessage = QStringLiteral(
     "Screen Recording permission is required. Please enable Orvane in System Settings → Privacy & Security → "
@@ -70,13 +73,13 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
     // Methods that act on their argument and answer null.
     using ArgumentCommand = void (ScreenCapturePlugin::*)(const QVariant &);
     static const QHash<QString, ArgumentCommand> kArgumentCommands = {
-        {QStringLiteral("injectClick"), &ScreenCapturePlugin::injectClick},
-        {QStringLiteral("injectScroll"), &ScreenCapturePlugin::injectScroll},
-        {QStringLiteral("injectMove"), &ScreenCapturePlugin::injectMove},
-        {QStringLiteral("injectText"), &ScreenCapturePlugin::injectText},
-        {QStringLiteral("setAllowedViewers"), &ScreenCapturePlugin::setAllowedViewers},
+        {QString(names::injectClick), &ScreenCapturePlugin::injectClick},
+        {QString(names::injectScroll), &ScreenCapturePlugin::injectScroll},
+        {QString(names::injectMove), &ScreenCapturePlugin::injectMove},
+        {QString(names::injectText), &ScreenCapturePlugin::injectText},
+        {QString(names::setAllowedViewers), &ScreenCapturePlugin::setAllowedViewers},
     };
-    if (method == QLatin1String("startCapture")) {
+    if (method == names::startCapture) {
         // Taken before any check: they stay even when the start fails.
         m_captureFps = double(args::integer(argument, QStringLiteral("fps")).value_or(15));
         m_captureQuality = double(args::integer(argument, QStringLiteral("quality")).value_or(60)) / 100.0;
@@ -90,12 +93,12 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
                     m_activeDisplayId = d.id;
         }
         startCapture(std::move(result));
-    } else if (method == QLatin1String("stopCapture")) {
+    } else if (method == names::stopCapture) {
         stopCapture();
         result.success();
-    } else if (method == QLatin1String("getStatus")) {
+    } else if (method == names::getStatus) {
         result.success(status());
-    } else if (method == QLatin1String("getDisplays")) {
+    } else if (method == names::getDisplays) {
         result.success(getDisplays());
     } else if (const auto command = kArgumentCommands.constFind(method); command != kArgumentCommands.constEnd()) {
         (this->*command.value())(argument);

@@ -20,6 +20,7 @@
 //       link connection, and again whenever that set changes); viewers no longer on the
 //       list are disconnected. Entries that are not IPv4 addresses are ignored. The list
 //       starts empty and outlives captures.
+#include "channels/channel_names.h"
 #include "channels/method_channel.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
@@ -37,7 +38,7 @@ namespace orvane::host {
 class ScreenCapturePlugin : public QObject {
     Q_OBJECT
 public:
-    static inline const QString channelName = QStringLiteral("orvane/screen_capture");
+    static inline const QString channelName = channels::names::screenCapture::channel;
 
     explicit ScreenCapturePlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent = nullptr);
     ~ScreenCapturePlugin() override;

@@ -107,9 +107,4 @@ void X11ScreenBackend::typeText(const QString &text)
     m_typer.type(text);
 }
 
-std::shared_ptr<ScreenBackend> createPlatformScreenBackend()
-{
-    return std::make_shared<X11ScreenBackend>();
-}
-
 } // namespace orvane::host

@@ -36,6 +36,4 @@ private:
     X11TextTyper m_typer;
 };
 
-std::shared_ptr<ScreenBackend> createPlatformScreenBackend();
-
 } // namespace orvane::host

@@ -148,7 +148,7 @@ void ObsClient::_settle(ActionOutcome outcome, Ending ending)
         _socket.abort();
     // The awaiting coroutine resumes through a queued connection, never from
     // inside one of the socket's own signals.
-    emit settled();
+    Q_EMIT settled();
 }
 
 QCoro::Task<ActionOutcome> _runObs(Json config, ObsOptions options)

@@ -30,7 +30,7 @@ public:
 
     QCoro::Task<ActionOutcome> execute(ObsRequest request);
 
-signals:
+Q_SIGNALS:
     void settled();
 
 private:
