@@ -3,35 +3,29 @@
 namespace orvane {
 
 namespace {
-constexpr std::array<const char *, kActionTypeCount> kNames = {
-    "openApp", "openUrl", "shortcut", "shell", "snippet", "media", "volumeUp", "volumeDown",
-    "muteMic", "muteSystem", "toggleCamera", "brightnessUp", "brightnessDown", "kbBrightnessUp",
-    "kbBrightnessDown", "dictation", "screenshot", "timer", "meeting", "switchPage", "delay",
-    "macro", "statCpu", "statBattery", "webhook", "hotkey", "systemAction", "obs", "spotify",
-    "zoom", "discord", "smartHome", "openFolder", "toggleRecording",
-};
-}
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+} // namespace
 
 const std::array<ActionType, kActionTypeCount> &allActionTypes()
 {
     static const auto all = [] {
         std::array<ActionType, kActionTypeCount> a{};
-        for (int i = 0; i < kActionTypeCount; ++i)
-            a[i] = ActionType(i);
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = kActionKinds[i].type;
         return a;
     }();
     return all;
 }
 
-QString actionTypeName(ActionType type) { return QString::fromLatin1(kNames[size_t(type)]); }
+QString actionTypeName(ActionType type) { return latin1(actionKind(type).name); }
 
 QString actionTypeText(ActionType type) { return QStringLiteral("ActionType.") + actionTypeName(type); }
 
 ActionType actionTypeFromString(const QString &text)
 {
-    for (int i = 0; i < kActionTypeCount; ++i)
-        if (text == QLatin1String(kNames[i]))
-            return ActionType(i);
+    for (const ActionKind &kind : kActionKinds)
+        if (text == QLatin1String(kind.name.data(), qsizetype(kind.name.size())))
+            return kind.type;
     return ActionType::openApp;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The 34 action kinds. Their names are the stored and wire form of a tile's kind.
+// The 34 action kinds and the one table that describes them. A kind's name is the
+// stored and wire form of a tile's kind; its permission category is what the
+// desktop's permission settings are keyed on.
 #include <QString>
 #include <array>
+#include <string_view>
 
 namespace orvane {
 
@@ -12,7 +15,63 @@ enum class ActionType {
     systemAction, obs, spotify, zoom, discord, smartHome, openFolder, toggleRecording,
 };
 
-inline constexpr int kActionTypeCount = 34;
+struct ActionKind {
+    ActionType type;
+    std::string_view name;       // e.g. "openApp"
+    std::string_view permission; // permission category; empty when the kind needs none
+};
+
+// One row per kind, in declaration order. Adding a kind is one enum value and one row.
+inline constexpr std::array kActionKinds{
+    ActionKind{ActionType::openApp, "openApp", "openApp"},
+    ActionKind{ActionType::openUrl, "openUrl", "openUrl"},
+    ActionKind{ActionType::shortcut, "shortcut", "shortcut"},
+    ActionKind{ActionType::shell, "shell", "shell"},
+    ActionKind{ActionType::snippet, "snippet", "snippet"},
+    ActionKind{ActionType::media, "media", "media"},
+    ActionKind{ActionType::volumeUp, "volumeUp", "media"},
+    ActionKind{ActionType::volumeDown, "volumeDown", "media"},
+    ActionKind{ActionType::muteMic, "muteMic", "microphone"},
+    ActionKind{ActionType::muteSystem, "muteSystem", "media"},
+    ActionKind{ActionType::toggleCamera, "toggleCamera", "camera"},
+    ActionKind{ActionType::brightnessUp, "brightnessUp", ""},
+    ActionKind{ActionType::brightnessDown, "brightnessDown", ""},
+    ActionKind{ActionType::kbBrightnessUp, "kbBrightnessUp", ""},
+    ActionKind{ActionType::kbBrightnessDown, "kbBrightnessDown", ""},
+    ActionKind{ActionType::dictation, "dictation", ""},
+    ActionKind{ActionType::screenshot, "screenshot", ""},
+    ActionKind{ActionType::timer, "timer", ""},
+    ActionKind{ActionType::meeting, "meeting", "meeting"},
+    ActionKind{ActionType::switchPage, "switchPage", ""},
+    ActionKind{ActionType::delay, "delay", ""},
+    ActionKind{ActionType::macro, "macro", ""},
+    ActionKind{ActionType::statCpu, "statCpu", ""},
+    ActionKind{ActionType::statBattery, "statBattery", ""},
+    ActionKind{ActionType::webhook, "webhook", ""},
+    ActionKind{ActionType::hotkey, "hotkey", ""},
+    ActionKind{ActionType::systemAction, "systemAction", ""},
+    ActionKind{ActionType::obs, "obs", ""},
+    ActionKind{ActionType::spotify, "spotify", ""},
+    ActionKind{ActionType::zoom, "zoom", ""},
+    ActionKind{ActionType::discord, "discord", ""},
+    ActionKind{ActionType::smartHome, "smartHome", ""},
+    ActionKind{ActionType::openFolder, "openFolder", ""},
+    ActionKind{ActionType::toggleRecording, "toggleRecording", ""},
+};
+
+inline constexpr int kActionTypeCount = int(kActionKinds.size());
+static_assert(kActionTypeCount == int(ActionType::toggleRecording) + 1, "every action kind has a row");
+static_assert(
+    [] {
+        for (size_t i = 0; i < kActionKinds.size(); ++i)
+            if (kActionKinds[i].type != ActionType(i))
+                return false;
+        return true;
+    }(),
+    "the rows follow the declaration order");
+
+// The kind's row.
+constexpr const ActionKind &actionKind(ActionType type) { return kActionKinds[size_t(type)]; }
 
 // All kinds in declaration order.
 const std::array<ActionType, kActionTypeCount> &allActionTypes();

@@ -15,21 +15,10 @@ PermissionMap defaultPermissions()
 
 std::optional<QString> permissionCategory(ActionType type)
 {
-    switch (type) {
-    case ActionType::openApp: return QStringLiteral("openApp");
-    case ActionType::openUrl: return QStringLiteral("openUrl");
-    case ActionType::shortcut: return QStringLiteral("shortcut");
-    case ActionType::shell: return QStringLiteral("shell");
-    case ActionType::snippet: return QStringLiteral("snippet");
-    case ActionType::media:
-    case ActionType::volumeUp:
-    case ActionType::volumeDown:
-    case ActionType::muteSystem: return QStringLiteral("media");
-    case ActionType::muteMic: return QStringLiteral("microphone");
-    case ActionType::toggleCamera: return QStringLiteral("camera");
-    case ActionType::meeting: return QStringLiteral("meeting");
-    default: return std::nullopt;
-    }
+    const std::string_view category = actionKind(type).permission;
+    if (category.empty())
+        return std::nullopt;
+    return QString::fromLatin1(category.data(), qsizetype(category.size()));
 }
 
 std::optional<PermStatus> permissionOf(const PermissionMap &map, const QString &category)
