@@ -44,8 +44,9 @@ std::optional<QString> optionalTextOf(const Json &obj, const char *key);
 inline constexpr int kMaxJsonDepth = 128;
 
 // Parses text into a JSON value; nullopt on malformed input (never throws).
-// Everything read from the network or from stored files comes through here, so
-// nesting beyond kMaxJsonDepth is refused as malformed before any value is built.
+// Everything read from the network or from stored files comes through here: nesting
+// beyond kMaxJsonDepth is refused as malformed, and an object's keys are found in
+// constant time however many it has.
 std::optional<Json> parseJson(const QString &text);
 std::optional<Json> parseJson(const QByteArray &utf8);
 QString dumpJson(const Json &value);

@@ -60,6 +60,22 @@ TEST(LinkInputBounds, DeeplyNestedFramesAreDroppedAsMalformed)
     EXPECT_TRUE(stranger->next("pong"));
 }
 
+// One object of many keys used to cost time quadratic in their number (minutes for
+// this frame, all of it on the event loop).
+TEST(LinkInputBounds, WideObjectsDoNotStallTheLink)
+{
+    OrvaneProcess app;
+    ASSERT_TRUE(app.start({"--headless"})) << app.errors().toStdString();
+    QString wide = QStringLiteral(R"({"type":"selfDestruct")");
+    for (int i = 0; i < 400000; ++i)
+        wide += QStringLiteral(",\"k%1\":1").arg(i);
+    wide += '}';
+    auto stranger = greetedPeer(app);
+    stranger->sendText(wide);
+    stranger->send(Msg::ping());
+    EXPECT_TRUE(stranger->next("pong", 20s)) << "bounded, not quadratic";
+}
+
 TEST(LinkInputBounds, DeeplyNestedStoredDocumentServesTheTemplates)
 {
     OrvaneProcess app;

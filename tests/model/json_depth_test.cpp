@@ -1,6 +1,8 @@
-// parseJson bounds how deeply arrays and objects nest, counting only structure.
+// parseJson: bounded nesting, counting only structure; the same values as
+// Json::parse otherwise; wide objects in linear time.
 #include "models/json.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -59,6 +61,52 @@ TEST(JsonDepth, NestingBeyondTheLimitIsMalformed)
             EXPECT_EQ(parseJson(dumpJson(copy)), copy);
         }
     }
+}
+
+std::string keys(int from, int to, const char *value)
+{
+    std::string text;
+    for (int i = from; i < to; ++i)
+        text += (text.empty() ? "" : ",") + ("\"k" + std::to_string(i) + "\":") + value;
+    return text;
+}
+
+TEST(JsonDepth, ValuesAreThoseOfJsonParse)
+{
+    const std::vector<std::string> texts = {
+        "5", "-1", "1.5", "18446744073709551615", "1e400", R"("x")", "null", "true", "{}", "[]", R"([{}])",
+        R"({"a":[],"b":{"c":null}})",
+        // A repeated key keeps its first place and its last value, narrow or wide.
+        R"({"a":1,"b":2,"a":3})",
+        "{" + keys(0, 40, "1") + "," + keys(5, 6, "\"again\"") + "," + keys(30, 31, "[2]") + "}",
+        "[{" + keys(0, 20, "{}") + "},{" + keys(0, 20, "[]") + "}]",
+        // Malformed.
+        "", "1 2", "[1 2]", R"({"a":1,})", R"({"a"})", R"({"a":})", R"(["\ud800"])", "[", "}", "{\"a\":1}}",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const Json expected = Json::parse(text, nullptr, false);
+        const auto parsed = parseJson(QByteArray::fromStdString(text));
+        ASSERT_EQ(parsed.has_value(), !expected.is_discarded());
+        if (parsed) {
+            EXPECT_EQ(parsed->dump(), expected.dump());
+        }
+    }
+}
+
+// ordered_json alone looks each key up past every earlier one: 200,000 keys took minutes.
+TEST(JsonDepth, WideObjectsParseInLinearTime)
+{
+    const std::string text = "{" + keys(0, 200000, "1") + "," + keys(7, 8, "2") + "}";
+    QElapsedTimer clock;
+    clock.start();
+    const auto parsed = parseJson(QByteArray::fromStdString(text));
+    const qint64 ms = clock.elapsed();
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->size(), 200000u);
+    EXPECT_EQ(parsed->at("k7"), 2);
+    EXPECT_EQ(parsed->begin().key(), "k0");
+    EXPECT_LT(ms, 10000) << "bounded, not quadratic";
 }
 
 } // namespace
