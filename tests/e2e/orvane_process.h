@@ -25,6 +25,7 @@ public:
     bool stop();
 
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString output() const;     // standard output so far
     QString errors() const;     // standard error so far
     // Waits until standard output holds a new pairing code and returns it.
