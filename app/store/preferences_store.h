@@ -4,6 +4,11 @@
 // Reads come from memory. Writes go to a background writer that always writes
 // the newest document atomically (QSaveFile), so saves may be coalesced but are
 // never reordered: the last change is the one on disk. flush() waits for it.
+//
+// A file that did not load is never simply written over: before the first write
+// replaces it, its bytes are copied beside it as preferences.json.broken-<UTC time>
+// (owner-only; the newest kBrokenCopiesKept such copies are kept). When that copy
+// cannot be made, the write is refused and fails like any other.
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -34,9 +39,16 @@ public:
     void setStringNow(const QString &key, const QString &value);
     // Blocks until everything written so far is on disk.
     void flush();
-    // A file that could not be read or parsed at start (the store then starts empty
-    // for that file and leaves it untouched until the first write).
+    // A file that could not be read or parsed at start, or held values that are not
+    // texts (the store then starts with the texts it could read and keeps a copy of
+    // the file before the first write).
     const QString &loadError() const { return m_loadError; }
+    // For a caller whose document in the file did not decode: the file as it is on
+    // disk is copied aside before the next write replaces it.
+    void keepFileBeforeOverwrite();
+
+    static constexpr int kBrokenCopiesKept = 5;
+    static constexpr const char *kBrokenCopyInfix = ".broken-";
 
 private:
     // A save waiting for its document (or a newer one) to reach the disk.
@@ -61,6 +73,7 @@ private:
     QHash<QString, QString> m_pendingValues; // encoded on the writer thread
     quint64 m_pendingVersion = 0;
     quint64 m_writtenVersion = 0;
+    bool m_keepBeforeWrite = false; // copy the file aside before the next write
     bool m_stopping = false;
 
     quint64 m_version = 0;

@@ -68,7 +68,11 @@ QCoro::Task<> AppStore::_load()
         fresh.phoneName = kDefaultPhoneName;
         fresh.macName = isMac ? localHostDisplayName() : kPhoneDefaultMacName;
         settings = fresh;
-        co_await _save();
+        try {
+            co_await _save();
+        } catch (const std::exception &) {
+            // Already on the console ("Error saving prefs: …"); the next change saves again.
+        }
         co_return;
     }
 
@@ -136,15 +140,20 @@ QCoro::Task<> AppStore::_load()
         }
     } catch (const std::exception &e) {
         qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
+        m_prefs->keepFileBeforeOverwrite();
         decks = buildTemplateDecks();
         activeDeckId = decks.first().id;
         permissions = _defaultPerms();
-        co_return; // nothing is saved: the stored text stays until the next change
+        co_return; // nothing is saved: the stored text stays until the next change, which copies it aside first
     }
 
     if (changed) {
         QPointer<AppStore> self(this);
-        co_await _save();
+        try {
+            co_await _save();
+        } catch (const std::exception &) {
+            // Logged by the writer; the renamed values are saved with the next change.
+        }
         if (!self)
             co_return;
     }

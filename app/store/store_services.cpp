@@ -28,7 +28,12 @@ std::shared_ptr<CommandSet> AppStore::tools()
 QCoro::Task<> AppStore::_init()
 {
     QPointer<AppStore> self(this);
-    co_await _load();
+    try {
+        co_await _load();
+    } catch (const std::exception &e) {
+        // Whatever still escapes the load must not keep the services down.
+        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
+    }
     if (!self)
         co_return;
     if (isMac) {

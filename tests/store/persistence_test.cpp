@@ -1,7 +1,12 @@
 // Loading the stored document: first run, repairs, renames, fallbacks; saving it.
 #include "store_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -228,4 +233,202 @@ TEST(StorePersistence, DesktopAndPhoneOnOneMachineKeepSeparateFiles)
     QFile phoneFile(config.filePath("phone/preferences.json"));
     ASSERT_TRUE(phoneFile.open(QIODevice::ReadOnly));
     EXPECT_FALSE(phoneFile.readAll().contains("Desk only"));
+}
+
+namespace {
+QString prefsPath(const StoreFixture &f) { return f.dir.filePath("preferences.json"); }
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The copies kept beside preferences.json, oldest first.
+QStringList brokenCopies(const QString &dir)
+{
+    QStringList names;
+    static const QRegularExpression copyName("^preferences\\.json\\.broken-\\d{8}-\\d{6}(-\\d{2})?$");
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        if (copyName.match(name).hasMatch())
+            names << QDir(dir).filePath(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A change saved through the change flow, waited for until it is on disk.
+void changeAndSave(StoreFixture &f, AppStore &store, const QString &deckName)
+{
+    store.renameDeck(store.decks[0].id, deckName);
+    EXPECT_TRUE(waitUntil([&] { return f.storedDocument().value_or("").contains(deckName); }));
+    f.prefs->flush();
+}
+
+bool isRoot() { return ::geteuid() == 0; }
+} // namespace
+
+TEST(StorePersistence, DocumentThatDidNotLoadIsKeptBeforeItIsReplaced)
+{
+    const QByteArray whole = QByteArray::fromStdString(Json{{"orvane.v1", document("").toStdString()}}.dump());
+    struct Case {
+        const char *name;
+        QByteArray file;
+        bool kept;        // a copy is made at all
+        bool keptAtStart; // the load itself saves (a first run) and so copies first
+    };
+    const std::vector<Case> cases = {
+        {"truncated file", whole.left(whole.size() / 2), true, true},
+        {"empty file", "", true, true},
+        {"file is not an object", "[1,2]", true, true},
+        {"document is not a text", R"({"orvane.v1":{"decks":[]}})", true, true},
+        {"document does not decode", R"({"orvane.v1":"{\"decks\":42}"})", true, false},
+        {"document with an empty deck list loads", R"({"orvane.v1":"{\"decks\":[]}"})", false, false},
+        {"document loads", whole, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        writeFile(prefsPath(f), c.file);
+        f.reopen();
+        ConsoleCapture console;
+        auto store = f.makeStore(true);
+        f.prefs->flush();
+        EXPECT_EQ(brokenCopies(f.dir.path()).size(), c.keptAtStart ? 1 : 0);
+        changeAndSave(f, *store, "First change");
+        changeAndSave(f, *store, "Second change"); // copied once, not at every save
+
+        const QStringList copies = brokenCopies(f.dir.path());
+        ASSERT_EQ(copies.size(), c.kept ? 1 : 0);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(readFile(copies[0]), c.file);
+        EXPECT_EQ(QFile::permissions(copies[0]) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions());
+        EXPECT_TRUE(console.contains("kept as " + copies[0]));
+        EXPECT_TRUE(console.contains("Error loading prefs: "));
+        f.reopen();
+        EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Second change");
+    }
+}
+
+TEST(StorePersistence, OnlyTheNewestFiveCopiesAreKept)
+{
+    StoreFixture f;
+    const QString dir = f.dir.path();
+    for (const char *old : {"20200101-000000", "20200101-000001", "20200101-000002"})
+        writeFile(prefsPath(f) + ".broken-" + old, "old");
+    // Names that only look like copies are the user's: never removed.
+    for (const char *other : {"preferences.json.broken-notes", "preferences.json.broken-20190101-000000.orig"})
+        writeFile(QDir(dir).filePath(other), "mine");
+
+    for (int round = 0; round < 4; ++round) { // several in the same second
+        writeFile(prefsPath(f), QString("broken %1 {").arg(round).toUtf8());
+        f.reopen();
+        auto store = f.makeStore(true);
+    }
+    const QStringList copies = brokenCopies(dir);
+    ASSERT_EQ(copies.size(), 5);
+    EXPECT_TRUE(copies[0].endsWith(".broken-20200101-000002"));
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ(readFile(copies[round + 1]), QString("broken %1 {").arg(round).toUtf8()); // name order is age order
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath("preferences.json.broken-notes")));
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath("preferences.json.broken-20190101-000000.orig")));
+}
+
+TEST(StorePersistence, FailingStartUpSavesDoNotStopStartUp)
+{
+    struct Case {
+        const char *name;
+        std::function<void(StoreFixture &)> prepare;
+        const char *logged;
+        std::function<void(StoreFixture &)> repair; // then the next change is saved
+    };
+    const auto prefsIsDirectory = [](StoreFixture &f) { ASSERT_TRUE(QDir().mkpath(prefsPath(f))); };
+    const auto removeDirectory = [](StoreFixture &f) { ASSERT_TRUE(QDir(prefsPath(f)).removeRecursively()); };
+    const std::vector<Case> cases = {
+        {"config folder cannot be created",
+         [](StoreFixture &f) {
+             writeFile(f.dir.filePath("file"), "x");
+             f.prefs = std::make_unique<PreferencesStore>(f.dir.filePath("file/config"));
+         },
+         "Error saving prefs: ", nullptr},
+        {"preferences.json is a directory",
+         [&](StoreFixture &f) {
+             prefsIsDirectory(f);
+             f.reopen();
+         },
+         "no copy of it can be kept", removeDirectory},
+        {"renames cannot be saved",
+         [&](StoreFixture &f) {
+             f.storeDocument(document(R"("settings":{"phoneName":"My Phone"})"));
+             f.reopen();
+             ASSERT_TRUE(QFile::remove(prefsPath(f)));
+             prefsIsDirectory(f);
+         },
+         "Error saving prefs: ", removeDirectory},
+        {"preferences.json links to nowhere",
+         [](StoreFixture &f) {
+             ASSERT_TRUE(QFile::link(f.dir.filePath("gone/preferences.json"), prefsPath(f)));
+             f.reopen();
+         },
+         "which does not exist", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        c.prepare(f);
+        ConsoleCapture console;
+        auto store = f.makeStore(true); // becomes ready
+        EXPECT_FALSE(store->decks.isEmpty());
+        EXPECT_EQ(store->settings.phoneName, "Tovans Phone");
+        EXPECT_TRUE(waitUntil([&] { return console.contains("Error saving prefs: "); }));
+        EXPECT_TRUE(console.contains(c.logged));
+        if (!c.repair)
+            continue;
+        c.repair(f);
+        changeAndSave(f, *store, "Saved later");
+        f.reopen();
+        EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Saved later");
+        EXPECT_EQ(f.storedJson()["settings"]["phoneName"], "Tovans Phone");
+    }
+}
+
+TEST(StorePersistence, FileThatCannotBeCopiedIsNeverWrittenOver)
+{
+    if (isRoot())
+        GTEST_SKIP() << "file modes do not bind root";
+    // Unreadable: the file itself is moved aside before the first save.
+    {
+        StoreFixture f;
+        writeFile(prefsPath(f), "{\"orvane.v1\": \"secret\"}");
+        ASSERT_TRUE(QFile::setPermissions(prefsPath(f), {}));
+        f.reopen();
+        auto store = f.makeStore(true);
+        f.prefs->flush();
+        const QStringList copies = brokenCopies(f.dir.path());
+        ASSERT_EQ(copies.size(), 1);
+        ASSERT_TRUE(QFile::setPermissions(copies[0], QFile::ReadOwner));
+        EXPECT_EQ(readFile(copies[0]), "{\"orvane.v1\": \"secret\"}");
+        EXPECT_TRUE(f.storedDocument()); // a fresh document took its place
+    }
+    // A folder that takes no new file: no copy, so the old document stays as it is.
+    {
+        StoreFixture f;
+        writeFile(prefsPath(f), "{\"orvane.v1\": \"trunc");
+        f.reopen();
+        ASSERT_TRUE(QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        ConsoleCapture console;
+        auto store = f.makeStore(true);
+        changeAndSave(f, *store, "Not saved");
+        EXPECT_TRUE(console.contains("Cannot keep a copy of " + prefsPath(f)));
+        EXPECT_EQ(readFile(prefsPath(f)), "{\"orvane.v1\": \"trunc");
+        QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }
