@@ -29,10 +29,28 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
+# The libraries are instrumented too (fuzzer-no-link), so coverage guides inputs into
+# the code under test. Each target first runs once over generated documents near its
+# 1 MiB -max_len (deep, wide, long), then fuzzes from committed and generated seeds of
+# at most a few hundred KB: -max_len lets inputs grow to message size, while a corpus
+# of mebibyte inputs would cut a minute to a few hundred executions (see fuzz/make-seeds).
 FUZZ_SECONDS ?= 60
+FUZZ_BUILD = build-fuzz
+FUZZ_OPTS = -max_len=1048576 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
 fuzz: deps
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz --target fuzz_wire_messages fuzz_server_dispatch
-	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
-	@build-fuzz/fuzz/fuzz_wire_messages -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
-	@build-fuzz/fuzz/fuzz_server_dispatch -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
+	  -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_wire_messages fuzz_server_dispatch fuzz_store_document
+	@rm -rf $(FUZZ_BUILD)/seeds && fuzz/make-seeds $(FUZZ_BUILD)/seeds
+	@mkdir -p $(FUZZ_BUILD)/corpus/wire $(FUZZ_BUILD)/corpus/store
+	@# New inputs go to the first folder; the committed and generated seeds are read only.
+	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/wire-large
+	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/wire fuzz/corpus/wire $(FUZZ_BUILD)/seeds/wire
+	$(FUZZ_BUILD)/fuzz/fuzz_server_dispatch $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/wire-large
+	$(FUZZ_BUILD)/fuzz/fuzz_server_dispatch $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/wire fuzz/corpus/wire $(FUZZ_BUILD)/seeds/wire
+	$(FUZZ_BUILD)/fuzz/fuzz_store_document $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/store-large
+	$(FUZZ_BUILD)/fuzz/fuzz_store_document $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/store fuzz/corpus/store $(FUZZ_BUILD)/seeds/store

@@ -98,8 +98,10 @@ Json liveData(const QMap<QString, QString> &data)
 {
     Json j = typed("liveData");
     Json values = Json::object();
+    // The map's keys are unique: appended, as a lookup would walk every earlier key.
+    auto &members = static_cast<Json::object_t::Container &>(values.get_ref<Json::object_t &>());
     for (auto it = data.begin(); it != data.end(); ++it)
-        values[toStd(it.key())] = toStd(it.value());
+        members.emplace_back(toStd(it.key()), toStd(it.value()));
     j["data"] = std::move(values);
     return j;
 }

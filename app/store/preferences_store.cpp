@@ -246,8 +246,10 @@ void PreferencesStore::writerLoop()
         Json json = Json::object();
         QStringList keys = values.keys();
         keys.sort();
+        // Appended, not looked up: an ordered_json key lookup walks every earlier key.
+        auto &members = static_cast<Json::object_t::Container &>(json.get_ref<Json::object_t &>());
         for (const QString &k : keys)
-            json[toStd(k)] = toStd(values.value(k));
+            members.emplace_back(toStd(k), toStd(values.value(k)));
         const QByteArray document = QByteArray::fromStdString(json.dump(2));
 
         QDir().mkpath(QFileInfo(m_path).absolutePath());
