@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     MacServer::Callbacks cb;
-    cb.onPair = [](const QString &code, const Json &) {
+    cb.onPair = [](const QString &code, const Json &, const QString &) {
         return code == QLatin1String("123456") ? PairOutcome{std::nullopt, true}
                                                : PairOutcome{QString::fromLatin1("Code didn’t match."), false};
     };

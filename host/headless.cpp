@@ -17,15 +17,26 @@ namespace orvane {
 
 namespace {
 
-void printPairing(AppStore &store)
+// The store's current code, its link and QR code; the notice first when the store
+// replaced a code on its own.
+void printCode(const AppStore &store)
 {
-    const PairingCode code = store.generatePairingCode();
+    if (!store.pairing)
+        return;
     const QString link = store.pairingPayload();
     QTextStream out(stdout);
-    out << "\nPairing code: " << code.code << "  (valid for 90 seconds)\n"
+    if (!store.pairingNotice.isEmpty())
+        out << "\n" << store.pairingNotice << "\n";
+    out << "\nPairing code: " << store.pairing->code << "  (valid for 90 seconds)\n"
         << "Pairing link: " << link << "\n"
         << terminalQr(link) << "Press Enter for a new code.\n";
     out.flush();
+}
+
+void printPairing(AppStore &store)
+{
+    store.generatePairingCode();
+    printCode(store);
 }
 
 
@@ -46,6 +57,9 @@ int runHeadless(const CliOptions &options)
 
     QSocketNotifier *stdinNotifier = nullptr;
     if (options.pair) {
+        // The terminal shows codes for as long as the program runs.
+        store.openPairingView();
+        QObject::connect(&store, &AppStore::pairingCodeReplaced, &store, [&store] { printCode(store); });
         QObject::connect(&store, &AppStore::readyChanged, &store, [&store] { printPairing(store); });
         stdinNotifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &store);
         QObject::connect(stdinNotifier, &QSocketNotifier::activated, &store, [&store, stdinNotifier] {

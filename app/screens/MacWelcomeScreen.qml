@@ -27,7 +27,12 @@ Rectangle {
             Qt.callLater(Orvane.generatePairingCode)
     }
 
-    Component.onCompleted: ensureCode()
+    // While open, a code retired for wrong guesses is replaced by the store at once.
+    Component.onCompleted: {
+        Orvane.pairingViewOpened()
+        ensureCode()
+    }
+    Component.onDestruction: Orvane.pairingViewClosed()
     Connections {
         target: Orvane
         function onStateChanged() {
@@ -200,6 +205,18 @@ Rectangle {
                 font.pixelSize: 34
                 font.bold: true
                 font.letterSpacing: 4
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Text {
+                objectName: "pairingNotice"
+                Layout.fillWidth: true
+                visible: screen.hasCode && text !== ""
+                text: Orvane.pairingNotice
+                color: OV.coral
+                font.pixelSize: 13
+                font.bold: true
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
 

@@ -37,26 +37,28 @@ bool isWebSocketUpgrade(const QByteArray &head)
 void HttpFrontDoor::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_pendingHeads >= kMaxPendingHeads) {
+        const QHostAddress peer = socket->peerAddress();
+        if (m_pendingHeads >= kMaxPendingHeads || m_pendingHeadsFrom.value(peer) >= kMaxPendingHeadsPerAddress) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         ++m_pendingHeads;
+        ++m_pendingHeadsFrom[peer];
         socket->setParent(this);
         // Counted until its head is read or it goes away, whichever comes first.
-        connect(socket, &QObject::destroyed, this, [this] { --m_pendingHeads; });
+        connect(socket, &QObject::destroyed, this, [this, peer] { release(peer); });
         auto *timeout = new QTimer(socket);
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
         timeout->start(kHeadTimeoutMs);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, peer] { inspect(socket, peer); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        inspect(socket);
+        inspect(socket, peer);
     }
 }
 
-void HttpFrontDoor::inspect(QTcpSocket *socket)
+void HttpFrontDoor::inspect(QTcpSocket *socket, const QHostAddress &peer)
 {
     // Peek rather than read: an upgrade's handshake must stay in the socket.
     const QByteArray head = socket->peek(kMaxHeadBytes + 4);
@@ -67,7 +69,7 @@ void HttpFrontDoor::inspect(QTcpSocket *socket)
         return;
     }
     socket->disconnect(this); // also ends the count kept by the destroyed() connection
-    --m_pendingHeads;
+    release(peer);
     for (QTimer *t : socket->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         t->deleteLater();
     if (isWebSocketUpgrade(head.left(end))) {
@@ -77,6 +79,14 @@ void HttpFrontDoor::inspect(QTcpSocket *socket)
         return;
     }
     answerPlain(socket);
+}
+
+void HttpFrontDoor::release(const QHostAddress &peer)
+{
+    --m_pendingHeads;
+    const auto it = m_pendingHeadsFrom.find(peer);
+    if (it != m_pendingHeadsFrom.end() && --it.value() <= 0)
+        m_pendingHeadsFrom.erase(it);
 }
 
 void HttpFrontDoor::answerPlain(QTcpSocket *socket)

@@ -3,6 +3,7 @@
 // connection's request head, hands WebSocket upgrades on, and answers every other
 // request itself with a fixed plain-text page.
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
@@ -28,16 +29,21 @@ public:
     static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
     // A client that has not finished its request head by then is dropped.
     static constexpr int kHeadTimeoutMs = 10'000;
-    // Connections still sending their request head; more are refused at once.
+    // Connections still sending their request head, from everyone and from one address;
+    // more are refused at once. The share keeps one host from locking the others out.
     static constexpr int kMaxPendingHeads = 32;
+    static constexpr int kMaxPendingHeadsPerAddress = 8;
 
 private:
     void onNewConnection();
-    void inspect(QTcpSocket *socket);
+    void inspect(QTcpSocket *socket, const QHostAddress &peer);
     void answerPlain(QTcpSocket *socket);
+    // A connection's head is read (or it went away): it no longer counts.
+    void release(const QHostAddress &peer);
 
     QTcpServer m_server;
     int m_pendingHeads = 0;
+    QHash<QHostAddress, int> m_pendingHeadsFrom; // only addresses with a head still pending
     QByteArray m_plainBody;
     std::function<void(QTcpSocket *)> m_upgrade;
 };

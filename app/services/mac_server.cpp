@@ -16,6 +16,20 @@ namespace orvane {
 namespace {
 const QByteArray kPlainBody = "Orvane companion is running.";
 
+// "deckSync" or "liveData" for a message that carries the whole of that state (a newer
+// one makes an older one pointless), empty for any other. Messages are compact JSON
+// with "type" first, as dumpJson writes them.
+QStringView stateKind(const QString &text)
+{
+    static const QString prefix = QStringLiteral("{\"type\":\"");
+    if (!text.startsWith(prefix))
+        return {};
+    const QStringView kind = QStringView(text).sliced(prefix.size()).left(8);
+    const bool whole = kind == u"deckSync" || kind == u"liveData";
+    return whole && text.size() > prefix.size() + 8 && text.at(prefix.size() + 8) == QLatin1Char('"') ? kind
+                                                                                                       : QStringView();
+}
+
 QString peerIpv4(const QWebSocket *socket)
 {
     bool ok = false;
@@ -68,8 +82,14 @@ void MacServer::_handle(QWebSocket *socket)
     socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxMessageBytes));
     socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.maxMessageBytes));
     socket->setOutgoingFrameSize(quint64(m_limits.maxMessageBytes)); // one message, one frame (Qt splits at 512 KiB)
-    if (unpairedCount() >= m_limits.maxUnpaired) {
-        qInfo().noquote() << "Refusing link connection: too many unpaired connections";
+    // One address gets a share of the unpaired slots, so a single host cannot keep
+    // every new phone from reaching the pairing step.
+    const bool full = unpairedCount() >= m_limits.maxUnpaired;
+    if (full || unpairedCount(socket->peerAddress()) >= m_limits.maxUnpairedPerAddress) {
+        if (full)
+            qInfo().noquote() << "Refusing link connection: too many unpaired connections";
+        else
+            qInfo().noquote() << "Refusing link connection: too many unpaired connections from" << peerIpv4(socket);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unpaired connections"));
         socket->deleteLater();
         return;
@@ -80,6 +100,7 @@ void MacServer::_handle(QWebSocket *socket)
         onMessage(socket, frame); // each frame runs on its own; a slow run holds back nothing
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { _drop(socket); });
+    connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { flushWaiting(socket); });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket](QAbstractSocket::SocketError) { socket->abort(); });
 
     // A connection that never pairs does not get to stay.
@@ -115,11 +136,11 @@ MacServer::Client *MacServer::find(QWebSocket *socket)
     return nullptr;
 }
 
-int MacServer::unpairedCount() const
+int MacServer::unpairedCount(const std::optional<QHostAddress> &from) const
 {
     int n = 0;
     for (const Client &c : clients)
-        n += c.socket && !c.paired;
+        n += c.socket && !c.paired && (!from || c.socket->peerAddress() == *from);
     return n;
 }
 
@@ -167,7 +188,7 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
     auto request = readPair(msg);
     if (!request || !m_callbacks.onPair)
         return;
-    const PairOutcome outcome = m_callbacks.onPair(request->code, request->device);
+    const PairOutcome outcome = m_callbacks.onPair(request->code, request->device, peerIpv4(socket));
     Client *client = find(socket);
     if (outcome.ok && client) {
         client->paired = true;
@@ -211,14 +232,78 @@ QCoro::Task<> MacServer::handleAppIcon(QPointer<QWebSocket> socket, Json msg)
 void MacServer::broadcast(const QString &text)
 {
     for (const Client &c : clients)
-        if (c.paired && c.socket && c.socket->isValid())
-            c.socket->sendTextMessage(text);
+        if (c.paired)
+            deliver(c.socket, text);
 }
 
-void MacServer::sendTo(Connection connection, const QString &text)
+void MacServer::sendTo(Connection connection, const QString &text) { deliver(connection, text); }
+
+void MacServer::deliver(QWebSocket *socket, const QString &text)
 {
-    if (connection && connection->isValid())
-        connection->sendTextMessage(text);
+    if (!socket || !socket->isValid())
+        return;
+    Client *client = find(socket);
+    if (!client || (client->waiting.isEmpty() && socket->bytesToWrite() < m_limits.socketWindowBytes)) {
+        socket->sendTextMessage(text);
+        return;
+    }
+    // The socket holds enough already. A message that carries a whole state takes the
+    // place of an older one of its kind still waiting (in place, so whatever came after
+    // that one still comes after a state at least as new); others queue up, capped.
+    const QStringView kind = stateKind(text);
+    if (!kind.isEmpty()) {
+        for (QString &older : client->waiting) {
+            if (stateKind(older) == kind) {
+                older = text;
+                return;
+            }
+        }
+    } else {
+        client->waitingBytes += text.size();
+    }
+    client->waiting.append(text);
+    if (client->waitingBytes > m_limits.maxQueuedBytes) {
+        cutOff(socket, "too much is waiting for it");
+        return;
+    }
+    if (!client->stalled) {
+        client->stalled = new QTimer(socket);
+        client->stalled->setSingleShot(true);
+        connect(client->stalled, &QTimer::timeout, this, [this, socket] { cutOff(socket, "it takes nothing"); });
+    }
+    if (!client->stalled->isActive())
+        client->stalled->start(m_limits.stalledTimeout);
+}
+
+void MacServer::flushWaiting(QWebSocket *socket)
+{
+    Client *client = find(socket);
+    if (!client || client->waiting.isEmpty())
+        return;
+    if (client->stalled)
+        client->stalled->start(m_limits.stalledTimeout); // it took something
+    while (!client->waiting.isEmpty() && socket->bytesToWrite() < m_limits.socketWindowBytes) {
+        const QString text = client->waiting.takeFirst();
+        if (stateKind(text).isEmpty())
+            client->waitingBytes -= text.size();
+        socket->sendTextMessage(text);
+    }
+    if (client->waiting.isEmpty() && client->stalled)
+        client->stalled->stop();
+}
+
+void MacServer::cutOff(QWebSocket *socket, const char *why)
+{
+    qInfo().noquote() << "Dropping link connection from" << peerIpv4(socket) << "-" << why;
+    // Callers may be walking the list of clients: the socket is cut off now (aborting
+    // discards what it holds) and taken out of the list once they are done.
+    socket->disconnect(this);
+    socket->abort();
+    if (Client *client = find(socket)) {
+        client->waiting.clear();
+        client->waitingBytes = 0;
+    }
+    QMetaObject::invokeMethod(this, [this, socket] { _drop(socket); }, Qt::QueuedConnection);
 }
 
 bool MacServer::hasClients() const { return !clients.isEmpty(); }

@@ -6,6 +6,7 @@
 #include "models/outcomes.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -27,8 +29,19 @@ inline constexpr quint16 kLinkPort = 53117;
 // Protection against misbehaving peers.
 struct MacServerLimits {
     qint64 maxMessageBytes = 16 * 1024 * 1024;
+    // Unpaired connections at once: from everyone, and from one address.
     int maxUnpaired = 16;
+    int maxUnpairedPerAddress = 4;
     std::chrono::milliseconds unpairedTimeout = std::chrono::seconds(60);
+    // Messages go to a connection's socket while less than socketWindowBytes waits
+    // there; after that they wait in the connection's own queue, where the newest
+    // "deckSync" (or "liveData") takes the place of one still waiting. Everything
+    // else that waits is capped: a connection past maxQueuedBytes is dropped, and so
+    // is one that takes nothing for stalledTimeout while messages wait for it (a
+    // phone asleep, or gone without a close).
+    qint64 socketWindowBytes = 1024 * 1024;
+    qint64 maxQueuedBytes = 4 * 1024 * 1024;
+    std::chrono::milliseconds stalledTimeout = std::chrono::seconds(10);
 };
 
 class MacServer : public QObject {
@@ -38,7 +51,8 @@ public:
     using Limits = MacServerLimits;
 
     struct Callbacks {
-        std::function<PairOutcome(const QString &code, const Json &device)> onPair;
+        // `peer`: the IPv4 text of the phone's address.
+        std::function<PairOutcome(const QString &code, const Json &device, const QString &peer)> onPair;
         // Throws when the tile does not decode: nothing is answered then.
         std::function<QCoro::Task<RunAnswer>(Json tile)> onRun;
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
@@ -77,6 +91,9 @@ private:
     struct Client {
         QPointer<QWebSocket> socket;
         bool paired = false;
+        QList<QString> waiting;       // in order, for when the socket's queue goes down
+        qsizetype waitingBytes = 0;   // of the waiting messages that carry no whole state
+        QPointer<QTimer> stalled;     // runs while messages wait and nothing is taken
     };
 
     void _handle(QWebSocket *socket);
@@ -86,7 +103,14 @@ private:
     QCoro::Task<> handleRun(QPointer<QWebSocket> socket, Json msg);
     QCoro::Task<> handleAppIcon(QPointer<QWebSocket> socket, Json msg);
     Client *find(QWebSocket *socket);
-    int unpairedCount() const;
+    // Unpaired connections, all of them or those from one address.
+    int unpairedCount(const std::optional<QHostAddress> &from = std::nullopt) const;
+    // Sends, or queues behind what the socket still holds (see MacServerLimits).
+    void deliver(QWebSocket *socket, const QString &text);
+    // Hands waiting messages to the socket as its queue goes down.
+    void flushWaiting(QWebSocket *socket);
+    // Closes a connection that does not keep up; it leaves the list once callers are done.
+    void cutOff(QWebSocket *socket, const char *why);
 
     QString m_macName;
     std::optional<QString> m_macAddress;

@@ -70,6 +70,8 @@ public:
     Settings settings;
     QString connectionStatus = QStringLiteral("notPaired");
     std::optional<PairingCode> pairing;
+    // Why the current code replaced the one before; empty when the user asked for it.
+    QString pairingNotice;
     QMap<QString, QString> tileStates;
     QMap<QString, QString> liveData;
     QString macName = QStringLiteral("Mac");
@@ -115,7 +117,13 @@ public:
     PairingCode generatePairingCode();
     // "orvane://pair?host=…&port=…&code=…" for the current code, or empty without one.
     QString pairingPayload() const;
-    PairOutcome _handlePair(const QString &code, const Json &device);
+    // `peer`: the phone's address; wrong codes are budgeted per address.
+    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {});
+    // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
+    // count themselves while open: a code retired for wrong guesses is then replaced
+    // at once (pairingCodeReplaced), with pairingNotice saying why.
+    void openPairingView();
+    void closePairingView();
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
@@ -185,6 +193,8 @@ Q_SIGNALS:
     void readyChanged();
     // The set of addresses holding a paired link connection changed (desktop).
     void pairedPeersChanged();
+    // A code retired for wrong guesses was replaced while a pairing view is open (desktop).
+    void pairingCodeReplaced();
 
 private:
     void _makePhoneServices();
@@ -208,6 +218,9 @@ private:
     PreferencesStore *m_prefs = nullptr;
     std::unique_ptr<PreferencesStore> m_ownPrefs;
     PairingGuard m_pairingGuard;
+    int m_pairingViews = 0;
+    // Makes and arms a new code without announcing it.
+    PairingCode _newPairingCode();
     bool m_disposed = false;
 };
 

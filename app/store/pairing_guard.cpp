@@ -1,6 +1,7 @@
 #include "store/pairing_guard.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace orvane {
 
@@ -23,19 +24,26 @@ bool PairingGuard::sameCode(const QString &a, const QString &b)
 
 void PairingGuard::forgetOlderThanAMinute(qint64 nowMs)
 {
-    m_recentWrong.removeIf([nowMs](qint64 t) { return nowMs - t >= 60'000; });
+    m_recentWrong.removeIf([nowMs](const Wrong &w) { return nowMs - w.atMs >= 60'000; });
 }
 
-bool PairingGuard::mayTry(qint64 nowMs)
+PairingGuard::Refusal PairingGuard::refusal(const QString &peer, qint64 nowMs)
 {
     forgetOlderThanAMinute(nowMs);
-    return m_recentWrong.size() < kWrongTriesPerMinute;
+    if (m_wrongForCode.count(peer) >= kWrongPerCodeFromOneAddress || m_wrongForCode.size() >= kWrongPerCode)
+        return Refusal::code;
+    const auto fromPeer = std::count_if(m_recentWrong.cbegin(), m_recentWrong.cend(),
+                                        [&peer](const Wrong &w) { return w.peer == peer; });
+    if (fromPeer >= kWrongPerMinuteFromOneAddress || m_recentWrong.size() >= kWrongPerMinute)
+        return Refusal::minute;
+    return Refusal::none;
 }
 
-bool PairingGuard::recordWrong(qint64 nowMs)
+bool PairingGuard::recordWrong(const QString &peer, qint64 nowMs)
 {
-    m_recentWrong.append(nowMs);
-    return ++m_wrongForCode >= kWrongTriesPerCode;
+    m_recentWrong.append(Wrong{nowMs, peer});
+    m_wrongForCode.append(peer);
+    return m_wrongForCode.size() >= kWrongPerCode;
 }
 
 } // namespace orvane

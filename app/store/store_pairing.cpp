@@ -13,9 +13,10 @@ const QString kNoActiveCode = QStringLiteral("No active code on the Mac.");
 const QString kCodeExpired = QStringLiteral("That code expired.");
 const QString kCodeMismatch = QStringLiteral("Code didn\u2019t match.");
 const QString kTooManyTries = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
+const QString kReplacedAfterWrongCodes = QStringLiteral("Someone entered wrong codes; here is a new one.");
 } // namespace
 
-PairingCode AppStore::generatePairingCode()
+PairingCode AppStore::_newPairingCode()
 {
     PairingCode code{PairingGuard::makeCode(), _now() + qint64(m_env.pairingLifetime.count())};
     pairing = code;
@@ -27,9 +28,19 @@ PairingCode AppStore::generatePairingCode()
     // Only a redraw: views compare expiresAt with the clock and show "expired".
     connect(pairingTimer, &QTimer::timeout, this, &AppStore::announce);
     pairingTimer->start(m_env.pairingLifetime);
+    return code;
+}
+
+PairingCode AppStore::generatePairingCode()
+{
+    const PairingCode code = _newPairingCode();
+    pairingNotice.clear();
     announce();
     return code;
 }
+
+void AppStore::openPairingView() { ++m_pairingViews; }
+void AppStore::closePairingView() { m_pairingViews = qMax(0, m_pairingViews - 1); }
 
 QString AppStore::pairingPayload() const
 {
@@ -39,21 +50,36 @@ QString AppStore::pairingPayload() const
            + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
 }
 
-PairOutcome AppStore::_handlePair(const QString &code, const Json &device)
+PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer)
 {
     const qint64 now = _now();
     if (!pairing)
         return {kNoActiveCode, false};
     if (pairing->expiresAt < now)
         return {kCodeExpired, false};
-    if (!m_pairingGuard.mayTry(now)) {
+    // An address past its budget is not compared at all, so it learns nothing and
+    // spends nothing of what the other addresses have left.
+    switch (m_pairingGuard.refusal(peer, now)) {
+    case PairingGuard::Refusal::none:
+        break;
+    case PairingGuard::Refusal::code:
+        qWarning().noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
+        return {kTooManyTries, false};
+    case PairingGuard::Refusal::minute:
         qWarning().noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
         return {kTooManyTries, false};
     }
     if (!PairingGuard::sameCode(code.trimmed(), pairing->code)) {
-        if (m_pairingGuard.recordWrong(now)) {
-            // Guessing is cut off: this code is spent, the views offer a new one.
+        if (m_pairingGuard.recordWrong(peer, now)) {
+            // Guessing is cut off: this code is spent. Whoever is showing it gets a new one.
+            qWarning().noquote() << "Pairing code retired after too many wrong codes";
             pairing.reset();
+            pairingNotice.clear();
+            if (m_pairingViews > 0) {
+                _newPairingCode();
+                pairingNotice = kReplacedAfterWrongCodes;
+                Q_EMIT pairingCodeReplaced();
+            }
             announce();
         }
         return {kCodeMismatch, false};
@@ -66,6 +92,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device)
                            .pairedAt = now, .lastSeenAt = now, .model = optionalTextOf(device, "model"),
                            .os = optionalTextOf(device, "os"), .macAddress = std::nullopt});
     pairing.reset(); // a code pairs one phone only
+    pairingNotice.clear();
     connectionStatus = QStringLiteral("connected");
     _changed();
     return {std::nullopt, true};

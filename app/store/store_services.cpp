@@ -72,7 +72,9 @@ QCoro::Task<> AppStore::_startMacServices()
         co_return;
 
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [this](const QString &code, const Json &device) { return _handlePair(code, device); };
+    callbacks.onPair = [this](const QString &code, const Json &device, const QString &peer) {
+        return _handlePair(code, device, peer);
+    };
     callbacks.onRun = [this](Json tile) { return _handleRun(std::move(tile)); };
     callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
         if (connected)

@@ -81,6 +81,7 @@ void StoreBridge::refresh()
         next.pairingCode = s.pairing ? s.pairing->code : QString();
         next.pairingExpiresAt = s.pairing ? s.pairing->expiresAt : 0;
         next.pairingPayload = s.pairingPayload();
+        next.pairingNotice = s.pairingNotice;
         next.hasSeenOnboarding = s.settings.hasSeenOnboarding;
         next.hasDevices = !s.devices.isEmpty();
         next.firstDeviceName = s.devices.isEmpty() ? QString() : s.devices.first().name;
@@ -166,6 +167,18 @@ void StoreBridge::completeOnboarding()
 void StoreBridge::generatePairingCode()
 {
     guarded("generatePairingCode", [&](AppStore &s) { s.generatePairingCode(); });
+}
+
+void StoreBridge::pairingViewOpened()
+{
+    if (m_store)
+        m_store->openPairingView();
+}
+
+void StoreBridge::pairingViewClosed()
+{
+    if (m_store)
+        m_store->closePairingView();
 }
 
 void StoreBridge::runTile(const QString &tileId)

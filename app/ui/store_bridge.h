@@ -38,6 +38,8 @@ class StoreBridge : public QObject {
     Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY stateChanged)       // "" without a code
     Q_PROPERTY(qint64 pairingExpiresAt READ pairingExpiresAt NOTIFY stateChanged) // 0 without a code
     Q_PROPERTY(QString pairingPayload READ pairingPayload NOTIFY stateChanged)
+    // Why the shown code replaced the one before (wrong codes were entered); "" otherwise.
+    Q_PROPERTY(QString pairingNotice READ pairingNotice NOTIFY stateChanged)
     Q_PROPERTY(bool hasSeenOnboarding READ hasSeenOnboarding NOTIFY stateChanged)
     Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY stateChanged)
     Q_PROPERTY(QString firstDeviceName READ firstDeviceName NOTIFY stateChanged) // "" without devices
@@ -74,6 +76,7 @@ public:
     QString pairingCode() const { return m_state.pairingCode; }
     qint64 pairingExpiresAt() const { return m_state.pairingExpiresAt; }
     QString pairingPayload() const { return m_state.pairingPayload; }
+    QString pairingNotice() const { return m_state.pairingNotice; }
     bool hasSeenOnboarding() const { return m_state.hasSeenOnboarding; }
     bool hasDevices() const { return m_state.hasDevices; }
     QString firstDeviceName() const { return m_state.firstDeviceName; }
@@ -103,6 +106,9 @@ public:
     Q_INVOKABLE void deleteTile(const QString &deckId, const QString &tileId);
     Q_INVOKABLE void completeOnboarding();
     Q_INVOKABLE void generatePairingCode();
+    // A view showing the code calls these as it opens and closes.
+    Q_INVOKABLE void pairingViewOpened();
+    Q_INVOKABLE void pairingViewClosed();
     // Phone: runs a tile of the store's decks; runFinished reports the outcome.
     Q_INVOKABLE void runTile(const QString &tileId);
     Q_INVOKABLE void reconnectPhone();
@@ -127,6 +133,7 @@ private:
         QString pairingCode;
         qint64 pairingExpiresAt = 0;
         QString pairingPayload;
+        QString pairingNotice;
         bool hasSeenOnboarding = false;
         bool hasDevices = false;
         QString firstDeviceName;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHostAddress>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -11,12 +12,6 @@
 
 namespace orvane::host {
 
-namespace {
-// A peer gets this long to send its request head.
-constexpr std::chrono::seconds kRequestLimit(5);
-// Connections beyond this are closed at once; paired viewers are a handful.
-constexpr size_t kMaxConnections = 64;
-} // namespace
 
 MJPEGServerError::MJPEGServerError(int code_, QString description_)
     : std::runtime_error(description_.toStdString()), code(code_), description(std::move(description_))
@@ -28,7 +23,10 @@ QString MJPEGServerError::toString() const
     return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(domain).arg(code).arg(description);
 }
 
-MJPEGServer::MJPEGServer(quint16 port) : m_port(port), m_queue(std::make_unique<SerialQueue>("orvane.mjpeg")) {}
+MJPEGServer::MJPEGServer(quint16 port, Limits limits)
+    : m_port(port), m_limits(limits), m_queue(std::make_unique<SerialQueue>("orvane.mjpeg"))
+{
+}
 
 MJPEGServer::~MJPEGServer()
 {
@@ -80,7 +78,7 @@ void MJPEGServer::start()
     socklen_t length = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
         m_port = ntohs(address.sin_port);
-    if (::listen(fd, 10) < 0) {
+    if (::listen(fd, 64) < 0) {
         ::close(fd);
         m_listenerSocket = -1;
         throw MJPEGServerError(-3, QStringLiteral("Failed to listen on port %1").arg(m_port));
@@ -106,15 +104,41 @@ void MJPEGServer::runServer()
             return;
         }
         const quint32 address = ntohl(peer.sin_addr.s_addr);
+        if (answeredAtAccept(fd, address))
+            continue;
         m_queue->submit([this, fd, address] { handleClient(fd, address); });
     }
+}
+
+bool MJPEGServer::answeredAtAccept(int fd, quint32 peer)
+{
+    {
+        std::lock_guard lock(m_clientLock);
+        if (m_allowed.contains(peer))
+            return false;
+    }
+    // Never a slot, a thread or a wait: peers that are not paired cannot crowd out those that are.
+    qInfo().noquote() << "MJPEGServer: stream refused to" << QHostAddress(peer).toString();
+    const QByteArray page = okPage();
+    ::send(fd, page.constData(), size_t(page.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    // Reading what already arrived lets the close end with a FIN, not a reset that
+    // could cost the peer the page; a few reads at most.
+    char buffer[4096];
+    for (int i = 0; i < 16 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {
+    }
+    ::close(fd);
+    return true;
 }
 
 void MJPEGServer::handleClient(int fd, quint32 peer)
 {
     std::lock_guard lock(m_clientLock);
     reapFinished();
-    if (!m_isRunning || m_clientConnections.size() >= kMaxConnections) {
+    const auto fromPeer = size_t(std::count_if(m_clientConnections.cbegin(), m_clientConnections.cend(),
+                                               [peer](const auto &c) { return c->peer() == peer; }));
+    if (!m_isRunning || m_clientConnections.size() >= m_limits.maxConnections
+        || fromPeer >= m_limits.maxConnectionsPerAddress) {
         ::close(fd);
         return;
     }
@@ -125,7 +149,7 @@ void MJPEGServer::handleClient(int fd, quint32 peer)
 
 void MJPEGServer::serve(StreamConnection &connection)
 {
-    const QByteArray head = connection.readRequestHead(kRequestLimit);
+    const QByteArray head = connection.readRequestHead(m_limits.requestLimit);
     bool allowed = false;
     {
         std::lock_guard lock(m_clientLock);
@@ -135,10 +159,10 @@ void MJPEGServer::serve(StreamConnection &connection)
     if (wantsStream && !allowed)
         qInfo().noquote() << "MJPEGServer: stream refused to" << QHostAddress(connection.peer()).toString();
     if (!wantsStream || !allowed) {
-        connection.sendAll(okPage());
+        connection.sendAll(okPage(), m_limits.stallLimit);
         return;
     }
-    if (!connection.sendAll(streamHeader()))
+    if (!connection.sendAll(streamHeader(), m_limits.stallLimit))
         return;
     {
         std::lock_guard lock(m_clientLock);
@@ -148,7 +172,7 @@ void MJPEGServer::serve(StreamConnection &connection)
         if (m_latestFrame)
             connection.offer(m_latestFrame);
     }
-    connection.pumpParts();
+    connection.pumpParts(m_limits.stallLimit);
 }
 
 void MJPEGServer::pushFrame(const QByteArray &jpeg)

@@ -6,7 +6,8 @@
 // thread so that a slow viewer only ever costs itself frames.
 //
 // Only peers on the allowed list (the addresses holding a paired link connection)
-// get the stream; others get the "OK" page. The list starts empty.
+// get the stream; others get the "OK" page as soon as they are accepted, before they
+// take a slot. The list starts empty.
 #include "host/plugins/serial_queue.h"
 #include "host/plugins/stream_connection.h"
 
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -32,12 +34,24 @@ struct MJPEGServerError : std::runtime_error {
     QString toString() const;
 };
 
+// Protection against misbehaving peers; tests shorten the times.
+struct MJPEGServerLimits {
+    // Connections at once (their request being read, or watching): from everyone, and from one address.
+    size_t maxConnections = 64;
+    size_t maxConnectionsPerAddress = 8;
+    // A peer gets this long to send its request head.
+    std::chrono::milliseconds requestLimit = std::chrono::seconds(5);
+    // A viewer that takes no frame for this long while one waits for it is dropped.
+    std::chrono::milliseconds stallLimit = std::chrono::seconds(10);
+};
+
 class MJPEGServer {
 public:
     static constexpr const char *boundary = "OrvaneFrame";
+    using Limits = MJPEGServerLimits;
 
     // `port` 0 lets the system choose. No socket is opened yet.
-    explicit MJPEGServer(quint16 port);
+    explicit MJPEGServer(quint16 port, Limits limits = {});
     ~MJPEGServer();
     MJPEGServer(const MJPEGServer &) = delete;
     MJPEGServer &operator=(const MJPEGServer &) = delete;
@@ -64,11 +78,14 @@ public:
 
 private:
     void runServer();
+    // On the listener thread: a peer not on the allowed list gets the "OK" page and is closed.
+    bool answeredAtAccept(int fd, quint32 peer);
     void handleClient(int fd, quint32 peer);
     void serve(StreamConnection &connection);
     void reapFinished(); // with m_clientLock held
 
     quint16 m_port;
+    const Limits m_limits;
     std::unique_ptr<SerialQueue> m_queue;
     int m_listenerSocket = -1;
     std::thread m_listenerThread;

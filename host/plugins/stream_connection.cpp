@@ -1,5 +1,6 @@
 #include "host/plugins/stream_connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
@@ -34,7 +35,6 @@ void StreamConnection::start(std::function<void(StreamConnection &)> body)
 
 QByteArray StreamConnection::readRequestHead(std::chrono::milliseconds limit, int maxBytes)
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + limit;
     QByteArray head;
     char buffer[4096];
@@ -58,33 +58,52 @@ QByteArray StreamConnection::readRequestHead(std::chrono::milliseconds limit, in
     return head;
 }
 
-bool StreamConnection::sendAll(const QByteArray &data)
+bool StreamConnection::sendAll(const QByteArray &data, std::chrono::milliseconds limit)
+{
+    return sendAllBy(data, Clock::now() + limit);
+}
+
+bool StreamConnection::sendAllBy(const QByteArray &data, Clock::time_point deadline)
 {
     qsizetype sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
+        const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += n;
             continue;
-        if (n <= 0)
+        }
+        if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
             return false;
-        sent += n;
+        // The peer's window is full: wait for room, but not past the deadline.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{m_fd, POLLOUT, 0};
+        if (::poll(&p, 1, int(std::min<qint64>(left, 1000))) < 0 && errno != EINTR)
+            return false;
     }
     return true;
 }
 
-void StreamConnection::pumpParts()
+void StreamConnection::pumpParts(std::chrono::milliseconds stallLimit)
 {
+    auto lastTaken = Clock::now();
     for (;;) {
         Part part;
+        Clock::time_point owedSince;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_closed || m_pending; });
             if (m_closed)
                 return;
             part = std::move(m_pending);
+            owedSince = m_pendingSince;
         }
-        if (!sendAll(*part))
+        // The clock runs from the later of the last part taken and the first part
+        // offered since: a still screen that offers nothing costs a viewer nothing.
+        if (!sendAllBy(*part, std::max(owedSince, lastTaken) + stallLimit))
             return;
+        lastTaken = Clock::now();
     }
 }
 
@@ -94,6 +113,8 @@ void StreamConnection::offer(Part part)
         std::lock_guard lock(m_mutex);
         if (m_closed)
             return;
+        if (!m_pending)
+            m_pendingSince = Clock::now();
         m_pending = std::move(part);
     }
     m_wake.notify_one();

@@ -2,7 +2,8 @@
 // One accepted socket of the MJPEG server, served on its own thread: it reads the
 // request head, and a viewer then sends the newest part it was offered. A viewer
 // holds at most one pending part: a newer offer replaces one not yet sent, so a
-// slow viewer gets fewer frames and nobody ever waits for it.
+// slow viewer gets fewer frames and nobody ever waits for it. A viewer that takes
+// no part for the stall limit while one waits for it is let go.
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
@@ -34,10 +35,12 @@ public:
     // On the connection's thread: the request head (up to the blank line, at most
     // `maxBytes`), whatever arrived when the limit passes or the peer stops sending.
     QByteArray readRequestHead(std::chrono::milliseconds limit, int maxBytes = 4096);
-    // On the connection's thread: sends everything; false once the peer is gone.
-    bool sendAll(const QByteArray &data);
-    // On the connection's thread: sends offered parts until closed or a send fails.
-    void pumpParts();
+    // On the connection's thread: sends everything; false once the peer is gone or
+    // when it has not taken it all within `limit`.
+    bool sendAll(const QByteArray &data, std::chrono::milliseconds limit);
+    // On the connection's thread: sends offered parts until closed, a send fails, or
+    // the peer takes no part for `stallLimit` while one waits for it.
+    void pumpParts(std::chrono::milliseconds stallLimit);
 
     // From any thread.
     void offer(Part part);
@@ -46,6 +49,9 @@ public:
     void markViewer() { m_viewer = true; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    bool sendAllBy(const QByteArray &data, Clock::time_point deadline);
+
     const int m_fd;
     const quint32 m_peer;
     std::thread m_thread;
@@ -55,6 +61,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Part m_pending;
+    Clock::time_point m_pendingSince; // when the viewer last went from owing nothing to owing a part
     bool m_closed = false;
 };
 

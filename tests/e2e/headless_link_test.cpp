@@ -1,6 +1,7 @@
 // The headless desktop program, driven over real sockets as a phone would.
 #include "orvane_process.h"
 #include "services/protocol.h"
+#include "support/source_relay.h"
 #include "support/test_support.h"
 #include "support/ws_peer.h"
 
@@ -146,7 +147,7 @@ TEST(HeadlessLink, PairsWithThePrintedCodeAndRunsStoredTiles)
     EXPECT_EQ(saved["activity"][1]["deviceName"], "Bea");
 }
 
-TEST(HeadlessLink, FifthWrongCodeRetiresIt)
+TEST(HeadlessLink, FiveWrongCodesShutOutOnlyThatAddress)
 {
     OrvaneProcess app;
     ASSERT_TRUE(app.start({"--headless", "--pair"}));
@@ -155,7 +156,12 @@ TEST(HeadlessLink, FifthWrongCodeRetiresIt)
     ASSERT_TRUE(peer->next("hello"));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(pair(*peer, wrongCodeFor(code))["error"], "Code didn’t match.");
-    EXPECT_EQ(pair(*peer, code)["error"], "No active code on the Mac.");
+    EXPECT_EQ(pair(*peer, code)["error"], "Too many wrong codes. Wait a minute and try again.");
+
+    PeerAt elsewhere(QHostAddress("127.0.0.2"), quint16(app.port()));
+    ASSERT_TRUE(elsewhere.open());
+    ASSERT_TRUE(elsewhere.peer.next("hello"));
+    EXPECT_EQ(pair(elsewhere.peer, code)["ok"], true);
 }
 
 TEST(HeadlessLink, FirstRunAndCorruptDocumentsServeTheTemplates)

@@ -5,11 +5,13 @@
 #include "stream_client.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,11 +51,15 @@ QByteArray noiseJpeg(int seed)
 }
 
 // A raw viewer that asks for the stream and then never reads.
-int stalledViewer(quint16 port)
+int stalledViewer(quint16 port, quint32 from = kLoopback)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int small = 4096;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(from);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -269,4 +275,102 @@ TEST_F(MjpegServerTest, SilentOrSlowRequestDoesNotHoldUpViewers)
     split.write("eam HTTP/1.1\r\n\r\n");
     split.flush();
     EXPECT_TRUE(waitForViewers(2));
+}
+
+TEST_F(MjpegServerTest, FloodsDoNotKeepAPairedViewerOut)
+{
+    server.setAllowedViewers({kLoopback, kLoopback2});
+    const quint32 stranger = 0x7f000003; // 127.0.0.3 and up, not paired
+    struct Case {
+        const char *name;
+        quint32 from;
+        int addresses; // from, from + 1, ...
+        int count;     // from each
+        bool stalledViewers; // ask for the stream and never read; otherwise send nothing at all
+    };
+    const Case cases[] = {
+        {"silent sockets from addresses that are not paired", stranger, 8, 8, false},
+        {"silent sockets from a paired address", kLoopback2, 1, 64, false},
+        {"stalled viewers from a paired address", kLoopback2, 1, 64, true},
+    };
+    const QByteArray frame = noiseJpeg(7);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> flood;
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < c.addresses * c.count; ++i) {
+            const quint32 from = c.from + quint32(i / c.count);
+            if (c.stalledViewers) {
+                flood.push_back(stalledViewer(server.port(), from));
+                continue;
+            }
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->bind(QHostAddress(from), 0);
+            silent.back()->connectToHost(QHostAddress::LocalHost, server.port());
+        }
+        test::spin(std::chrono::milliseconds(300));
+        for (int round = 0; round < 5; ++round) {
+            StreamClient viewer(server.port());
+            ASSERT_TRUE(viewer.connected());
+            server.pushFrame(frame);
+            EXPECT_TRUE(viewer.waitForParts(1, 5000)) << "round " << round;
+            EXPECT_FALSE(viewer.closedByPeer());
+        }
+        if (c.from == stranger) {
+            EXPECT_TRUE(test::waitUntil(
+                [&] {
+                    return std::all_of(silent.begin(), silent.end(),
+                                       [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+                },
+                std::chrono::seconds(2)))
+                << "strangers are answered and closed at once, not after the wait for their request";
+        }
+        for (int fd : flood)
+            ::close(fd);
+        silent.clear();
+        test::spin(std::chrono::milliseconds(200));
+    }
+}
+
+TEST(MjpegServerStall, ViewerThatTakesNoFrameIsDropped)
+{
+    struct Case {
+        const char *name;
+        bool reads;
+        bool framesArrive;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a viewer that reads", true, true, true},
+        {"a viewer that stopped reading", false, true, false},
+        {"a viewer of a still screen (nothing to take)", false, false, true},
+    };
+    const auto stallLimit = std::chrono::milliseconds(600);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MJPEGServer server(0, {.stallLimit = stallLimit});
+        server.start();
+        server.setAllowedViewers({kLoopback});
+        StreamClient other(server.port());
+        const int stalled = c.reads ? -1 : stalledViewer(server.port());
+        std::unique_ptr<StreamClient> reader = c.reads ? std::make_unique<StreamClient>(server.port()) : nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 2; }, std::chrono::seconds(5)));
+
+        // Far more than the socket buffers take, over several times the limit.
+        const QByteArray frame = noiseJpeg(3);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 4 * stallLimit.count()) {
+            if (c.framesArrive)
+                server.pushFrame(frame);
+            test::spin(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(server.viewerCount(), c.kept ? 2 : 1);
+        const QByteArray last = solidJpeg(Qt::green);
+        server.pushFrame(last);
+        EXPECT_TRUE(test::waitUntil([&] { return !other.parts().isEmpty() && other.parts().last() == last; }))
+            << "the other viewer keeps watching";
+        if (stalled >= 0)
+            ::close(stalled);
+    }
 }

@@ -13,11 +13,13 @@ StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from)
         if (error == QAbstractSocket::RemoteHostClosedError)
             m_closed = true;
     });
+    // Seen from the signal: a server that answers and closes at once may leave no
+    // moment in which the state reads "connected".
+    QObject::connect(m_socket.get(), &QTcpSocket::connected, [this] { m_connected = true; });
     m_socket->bind(from, 0);
     m_socket->connectToHost(QHostAddress::LocalHost, port);
-    m_connected = waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; },
-                            std::chrono::seconds(5));
-    if (m_connected && !request.isEmpty())
+    waitUntil([this] { return m_connected; }, std::chrono::seconds(5));
+    if (m_connected && m_socket->state() == QAbstractSocket::ConnectedState && !request.isEmpty())
         m_socket->write(request);
 }
 

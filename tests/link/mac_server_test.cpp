@@ -2,6 +2,7 @@
 #include "services/http_front_door.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
+#include "support/source_relay.h"
 #include "support/test_support.h"
 #include "support/ws_peer.h"
 
@@ -9,9 +10,11 @@
 #include <QTcpSocket>
 #include <QCoro/QCoroTimer>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 using namespace orvane;
 using namespace std::chrono_literals;
+using test::PeerAt;
 using test::WsPeer;
 
 namespace {
@@ -43,8 +46,9 @@ protected:
     void startServer(MacServerLimits limits, std::optional<QString> address = std::nullopt)
     {
         MacServer::Callbacks cb;
-        cb.onPair = [this](const QString &code, const Json &device) {
+        cb.onPair = [this](const QString &code, const Json &device, const QString &peer) {
             pairCalls++;
+            pairPeers.append(peer);
             if (code == "123456")
                 return PairOutcome{std::nullopt, true};
             return PairOutcome{QString::fromUtf8("Code didn’t match."), false};
@@ -86,11 +90,36 @@ protected:
     std::unique_ptr<MacServer> server;
     int port = 0;
     int pairCalls = 0;
+    QStringList pairPeers;
     int runCalls = 0;
     QList<QPair<bool, QString>> changes;
     QList<Json> remoteInputs;
     QList<bool> shareRequests;
 };
+
+QHostAddress loopback(int last) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(last)); }
+
+// A raw connection from `from` that sends `bytes` once connected.
+std::unique_ptr<QTcpSocket> rawFrom(const QHostAddress &from, int port, const QByteArray &bytes = {})
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(from, 0);
+    socket->connectToHost(QHostAddress::LocalHost, quint16(port));
+    // A refused socket may be reset before it is ever seen connected.
+    test::waitUntil([&] {
+        const auto state = socket->state();
+        return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+    }, 3s);
+    if (socket->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty())
+        socket->write(bytes);
+    return socket;
+}
+
+int stillOpen(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
+{
+    return int(std::count_if(sockets.begin(), sockets.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; }));
+}
 
 QByteArray httpGet(int port, const QByteArray &request)
 {
@@ -297,20 +326,161 @@ TEST(MacServerBind, FallsBackToTheNextPortAndFailsWhenNoneBinds)
 
 TEST_F(MacServerTest, SilentConnectionsCannotPileUp)
 {
-    // Peers that connect and never send a request head take a bounded number of slots.
+    // Peers that connect and never send a request head take a bounded number of slots:
+    // a share for each address, and a ceiling for all of them together.
     std::vector<std::unique_ptr<QTcpSocket>> silent;
-    for (int i = 0; i < HttpFrontDoor::kMaxPendingHeads; ++i) {
-        silent.push_back(std::make_unique<QTcpSocket>());
-        silent.back()->connectToHost(QHostAddress::LocalHost, quint16(port));
-        ASSERT_TRUE(silent.back()->waitForConnected(3000));
-    }
+    const int addresses = HttpFrontDoor::kMaxPendingHeads / HttpFrontDoor::kMaxPendingHeadsPerAddress;
+    for (int a = 0; a < addresses; ++a)
+        for (int i = 0; i < HttpFrontDoor::kMaxPendingHeadsPerAddress; ++i)
+            silent.push_back(rawFrom(loopback(10 + a), port));
     test::spin(200ms);
-    QTcpSocket extra;
-    extra.connectToHost(QHostAddress::LocalHost, quint16(port));
-    EXPECT_TRUE(test::waitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }, 3s));
+    EXPECT_EQ(stillOpen(silent), HttpFrontDoor::kMaxPendingHeads);
+    auto extra = rawFrom(loopback(10 + addresses), port);
+    EXPECT_TRUE(test::waitUntil([&] { return extra->state() == QAbstractSocket::UnconnectedState; }, 3s));
 
     // Once they go, the server serves again.
     silent.clear();
     test::spin(200ms);
     EXPECT_TRUE(httpGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").endsWith("Orvane companion is running."));
+}
+
+TEST_F(MacServerTest, UnfinishedHeadsFromOneAddressLeaveOthersServed)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 40; ++i)
+        flood.push_back(rawFrom(loopback(2), port, "GET / HTTP/1.1\r\n"));
+    EXPECT_TRUE(test::waitUntil([&] { return stillOpen(flood) == HttpFrontDoor::kMaxPendingHeadsPerAddress; }, 5s))
+        << stillOpen(flood);
+
+    auto phone = connectPeer(true); // from 127.0.0.1
+    EXPECT_TRUE(phone->isOpen());
+    EXPECT_TRUE(httpGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").endsWith("Orvane companion is running."));
+    PeerAt other(loopback(3), quint16(port));
+    ASSERT_TRUE(other.open());
+    EXPECT_TRUE(other.peer.next("hello"));
+}
+
+TEST_F(MacServerTest, UnpairedSlotsAreSharedAmongAddresses)
+{
+    const MacServerLimits limits;
+    // Opens `count` peers from 127.0.0.<address>; returns how many were greeted (the others are closed).
+    std::vector<std::unique_ptr<PeerAt>> idle;
+    auto openFrom = [&](int address, int count) {
+        int greeted = 0;
+        for (int i = 0; i < count; ++i) {
+            idle.push_back(std::make_unique<PeerAt>(loopback(address), quint16(port)));
+            WsPeer &p = idle.back()->peer;
+            idle.back()->open(2s);
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return !p.received.isEmpty() || p.socket.state() == QAbstractSocket::UnconnectedState; }, 3s));
+            greeted += p.next("hello", 0ms).has_value();
+        }
+        return greeted;
+    };
+    // One host takes its share and no more.
+    EXPECT_EQ(openFrom(2, limits.maxUnpaired), limits.maxUnpairedPerAddress);
+
+    // A phone elsewhere still reaches pairing; the server learns its address.
+    PeerAt phone(loopback(3), quint16(port));
+    ASSERT_TRUE(phone.open());
+    ASSERT_TRUE(phone.peer.next("hello"));
+    phone.peer.send(Msg::pair("123456", {{"name", "Ann"}}));
+    ASSERT_EQ((*phone.peer.next("pairResult"))["ok"], true);
+    EXPECT_EQ(pairPeers.last(), "127.0.0.3");
+
+    // The ceiling for all addresses together still holds; paired connections do not count.
+    int greeted = limits.maxUnpairedPerAddress;
+    for (int address = 4; greeted < limits.maxUnpaired; ++address)
+        greeted += openFrom(address, limits.maxUnpairedPerAddress);
+    EXPECT_EQ(greeted, limits.maxUnpaired);
+    EXPECT_EQ(openFrom(20, 1), 0);
+    phone.peer.send(Msg::ping());
+    EXPECT_TRUE(phone.peer.next("pong"));
+}
+
+TEST_F(MacServerTest, PeerThatStopsReadingIsDroppedAndOthersKeepTheirs)
+{
+    server.reset();
+    startServer({.maxQueuedBytes = 256 * 1024});
+    auto reader = connectPeer(true);
+    PeerAt sleeper(loopback(2), quint16(port));
+    ASSERT_TRUE(sleeper.open());
+    ASSERT_TRUE(sleeper.peer.next("hello"));
+    sleeper.peer.send(Msg::pair("123456", {{"name", "Bea"}}));
+    ASSERT_EQ((*sleeper.peer.next("pairResult"))["ok"], true);
+    ASSERT_EQ(server->pairedPeerAddresses().size(), 2);
+    sleeper.relay.stopReading();
+
+    // One message larger than the cap still goes out whole to a peer that reads.
+    server->broadcast(dumpJson(Msg::forceDeck(QString(1024 * 1024, QLatin1Char('b')))));
+    auto big = reader->next("forceDeck");
+    ASSERT_TRUE(big);
+    EXPECT_EQ((*big)["deckId"].get<std::string>().size(), 1024u * 1024u);
+
+    // What piles up behind the sleeper is capped: it is dropped long before 25 MB are sent.
+    const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
+    int sent = 0;
+    while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
+        server->broadcast(chunk);
+        ++sent;
+        ASSERT_TRUE(reader->next("forceDeck")) << "the reader gets every message";
+    }
+    std::printf("sleeper dropped after %d messages of 64 KiB\n", sent);
+    EXPECT_LT(sent, 400);
+    EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
+    sleeper.relay.resumeReading();
+    EXPECT_TRUE(sleeper.peer.waitClosed(10s));
+
+    reader->send(Msg::ping());
+    EXPECT_TRUE(reader->next("pong"));
+    EXPECT_TRUE(changes.size() >= 1 && changes.last().first) << "one phone is still connected";
+}
+
+TEST_F(MacServerTest, SlowPeerGetsTheNewestStateAndOneThatTakesNothingIsDropped)
+{
+    server.reset();
+    startServer({.socketWindowBytes = 64 * 1024, .maxQueuedBytes = 256 * 1024, .stalledTimeout = 3s});
+    auto reader = connectPeer(true);
+    PeerAt slow(loopback(2), quint16(port));
+    ASSERT_TRUE(slow.open());
+    ASSERT_TRUE(slow.peer.next("hello"));
+    slow.peer.send(Msg::pair("123456", {{"name", "Bea"}}));
+    ASSERT_EQ((*slow.peer.next("pairResult"))["ok"], true);
+
+    // 200 states of 64 KiB each, far past the cap: only the newest one waits, so the
+    // slow peer is not dropped, and it catches up with the newest state.
+    const QString pad(64 * 1024, QLatin1Char('p'));
+    auto state = [&](int n) { return dumpJson(Msg::liveData({{"n", QString::number(n)}, {"pad", pad}})); };
+    slow.relay.stopReading();
+    for (int n = 0; n < 200; ++n) {
+        server->broadcast(state(n));
+        ASSERT_TRUE(reader->next("liveData"));
+    }
+    server->broadcast(dumpJson(Msg::forceDeck("deck_last")));
+    EXPECT_EQ(server->pairedPeerAddresses().size(), 2);
+    slow.relay.resumeReading();
+    ASSERT_TRUE(slow.peer.next("forceDeck", 10s));
+    int states = 0;
+    std::string last;
+    for (const Json &m : slow.peer.received) {
+        if (m.value("type", "") == "liveData") {
+            ++states;
+            last = m["data"]["n"].get<std::string>();
+        }
+    }
+    std::printf("the slow peer got %d of 200 states\n", states);
+    EXPECT_EQ(last, "199");
+    EXPECT_LT(states, 200);
+
+    // Asleep for good: it takes nothing while messages wait, and is let go.
+    slow.relay.stopReading();
+    for (int n = 0; n < 200; ++n) {
+        server->broadcast(state(n));
+        ASSERT_TRUE(reader->next("liveData"));
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return server->pairedPeerAddresses() == QStringList{"127.0.0.1"}; }, 10s));
+    slow.relay.resumeReading();
+    EXPECT_TRUE(slow.peer.waitClosed(10s));
+    reader->send(Msg::ping());
+    EXPECT_TRUE(reader->next("pong"));
 }

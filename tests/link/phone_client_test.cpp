@@ -426,7 +426,7 @@ TEST_F(PhoneClientTest, DestroyingTheClientMidRequestIsSafe)
 TEST(PhoneClientWithMacServer, PairsAndRuns)
 {
     MacServer::Callbacks cb;
-    cb.onPair = [](const QString &code, const Json &) {
+    cb.onPair = [](const QString &code, const Json &, const QString &) {
         return code == kCode ? PairOutcome{std::nullopt, true} : PairOutcome{QStringLiteral("Wrong code"), false};
     };
     cb.onRun = [](Json tile) -> QCoro::Task<RunAnswer> {

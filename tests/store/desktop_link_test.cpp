@@ -1,6 +1,8 @@
 // The desktop store behind a real link server: pairing, runs, the change flow.
+#include "ids.h"
 #include "services/protocol.h"
 #include "store_fixture.h"
+#include "support/source_relay.h"
 #include "support/ws_peer.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,15 @@ protected:
         EXPECT_TRUE(peer->open(QString("ws://127.0.0.1:%1").arg(store->serverPort)));
         EXPECT_TRUE(peer->next("hello"));
         return peer;
+    }
+
+    // A phone at 127.0.0.<last>, greeted.
+    std::unique_ptr<PeerAt> connectFrom(int last)
+    {
+        auto phone = std::make_unique<PeerAt>(QHostAddress(QString("127.0.0.%1").arg(last)), quint16(store->serverPort));
+        EXPECT_TRUE(phone->open());
+        EXPECT_TRUE(phone->peer.next("hello"));
+        return phone;
     }
 
     Json pairWith(WsPeer &peer, const QString &code, const QString &name = "Ann")
@@ -135,26 +146,89 @@ TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneAndSyncsFirst)
     EXPECT_EQ((*sync)["activeDeckId"], "deck_a");
 }
 
-TEST_F(DesktopLinkTest, WrongCodesRetireTheCodeAndAreRateLimited)
+QString wrongFor(const QString &code) { return code == "111111" ? "222222" : "111111"; }
+const char *kTooMany = "Too many wrong codes. Wait a minute and try again.";
+
+TEST_F(DesktopLinkTest, WrongCodesFromOneAddressDoNotShutOutOthers)
 {
     start();
-    auto peer = connect();
     const QString code = store->generatePairingCode().code;
-    const QString wrong = code == "111111" ? "222222" : "111111";
+    auto guesser = connectFrom(2);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(pairWith(*peer, wrong)["error"], "Code didn’t match.");
-    EXPECT_EQ(pairWith(*peer, code)["error"], "No active code on the Mac.");
+        EXPECT_EQ(pairWith(guesser->peer, wrongFor(code))["error"], "Code didn’t match.");
+    // Past its share the guesser is not compared at all, not even with the right code.
+    EXPECT_EQ(pairWith(guesser->peer, wrongFor(code))["error"], kTooMany);
+    EXPECT_EQ(pairWith(guesser->peer, code)["error"], kTooMany);
+    auto phone = connectFrom(3);
+    EXPECT_EQ(pairWith(phone->peer, code)["ok"], true);
 
-    // Five more wrong tries on a fresh code: ten in the minute, then nothing is checked.
-    const QString fresh = store->generatePairingCode().code;
-    const QString wrong2 = fresh == "111111" ? "222222" : "111111";
-    for (int i = 0; i < 4; ++i)
-        pairWith(*peer, wrong2);
+    // Ten a minute from one address, whatever the code.
+    const QString second = store->generatePairingCode().code;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pairWith(guesser->peer, wrongFor(second))["error"], "Code didn’t match.");
     const QString third = store->generatePairingCode().code;
-    pairWith(*peer, third == "111111" ? "222222" : "111111");
-    const Json limited = pairWith(*peer, third);
-    EXPECT_EQ(limited["ok"], false);
-    EXPECT_EQ(limited["error"], "Too many wrong codes. Wait a minute and try again.");
+    EXPECT_EQ(pairWith(guesser->peer, third)["error"], kTooMany);
+    EXPECT_EQ(pairWith(connectFrom(4)->peer, third)["ok"], true);
+}
+
+TEST_F(DesktopLinkTest, PhonesPairDuringAWrongCodeStorm)
+{
+    start();
+    auto guesser = connectFrom(2);
+    QTimer storm;
+    storm.callOnTimeout([&] { guesser->peer.send(Msg::pair("000000", {{"name", "Eve"}})); });
+    storm.start(100);
+    int paired = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QString code = store->generatePairingCode().code;
+        spin(300ms); // the storm hits this code meanwhile
+        auto phone = connectFrom(10 + i);
+        paired += pairWith(phone->peer, code, QString("Phone %1").arg(i))["ok"] == true;
+    }
+    storm.stop();
+    EXPECT_EQ(paired, 6);
+    int refused = 0;
+    for (const Json &answer : guesser->peer.received)
+        refused += answer.value("error", "") == kTooMany;
+    EXPECT_GT(refused, 0) << "the storm ran past its share";
+}
+
+TEST_F(DesktopLinkTest, TwentyWrongCodesRetireTheCode)
+{
+    for (const bool viewOpen : {false, true}) {
+        SCOPED_TRACE(viewOpen ? "a pairing view is open" : "no pairing view");
+        store.reset();
+        start();
+        if (viewOpen)
+            store->openPairingView();
+        int replaced = 0;
+        QObject::connect(store.get(), &AppStore::pairingCodeReplaced, [&] { ++replaced; });
+        const QString code = store->generatePairingCode().code;
+        std::vector<std::unique_ptr<PeerAt>> guessers;
+        for (int a = 0; a < 4; ++a) {
+            guessers.push_back(connectFrom(10 + a));
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(pairWith(guessers.back()->peer, wrongFor(code))["error"], "Code didn’t match.");
+        }
+        auto phone = connectFrom(20);
+        if (!viewOpen) {
+            EXPECT_FALSE(store->pairing);
+            EXPECT_EQ(pairWith(phone->peer, code)["error"], "No active code on the Mac.");
+            EXPECT_EQ(replaced, 0);
+            continue;
+        }
+        // The view gets a fresh code at once, and the user is told why.
+        ASSERT_TRUE(store->pairing);
+        EXPECT_EQ(replaced, 1);
+        EXPECT_EQ(store->pairingNotice, "Someone entered wrong codes; here is a new one.");
+        EXPECT_GT(store->pairing->expiresAt, _now() + 60'000);
+        if (store->pairing->code != code) {
+            EXPECT_EQ(pairWith(*connect(), code)["error"], "Code didn’t match.");
+        }
+        EXPECT_EQ(pairWith(phone->peer, store->pairing->code)["ok"], true);
+        EXPECT_TRUE(store->pairingNotice.isEmpty());
+        store->closePairingView();
+    }
 }
 
 TEST_F(DesktopLinkTest, RunsUseTheDesktopsOwnTileAndAreLogged)

@@ -105,6 +105,38 @@ TEST(Views, WelcomeScreenMakesAPairingCodeAndShowsItsQrCode)
     EXPECT_TRUE(waitUntil([&] { return findItem(*view, "macShellContent") != nullptr; }));
 }
 
+TEST(Views, WelcomeScreenShowsANewCodeAfterWrongCodes)
+{
+    UiStoreFixture f;
+    f.storeDocument(uiDocument(true));
+    auto store = f.makeStore(true);
+    auto view = showRootView(store.get(), true, {900, 720});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return store->pairing.has_value(); }));
+
+    // Twenty wrong codes from four addresses retire the code the screen shows.
+    auto retire = [&](int subnet) {
+        const QString wrong = store->pairing->code == "111111" ? "222222" : "111111";
+        for (int a = 0; a < 4; ++a)
+            for (int i = 0; i < 5; ++i)
+                store->_handlePair(wrong, Json{{"name", "Eve"}}, QString("10.0.%1.%2").arg(subnet).arg(a));
+    };
+    retire(0);
+    ASSERT_TRUE(store->pairing) << "the open screen gets a new code at once";
+    QQuickItem *notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = findItem(*view, "pairingNotice")) && notice->isVisible(); }));
+    EXPECT_EQ(notice->property("text").toString(), "Someone entered wrong codes; here is a new one.");
+    EXPECT_EQ(findItem(*view, "pairingQr")->property("text").toString(), store->pairingPayload());
+
+    // A phone pairs and the screen closes: a code left behind is retired, not replaced.
+    ASSERT_TRUE(store->_handlePair(store->pairing->code, Json{{"name", "Pixel"}}, "10.0.9.9").ok);
+    ASSERT_TRUE(waitUntil([&] { return findItem(*view, "macShellContent") != nullptr; }));
+    spin(std::chrono::milliseconds(100));
+    store->generatePairingCode();
+    retire(1);
+    EXPECT_FALSE(store->pairing);
+}
+
 TEST(Views, DesktopShellCallsStoreOperations)
 {
     UiStoreFixture f;
