@@ -8,7 +8,7 @@ using Refusal = PairingGuard::Refusal;
 
 namespace {
 
-QString peer(int n) { return QStringLiteral("10.0.0.%1").arg(n); }
+QString peer(int n) { return QStringLiteral("127.0.0.%1").arg(n); }
 
 // `count` wrong tries from `who` at `atMs`, each one checked first as the store does.
 // Returns how many were taken (compared); stops at the first refusal.

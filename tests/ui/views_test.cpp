@@ -119,7 +119,7 @@ TEST(Views, WelcomeScreenShowsANewCodeAfterWrongCodes)
         const QString wrong = store->pairing->code == "111111" ? "222222" : "111111";
         for (int a = 0; a < 4; ++a)
             for (int i = 0; i < 5; ++i)
-                store->_handlePair(wrong, Json{{"name", "Eve"}}, QString("10.0.%1.%2").arg(subnet).arg(a));
+                store->_handlePair(wrong, Json{{"name", "Eve"}}, QString("127.0.%1.%2").arg(subnet).arg(a));
     };
     retire(0);
     ASSERT_TRUE(store->pairing) << "the open screen gets a new code at once";
@@ -129,7 +129,7 @@ TEST(Views, WelcomeScreenShowsANewCodeAfterWrongCodes)
     EXPECT_EQ(findItem(*view, "pairingQr")->property("text").toString(), store->pairingPayload());
 
     // A phone pairs and the screen closes: a code left behind is retired, not replaced.
-    ASSERT_TRUE(store->_handlePair(store->pairing->code, Json{{"name", "Pixel"}}, "10.0.9.9").ok);
+    ASSERT_TRUE(store->_handlePair(store->pairing->code, Json{{"name", "Pixel"}}, "127.0.9.9").ok);
     ASSERT_TRUE(waitUntil([&] { return findItem(*view, "macShellContent") != nullptr; }));
     spin(std::chrono::milliseconds(100));
     store->generatePairingCode();
