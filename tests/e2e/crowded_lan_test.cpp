@@ -28,21 +28,6 @@ const char *kWrongCodesNotice = "Someone entered wrong codes; here is a new one.
 QHostAddress host(int last) { return QHostAddress(QString("127.0.0.%1").arg(last)); }
 QString wrongFor(const QString &code) { return code == "111111" ? "222222" : "111111"; }
 
-std::unique_ptr<QTcpSocket> rawFrom(const QHostAddress &from, int port, const QByteArray &bytes = {})
-{
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->bind(from, 0);
-    socket->connectToHost(QHostAddress::LocalHost, quint16(port));
-    // A refused socket may be reset before it is ever seen connected.
-    waitUntil([&] {
-        const auto state = socket->state();
-        return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
-    }, 3s);
-    if (socket->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty())
-        socket->write(bytes);
-    return socket;
-}
-
 // A greeted phone at 127.0.0.<last>.
 std::unique_ptr<PeerAt> phoneAt(int last, const OrvaneProcess &app)
 {

@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 using test::PeerAt;
 using test::WsPeer;
 
+using orvane::test::rawFrom;
+
 namespace {
 
 QCoro::Task<RunAnswer> answerAfter(Json tile)
@@ -98,22 +100,6 @@ protected:
 };
 
 QHostAddress loopback(int last) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(last)); }
-
-// A raw connection from `from` that sends `bytes` once connected.
-std::unique_ptr<QTcpSocket> rawFrom(const QHostAddress &from, int port, const QByteArray &bytes = {})
-{
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->bind(from, 0);
-    socket->connectToHost(QHostAddress::LocalHost, quint16(port));
-    // A refused socket may be reset before it is ever seen connected.
-    test::waitUntil([&] {
-        const auto state = socket->state();
-        return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
-    }, 3s);
-    if (socket->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty())
-        socket->write(bytes);
-    return socket;
-}
 
 int stillOpen(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
 {

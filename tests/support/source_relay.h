@@ -16,6 +16,10 @@
 
 namespace orvane::test {
 
+// A raw connection from the loopback address `from` to the server on 127.0.0.1 that
+// sends `bytes` once connected; a connection the server refuses comes back unconnected.
+std::unique_ptr<QTcpSocket> rawFrom(const QHostAddress &from, int port, const QByteArray &bytes = {});
+
 class SourceRelay : public QObject {
     Q_OBJECT
 public:
