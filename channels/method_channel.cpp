@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <optional>
 
 namespace orvane::channels {
+
+Q_LOGGING_CATEGORY(lcChannels, "orvane.channels")
 
 namespace {
 
@@ -96,7 +99,7 @@ struct MethodResult::State {
     {
         if (!answered.exchange(true))
             return true;
-        qWarning().noquote() << QStringLiteral("Channel %1: a second answer to \"%2\" was ignored").arg(channel, method);
+        qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: a second answer to \"%2\" was ignored").arg(channel, method);
         return false;
     }
 
@@ -129,7 +132,7 @@ void MethodResult::success(const QVariant &value) const
         reply.kind = ChannelMessenger::Reply::Value;
         reply.value = std::move(encoded.bytes);
     } else {
-        qWarning().noquote() << QStringLiteral("Channel %1: the answer to \"%2\" cannot be sent: %3")
+        qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: the answer to \"%2\" cannot be sent: %3")
                                     .arg(m_state->channel, m_state->method, encoded.error);
         reply.kind = ChannelMessenger::Reply::Error;
         reply.code = QStringLiteral("ENCODING_ERROR");
@@ -151,7 +154,7 @@ void MethodResult::error(const QString &code, const QString &message, const QVar
         if (encoded.ok())
             reply.details = std::move(encoded.bytes);
         else
-            qWarning().noquote() << QStringLiteral("Channel %1: error details of \"%2\" dropped: %3")
+            qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: error details of \"%2\" dropped: %3")
                                         .arg(m_state->channel, m_state->method, encoded.error);
     }
     m_state->deliver(std::move(reply));

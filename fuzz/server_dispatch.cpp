@@ -1,5 +1,6 @@
 // libFuzzer target: each input is one text frame sent by a paired phone to a real
-// link server on loopback, whose callbacks are fakes. After every frame a ping must
+// link server on loopback, whose handlers are fakes that read each message as the
+// store's do. After every frame a ping must
 // still be answered: nothing a peer sends may crash the server or wedge its link.
 #include "services/mac_server.h"
 #include "services/protocol.h"
@@ -36,10 +37,17 @@ bool spinUntil(const std::function<bool()> &done, int limitMs = 5000)
     return true;
 }
 
-QCoro::Task<RunAnswer> fakeRun(Json tile)
+QCoro::Task<MacServer::Reply> fakeRun(Json message)
 {
-    const Tile t = Tile::fromJson(tile); // throws for tiles that do not decode, as the store does
-    co_return RunAnswer{QString::fromLatin1("ran"), QString::fromLatin1("success"), t.id};
+    const RunRequest run = readRun(message);
+    const Tile t = Tile::fromJson(run.tile); // throws for tiles that do not decode, as the store does
+    co_return dumpJson(Msg::result(run.requestId, t.id, QString::fromLatin1("success"), QString::fromLatin1("ran")));
+}
+
+MacServer::Reply fakeAppIcon(const Json &message)
+{
+    const AppIconRequest request = readGetAppIcon(message);
+    return dumpJson(Msg::appIconResult(request.requestId, request.appPath, std::nullopt));
 }
 
 void connectPhone()
@@ -71,16 +79,30 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         return code == QLatin1String("123456") ? PairOutcome{std::nullopt, true}
                                                : PairOutcome{QString::fromLatin1("Code didn’t match."), false};
     };
-    cb.onRun = fakeRun;
     cb.onConnectionChanged = [](bool, std::optional<QString>) {};
-    cb.onRequestSync = [](MacServer::Connection c) { harness->server->sendTo(c, dumpJson(Msg::deckSync({}, {}))); };
-    cb.onScreenShare = [](bool) {};
-    cb.onRemoteInput = [](const Json &m) {
-        readRemoteClick(m);
-        readRemoteText(m);
-    };
-    cb.appIcon = [](QString) -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; };
     harness->server = std::make_unique<MacServer>(QStringLiteral("Fuzz"), std::nullopt, cb, QList<quint16>{0});
+    MacServer &server = *harness->server;
+    server.handle(MsgType::run, fakeRun);
+    server.handle(MsgType::getAppIcon, [](Json m) { return MacServer::replyNow(fakeAppIcon(m)); });
+    server.handle(MsgType::requestSync, [](Json) { return MacServer::replyNow(dumpJson(Msg::deckSync({}, {}))); });
+    server.handle(MsgType::requestScreenShare, [](Json) { return MacServer::replyNow(); });
+    server.handle(MsgType::stopScreenShare, [](Json) { return MacServer::replyNow(); });
+    server.handle(MsgType::remoteClick, [](Json m) {
+        (void)readRemoteClick(m);
+        return MacServer::replyNow();
+    });
+    server.handle(MsgType::remoteScroll, [](Json m) {
+        (void)readRemoteScroll(m);
+        return MacServer::replyNow();
+    });
+    server.handle(MsgType::remoteMove, [](Json m) {
+        (void)readRemoteMove(m);
+        return MacServer::replyNow();
+    });
+    server.handle(MsgType::remoteText, [](Json m) {
+        (void)readRemoteText(m);
+        return MacServer::replyNow();
+    });
     bool started = false;
     QCoro::connect(harness->server->start(), harness->server.get(), [&](int) { started = true; });
     spinUntil([&] { return started; });

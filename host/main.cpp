@@ -2,6 +2,7 @@
 #include "cli_options.h"
 #include "desktop_window.h"
 #include "headless.h"
+#include "logging.h"
 #include "phone_window.h"
 #include "ui/env_asset.h"
 
@@ -14,6 +15,7 @@ using namespace orvane;
 
 int main(int argc, char **argv)
 {
+    useConsolePattern();
     // A desktop without a display still runs: draw offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

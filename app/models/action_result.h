@@ -6,6 +6,9 @@
 
 namespace orvane {
 
+// The activity log keeps this many entries, newest first.
+inline constexpr qsizetype kActivityLimit = 60;
+
 struct ActionResult {
     QString id;
     QString tileId;

@@ -1,5 +1,7 @@
 #include "models/deck.h"
 
+#include "logging.h"
+
 #include <QDebug>
 
 namespace orvane {
@@ -36,7 +38,7 @@ Deck Deck::fromJson(const Json &json)
             try {
                 d.tiles.append(Tile::fromJson(element));
             } catch (const std::exception &e) {
-                qWarning().noquote() << "Skipping corrupt tile: " + QString::fromUtf8(e.what());
+                qCWarning(lcModel).noquote() << "Skipping corrupt tile: " + QString::fromUtf8(e.what());
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "services/mac_server.h"
+#include "services/app_icon_lookup.h"
 
 #include "channels/channel_names.h"
 #include "channels/method_channel.h"

@@ -1,5 +1,6 @@
 #include "services/mac_server.h"
 
+#include "logging.h"
 #include "services/http_front_door.h"
 #include "services/protocol.h"
 
@@ -25,7 +26,7 @@ QStringView stateKind(const QString &text)
     if (!text.startsWith(prefix))
         return {};
     const QStringView kind = QStringView(text).sliced(prefix.size()).left(8);
-    const bool whole = kind == u"deckSync" || kind == u"liveData";
+    const bool whole = kind == MsgType::deckSync || kind == MsgType::liveData;
     return whole && text.size() > prefix.size() + 8 && text.at(prefix.size() + 8) == QLatin1Char('"') ? kind
                                                                                                        : QStringView();
 }
@@ -43,9 +44,11 @@ MacServer::MacServer(QString macName, std::optional<QString> macAddress, Callbac
     : QObject(parent), m_macName(std::move(macName)), m_macAddress(std::move(macAddress)),
       m_callbacks(std::move(callbacks)), m_ports(std::move(ports)), m_limits(limits)
 {
-    if (!m_callbacks.appIcon)
-        m_callbacks.appIcon = [](QString appPath) { return appIconFromHost(std::move(appPath)); };
 }
+
+QCoro::Task<MacServer::Reply> MacServer::replyNow(Reply reply) { co_return reply; }
+
+void MacServer::handle(QLatin1String type, Handler handler) { m_handlers.insert(QString(type), std::move(handler)); }
 
 MacServer::~MacServer()
 {
@@ -87,9 +90,9 @@ void MacServer::_handle(QWebSocket *socket)
     const bool full = unpairedCount() >= m_limits.maxUnpaired;
     if (full || unpairedCount(socket->peerAddress()) >= m_limits.maxUnpairedPerAddress) {
         if (full)
-            qInfo().noquote() << "Refusing link connection: too many unpaired connections";
+            qCInfo(lcLink).noquote() << "Refusing link connection: too many unpaired connections";
         else
-            qInfo().noquote() << "Refusing link connection: too many unpaired connections from" << peerIpv4(socket);
+            qCInfo(lcLink).noquote() << "Refusing link connection: too many unpaired connections from" << peerIpv4(socket);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unpaired connections"));
         socket->deleteLater();
         return;
@@ -153,34 +156,33 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
     if (!client)
         co_return;
     const QString &type = incoming->type;
-    const Json &msg = incoming->body;
-
-    if (type == QLatin1String("ping")) {
+    if (type == MsgType::ping) {
         sendTo(socket, dumpJson(Msg::pong()));
         co_return;
     }
-    if (type == QLatin1String("pair")) {
-        handlePair(socket, msg);
+    if (type == MsgType::pair) {
+        handlePair(socket, incoming->body);
         co_return;
     }
-    if (!client->paired)
-        co_return; // nothing else is honoured before pairing
+    if (client->paired) // nothing else is honoured before pairing
+        co_await dispatch(socket, type, std::move(incoming->body));
+}
 
-    if (type == QLatin1String("run")) {
-        co_await handleRun(socket, msg);
-    } else if (type == QLatin1String("getAppIcon")) {
-        co_await handleAppIcon(socket, msg);
-    } else if (type == QLatin1String("requestSync")) {
-        if (m_callbacks.onRequestSync)
-            m_callbacks.onRequestSync(socket);
-    } else if (type == QLatin1String("requestScreenShare") || type == QLatin1String("stopScreenShare")) {
-        if (m_callbacks.onScreenShare)
-            m_callbacks.onScreenShare(type == QLatin1String("requestScreenShare"));
-    } else if (type == QLatin1String("remoteClick") || type == QLatin1String("remoteScroll")
-               || type == QLatin1String("remoteMove") || type == QLatin1String("remoteText")) {
-        if (m_callbacks.onRemoteInput)
-            m_callbacks.onRemoteInput(msg);
+QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Json msg)
+{
+    const auto entry = m_handlers.constFind(type);
+    if (entry == m_handlers.cend())
+        co_return;
+    const Handler handler = *entry; // the table may change while this one waits
+    QPointer<MacServer> self(this);
+    Reply reply;
+    try {
+        reply = co_await handler(std::move(msg));
+    } catch (const std::exception &) {
+        co_return; // e.g. a tile that does not decode: no answer
     }
+    if (reply && self && socket)
+        sendTo(socket, *reply);
 }
 
 void MacServer::handlePair(QWebSocket *socket, const Json &msg)
@@ -197,36 +199,6 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
     sendTo(socket, dumpJson(Msg::pairResult(outcome.ok, outcome.error, m_macName, m_macAddress)));
     if (outcome.ok && m_callbacks.onConnectionChanged)
         m_callbacks.onConnectionChanged(true, deviceName(request->device));
-}
-
-QCoro::Task<> MacServer::handleRun(QPointer<QWebSocket> socket, Json msg)
-{
-    if (!m_callbacks.onRun)
-        co_return;
-    RunRequest request = readRun(msg);
-    QPointer<MacServer> self(this);
-    RunAnswer answer;
-    try {
-        answer = co_await m_callbacks.onRun(request.tile);
-    } catch (const std::exception &e) {
-        co_return; // a tile that does not decode gets no answer
-    }
-    if (self && socket)
-        sendTo(socket, dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message)));
-}
-
-QCoro::Task<> MacServer::handleAppIcon(QPointer<QWebSocket> socket, Json msg)
-{
-    AppIconRequest request = readGetAppIcon(msg);
-    QPointer<MacServer> self(this);
-    std::optional<QByteArray> bytes;
-    try {
-        bytes = co_await m_callbacks.appIcon(request.appPath);
-    } catch (...) {
-        bytes.reset();
-    }
-    if (self && socket)
-        sendTo(socket, dumpJson(Msg::appIconResult(request.requestId, request.appPath, bytes)));
 }
 
 void MacServer::broadcast(const QString &text)
@@ -294,7 +266,7 @@ void MacServer::flushWaiting(QWebSocket *socket)
 
 void MacServer::cutOff(QWebSocket *socket, const char *why)
 {
-    qInfo().noquote() << "Dropping link connection from" << peerIpv4(socket) << "-" << why;
+    qCInfo(lcLink).noquote() << "Dropping link connection from" << peerIpv4(socket) << "-" << why;
     // Callers may be walking the list of clients: the socket is cut off now (aborting
     // discards what it holds) and taken out of the list once they are done.
     socket->disconnect(this);

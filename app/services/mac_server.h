@@ -1,11 +1,12 @@
 #pragma once
 // The desktop's end of the link: WebSocket connections from phones on one port that
 // also answers plain HTTP, a "hello" greeting, the pairing gate, and dispatch of each
-// message to the store's callbacks.
+// paired phone's message to the handler registered for its type.
 #include "models/json.h"
 #include "models/outcomes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -50,19 +51,21 @@ public:
     using Connection = QWebSocket *;
     using Limits = MacServerLimits;
 
+    // The connection mechanics the store decides on: the pairing gate and the link state.
     struct Callbacks {
         // `peer`: the IPv4 text of the phone's address.
         std::function<PairOutcome(const QString &code, const Json &device, const QString &peer)> onPair;
-        // Throws when the tile does not decode: nothing is answered then.
-        std::function<QCoro::Task<RunAnswer>(Json tile)> onRun;
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
-        std::function<void(Connection)> onRequestSync;
-        std::function<void(bool wanted)> onScreenShare;
-        std::function<void(const Json &message)> onRemoteInput;
-        // PNG bytes of an application's icon; none when there is none. Defaults to the
-        // host's "orvane/app_icon" channel.
-        std::function<QCoro::Task<std::optional<QByteArray>>(QString appPath)> appIcon;
     };
+
+    // What a message gets back: one encoded message for the phone that sent it, or none.
+    using Reply = std::optional<QString>;
+    // Handles one message from a paired phone. Each frame runs on its own, so a handler
+    // that waits holds back no other; its reply goes to the sender if still connected.
+    // A handler that throws sends nothing. Keep handlers plain functions that return a
+    // member coroutine (or replyNow): a lambda coroutine's captures die with the table.
+    using Handler = std::function<QCoro::Task<Reply>(Json message)>;
+    static QCoro::Task<Reply> replyNow(Reply reply = std::nullopt);
 
     MacServer(QString macName, std::optional<QString> macAddress, Callbacks callbacks,
               QList<quint16> ports = {kLinkPort, 0}, Limits limits = {}, QObject *parent = nullptr);
@@ -77,6 +80,10 @@ public:
     void broadcast(const QString &text);
     void sendTo(Connection connection, const QString &text);
     bool hasClients() const;
+
+    // The handler for messages of `type` from paired phones ("ping" and "pair" are the
+    // server's own). Messages of a type without a handler are ignored.
+    void handle(QLatin1String type, Handler handler);
 
     int port() const { return m_port; }
     const QString &macName() const { return m_macName; }
@@ -100,8 +107,7 @@ private:
     void _drop(QWebSocket *socket);
     QCoro::Task<> onMessage(QPointer<QWebSocket> socket, QString frame);
     void handlePair(QWebSocket *socket, const Json &msg);
-    QCoro::Task<> handleRun(QPointer<QWebSocket> socket, Json msg);
-    QCoro::Task<> handleAppIcon(QPointer<QWebSocket> socket, Json msg);
+    QCoro::Task<> dispatch(QPointer<QWebSocket> socket, QString type, Json msg);
     Client *find(QWebSocket *socket);
     // Unpaired connections, all of them or those from one address.
     int unpairedCount(const std::optional<QHostAddress> &from = std::nullopt) const;
@@ -115,6 +121,7 @@ private:
     QString m_macName;
     std::optional<QString> m_macAddress;
     Callbacks m_callbacks;
+    QHash<QString, Handler> m_handlers;
     QList<quint16> m_ports;
     Limits m_limits;
     int m_port = kLinkPort;
@@ -122,12 +129,5 @@ private:
     QWebSocketServer *m_ws = nullptr;
     QList<Client> clients;
 };
-
-// The PNG of an application's icon through the host's "orvane/app_icon" channel.
-namespace channels {
-class ChannelMessenger;
-}
-// `messenger` null: the process's messenger.
-QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath, channels::ChannelMessenger *messenger = nullptr);
 
 } // namespace orvane

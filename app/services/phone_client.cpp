@@ -46,8 +46,8 @@ const auto kSocketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::e
 
 struct PhoneClient::Private {
     PhoneClient *q;
-    PhoneClientCallbacks callbacks;
     PhoneClientTimeouts timeouts;
+    QHash<QString, PhoneClient::Handler> handlers;
 
     QPointer<QWebSocket> channel;
     QList<QMetaObject::Connection> frameListener;
@@ -102,8 +102,7 @@ struct PhoneClient::Private {
         channel = nullptr;
         socket->abort();
         socket->deleteLater();
-        if (callbacks.onDisconnected)
-            callbacks.onDisconnected();
+        Q_EMIT q->disconnected();
     }
 
     void _onData(const QString &frame)
@@ -114,41 +113,21 @@ struct PhoneClient::Private {
         const QString &type = incoming->type;
         const Json &msg = incoming->body;
 
-        if (type == QLatin1String("hello")) {
-            auto hello = readHello(msg);
-            q->macName = hello.name;
-            if (callbacks.onHello)
-                callbacks.onHello(hello.name, hello.macAddress);
-        } else if (type == QLatin1String("pairResult")) {
+        if (type == MsgType::pairResult) {
             auto result = readPairResult(msg);
             q->macName = result.name.value_or(q->macName);
             if (pairWaiter) {
                 pairWaiter->complete(ConnectOutcome{result.error, result.macAddress, q->macName, result.ok});
                 pairWaiter.reset();
             }
-        } else if (type == QLatin1String("deckSync")) {
-            if (auto sync = readDeckSync(msg); sync && callbacks.onDeckSync)
-                callbacks.onDeckSync(sync->decks, sync->activeDeckId);
-        } else if (type == QLatin1String("forceDeck")) {
-            if (callbacks.onForceDeck)
-                callbacks.onForceDeck(readForceDeck(msg));
-        } else if (type == QLatin1String("liveData")) {
-            if (auto data = readLiveData(msg); data && callbacks.onLiveData)
-                callbacks.onLiveData(*data);
-        } else if (type == QLatin1String("screenShareStarted")) {
-            if (auto started = readScreenShareStarted(msg); started && callbacks.onScreenShareStarted)
-                callbacks.onScreenShareStarted(started->port, started->width, started->height);
-        } else if (type == QLatin1String("screenShareStopped")) {
-            if (callbacks.onScreenShareStopped)
-                callbacks.onScreenShareStopped();
-        } else if (type == QLatin1String("result")) {
+        } else if (type == MsgType::result) {
             auto result = readResult(msg);
             if (auto it = pendingRuns.find(result.requestId); it != pendingRuns.end()) {
                 auto waiter = *it;
                 pendingRuns.erase(it);
                 waiter.complete(ActionOutcome{result.message, result.status});
             }
-        } else if (type == QLatin1String("appIconResult")) {
+        } else if (type == MsgType::appIconResult) {
             auto result = readAppIconResult(msg);
             if (!result)
                 return;
@@ -157,16 +136,25 @@ struct PhoneClient::Private {
                 pendingIcons.erase(it);
                 waiter.complete(result->iconBytes);
             }
-        } else if (type == QLatin1String("ping")) {
+        } else if (type == MsgType::ping) {
             q->_send(Msg::pong());
+        } else {
+            if (type == MsgType::hello)
+                q->macName = readHello(msg).name;
+            if (const auto entry = handlers.constFind(type); entry != handlers.cend()) {
+                const PhoneClient::Handler handler = *entry; // the table may change meanwhile
+                handler(msg);
+            }
         }
     }
 };
 
-PhoneClient::PhoneClient(PhoneClientCallbacks callbacks, PhoneClientTimeouts timeouts, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>(Private{this, std::move(callbacks), timeouts}))
+PhoneClient::PhoneClient(PhoneClientTimeouts timeouts, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(Private{this, timeouts, {}}))
 {
 }
+
+void PhoneClient::handle(QLatin1String type, Handler handler) { d->handlers.insert(QString(type), std::move(handler)); }
 
 PhoneClient::~PhoneClient()
 {
@@ -272,7 +260,7 @@ QCoro::Task<std::optional<QByteArray>> PhoneClient::fetchAppIcon(QString appPath
 
 QCoro::Task<> PhoneClient::disconnect()
 {
-    // The listener goes first, so closing from this side never reaches onDisconnected.
+    // The listener goes first, so closing from this side never sends disconnected().
     cancel(d->frameListener);
     QPointer<QWebSocket> socket = d->channel;
     d->channel = nullptr;

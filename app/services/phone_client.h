@@ -1,11 +1,13 @@
 #pragma once
 // The phone's end of the link: opens the WebSocket to the desktop, pairs, sends
-// requests and matches their answers, and hands the desktop's pushes to the store.
+// requests and matches their answers, and hands the desktop's pushes to the handlers
+// the store registers per message type.
 #include "models/json.h"
 #include "models/outcomes.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QLatin1String>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -19,16 +21,6 @@ class QWebSocket;
 
 namespace orvane {
 
-struct PhoneClientCallbacks {
-    std::function<void(QString name, std::optional<QString> macAddress)> onHello;
-    std::function<void()> onDisconnected;
-    std::function<void(Json decks, QString activeDeckId)> onDeckSync;
-    std::function<void(QString deckId)> onForceDeck;
-    std::function<void(QMap<QString, QString> data)> onLiveData;
-    std::function<void(int port, int width, int height)> onScreenShareStarted;
-    std::function<void()> onScreenShareStopped;
-};
-
 struct PhoneClientTimeouts {
     std::chrono::milliseconds connect = std::chrono::seconds(6);
     std::chrono::milliseconds pair = std::chrono::seconds(8);
@@ -39,8 +31,16 @@ struct PhoneClientTimeouts {
 class PhoneClient : public QObject {
     Q_OBJECT
 public:
-    explicit PhoneClient(PhoneClientCallbacks callbacks, PhoneClientTimeouts timeouts = {}, QObject *parent = nullptr);
+    explicit PhoneClient(PhoneClientTimeouts timeouts = {}, QObject *parent = nullptr);
     ~PhoneClient() override;
+
+    // Handles a message the desktop sends of its own accord ("hello", "deckSync", …).
+    using Handler = std::function<void(const Json &message)>;
+    // The handler for messages of `type`; types without one are ignored. Answers to
+    // this client's own requests ("pairResult", "result", "appIconResult") and "ping"
+    // are matched here and never reach the table; "hello" reaches it after macName
+    // has taken the desktop's name.
+    void handle(QLatin1String type, Handler handler);
 
     QCoro::Task<ConnectOutcome> connectAndPair(QString code, Json device, QString host, int port);
     QCoro::Task<ActionOutcome> runTile(Json tile);
@@ -53,6 +53,10 @@ public:
     QString macName = QStringLiteral("Mac");
     // The desktop's address of the open channel (for the screen stream), empty without one.
     QString peerHost() const;
+
+Q_SIGNALS:
+    // The desktop closed the link or it broke; never sent for a close from this side.
+    void disconnected();
 
 private:
     struct Private;

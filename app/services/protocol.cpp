@@ -3,10 +3,10 @@
 namespace orvane {
 
 namespace {
-Json typed(const char *type)
+Json typed(QLatin1String type)
 {
     Json j = Json::object();
-    j["type"] = type;
+    j["type"] = std::string(type.data(), size_t(type.size()));
     return j;
 }
 
@@ -53,7 +53,7 @@ std::optional<int> strictInt(const Json &obj, const char *key, int fallback)
 namespace Msg {
 Json hello(const QString &macName, const std::optional<QString> &macAddress)
 {
-    Json j = typed("hello");
+    Json j = typed(MsgType::hello);
     j["mac"] = macObject(macName, macAddress);
     return j;
 }
@@ -61,7 +61,7 @@ Json hello(const QString &macName, const std::optional<QString> &macAddress)
 Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
                 const std::optional<QString> &macAddress)
 {
-    Json j = typed("pairResult");
+    Json j = typed(MsgType::pairResult);
     j["ok"] = ok;
     if (error)
         j["error"] = toStd(*error);
@@ -71,7 +71,7 @@ Json pairResult(bool ok, const std::optional<QString> &error, const QString &mac
 
 Json deckSync(const QList<Deck> &decks, const QString &activeDeckId)
 {
-    Json j = typed("deckSync");
+    Json j = typed(MsgType::deckSync);
     j["decks"] = decksToJson(decks);
     j["activeDeckId"] = toStd(activeDeckId);
     return j;
@@ -79,7 +79,7 @@ Json deckSync(const QList<Deck> &decks, const QString &activeDeckId)
 
 Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message)
 {
-    Json j = typed("result");
+    Json j = typed(MsgType::result);
     j["requestId"] = toStd(requestId);
     j["tileId"] = toStd(tileId);
     j["status"] = toStd(status);
@@ -89,14 +89,14 @@ Json result(const QString &requestId, const QString &tileId, const QString &stat
 
 Json forceDeck(const QString &deckId)
 {
-    Json j = typed("forceDeck");
+    Json j = typed(MsgType::forceDeck);
     j["deckId"] = toStd(deckId);
     return j;
 }
 
 Json liveData(const QMap<QString, QString> &data)
 {
-    Json j = typed("liveData");
+    Json j = typed(MsgType::liveData);
     Json values = Json::object();
     // The map's keys are unique: appended, as a lookup would walk every earlier key.
     auto &members = static_cast<Json::object_t::Container &>(values.get_ref<Json::object_t &>());
@@ -108,7 +108,7 @@ Json liveData(const QMap<QString, QString> &data)
 
 Json appIconResult(const QString &requestId, const QString &appPath, const std::optional<QByteArray> &iconBytes)
 {
-    Json j = typed("appIconResult");
+    Json j = typed(MsgType::appIconResult);
     j["requestId"] = toStd(requestId);
     j["appPath"] = toStd(appPath);
     j["iconBytes"] = iconBytes ? Json(iconBytes->toBase64().toStdString()) : Json(nullptr);
@@ -117,29 +117,29 @@ Json appIconResult(const QString &requestId, const QString &appPath, const std::
 
 Json screenShareStarted(int port, int width, int height)
 {
-    Json j = typed("screenShareStarted");
+    Json j = typed(MsgType::screenShareStarted);
     j["port"] = port;
     j["width"] = width;
     j["height"] = height;
     return j;
 }
 
-Json screenShareStopped() { return typed("screenShareStopped"); }
-Json pong() { return typed("pong"); }
+Json screenShareStopped() { return typed(MsgType::screenShareStopped); }
+Json pong() { return typed(MsgType::pong); }
 
 Json pair(const QString &code, const Json &device)
 {
-    Json j = typed("pair");
+    Json j = typed(MsgType::pair);
     j["code"] = toStd(code);
     j["device"] = device;
     return j;
 }
 
-Json requestSync() { return typed("requestSync"); }
+Json requestSync() { return typed(MsgType::requestSync); }
 
 Json run(const QString &requestId, const Json &tile)
 {
-    Json j = typed("run");
+    Json j = typed(MsgType::run);
     j["requestId"] = toStd(requestId);
     j["tile"] = tile;
     return j;
@@ -147,18 +147,18 @@ Json run(const QString &requestId, const Json &tile)
 
 Json getAppIcon(const QString &requestId, const QString &appPath)
 {
-    Json j = typed("getAppIcon");
+    Json j = typed(MsgType::getAppIcon);
     j["requestId"] = toStd(requestId);
     j["appPath"] = toStd(appPath);
     return j;
 }
 
-Json requestScreenShare() { return typed("requestScreenShare"); }
-Json stopScreenShare() { return typed("stopScreenShare"); }
+Json requestScreenShare() { return typed(MsgType::requestScreenShare); }
+Json stopScreenShare() { return typed(MsgType::stopScreenShare); }
 
 Json remoteClick(double x, double y, int button)
 {
-    Json j = typed("remoteClick");
+    Json j = typed(MsgType::remoteClick);
     j["x"] = x;
     j["y"] = y;
     j["button"] = button;
@@ -167,12 +167,12 @@ Json remoteClick(double x, double y, int button)
 
 Json remoteText(const QString &text)
 {
-    Json j = typed("remoteText");
+    Json j = typed(MsgType::remoteText);
     j["text"] = toStd(text);
     return j;
 }
 
-Json ping() { return typed("ping"); }
+Json ping() { return typed(MsgType::ping); }
 } // namespace Msg
 
 std::optional<Incoming> parseIncoming(const QString &frame)

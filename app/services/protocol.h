@@ -7,12 +7,41 @@
 #include "models/json.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <optional>
 
 namespace orvane {
+
+// The "type" of every message: the link's vocabulary, for builders and handler tables.
+namespace MsgType {
+// desktop → phone
+inline constexpr QLatin1String hello{"hello"};
+inline constexpr QLatin1String pairResult{"pairResult"};
+inline constexpr QLatin1String deckSync{"deckSync"};
+inline constexpr QLatin1String result{"result"};
+inline constexpr QLatin1String forceDeck{"forceDeck"};
+inline constexpr QLatin1String liveData{"liveData"};
+inline constexpr QLatin1String appIconResult{"appIconResult"};
+inline constexpr QLatin1String screenShareStarted{"screenShareStarted"};
+inline constexpr QLatin1String screenShareStopped{"screenShareStopped"};
+inline constexpr QLatin1String pong{"pong"};
+// phone → desktop
+inline constexpr QLatin1String pair{"pair"};
+inline constexpr QLatin1String requestSync{"requestSync"};
+inline constexpr QLatin1String run{"run"};
+inline constexpr QLatin1String getAppIcon{"getAppIcon"};
+inline constexpr QLatin1String requestScreenShare{"requestScreenShare"};
+inline constexpr QLatin1String stopScreenShare{"stopScreenShare"};
+inline constexpr QLatin1String remoteClick{"remoteClick"};
+inline constexpr QLatin1String remoteScroll{"remoteScroll"};
+inline constexpr QLatin1String remoteMove{"remoteMove"};
+inline constexpr QLatin1String remoteText{"remoteText"};
+// either way: the other side answers "pong"
+inline constexpr QLatin1String ping{"ping"};
+} // namespace MsgType
 
 namespace Msg {
 // desktop → phone

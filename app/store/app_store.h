@@ -4,13 +4,16 @@
 // change of stored data goes through its operations and ends in the change flow:
 // announce, save, and on the desktop send the decks to the paired phones.
 #include "models/action_result.h"
+#include "models/connection_status.h"
 #include "models/deck.h"
 #include "models/device.h"
 #include "models/outcomes.h"
 #include "models/settings.h"
 #include "store/pairing_guard.h"
 #include "store/permissions.h"
+#include "services/mac_server.h"
 #include "services/phone_client.h"
+#include "services/protocol.h"
 #include "services/screen_capture_service.h"
 
 #include <QList>
@@ -68,7 +71,7 @@ public:
     QList<ActionResult> activity;
     PermissionMap permissions;
     Settings settings;
-    QString connectionStatus = QStringLiteral("notPaired");
+    ConnectionStatus connectionStatus = ConnectionStatus::notPaired;
     std::optional<PairingCode> pairing;
     // Why the current code replaced the one before; empty when the user asked for it.
     QString pairingNotice;
@@ -100,6 +103,10 @@ public:
     std::optional<Deck> activeDeck() const;
     static QList<Tile> sortedTiles(const Deck &deck);
     const Deck *findDeck(const QString &deckId) const;
+    PreferencesStore &prefs() { return *m_prefs; }
+    const AppStoreEnvironment &environment() const { return m_env; }
+    // Resolves once `ready` turns true.
+    QCoro::Task<> whenReady();
 
     // ---- deck and tile operations (throw std::invalid_argument for an unknown deck id) ----
     Deck addDeck(const QString &name);
@@ -112,6 +119,31 @@ public:
     void updateTile(const QString &deckId, const Tile &tile);
     void deleteTile(const QString &deckId, const QString &tileId);
     void updateSettings(std::optional<bool> hasSeenOnboarding = std::nullopt);
+
+    // ---- change flow ----
+    void announce();
+    // `decksChanged` false: only the log, devices or settings changed, so the
+    // last encoded "deckSync" can be sent again as it is.
+    void _changed(bool decksChanged = true);
+    // The "deckSync" message for the current decks (encoded once, for every phone).
+    QString deckSyncText() const;
+
+    // ---- persistence ----
+    QCoro::Task<> _load();
+    QCoro::Task<> _save();
+    // Writes a change-flow save that is still waiting (quit, disposal).
+    void flushPendingSave();
+    static PermissionMap _defaultPerms() { return defaultPermissions(); }
+    static QString _cleanMacName(const QString &hostName);
+
+    // ---- start-up and the desktop's services ----
+    QCoro::Task<> _init();
+    QCoro::Task<> _startMacServices();
+    // Every two seconds while a phone is connected: the deck follows the application
+    // in front, and live values go to the phones.
+    QCoro::Task<> _pollActiveApp();
+    void broadcastLiveData();
+    std::shared_ptr<CommandSet> tools();
 
     // ---- pairing (desktop) ----
     PairingCode generatePairingCode();
@@ -127,35 +159,14 @@ public:
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
+    QCoro::Task<ActionOutcome> runTile(Tile tile);      // phone
+    // One activity-log entry for a run, on either side.
     ActionResult _logResult(const Tile &tile, const QString &status, const QString &message);
-    QCoro::Task<ActionOutcome> runTile(Tile tile); // phone
-    void _logResultLocal(const Tile &tile, const QString &status, const QString &message);
     void _setTile(const QString &tileId, const QString &state);
     // Per-kind permission rule: false when denied; an "ask" category becomes "allowed".
     bool _permitKind(ActionType type);
 
-    // ---- persistence ----
-    QCoro::Task<> _load();
-    QCoro::Task<> _save();
-    static PermissionMap _defaultPerms() { return defaultPermissions(); }
-    static QString _cleanMacName(const QString &hostName);
-
-    // ---- change flow ----
-    void announce();
-    // `decksChanged` false: only the log, devices or settings changed, so the
-    // last encoded "deckSync" can be sent again as it is.
-    void _changed(bool decksChanged = true);
-    // The "deckSync" message for the current decks (encoded once, for every phone).
-    QString deckSyncText() const;
-
-    // ---- start-up and services ----
-    QCoro::Task<> _init();
-    QCoro::Task<> _startMacServices();
-    QCoro::Task<> _pollActiveApp();
-    void broadcastLiveData();
-    std::shared_ptr<CommandSet> tools();
-
-    // ---- phone link (phone) ----
+    // ---- the link, phone side ----
     QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port);
     QCoro::Task<> reconnectPhone();
     QCoro::Task<> disconnectPhone();
@@ -171,10 +182,9 @@ public:
     QCoro::Task<> _startScreenShare();
     QCoro::Task<> _stopScreenShare();
     void onScreenShareRequest(bool wanted);
-    QCoro::Task<> _handleRemoteInput(Json message);
-    void requestScreenShare();                         // phone
-    void stopPhoneScreenShare();                       // phone
-    void requestRemoteInput(const Json &message);      // phone
+    void requestScreenShare();                    // phone
+    void stopPhoneScreenShare();                  // phone
+    void requestRemoteInput(const Json &message); // phone
     void _onScreenShareStarted(int port, int width, int height);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.
@@ -182,11 +192,6 @@ public:
 
     // ---- application icons ----
     QCoro::Task<std::optional<QByteArray>> getAppIcon(QString appPath);
-
-    PreferencesStore &prefs() { return *m_prefs; }
-    const AppStoreEnvironment &environment() const { return m_env; }
-    // Resolves once `ready` turns true.
-    QCoro::Task<> whenReady();
 
 Q_SIGNALS:
     void changed();
@@ -197,30 +202,57 @@ Q_SIGNALS:
     void pairingCodeReplaced();
 
 private:
-    void _makePhoneServices();
-    Deck &deckOrThrow(const QString &deckId);
+    // ---- the link's message table (store_messages.cpp) and its handlers ----
+    void _registerDesktopMessages();
+    void _registerPhoneMessages();
+    QCoro::Task<MacServer::Reply> _answerRun(Json message);     // "run" → "result"
+    QCoro::Task<MacServer::Reply> _answerAppIcon(Json message); // "getAppIcon" → "appIconResult"
+    QCoro::Task<MacServer::Reply> _remoteClick(Json message);
+    QCoro::Task<MacServer::Reply> _remoteScroll(Json message);
+    QCoro::Task<MacServer::Reply> _remoteMove(Json message);
+    QCoro::Task<MacServer::Reply> _remoteText(Json message);
+    void _onHello(const HelloMsg &hello);
+    void _onForceDeck(const QString &deckId);
+    void _onLiveData(const QMap<QString, QString> &data);
+
+    // ---- loading, step by step ----
+    void _startFresh(); // no stored document: the templates and defaults
+    // Takes the stored document's parts in order; throws at the first that does not
+    // decode, keeping the parts before it.
+    void _adoptDocument(const QString &text);
+    void _useTemplateDecks();
+    bool _renameOldDefaults(); // true when a default name of an older version was replaced
+    void _takeMacIdentity();   // the desktop's name (and address on the phone) from what loaded
+    QCoro::Task<> _saveQuietly();
     QString localHostDisplayName() const;
+
+    // ---- saving ----
     // Change-flow saves: several changes within a few milliseconds write one
     // document, always the newest; disposal writes a pending one at once.
     void startSaveInBackground();
     QString documentText() const;
     bool m_savePending = false;
-    QString m_deckSyncCache; // "deckSync" of the decks as of the last deck change
+    QString m_deckSyncCache;       // "deckSync" of the decks as of the last deck change
     QString m_deckSyncCacheActive; // the active deck id it carries
 
-public:
-    // Writes a change-flow save that is still waiting (quit, disposal).
-    void flushPendingSave();
+    // ---- the poll's two jobs ----
+    QCoro::Task<> _followFrontApp();
+    QCoro::Task<> _refreshLiveData();
+    // The toggle tiles' live values ("muteMic", "toggleCamera", "toggleRecording").
+    QList<QPair<QString, QString>> _toggleStates() const;
 
-private:
+    // ---- pairing ----
+    // Makes and arms a new code without announcing it.
+    PairingCode _newPairingCode();
+    PairingGuard m_pairingGuard;
+    int m_pairingViews = 0;
+
+    void _makePhoneServices();
+    Deck &deckOrThrow(const QString &deckId);
 
     AppStoreEnvironment m_env;
     PreferencesStore *m_prefs = nullptr;
     std::unique_ptr<PreferencesStore> m_ownPrefs;
-    PairingGuard m_pairingGuard;
-    int m_pairingViews = 0;
-    // Makes and arms a new code without announcing it.
-    PairingCode _newPairingCode();
     bool m_disposed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "store/preferences_store.h"
 
+#include "logging.h"
 #include "models/json.h"
 
 #include <QDateTime>
@@ -49,7 +50,7 @@ QString keepAside(const QString &path)
     if (!info.exists())
         return {}; // gone meanwhile: nothing to lose
     if (!info.isFile()) {
-        qWarning().noquote() << path + QStringLiteral(" is not a file: no copy of it can be kept");
+        qCWarning(lcStore).noquote() << path + QStringLiteral(" is not a file: no copy of it can be kept");
         return {};
     }
     QFile source(path);
@@ -96,7 +97,7 @@ QString keepAside(const QString &path)
         }
         if (!kept)
             break;
-        qWarning().noquote() << QStringLiteral("The preferences that did not load were kept as ") + copyPath;
+        qCWarning(lcStore).noquote() << QStringLiteral("The preferences that did not load were kept as ") + copyPath;
         pruneBrokenCopies(path, copyPath, PreferencesStore::kBrokenCopiesKept);
         return {};
     }
@@ -209,7 +210,7 @@ QCoro::Task<> PreferencesStore::setString(const QString &key, const QString &val
 void PreferencesStore::onWritten(quint64 version, const QString &error)
 {
     if (!error.isEmpty())
-        qWarning().noquote() << QStringLiteral("Error saving prefs: ") + error;
+        qCWarning(lcStore).noquote() << QStringLiteral("Error saving prefs: ") + error;
     // Every save whose document is now superseded on disk is done.
     const auto finished = m_waiters;
     m_waiters.clear();

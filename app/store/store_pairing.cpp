@@ -2,6 +2,7 @@
 #include "store/app_store.h"
 
 #include "ids.h"
+#include "logging.h"
 #include "services/protocol.h"
 
 #include <QDebug>
@@ -63,16 +64,16 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     case PairingGuard::Refusal::none:
         break;
     case PairingGuard::Refusal::code:
-        qWarning().noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
+        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
         return {kTooManyTries, false};
     case PairingGuard::Refusal::minute:
-        qWarning().noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
+        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
         return {kTooManyTries, false};
     }
     if (!PairingGuard::sameCode(code.trimmed(), pairing->code)) {
         if (m_pairingGuard.recordWrong(peer, now)) {
             // Guessing is cut off: this code is spent. Whoever is showing it gets a new one.
-            qWarning().noquote() << "Pairing code retired after too many wrong codes";
+            qCWarning(lcStore).noquote() << "Pairing code retired after too many wrong codes";
             pairing.reset();
             pairingNotice.clear();
             if (m_pairingViews > 0) {
@@ -93,7 +94,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
                            .os = optionalTextOf(device, "os"), .macAddress = std::nullopt});
     pairing.reset(); // a code pairs one phone only
     pairingNotice.clear();
-    connectionStatus = QStringLiteral("connected");
+    connectionStatus = ConnectionStatus::connected;
     _changed();
     return {std::nullopt, true};
 }

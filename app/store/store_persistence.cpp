@@ -2,6 +2,7 @@
 #include "store/app_store.h"
 
 #include "catalog/catalog.h"
+#include "logging.h"
 #include "store/preferences_store.h"
 
 #include <QDebug>
@@ -29,6 +30,23 @@ QList<T> decodeList(const Json &doc, const char *key)
     for (const Json &element : list)
         out.append(T::fromJson(element));
     return out;
+}
+
+// The defaults, with each stored category's status over them.
+PermissionMap decodePermissions(const Json &doc)
+{
+    PermissionMap perms = defaultPermissions();
+    if (field::isMissing(doc, "permissions"))
+        return perms;
+    const Json &stored = doc["permissions"];
+    if (!stored.is_object())
+        throw DecodeError("\"permissions\" must be an object");
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (!it.value().is_string())
+            throw DecodeError("permission \"" + it.key() + "\" must be a text");
+        setPermission(perms, toQString(it.key()), permFromString(toQString(it.value().get<std::string>())));
+    }
+    return perms;
 }
 } // namespace
 
@@ -58,116 +76,122 @@ QCoro::Task<> AppStore::_load()
 {
     const std::optional<QString> stored = m_prefs->getString(kDocumentKey);
     if (!m_prefs->loadError().isEmpty())
-        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + m_prefs->loadError();
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Error loading prefs: ") + m_prefs->loadError();
 
+    QPointer<AppStore> self(this);
     if (!stored) {
-        decks = buildTemplateDecks();
-        activeDeckId = decks.first().id;
-        permissions = _defaultPerms();
-        Settings fresh;
-        fresh.phoneName = kDefaultPhoneName;
-        fresh.macName = isMac ? localHostDisplayName() : kPhoneDefaultMacName;
-        settings = fresh;
-        try {
-            co_await _save();
-        } catch (const std::exception &) {
-            // Already on the console ("Error saving prefs: …"); the next change saves again.
-        }
+        _startFresh();
+        co_await _saveQuietly();
         co_return;
     }
-
-    bool changed = false;
     try {
-        auto parsed = parseJson(*stored);
-        if (!parsed)
-            throw DecodeError("the stored document is not JSON");
-        const Json &doc = *parsed;
-        if (!doc.is_object())
-            throw DecodeError("the stored document is not an object");
-        if (field::isMissing(doc, "decks") || !doc["decks"].is_array())
-            throw DecodeError("\"decks\" must be a list");
-        QList<Deck> loadedDecks;
-        for (const Json &d : doc["decks"])
-            loadedDecks.append(Deck::fromJson(d));
-        decks = loadedDecks;
-        if (!field::isMissing(doc, "activeDeckId"))
-            activeDeckId = field::requireText(doc, "activeDeckId");
-        else
-            activeDeckId = decks.isEmpty() ? QString() : decks.first().id;
-        devices = decodeList<Device>(doc, "devices");
-        activity = decodeList<ActionResult>(doc, "activity");
-
-        PermissionMap perms = _defaultPerms();
-        if (!field::isMissing(doc, "permissions")) {
-            const Json &stored = doc["permissions"];
-            if (!stored.is_object())
-                throw DecodeError("\"permissions\" must be an object");
-            for (auto it = stored.begin(); it != stored.end(); ++it) {
-                if (!it.value().is_string())
-                    throw DecodeError("permission \"" + it.key() + "\" must be a text");
-                setPermission(perms, toQString(it.key()), permFromString(toQString(it.value().get<std::string>())));
-            }
-        }
-        permissions = perms;
-        settings = Settings::fromJson(field::isMissing(doc, "settings") ? Json::object() : doc["settings"]);
-
-        if (decks.isEmpty()) {
-            decks = buildTemplateDecks();
-            activeDeckId = decks.first().id;
-        }
-
-        if (kOldPhoneNames.contains(settings.phoneName)) {
-            settings.phoneName = kDefaultPhoneName;
-            changed = true;
-        }
-        if (kOldMacNames.contains(settings.macName)) {
-            settings.macName = isMac ? localHostDisplayName() : kFallbackMacName;
-            changed = true;
-        }
-        for (Device &d : devices) {
-            if ((d.platform == QLatin1String("iphone") || d.platform == QLatin1String("android"))
-                && kOldPhoneDeviceNames.contains(d.name)) {
-                Device renamed{.id = d.id, .name = kDefaultPhoneName, .platform = d.platform, .trusted = d.trusted,
-                               .pairedAt = d.pairedAt, .lastSeenAt = d.lastSeenAt,
-                               .model = d.model.value_or(QStringLiteral("Phone")),
-                               .os = d.os.value_or(QStringLiteral("OS")), .macAddress = d.macAddress};
-                d = renamed;
-                changed = true;
-            } else if (d.platform == QLatin1String("mac") && kOldMacNames.contains(d.name)) {
-                d.name = kFallbackMacName;
-                changed = true;
-            }
-        }
+        _adoptDocument(*stored);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
         m_prefs->keepFileBeforeOverwrite();
-        decks = buildTemplateDecks();
-        activeDeckId = decks.first().id;
+        _useTemplateDecks();
         permissions = _defaultPerms();
         co_return; // nothing is saved: the stored text stays until the next change, which copies it aside first
     }
-
-    if (changed) {
-        QPointer<AppStore> self(this);
-        try {
-            co_await _save();
-        } catch (const std::exception &) {
-            // Logged by the writer; the renamed values are saved with the next change.
-        }
+    if (_renameOldDefaults()) {
+        co_await _saveQuietly();
         if (!self)
             co_return;
     }
+    _takeMacIdentity();
+}
 
+QCoro::Task<> AppStore::_saveQuietly()
+{
+    try {
+        co_await _save();
+    } catch (const std::exception &) {
+        // Already on the console ("Error saving prefs: …"); the next change saves again.
+    }
+}
+
+void AppStore::_useTemplateDecks()
+{
+    decks = buildTemplateDecks();
+    activeDeckId = decks.first().id;
+}
+
+void AppStore::_startFresh()
+{
+    _useTemplateDecks();
+    permissions = _defaultPerms();
+    Settings fresh;
+    fresh.phoneName = kDefaultPhoneName;
+    fresh.macName = isMac ? localHostDisplayName() : kPhoneDefaultMacName;
+    settings = fresh;
+}
+
+void AppStore::_adoptDocument(const QString &text)
+{
+    auto parsed = parseJson(text);
+    if (!parsed)
+        throw DecodeError("the stored document is not JSON");
+    const Json &doc = *parsed;
+    if (!doc.is_object())
+        throw DecodeError("the stored document is not an object");
+    if (field::isMissing(doc, "decks") || !doc["decks"].is_array())
+        throw DecodeError("\"decks\" must be a list");
+
+    // Each part is taken as soon as it decodes: a later part that does not leaves the
+    // earlier ones in place.
+    decks = decodeList<Deck>(doc, "decks");
+    if (!field::isMissing(doc, "activeDeckId"))
+        activeDeckId = field::requireText(doc, "activeDeckId");
+    else
+        activeDeckId = decks.isEmpty() ? QString() : decks.first().id;
+    devices = decodeList<Device>(doc, "devices");
+    activity = decodeList<ActionResult>(doc, "activity");
+    permissions = decodePermissions(doc);
+    settings = Settings::fromJson(field::isMissing(doc, "settings") ? Json::object() : doc["settings"]);
+    if (decks.isEmpty())
+        _useTemplateDecks();
+}
+
+bool AppStore::_renameOldDefaults()
+{
+    bool changed = false;
+    if (kOldPhoneNames.contains(settings.phoneName)) {
+        settings.phoneName = kDefaultPhoneName;
+        changed = true;
+    }
+    if (kOldMacNames.contains(settings.macName)) {
+        settings.macName = isMac ? localHostDisplayName() : kFallbackMacName;
+        changed = true;
+    }
+    for (Device &d : devices) {
+        if ((d.platform == QLatin1String("iphone") || d.platform == QLatin1String("android"))
+            && kOldPhoneDeviceNames.contains(d.name)) {
+            Device renamed{.id = d.id, .name = kDefaultPhoneName, .platform = d.platform, .trusted = d.trusted,
+                           .pairedAt = d.pairedAt, .lastSeenAt = d.lastSeenAt,
+                           .model = d.model.value_or(QStringLiteral("Phone")),
+                           .os = d.os.value_or(QStringLiteral("OS")), .macAddress = d.macAddress};
+            d = renamed;
+            changed = true;
+        } else if (d.platform == QLatin1String("mac") && kOldMacNames.contains(d.name)) {
+            d.name = kFallbackMacName;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void AppStore::_takeMacIdentity()
+{
     if (isMac) {
         macName = settings.macName;
-    } else {
-        for (const Device &d : devices) {
-            if (d.platform == QLatin1String("mac")) {
-                macName = d.name;
-                if (d.macAddress)
-                    macAddress = d.macAddress;
-                break;
-            }
+        return;
+    }
+    for (const Device &d : devices) {
+        if (d.platform == QLatin1String("mac")) {
+            macName = d.name;
+            if (d.macAddress)
+                macAddress = d.macAddress;
+            break;
         }
     }
 }
@@ -182,7 +206,7 @@ QString AppStore::documentText() const
         deviceList.push_back(d.toJson());
     doc["devices"] = std::move(deviceList);
     Json log = Json::array();
-    for (qsizetype i = 0; i < activity.size() && i < 60; ++i)
+    for (qsizetype i = 0; i < activity.size() && i < kActivityLimit; ++i)
         log.push_back(activity[i].toJson());
     doc["activity"] = std::move(log);
     Json perms = Json::object();

@@ -3,6 +3,7 @@
 #include "store/app_store.h"
 
 #include "ids.h"
+#include "logging.h"
 #include "services/discovery.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
@@ -16,37 +17,40 @@ namespace orvane {
 
 void AppStore::_makePhoneServices()
 {
-    PhoneClientCallbacks callbacks;
-    callbacks.onHello = [this](QString name, std::optional<QString> address) {
-        macName = name;
-        if (address)
-            macAddress = address;
-        announce();
-    };
-    callbacks.onDisconnected = [this] { _onPhoneDisconnected(); };
-    callbacks.onDeckSync = [this](Json decksJson, QString active) { _applyDeckSync(decksJson, active); };
-    callbacks.onForceDeck = [this](QString deckId) {
-        if (deckId == activeDeckId || !findDeck(deckId))
-            return;
-        activeDeckId = deckId;
-        announce();
-        startSaveInBackground();
-    };
-    callbacks.onLiveData = [this](QMap<QString, QString> data) {
-        bool anyChange = false;
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            if (liveData.value(it.key()) != it.value() || !liveData.contains(it.key())) {
-                liveData.insert(it.key(), it.value());
-                anyChange = true;
-            }
-        }
-        if (anyChange)
-            announce();
-    };
-    callbacks.onScreenShareStarted = [this](int port, int width, int height) { _onScreenShareStarted(port, width, height); };
-    callbacks.onScreenShareStopped = [this] { _onScreenShareStopped(); };
-    client = new PhoneClient(callbacks, m_env.phoneTimeouts, this);
+    client = new PhoneClient(m_env.phoneTimeouts, this);
+    connect(client, &PhoneClient::disconnected, this, [this] { _onPhoneDisconnected(); });
+    _registerPhoneMessages();
     browser = new DiscoveryBrowser([this](FoundMac mac) { onFound(mac); }, m_env.discoveryPort, this);
+}
+
+void AppStore::_onHello(const HelloMsg &hello)
+{
+    macName = hello.name;
+    if (hello.macAddress)
+        macAddress = hello.macAddress;
+    announce();
+}
+
+void AppStore::_onForceDeck(const QString &deckId)
+{
+    if (deckId == activeDeckId || !findDeck(deckId))
+        return;
+    activeDeckId = deckId;
+    announce();
+    startSaveInBackground();
+}
+
+void AppStore::_onLiveData(const QMap<QString, QString> &data)
+{
+    bool anyChange = false;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (liveData.value(it.key()) != it.value() || !liveData.contains(it.key())) {
+            liveData.insert(it.key(), it.value());
+            anyChange = true;
+        }
+    }
+    if (anyChange)
+        announce();
 }
 
 void AppStore::onFound(const FoundMac &mac)
@@ -63,7 +67,7 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
         for (const Json &d : decksJson)
             received.append(Deck::fromJson(d));
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
         return;
     }
     decks = received;
@@ -75,15 +79,15 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
 
 void AppStore::_onPhoneDisconnected()
 {
-    if (connectionStatus == QLatin1String("connected"))
-        connectionStatus = QStringLiteral("offline");
+    if (connectionStatus == ConnectionStatus::connected)
+        connectionStatus = ConnectionStatus::offline;
     announce();
 }
 
 QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
 {
     QPointer<AppStore> self(this);
-    connectionStatus = QString::fromLatin1("pairing");
+    connectionStatus = ConnectionStatus::pairing;
     announce();
     Json device = Json::object();
     device["id"] = toStd(uid(QString::fromLatin1("dev")));
@@ -96,7 +100,7 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     if (!self)
         co_return PairOutcome{outcome.error, outcome.ok};
     if (!outcome.ok) {
-        connectionStatus = QString::fromLatin1("failed");
+        connectionStatus = ConnectionStatus::failed;
         announce();
         co_return PairOutcome{outcome.error, false};
     }
@@ -107,7 +111,7 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     devices = {Device{.id = uid(QString::fromLatin1("dev")), .name = outcome.macName,
                       .platform = QString::fromLatin1("mac"), .trusted = true, .pairedAt = now, .lastSeenAt = now,
                       .model = std::nullopt, .os = std::nullopt, .macAddress = outcome.macAddress}};
-    connectionStatus = QString::fromLatin1("connected");
+    connectionStatus = ConnectionStatus::connected;
     _changed();
     client->sendRequestSync();
     co_return PairOutcome{std::nullopt, true};
@@ -118,12 +122,12 @@ QCoro::Task<> AppStore::reconnectPhone()
     if (!foundMac)
         co_return;
     QPointer<AppStore> self(this);
-    connectionStatus = QString::fromLatin1("reconnecting");
+    connectionStatus = ConnectionStatus::reconnecting;
     announce();
     co_await QCoro::sleepFor(std::chrono::milliseconds(600));
     if (!self)
         co_return;
-    connectionStatus = client && client->hasChannel() ? QString::fromLatin1("connected") : QString::fromLatin1("notPaired");
+    connectionStatus = client && client->hasChannel() ? ConnectionStatus::connected : ConnectionStatus::notPaired;
     announce();
 }
 
@@ -134,7 +138,7 @@ QCoro::Task<> AppStore::disconnectPhone()
         co_await client->disconnect();
     if (!self)
         co_return;
-    connectionStatus = QString::fromLatin1("notPaired");
+    connectionStatus = ConnectionStatus::notPaired;
     announce();
 }
 

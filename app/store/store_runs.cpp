@@ -3,6 +3,8 @@
 
 #include "catalog/catalog.h"
 #include "ids.h"
+#include "logging.h"
+#include "models/bool_text.h"
 #include "models/bounded_text.h"
 #include "services/actions/action_executor.h"
 #include "services/mac_server.h"
@@ -29,8 +31,6 @@ std::optional<Tile> storedTile(const QList<Deck> &decks, const QString &tileId)
                 return tile;
     return std::nullopt;
 }
-
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
 bool AppStore::_permitKind(ActionType type)
@@ -46,6 +46,13 @@ bool AppStore::_permitKind(ActionType type)
     return true;
 }
 
+QCoro::Task<MacServer::Reply> AppStore::_answerRun(Json message)
+{
+    RunRequest request = readRun(message);
+    const RunAnswer answer = co_await _handleRun(std::move(request.tile));
+    co_return dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message));
+}
+
 QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
 {
     const Tile sent = Tile::fromJson(tileObject); // throws: no answer for a tile that does not decode
@@ -54,7 +61,7 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
     // configuration that came over the wire.
     const std::optional<Tile> stored = storedTile(decks, sent.id);
     if (!stored) {
-        qWarning().noquote() << QString::fromLatin1("Run refused: unknown tile ") + boundedText(sent.id);
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Run refused: unknown tile ") + boundedText(sent.id);
         const ActionResult entry = _logResult(sent, kFailed, kUnknownTile);
         co_return RunAnswer{entry.message, entry.status, sent.id};
     }
@@ -74,10 +81,8 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
 
     if (executor && (tile.actionType == ActionType::muteMic || tile.actionType == ActionType::toggleCamera
                      || tile.actionType == ActionType::toggleRecording)) {
-        const MacEnv &env = executor->env();
-        liveData.insert(QString::fromLatin1("muteMic"), boolText(env.micMuted));
-        liveData.insert(QString::fromLatin1("toggleCamera"), boolText(env.cameraOn));
-        liveData.insert(QString::fromLatin1("toggleRecording"), boolText(env.recording));
+        for (const auto &[key, value] : _toggleStates())
+            liveData.insert(key, value);
         broadcastLiveData();
         announce();
     }
@@ -95,30 +100,18 @@ void AppStore::broadcastLiveData()
 ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const QString &message)
 {
     const qint64 now = _now();
-    // Bounded: an unknown tile's id and label are whatever the phone sent.
+    // The other end of the run: the paired phone on the desktop, the desktop on the phone.
+    const QString otherEnd = !isMac ? macName : devices.isEmpty() ? QStringLiteral("device") : devices.first().name;
+    // Bounded: a tile the desktop does not hold, or the desktop's answer, is whatever came over the link.
     const ActionResult entry = ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
-                                            .deviceName = devices.isEmpty() ? QStringLiteral("device") : devices.first().name,
-                                            .actionType = actionTypeName(tile.actionType), .status = status,
-                                            .message = message, .startedAt = now, .completedAt = now}
+                                            .deviceName = otherEnd, .actionType = actionTypeName(tile.actionType),
+                                            .status = status, .message = message, .startedAt = now, .completedAt = now}
                                    .bounded();
     activity.prepend(entry);
-    if (activity.size() > 60)
-        activity.resize(60);
+    if (activity.size() > kActivityLimit)
+        activity.resize(kActivityLimit);
     _changed(/*decksChanged=*/false);
     return entry;
-}
-
-void AppStore::_logResultLocal(const Tile &tile, const QString &status, const QString &message)
-{
-    const qint64 now = _now();
-    // Bounded: the message is whatever the desktop answered.
-    activity.prepend(ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
-                                  .deviceName = macName, .actionType = actionTypeName(tile.actionType),
-                                  .status = status, .message = message, .startedAt = now, .completedAt = now}
-                         .bounded());
-    if (activity.size() > 60)
-        activity.resize(60);
-    _changed();
 }
 
 void AppStore::_setTile(const QString &tileId, const QString &state)
@@ -129,8 +122,8 @@ void AppStore::_setTile(const QString &tileId, const QString &state)
 
 QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
 {
-    if (connectionStatus != QLatin1String("connected") || !client) {
-        _logResultLocal(tile, kOffline, kMacUnreachableLog);
+    if (connectionStatus != ConnectionStatus::connected || !client) {
+        _logResult(tile, kOffline, kMacUnreachableLog);
         co_return ActionOutcome{kMacUnreachable, kOffline};
     }
     _setTile(tile.id, kRunning);
@@ -139,7 +132,7 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
     outcome.message = boundedText(outcome.message); // as the desktop sent it
     if (!self)
         co_return outcome;
-    _logResultLocal(tile, outcome.status, outcome.message);
+    _logResult(tile, outcome.status, outcome.message);
     _setTile(tile.id, outcome.status == kSuccess ? kSuccess : kFailed);
     QTimer::singleShot(1500, this, [this, id = tile.id] { _setTile(id, kDefaultState); });
     co_return outcome;

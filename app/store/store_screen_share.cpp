@@ -2,6 +2,7 @@
 // injecting their remote input; on the phone, following the desktop's share.
 #include "store/app_store.h"
 
+#include "logging.h"
 #include "models/json.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -25,7 +26,7 @@ QCoro::Task<> AppStore::refreshDisplays()
             selectedDisplayId = displays.first().toMap().value(QString::fromLatin1("id")).toInt();
         announce();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("Failed to fetch displays: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Failed to fetch displays: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -38,7 +39,7 @@ QCoro::Task<> AppStore::_startScreenShare()
     try {
         started = co_await screenCapture.startCapture(selectedDisplayId);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;
     }
     if (!self)
@@ -94,34 +95,51 @@ void AppStore::onScreenShareRequest(bool wanted)
                 co_await self->_stopScreenShare();
         } catch (const std::exception &e) {
             if (!start)
-                qWarning().noquote() << QString::fromLatin1("ScreenShare stop failed: ") + QString::fromUtf8(e.what());
+                qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare stop failed: ") + QString::fromUtf8(e.what());
         }
     };
     run(this, wanted);
 }
 
-QCoro::Task<> AppStore::_handleRemoteInput(Json message)
+namespace {
+// Remote input is never answered; a failed injection is only logged.
+QCoro::Task<MacServer::Reply> logFailure(QCoro::Task<> injection)
 {
-    if (!isMac)
-        co_return;
-    const QString type = textOf(message, "type", QString());
     try {
-        if (type == QLatin1String("remoteClick")) {
-            if (auto click = readRemoteClick(message))
-                co_await screenCapture.injectClick(click->button, click->x, click->y);
-        } else if (type == QLatin1String("remoteScroll")) {
-            if (auto scroll = readRemoteScroll(message))
-                co_await screenCapture.injectScroll(scroll->dx, scroll->dy);
-        } else if (type == QLatin1String("remoteMove")) {
-            if (auto move = readRemoteMove(message))
-                co_await screenCapture.injectMove(move->x, move->y);
-        } else if (type == QLatin1String("remoteText")) {
-            if (auto text = readRemoteText(message); text && !text->isEmpty())
-                co_await screenCapture.injectText(*text);
-        }
+        co_await injection;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("Remote input failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Remote input failed: ") + QString::fromUtf8(e.what());
     }
+    co_return std::nullopt;
+}
+} // namespace
+
+QCoro::Task<MacServer::Reply> AppStore::_remoteClick(Json message)
+{
+    if (auto click = readRemoteClick(message))
+        return logFailure(screenCapture.injectClick(click->button, click->x, click->y));
+    return MacServer::replyNow();
+}
+
+QCoro::Task<MacServer::Reply> AppStore::_remoteScroll(Json message)
+{
+    if (auto scroll = readRemoteScroll(message))
+        return logFailure(screenCapture.injectScroll(scroll->dx, scroll->dy));
+    return MacServer::replyNow();
+}
+
+QCoro::Task<MacServer::Reply> AppStore::_remoteMove(Json message)
+{
+    if (auto move = readRemoteMove(message))
+        return logFailure(screenCapture.injectMove(move->x, move->y));
+    return MacServer::replyNow();
+}
+
+QCoro::Task<MacServer::Reply> AppStore::_remoteText(Json message)
+{
+    if (auto text = readRemoteText(message); text && !text->isEmpty())
+        return logFailure(screenCapture.injectText(*text));
+    return MacServer::replyNow();
 }
 
 void AppStore::_updateStreamViewers()
@@ -132,7 +150,7 @@ void AppStore::_updateStreamViewers()
         try {
             co_await service->setAllowedViewers(addresses);
         } catch (const std::exception &e) {
-            qWarning().noquote() << QString::fromLatin1("Failed to update stream viewers: ") + QString::fromUtf8(e.what());
+            qCWarning(lcStore).noquote() << QString::fromLatin1("Failed to update stream viewers: ") + QString::fromUtf8(e.what());
         }
     };
     update(&screenCapture, server->pairedPeerAddresses());
@@ -154,7 +172,7 @@ void AppStore::stopPhoneScreenShare()
 
 void AppStore::requestRemoteInput(const Json &message)
 {
-    if (!isMac && client && connectionStatus == QLatin1String("connected"))
+    if (!isMac && client && connectionStatus == ConnectionStatus::connected)
         client->_send(message);
 }
 

@@ -1,6 +1,8 @@
 // Start-up of the store, the desktop's services and the two-second poll, disposal.
 #include "store/app_store.h"
 
+#include "logging.h"
+#include "models/bool_text.h"
 #include "services/actions/action_executor.h"
 #include "services/actions/command_set.h"
 #include "services/actions/system_process_runner.h"
@@ -13,10 +15,6 @@
 #include <QDebug>
 
 namespace orvane {
-
-namespace {
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-} // namespace
 
 std::shared_ptr<CommandSet> AppStore::tools()
 {
@@ -32,7 +30,7 @@ QCoro::Task<> AppStore::_init()
         co_await _load();
     } catch (const std::exception &e) {
         // Whatever still escapes the load must not keep the services down.
-        qWarning().noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Error loading prefs: ") + QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
@@ -75,22 +73,15 @@ QCoro::Task<> AppStore::_startMacServices()
     callbacks.onPair = [this](const QString &code, const Json &device, const QString &peer) {
         return _handlePair(code, device, peer);
     };
-    callbacks.onRun = [this](Json tile) { return _handleRun(std::move(tile)); };
     callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
         if (connected)
-            connectionStatus = QStringLiteral("connected");
+            connectionStatus = ConnectionStatus::connected;
         else
-            connectionStatus = devices.isEmpty() ? QStringLiteral("notPaired") : QStringLiteral("offline");
+            connectionStatus = devices.isEmpty() ? ConnectionStatus::notPaired : ConnectionStatus::offline;
         announce();
     };
-    callbacks.onRequestSync = [this](MacServer::Connection connection) {
-        if (server)
-            server->sendTo(connection, deckSyncText());
-    };
-    callbacks.onScreenShare = [this](bool wanted) { onScreenShareRequest(wanted); };
-    callbacks.onRemoteInput = [this](const Json &message) { _handleRemoteInput(message); };
-    callbacks.appIcon = [this](QString appPath) { return getAppIcon(std::move(appPath)); };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
+    _registerDesktopMessages();
     connect(server, &MacServer::pairedPeersChanged, this, [this] {
         _updateStreamViewers();
         Q_EMIT pairedPeersChanged();
@@ -100,7 +91,7 @@ QCoro::Task<> AppStore::_startMacServices()
         serverPort = co_await server->start();
         if (!self)
             co_return;
-        qInfo().noquote() << QString::fromLatin1("Link server listening on port %1").arg(serverPort);
+        qCInfo(lcStore).noquote() << QString::fromLatin1("Link server listening on port %1").arg(serverPort);
         advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort,
                                              std::chrono::seconds(1), this);
         co_await advertiser->start();
@@ -109,7 +100,7 @@ QCoro::Task<> AppStore::_startMacServices()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        qWarning().noquote() << QString::fromLatin1("Mac server failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Mac server failed: ") + QString::fromUtf8(e.what());
         delete advertiser;
         advertiser = nullptr;
         delete server;
@@ -130,29 +121,37 @@ QCoro::Task<> AppStore::_pollActiveApp()
     if (!isMac || !server || !server->hasClients())
         co_return;
     QPointer<AppStore> self(this);
+    co_await _followFrontApp();
+    if (self)
+        co_await _refreshLiveData();
+}
+
+QCoro::Task<> AppStore::_followFrontApp()
+{
     std::shared_ptr<CommandSet> commands = tools();
-
-    // Step A: the deck follows the application in front.
+    QPointer<AppStore> self(this);
     const QString front = co_await commands->frontmostApp();
-    if (!self)
+    if (!self || front.isEmpty() || front == lastFrontApp)
         co_return;
-    if (!front.isEmpty() && front != lastFrontApp) {
-        lastFrontApp = front;
-        for (const Deck &deck : decks) {
-            if (deck.targetApp && deck.targetApp->trimmed().toLower() == front.toLower()) {
-                if (deck.id != activeDeckId) {
-                    activeDeckId = deck.id;
-                    if (server)
-                        server->broadcast(dumpJson(Msg::forceDeck(deck.id)));
-                    announce();
-                    startSaveInBackground();
-                }
-                break;
-            }
+    lastFrontApp = front;
+    for (const Deck &deck : decks) {
+        if (!deck.targetApp || deck.targetApp->trimmed().toLower() != front.toLower())
+            continue;
+        if (deck.id != activeDeckId) {
+            activeDeckId = deck.id;
+            if (server)
+                server->broadcast(dumpJson(Msg::forceDeck(deck.id)));
+            announce();
+            startSaveInBackground();
         }
+        break;
     }
+}
 
-    // Step B: live values.
+QCoro::Task<> AppStore::_refreshLiveData()
+{
+    std::shared_ptr<CommandSet> commands = tools();
+    QPointer<AppStore> self(this);
     QList<QPair<QString, QString>> values;
     if (auto battery = co_await commands->batteryText())
         values.append({QString::fromLatin1("statBattery"), *battery});
@@ -166,9 +165,7 @@ QCoro::Task<> AppStore::_pollActiveApp()
         executor->env().micMuted = *muted;
     if (!self)
         co_return;
-    values.append({QString::fromLatin1("muteMic"), boolText(executor && executor->env().micMuted)});
-    values.append({QString::fromLatin1("toggleCamera"), boolText(executor && executor->env().cameraOn)});
-    values.append({QString::fromLatin1("toggleRecording"), boolText(executor && executor->env().recording)});
+    values.append(_toggleStates());
 
     bool anyChange = false;
     for (const auto &[key, value] : values) {
@@ -180,6 +177,14 @@ QCoro::Task<> AppStore::_pollActiveApp()
     }
     if (anyChange)
         broadcastLiveData();
+}
+
+QList<QPair<QString, QString>> AppStore::_toggleStates() const
+{
+    const MacEnv env = executor ? executor->env() : MacEnv{.micMuted = false, .cameraOn = false, .recording = false};
+    return {{QString::fromLatin1("muteMic"), boolText(env.micMuted)},
+            {QString::fromLatin1("toggleCamera"), boolText(env.cameraOn)},
+            {QString::fromLatin1("toggleRecording"), boolText(env.recording)}};
 }
 
 AppStore::~AppStore()

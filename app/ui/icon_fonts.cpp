@@ -1,6 +1,7 @@
 #include "ui/icon_fonts.h"
 
 #include "icons.h"
+#include "logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,7 +90,7 @@ void IconFonts::loadStyle(const QString &style, const QString &fontFile, const Q
     const int id = QFontDatabase::addApplicationFont(fontFile);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-        qWarning().noquote() << "Icon font not loaded: " + fontFile;
+        qCWarning(lcUi).noquote() << "Icon font not loaded: " + fontFile;
         return;
     }
     // Keep only the code points the font really has, so a gap falls back to Regular.

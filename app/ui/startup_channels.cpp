@@ -2,6 +2,7 @@
 
 #include "channels/channel_names.h"
 #include "channels/method_channel.h"
+#include "logging.h"
 
 #include <QDebug>
 
@@ -22,7 +23,7 @@ QString describe(const channels::PlatformError &e) { return e.code + QLatin1Stri
 
 QVariant enableArgument() { return QVariantMap{{launch::setEnabledValue, true}}; }
 
-void warnLaunch(const QString &why) { qWarning().noquote() << kLaunchWarning + why; }
+void warnLaunch(const QString &why) { qCWarning(lcUi).noquote() << kLaunchWarning + why; }
 } // namespace
 
 QCoro::Task<> enableLaunchAtLogin(channels::ChannelMessenger *messenger)
@@ -52,10 +53,10 @@ QCoro::Task<> checkAccessibility(channels::ChannelMessenger *messenger)
         if (!isTrue(trusted))
             co_await channel.invokeMethod(permissions::requestAccessibility);
     } catch (const channels::PlatformError &e) {
-        qWarning().noquote() << kAccessibilityWarning + e.message + kAccessibilityWarningEnd;
+        qCWarning(lcUi).noquote() << kAccessibilityWarning + e.message + kAccessibilityWarningEnd;
     } catch (const std::exception &e) {
         // A missing handler is not a platform error, but it must not stop start-up either.
-        qWarning().noquote() << kAccessibilityWarning + QString::fromUtf8(e.what()) + kAccessibilityWarningEnd;
+        qCWarning(lcUi).noquote() << kAccessibilityWarning + QString::fromUtf8(e.what()) + kAccessibilityWarningEnd;
     }
 }
 

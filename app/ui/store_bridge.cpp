@@ -1,6 +1,7 @@
 #include "ui/store_bridge.h"
 
 #include "ids.h"
+#include "logging.h"
 #include "store/app_store.h"
 #include "ui/deck_list_model.h"
 #include "ui/device_list_model.h"
@@ -41,7 +42,7 @@ QCoro::Task<> awaitQuietly(QCoro::Task<> task, const char *what)
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1(what) + QString::fromLatin1(" failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QString::fromLatin1(" failed: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -107,13 +108,13 @@ template<typename F>
 void StoreBridge::guarded(const char *what, F &&operation)
 {
     if (!m_store) {
-        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" ignored: no store");
+        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" ignored: no store");
         return;
     }
     try {
         operation(*m_store);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -186,7 +187,7 @@ void StoreBridge::runTile(const QString &tileId)
     guarded("runTile", [&](AppStore &s) {
         const auto tile = findTile(s, tileId);
         if (!tile) {
-            qWarning().noquote() << "runTile refused: unknown tile " + tileId;
+            qCWarning(lcUi).noquote() << "runTile refused: unknown tile " + tileId;
             return;
         }
         runAndReport(this, &s, *tile);

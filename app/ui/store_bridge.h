@@ -2,6 +2,8 @@
 // The QML singleton `Orvane`: the store's scalar state as properties, its
 // collections as keyed list models, and its operations as invokable methods.
 // Views read from here and change things only by calling store operations.
+#include "models/connection_status.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -70,8 +72,8 @@ public:
     bool ready() const { return m_state.ready; }
     bool isMac() const { return m_state.isMac; }
     QString gate() const { return m_state.gate; }
-    QString connectionStatus() const { return m_state.connectionStatus; }
-    bool linkUp() const { return m_state.connectionStatus == QLatin1String("connected"); }
+    QString connectionStatus() const { return connectionStatusText(m_state.connectionStatus); }
+    bool linkUp() const { return m_state.connectionStatus == ConnectionStatus::connected; }
     QString macName() const { return m_state.macName; }
     QString pairingCode() const { return m_state.pairingCode; }
     qint64 pairingExpiresAt() const { return m_state.pairingExpiresAt; }
@@ -128,7 +130,7 @@ private:
         bool ready = false;
         bool isMac = false;
         QString gate = QStringLiteral("loading");
-        QString connectionStatus = QStringLiteral("notPaired");
+        ConnectionStatus connectionStatus = ConnectionStatus::notPaired;
         QString macName;
         QString pairingCode;
         qint64 pairingExpiresAt = 0;

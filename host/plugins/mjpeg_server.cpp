@@ -1,5 +1,7 @@
 #include "host/plugins/mjpeg_server.h"
 
+#include "logging.h"
+
 #include <QDebug>
 #include <QHostAddress>
 #include <algorithm>
@@ -118,7 +120,7 @@ bool MJPEGServer::answeredAtAccept(int fd, quint32 peer)
             return false;
     }
     // Never a slot, a thread or a wait: peers that are not paired cannot crowd out those that are.
-    qInfo().noquote() << "MJPEGServer: stream refused to" << QHostAddress(peer).toString();
+    qCInfo(lcHost).noquote() << "MJPEGServer: stream refused to" << QHostAddress(peer).toString();
     const QByteArray page = okPage();
     ::send(fd, page.constData(), size_t(page.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(fd, SHUT_WR);
@@ -157,7 +159,7 @@ void MJPEGServer::serve(StreamConnection &connection)
     }
     const bool wantsStream = head.contains("GET /stream");
     if (wantsStream && !allowed)
-        qInfo().noquote() << "MJPEGServer: stream refused to" << QHostAddress(connection.peer()).toString();
+        qCInfo(lcHost).noquote() << "MJPEGServer: stream refused to" << QHostAddress(connection.peer()).toString();
     if (!wantsStream || !allowed) {
         connection.sendAll(okPage(), m_limits.stallLimit);
         return;

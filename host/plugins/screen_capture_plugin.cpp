@@ -1,8 +1,10 @@
 #include "host/plugins/screen_capture_plugin.h"
 
 #include "channels/channel_names.h"
-#include "host/plugins/plugin_handler.h"
 #include "host/plugins/channel_args.h"
+#include "host/plugins/plugin_handler.h"
+#include "logging.h"
+#include "models/bool_text.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -21,12 +23,7 @@ const QString kPermissionMessage = QStringLiteral(
 
 void log(const QString &line)
 {
-    qInfo().noquote() << QStringLiteral("ScreenCapturePlugin: ") + line;
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    qCInfo(lcHost).noquote() << QStringLiteral("ScreenCapturePlugin: ") + line;
 }
 
 int toWheel(double amount)
@@ -121,7 +118,7 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
         }
     }
     if (!m_backend->accessibilityTrusted(true))
-        qInfo().noquote() << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
+        qCInfo(lcHost).noquote() << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
 
     stopCapture();
 

@@ -45,7 +45,7 @@ TEST(AppIconOverLink, PhoneReceivesTheDesktopsIconAsPng)
     EXPECT_EQ(localIcon.size(), QSize(128, 128));
 
     // A phone gets the same bytes over the link.
-    PhoneClient client({});
+    PhoneClient client;
     const ConnectOutcome paired = test::waitFor(client.connectAndPair(
         desktop.generatePairingCode().code, Json{{"name", "Ann"}}, "127.0.0.1", desktop.serverPort));
     ASSERT_TRUE(paired.ok);

@@ -67,10 +67,10 @@ TEST(PhoneAndDesktop, FindPairRunFollowAndGoOffline)
     const QString code = desktop->generatePairingCode().code;
     const PairOutcome paired = test::waitFor(phone.submitPairing(code, phone.foundMac->host, desktop->serverPort));
     ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
-    EXPECT_EQ(phone.connectionStatus, "connected");
+    EXPECT_EQ(phone.connectionStatus, ConnectionStatus::connected);
     ASSERT_EQ(phone.devices.size(), 1);
     EXPECT_EQ(phone.devices[0].platform, "mac");
-    EXPECT_EQ(desktop->connectionStatus, "connected");
+    EXPECT_EQ(desktop->connectionStatus, ConnectionStatus::connected);
     ASSERT_TRUE(waitUntil([&] { return phone.decks.size() == 2; }));
     EXPECT_EQ(phone.decks[0].id, "deck_main");
 
@@ -95,7 +95,7 @@ TEST(PhoneAndDesktop, FindPairRunFollowAndGoOffline)
 
     // The desktop going away turns the phone offline; runs are then refused at once.
     desktop.reset();
-    ASSERT_TRUE(waitUntil([&] { return phone.connectionStatus == "offline"; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return phone.connectionStatus == ConnectionStatus::offline; }, 5s));
     const ActionOutcome offline = test::waitFor(phone.runTile(phone.decks[0].tiles[0]));
     EXPECT_EQ(offline.status, "offline");
     EXPECT_EQ(offline.message, "Mac unreachable");
@@ -122,6 +122,6 @@ TEST(PhoneAndDesktop, WrongCodeLeavesThePhoneFailed)
         test::waitFor(phone.submitPairing(code == "123456" ? "654321" : "123456", "127.0.0.1", desktop.serverPort));
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, QString("Code didn\u2019t match."));
-    EXPECT_EQ(phone.connectionStatus, "failed");
+    EXPECT_EQ(phone.connectionStatus, ConnectionStatus::failed);
     EXPECT_TRUE(phone.devices.isEmpty());
 }

@@ -34,6 +34,23 @@ QCoro::Task<RunAnswer> answerAfter(Json tile)
     co_return RunAnswer{QString::fromLatin1("ran ") + t.label, QString::fromLatin1("success"), t.id};
 }
 
+QCoro::Task<MacServer::Reply> answerRun(Json message)
+{
+    const RunRequest request = readRun(message);
+    const RunAnswer answer = co_await answerAfter(request.tile);
+    co_return dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message));
+}
+
+QCoro::Task<MacServer::Reply> answerIcon(Json message)
+{
+    const AppIconRequest request = readGetAppIcon(message);
+    QTimer timer; // answered later, as the host's lookup is
+    timer.start(10ms);
+    co_await timer;
+    const auto bytes = request.appPath == "/known" ? std::optional<QByteArray>("PNG") : std::nullopt;
+    co_return dumpJson(Msg::appIconResult(request.requestId, request.appPath, bytes));
+}
+
 Json tileNamed(const char *id, int delayMs = 0)
 {
     Json t = {{"id", id}, {"label", id}, {"icon", "zap"}, {"color", "ink"}, {"actionType", "delay"}};
@@ -55,22 +72,21 @@ protected:
                 return PairOutcome{std::nullopt, true};
             return PairOutcome{QString::fromUtf8("Code didn’t match."), false};
         };
-        cb.onRun = [this](Json tile) {
-            runCalls++;
-            return answerAfter(std::move(tile));
-        };
         cb.onConnectionChanged = [this](bool connected, std::optional<QString> name) {
             changes.append({connected, name.value_or("<none>")});
         };
-        cb.onRequestSync = [this](MacServer::Connection c) { server->sendTo(c, dumpJson(Msg::deckSync({}, "deck_x"))); };
-        cb.onRemoteInput = [this](const Json &m) { remoteInputs.append(m); };
-        cb.onScreenShare = [this](bool wanted) { shareRequests.append(wanted); };
-        cb.appIcon = [](QString path) -> QCoro::Task<std::optional<QByteArray>> {
-            if (path == "/known")
-                co_return QByteArray("PNG");
-            co_return std::nullopt;
-        };
         server = std::make_unique<MacServer>("Studio", address, cb, QList<quint16>{0}, limits);
+        server->handle(MsgType::run, [this](Json m) {
+            runCalls++;
+            return answerRun(std::move(m));
+        });
+        server->handle(MsgType::getAppIcon, [](Json m) { return answerIcon(std::move(m)); });
+        server->handle(MsgType::requestSync, [](Json) { return MacServer::replyNow(dumpJson(Msg::deckSync({}, "deck_x"))); });
+        for (QLatin1String type : {MsgType::remoteClick, MsgType::remoteText, MsgType::requestScreenShare, MsgType::stopScreenShare})
+            server->handle(type, [this](Json m) {
+                recorded.append(m);
+                return MacServer::replyNow();
+            });
         port = test::waitFor(server->start());
     }
 
@@ -95,8 +111,7 @@ protected:
     QStringList pairPeers;
     int runCalls = 0;
     QList<QPair<bool, QString>> changes;
-    QList<Json> remoteInputs;
-    QList<bool> shareRequests;
+    QList<Json> recorded; // what reached the handlers that answer nothing
 };
 
 QHostAddress loopback(int last) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(last)); }
@@ -161,8 +176,7 @@ TEST_F(MacServerTest, BeforePairingOnlyPingAndPairAreHonoured)
     ASSERT_TRUE(peer->next("pong"));
     EXPECT_TRUE(peer->silentFor(200ms));
     EXPECT_EQ(runCalls, 0);
-    EXPECT_TRUE(remoteInputs.isEmpty());
-    EXPECT_TRUE(shareRequests.isEmpty());
+    EXPECT_TRUE(recorded.isEmpty());
 
     peer->send(Msg::pair("000000", {{"name", "Ann"}}));
     auto refused = peer->next("pairResult");
@@ -194,9 +208,9 @@ TEST_F(MacServerTest, PairedConnectionRunsAndReceivesBroadcasts)
     EXPECT_TRUE(paired->next("deckSync"));
     paired->send(Msg::remoteClick(0.25, 0.75, 0));
     paired->send(Msg::stopScreenShare());
-    ASSERT_TRUE(test::waitUntil([&] { return remoteInputs.size() == 1 && shareRequests.size() == 1; }));
-    EXPECT_EQ(remoteInputs[0]["x"], 0.25);
-    EXPECT_EQ(shareRequests[0], false);
+    ASSERT_TRUE(test::waitUntil([&] { return recorded.size() == 2; }));
+    EXPECT_EQ(recorded[0]["x"], 0.25);
+    EXPECT_EQ(recorded[1]["type"], "stopScreenShare");
 
     paired->send(Msg::getAppIcon("r1_icon", "/known"));
     auto icon = paired->next("appIconResult");

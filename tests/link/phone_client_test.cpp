@@ -107,15 +107,27 @@ protected:
 
     void makeClient(PhoneClientTimeouts limits)
     {
-        PhoneClientCallbacks cb;
-        cb.onHello = [this](QString name, std::optional<QString> address) { hellos.append({name, address}); };
-        cb.onDisconnected = [this] { disconnects++; };
-        cb.onDeckSync = [this](Json decks, QString active) { deckSyncs.append({decks, active}); };
-        cb.onForceDeck = [this](QString id) { forcedDecks.append(id); };
-        cb.onLiveData = [this](QMap<QString, QString> data) { liveData.append(data); };
-        cb.onScreenShareStarted = [this](int port, int w, int h) { sharesStarted.append({port, w, h}); };
-        cb.onScreenShareStopped = [this] { sharesStopped++; };
-        client = std::make_unique<PhoneClient>(cb, limits);
+        // The table the store fills, reading each push by the same rules.
+        client = std::make_unique<PhoneClient>(limits);
+        QObject::connect(client.get(), &PhoneClient::disconnected, [this] { disconnects++; });
+        client->handle(MsgType::hello, [this](const Json &m) {
+            const HelloMsg hello = readHello(m);
+            hellos.append({hello.name, hello.macAddress});
+        });
+        client->handle(MsgType::deckSync, [this](const Json &m) {
+            if (auto sync = readDeckSync(m))
+                deckSyncs.append({sync->decks, sync->activeDeckId});
+        });
+        client->handle(MsgType::forceDeck, [this](const Json &m) { forcedDecks.append(readForceDeck(m)); });
+        client->handle(MsgType::liveData, [this](const Json &m) {
+            if (auto data = readLiveData(m))
+                liveData.append(*data);
+        });
+        client->handle(MsgType::screenShareStarted, [this](const Json &m) {
+            if (auto started = readScreenShareStarted(m))
+                sharesStarted.append({started->port, started->width, started->height});
+        });
+        client->handle(MsgType::screenShareStopped, [this](const Json &) { sharesStopped++; });
     }
 
     ConnectOutcome pair(const QString &code = kCode)
@@ -310,7 +322,7 @@ TEST_F(PhoneClientTest, AppIconsAreMatchedByIconRequestId)
     EXPECT_EQ(test::waitFor(client->fetchAppIcon(QStringLiteral("/Applications/Mail.app"))), std::nullopt);
 }
 
-TEST_F(PhoneClientTest, PushesReachTheCallbacks)
+TEST_F(PhoneClientTest, PushesReachTheirHandlers)
 {
     ASSERT_TRUE(pair().ok);
     mac.send(Json{{"type", "deckSync"}, {"decks", Json::array({{{"id", "d1"}}})}, {"activeDeckId", "d1"}});
@@ -429,16 +441,16 @@ TEST(PhoneClientWithMacServer, PairsAndRuns)
     cb.onPair = [](const QString &code, const Json &, const QString &) {
         return code == kCode ? PairOutcome{std::nullopt, true} : PairOutcome{QStringLiteral("Wrong code"), false};
     };
-    cb.onRun = [](Json tile) -> QCoro::Task<RunAnswer> {
-        const QString id = asText(tile["id"]);
-        co_return RunAnswer{QString::fromLatin1("ran ") + id, QString::fromLatin1("success"), id};
-    };
     cb.onConnectionChanged = [](bool, std::optional<QString>) {};
-    cb.onRequestSync = [](MacServer::Connection) {};
     MacServer server(QStringLiteral("Studio"), kAddress, cb, QList<quint16>{0});
+    server.handle(MsgType::run, [](Json m) {
+        const RunRequest run = readRun(m);
+        const QString id = asText(run.tile["id"]);
+        return MacServer::replyNow(dumpJson(Msg::result(run.requestId, id, "success", "ran " + id)));
+    });
     const int port = test::waitFor(server.start());
 
-    PhoneClient client({});
+    PhoneClient client;
     const auto refused = test::waitFor(client.connectAndPair("000000", Json::object(), "127.0.0.1", port));
     EXPECT_EQ(refused, (ConnectOutcome{QStringLiteral("Wrong code"), kAddress, QStringLiteral("Studio"), false}));
     const auto outcome = test::waitFor(client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", port));

@@ -115,7 +115,7 @@ TEST_F(DesktopLinkTest, PairingAnswers)
     if (older != newer) {
         EXPECT_EQ(pairWith(*peer, older)["error"], "Code didn’t match.");
     }
-    EXPECT_EQ(store->connectionStatus, "notPaired");
+    EXPECT_EQ(store->connectionStatus, ConnectionStatus::notPaired);
 }
 
 TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneAndSyncsFirst)
@@ -128,7 +128,7 @@ TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneAndSyncsFirst)
     // The address is what the desktop read (empty here), so the key is present.
     EXPECT_EQ(answer.dump(), R"({"type":"pairResult","ok":true,"mac":{"name":"Desk","macAddress":""}})");
     EXPECT_TRUE(first->next("deckSync")); // the phone already paired hears of the new one
-    EXPECT_EQ(store->connectionStatus, "connected");
+    EXPECT_EQ(store->connectionStatus, ConnectionStatus::connected);
     EXPECT_FALSE(store->pairing.has_value());
     ASSERT_EQ(store->devices.size(), 2);
     EXPECT_EQ(store->devices[0].model, QString("Pixel"));

@@ -49,7 +49,7 @@ TEST(StoreOperations, PhoneRunWhileOfflineIsLoggedOnly)
 {
     StoreFixture f;
     auto store = f.makeStore(false);
-    store->connectionStatus = "offline";
+    store->connectionStatus = ConnectionStatus::offline;
     store->macName = "Studio";
     const Tile tile{.id = "tile_x", .label = "Go", .actionType = ActionType::shell};
     const ActionOutcome outcome = test::waitFor(store->runTile(tile));
