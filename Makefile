@@ -1,10 +1,10 @@
 # Orvane — two commands do all set-up on a fresh Debian 12 machine:
 #   make run    install dependencies, build, start the desktop side (headless without a display)
-#   make test   install dependencies, build, run every test
+#   make test   install dependencies, build, run every test, then the checks below
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test lint bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -19,8 +19,14 @@ build: configure
 run: build
 	@scripts/run-desktop $(BUILD_DIR)/orvane
 
+# The test suite first, then each check in turn; a failing step stops the run.
 test: build
 	@scripts/run-tests $(BUILD_DIR)
+	@$(MAKE) --no-print-directory lint
+
+# qmllint over the QML module; any warning fails.
+lint: build
+	@scripts/run-qmllint $(BUILD_DIR)
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)

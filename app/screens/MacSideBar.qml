@@ -8,6 +8,8 @@ Rectangle {
     color: OV.desktopPanel
     radius: 16
 
+    readonly property var linkVisual: OV.connVisual(Orvane.connectionStatus)
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -53,7 +55,7 @@ Rectangle {
                         spacing: 6
                         Dot {
                             anchors.verticalCenter: parent.verticalCenter
-                            color: OV.connVisual(Orvane.connectionStatus).color
+                            color: sideBar.linkVisual.color
                         }
                         Text {
                             text: Orvane.linkUp ? "Connected" : "Not connected"

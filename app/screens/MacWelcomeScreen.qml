@@ -24,7 +24,8 @@ Rectangle {
     }
     function ensureCode() {
         if (!hasCode)
-            Qt.callLater(Orvane.generatePairingCode)
+            // Qt 6.4's linter takes Qt.callLater for a QJSValue property, not the method it is.
+            Qt.callLater(Orvane.generatePairingCode) // qmllint disable type
     }
 
     // While open, a code retired for wrong guesses is replaced by the store at once.
@@ -47,7 +48,7 @@ Rectangle {
         onTriggered: screen.redraw()
     }
 
-    property real phase: 0
+    property real phase
     SequentialAnimation on phase {
         loops: Animation.Infinite
         running: screen.visible
@@ -111,7 +112,8 @@ Rectangle {
                     id: appIcon
                     anchors.fill: parent
                     source: "qrc:/assets/app_icon.png"
-                    sourceSize: Qt.size(160, 160)
+                    sourceSize.width: 160
+                    sourceSize.height: 160
                     smooth: true
                     mipmap: true
                 }

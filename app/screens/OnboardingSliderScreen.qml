@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -25,7 +26,7 @@ Rectangle {
     readonly property bool lastSlide: pager.currentIndex === slides.length - 1
 
     // Drifting soft circles behind the slides.
-    property real phase: 0
+    property real phase
     SequentialAnimation on phase {
         loops: Animation.Infinite
         running: screen.visible
@@ -71,6 +72,7 @@ Rectangle {
         Repeater {
             model: screen.slides
             delegate: Item {
+                id: slide
                 required property var modelData
 
                 ColumnLayout {
@@ -87,25 +89,25 @@ Rectangle {
                             anchors.fill: circle
                             glowRadius: 24
                             cornerRadius: circle.radius + glowRadius
-                            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.3)
+                            color: Qt.rgba(slide.modelData.color.r, slide.modelData.color.g, slide.modelData.color.b, 0.3)
                         }
                         Rectangle {
                             id: circle
                             anchors.fill: parent
                             radius: width / 2
-                            color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.15)
+                            color: Qt.rgba(slide.modelData.color.r, slide.modelData.color.g, slide.modelData.color.b, 0.15)
                             MaterialIcon {
                                 anchors.centerIn: parent
-                                glyph: modelData.glyph
+                                glyph: slide.modelData.glyph
                                 size: 80
-                                color: modelData.color
+                                color: slide.modelData.color
                             }
                         }
                     }
 
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.title
+                        text: slide.modelData.title
                         color: "white"
                         font.pixelSize: 32
                         font.weight: Font.Black
@@ -115,7 +117,7 @@ Rectangle {
 
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.text
+                        text: slide.modelData.text
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter

@@ -12,7 +12,8 @@ struct Deck;
 
 namespace orvane::ui {
 
-class DeckListModel : public KeyedListModel {
+// The base is spelled in full: QML tooling matches base classes by qualified name.
+class DeckListModel : public orvane::ui::KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read Orvane.decks")

@@ -11,7 +11,8 @@ class AppStore;
 
 namespace orvane::ui {
 
-class DeviceListModel : public KeyedListModel {
+// The base is spelled in full: QML tooling matches base classes by qualified name.
+class DeviceListModel : public orvane::ui::KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read Orvane.devices")

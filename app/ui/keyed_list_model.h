@@ -8,11 +8,14 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace orvane::ui {
 
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
+    // Known to QML tooling as the base of the list models, so `count` and get() resolve.
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     using Row = QHash<int, QVariant>; // role → value

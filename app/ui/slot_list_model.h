@@ -15,7 +15,8 @@ struct Tile;
 
 namespace orvane::ui {
 
-class SlotListModel : public KeyedListModel {
+// The base is spelled in full: QML tooling matches base classes by qualified name.
+class SlotListModel : public orvane::ui::KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     // The deck to show; empty follows the store's active deck.
