@@ -2,6 +2,7 @@
 // the tools' output.
 #include "executor_fixture.h"
 
+#include "services/actions/mac/mac_desktop_probes.h"
 #include "services/actions/tool_output.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ protected:
         return test::waitFor(std::move(task));
     }
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
-    MacCommandSet mac{runner, 8};
+    MacDesktopProbes mac{DesktopPrograms(runner), 8};
 };
 
 TEST_F(MacQueries, HardwareAddressFromIfconfig)
@@ -163,7 +164,7 @@ protected:
 
     QTemporaryDir root;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
-    LinuxCommandSet linux_{runner, LinuxSystemFiles{root.filePath("proc"), root.filePath("sys")}};
+    LinuxDesktopProbes linux_{linuxPrograms(runner), LinuxSystemFiles{root.filePath("proc"), root.filePath("sys")}};
 };
 
 TEST_F(LinuxQueries, HardwareAddressOfTheDefaultRouteInterface)

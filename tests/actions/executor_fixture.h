@@ -2,8 +2,8 @@
 // Shared set-up for executor tests: an executor over a command set whose
 // processes are recorded (or real), and short ways to run a kind with a config.
 #include "services/actions/action_executor.h"
-#include "services/actions/linux_command_set.h"
-#include "services/actions/mac_command_set.h"
+#include "services/actions/linux/linux_command_set.h"
+#include "services/actions/mac/mac_command_set.h"
 #include "services/actions/recording_process_runner.h"
 #include "support/test_support.h"
 
@@ -70,7 +70,7 @@ protected:
 
 class MacExecutorTest : public RecordedExecutorTest {
 protected:
-    void SetUp() override { makeExecutor(std::make_shared<MacCommandSet>(runner, 8)); }
+    void SetUp() override { makeExecutor(makeMacCommandSet(runner, 8)); }
 };
 
 class LinuxExecutorTest : public RecordedExecutorTest {
@@ -81,13 +81,11 @@ protected:
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", m_home.path().toUtf8());
         // Installed applications are looked up by this map instead of the real folders.
-        makeExecutor(std::make_shared<LinuxCommandSet>(runner, LinuxSystemFiles{},
-                                                       [this](const QString &name) -> std::optional<QString> {
-                                                           if (auto it = installedApps.constFind(name.toLower());
-                                                               it != installedApps.constEnd())
-                                                               return *it;
-                                                           return std::nullopt;
-                                                       }));
+        makeExecutor(makeLinuxCommandSet(runner, LinuxSystemFiles{}, [this](const QString &name) -> std::optional<QString> {
+            if (auto it = installedApps.constFind(name.toLower()); it != installedApps.constEnd())
+                return *it;
+            return std::nullopt;
+        }));
     }
 
     void TearDown() override { qputenv("HOME", m_oldHome); }

@@ -201,7 +201,7 @@ TEST_F(LinuxExecutorTest, OpenAppTriesDesktopFileThenInstalledNameThenProgram)
 
 TEST_F(LinuxExecutorTest, ShortcutRunsTheUsersScriptByName)
 {
-    const QString folder = LinuxCommandSet::shortcutsFolder();
+    const QString folder = LinuxAppLauncher::shortcutsFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile script(folder + QStringLiteral("/Standup"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -498,7 +498,7 @@ protected:
 
     QTemporaryDir m_bin;
     QByteArray m_oldPath;
-    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
 };
 
 TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)
@@ -521,7 +521,7 @@ TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)
 // is checked in shell_test.cpp.)
 TEST(RealTools, LeadingDashValuesAreNotReadAsOptions)
 {
-    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
     auto run = [&](ActionType kind, Json config) { return test::waitFor(executor.run(tileOf(kind, std::move(config)))); };
     SystemProcessRunner probe;
 

@@ -65,7 +65,7 @@ protected:
     {
         return test::waitFor(executor.run(tileOf(T::shell, {{"command", toStd(command)}})));
     }
-    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
 };
 
 TEST_F(RealShell, AnswersFollowTheExitCodeAndOutput)

@@ -90,7 +90,7 @@ protected:
         return test::waitFor(executor.run(tileOf(kind, std::move(config))));
     }
 
-    ActionExecutor executor{std::make_shared<LinuxCommandSet>(std::make_shared<SystemProcessRunner>()), {}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
 };
 
 TEST_F(X11Desktop, SnippetIsPastedIntoTheFocusedWindow)

@@ -1,7 +1,7 @@
 #pragma once
 // Performs a tile's action on the desktop and reports a short message with a status.
 // The result rules (messages, exit-code rules, the shell's danger check, delay and
-// macro) live here; every operating-system step goes through the command set.
+// macro) live here; every operating-system step goes through a part of the command set.
 #include "models/action_type.h"
 #include "models/json.h"
 #include "models/outcomes.h"
@@ -87,7 +87,6 @@ private:
     QCoro::Task<ActionOutcome> _runSpotify(const Json &config);
     QCoro::Task<ActionOutcome> _runDiscord(const Json &config);
     QCoro::Task<ActionOutcome> _runZoom(const Json &config);
-    QCoro::Task<ActionOutcome> _runCallApp(CallApp app, QString command);
 
     std::shared_ptr<CommandSet> m_tools;
     PermissionGate m_gate;

@@ -2,6 +2,20 @@
 
 namespace orvane {
 
+namespace {
+
+// Command words are matched exactly, case included.
+template<typename Command>
+std::optional<Command> lookUp(const QList<std::pair<QString, Command>> &words, const QString &word)
+{
+    for (const auto &[text, command] : words)
+        if (text == word)
+            return command;
+    return std::nullopt;
+}
+
+} // namespace
+
 MediaCommand mediaCommandFrom(const QString &word)
 {
     if (word == QLatin1String("next"))
@@ -23,10 +37,7 @@ std::optional<SystemCommand> systemCommandFrom(const QString &word)
         {QStringLiteral("restart"), SystemCommand::restart},
         {QStringLiteral("shutdown"), SystemCommand::shutdown},
     };
-    for (const auto &[text, command] : words)
-        if (text == word)
-            return command;
-    return std::nullopt;
+    return lookUp(words, word);
 }
 
 std::optional<SpotifyCommand> spotifyCommandFrom(const QString &word)
@@ -41,24 +52,28 @@ std::optional<SpotifyCommand> spotifyCommandFrom(const QString &word)
         {QStringLiteral("volumeDown"), SpotifyCommand::volumeDown},
         {QStringLiteral("playUri"), SpotifyCommand::playUri},
     };
-    for (const auto &[text, command] : words)
-        if (text == word)
-            return command;
-    return std::nullopt;
+    return lookUp(words, word);
 }
 
-QString callAppName(CallApp app)
+std::optional<DiscordCommand> discordCommandFrom(const QString &word)
 {
-    return app == CallApp::discord ? QStringLiteral("Discord") : QStringLiteral("Zoom");
+    static const QList<std::pair<QString, DiscordCommand>> words = {
+        {QStringLiteral("muteMic"), DiscordCommand::muteMic},
+        {QStringLiteral("deafen"), DiscordCommand::deafen},
+        {QStringLiteral("toggleOverlay"), DiscordCommand::toggleOverlay},
+    };
+    return lookUp(words, word);
 }
 
-const QStringList &callAppCommands(CallApp app)
+std::optional<ZoomCommand> zoomCommandFrom(const QString &word)
 {
-    static const QStringList discord = {QStringLiteral("muteMic"), QStringLiteral("deafen"),
-                                        QStringLiteral("toggleOverlay")};
-    static const QStringList zoom = {QStringLiteral("muteMic"), QStringLiteral("toggleVideo"),
-                                     QStringLiteral("shareScreen"), QStringLiteral("leaveMeeting")};
-    return app == CallApp::discord ? discord : zoom;
+    static const QList<std::pair<QString, ZoomCommand>> words = {
+        {QStringLiteral("muteMic"), ZoomCommand::muteMic},
+        {QStringLiteral("toggleVideo"), ZoomCommand::toggleVideo},
+        {QStringLiteral("shareScreen"), ZoomCommand::shareScreen},
+        {QStringLiteral("leaveMeeting"), ZoomCommand::leaveMeeting},
+    };
+    return lookUp(words, word);
 }
 
 QString appleScriptString(const QString &text)

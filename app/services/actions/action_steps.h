@@ -3,7 +3,6 @@
 // steps a tile can ask for, and the command words that name them in a tile's
 // configuration.
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace orvane {
@@ -21,11 +20,16 @@ std::optional<SystemCommand> systemCommandFrom(const QString &word);
 enum class SpotifyCommand { play, pause, playPause, next, previous, volumeUp, volumeDown, playUri };
 std::optional<SpotifyCommand> spotifyCommandFrom(const QString &word);
 
-// Desktop applications driven by key combinations sent to their window.
-enum class CallApp { discord, zoom };
-QString callAppName(CallApp app); // "Discord", "Zoom"
-// The command words the application understands, e.g. "muteMic", "deafen".
-const QStringList &callAppCommands(CallApp app);
+// Call applications driven by key combinations sent to their window; their names
+// as users see them in answers such as "Discord is not running".
+inline const QString kDiscordName = QStringLiteral("Discord");
+inline const QString kZoomName = QStringLiteral("Zoom");
+
+enum class DiscordCommand { muteMic, deafen, toggleOverlay };
+std::optional<DiscordCommand> discordCommandFrom(const QString &word);
+
+enum class ZoomCommand { muteMic, toggleVideo, shareScreen, leaveMeeting };
+std::optional<ZoomCommand> zoomCommandFrom(const QString &word);
 
 struct Hotkey {
     QString key; // lower-case, trimmed, not empty

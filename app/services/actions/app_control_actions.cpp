@@ -3,6 +3,19 @@
 
 namespace orvane {
 
+namespace {
+
+// The call applications answer "success", or why not (possibly nothing).
+ActionOutcome callAppOutcome(const QString &appName, const ProcessResult &r)
+{
+    const QString answer = r.stdOut.trimmed();
+    if (r.exitCode == 0 && answer == QLatin1String("success"))
+        return succeeded(appName + QStringLiteral(": executed action"));
+    return failed(answer.isEmpty() ? QStringLiteral("Failed to control ") + appName : answer);
+}
+
+} // namespace
+
 QCoro::Task<ActionOutcome> ActionExecutor::_runSpotify(const Json &config)
 {
     const QString word = textOf(config, "spotifyCommand", QStringLiteral("playpause"));
@@ -13,32 +26,27 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runSpotify(const Json &config)
     if (*command == SpotifyCommand::playUri && uri.isEmpty())
         co_return failed(QStringLiteral("Spotify URI is empty"));
 
-    const ProcessResult r = co_await m_tools->spotify(*command, uri);
+    const ProcessResult r = co_await m_tools->media().spotify(*command, uri);
     co_return r.ok() ? succeeded(QStringLiteral("Spotify command executed"))
                      : failed(QStringLiteral("Spotify error: ") + r.stdErr.trimmed());
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runDiscord(const Json &config)
 {
-    return _runCallApp(CallApp::discord, textOf(config, "discordCommand", QStringLiteral("muteMic")));
+    const auto command = discordCommandFrom(textOf(config, "discordCommand", QStringLiteral("muteMic")));
+    if (!command)
+        co_return failed(QStringLiteral("Unknown ") + kDiscordName + QStringLiteral(" command"));
+    const ProcessResult r = co_await m_tools->input().discord(*command);
+    co_return callAppOutcome(kDiscordName, r);
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runZoom(const Json &config)
 {
-    return _runCallApp(CallApp::zoom, textOf(config, "zoomCommand", QStringLiteral("muteMic")));
-}
-
-QCoro::Task<ActionOutcome> ActionExecutor::_runCallApp(CallApp app, QString command)
-{
-    const QString name = callAppName(app);
-    if (!callAppCommands(app).contains(command))
-        co_return failed(QStringLiteral("Unknown ") + name + QStringLiteral(" command"));
-
-    const ProcessResult r = co_await m_tools->controlCallApp(app, command);
-    const QString answer = r.stdOut.trimmed();
-    if (r.exitCode == 0 && answer == QLatin1String("success"))
-        co_return succeeded(name + QStringLiteral(": executed action"));
-    co_return failed(answer.isEmpty() ? QStringLiteral("Failed to control ") + name : answer);
+    const auto command = zoomCommandFrom(textOf(config, "zoomCommand", QStringLiteral("muteMic")));
+    if (!command)
+        co_return failed(QStringLiteral("Unknown ") + kZoomName + QStringLiteral(" command"));
+    const ProcessResult r = co_await m_tools->input().zoom(*command);
+    co_return callAppOutcome(kZoomName, r);
 }
 
 } // namespace orvane

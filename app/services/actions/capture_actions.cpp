@@ -14,8 +14,9 @@ QString fileStamp() { return QDateTime::currentDateTime().toString(QStringLitera
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runScreenshot()
 {
-    const QString path = co_await m_tools->desktopFolder() + QStringLiteral("/Screenshot_") + fileStamp() + QStringLiteral(".png");
-    const ProcessResult r = co_await m_tools->screenshot(path);
+    const QString folder = co_await m_tools->capture().desktopFolder();
+    const QString path = folder + QStringLiteral("/Screenshot_") + fileStamp() + QStringLiteral(".png");
+    const ProcessResult r = co_await m_tools->capture().screenshot(path);
     co_return r.ok() ? succeeded(QStringLiteral("Screenshot saved to Desktop")) : failed(QStringLiteral("Screenshot failed"));
 }
 
@@ -25,15 +26,16 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runToggleRecording()
         if (auto running = std::exchange(recorder, nullptr))
             co_await running->interrupt();
         m_env.recording = false;
-        co_await m_tools->beep();
+        co_await m_tools->media().beep();
         co_return succeeded(QStringLiteral("Recording stopped"));
     }
 
-    const QString path = co_await m_tools->desktopFolder() + QStringLiteral("/Recording_") + fileStamp() + QStringLiteral(".mp4");
-    LongRunStart start = co_await m_tools->startRecording(path);
+    const QString folder = co_await m_tools->capture().desktopFolder();
+    const QString path = folder + QStringLiteral("/Recording_") + fileStamp() + QStringLiteral(".mp4");
+    LongRunStart start = co_await m_tools->capture().startRecording(path);
     recorder = std::move(start.process);
     m_env.recording = true;
-    co_await m_tools->beep();
+    co_await m_tools->media().beep();
     co_return succeeded(QStringLiteral("Recording started"));
 }
 

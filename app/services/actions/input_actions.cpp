@@ -6,7 +6,7 @@ namespace orvane {
 QCoro::Task<ActionOutcome> ActionExecutor::_runSnippet(const Json &config)
 {
     const QString text = textOf(config, "text");
-    co_await m_tools->paste(text);
+    co_await m_tools->input().paste(text);
     // Counted in UTF-16 code units, as the phone counts them.
     co_return succeeded(QStringLiteral("Pasted %1 characters").arg(text.size()));
 }
@@ -27,14 +27,14 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runHotkey(const Json &config)
     key.option = isSet("hotkeyOpt");
     key.control = isSet("hotkeyCtrl");
 
-    const ProcessResult r = co_await m_tools->hotkey(key);
+    const ProcessResult r = co_await m_tools->input().hotkey(key);
     co_return r.ok() ? succeeded(QStringLiteral("Triggered hotkey"))
                      : failed(QStringLiteral("Failed to run hotkey: ") + r.stdErr.trimmed());
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runDictation()
 {
-    co_await m_tools->dictation();
+    co_await m_tools->input().dictation();
     co_return succeeded(QStringLiteral("Triggered Dictation"));
 }
 

@@ -9,16 +9,16 @@ QCoro::Task<ActionOutcome> ActionExecutor::_media(QString command)
     const QString done = media == MediaCommand::next       ? QStringLiteral("Skipped to next track")
                          : media == MediaCommand::previous ? QStringLiteral("Previous track")
                                                            : QStringLiteral("Toggled play / pause");
-    const auto player = co_await m_tools->runningPlayer();
+    const auto player = co_await m_tools->media().runningPlayer();
     if (!player)
         co_return succeeded(QStringLiteral("Toggled play / pause"));
-    co_await m_tools->sendToPlayer(*player, media);
+    co_await m_tools->media().sendToPlayer(*player, media);
     co_return succeeded(done + QStringLiteral(" in ") + *player);
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runVolume(VolumeStep step)
 {
-    co_await m_tools->volume(step);
+    co_await m_tools->media().volume(step);
     switch (step) {
     case VolumeStep::up: co_return succeeded(QStringLiteral("Volume +10%"));
     case VolumeStep::down: co_return succeeded(QStringLiteral("Volume -10%"));
@@ -29,7 +29,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runVolume(VolumeStep step)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runMuteMic()
 {
-    const QString answer = co_await m_tools->toggleMicrophone();
+    const QString answer = co_await m_tools->media().toggleMicrophone();
     m_env.micMuted = answer == QLatin1String("muted");
     co_return succeeded(QStringLiteral("Microphone ") + answer);
 }

@@ -21,7 +21,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runShell(const Json &config)
     // The runner keeps only the output's tail, so a line longer than that has lost its
     // start: long texts keep their end here ("…" + the last characters), the part
     // written last.
-    const ProcessResult r = co_await m_tools->shell(command);
+    const ProcessResult r = co_await m_tools->launcher().shell(command);
     if (r.exitCode != 0) {
         const QString err = r.stdErr.trimmed();
         co_return failed(err.isEmpty() ? QStringLiteral("Exit ") + QString::number(r.exitCode)

@@ -9,7 +9,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runSystemAction(QString command)
     if (!system)
         co_return failed(QStringLiteral("Unknown system command: ") + command);
 
-    const ProcessResult r = co_await m_tools->systemCommand(*system);
+    const ProcessResult r = co_await m_tools->system().systemCommand(*system);
     switch (*system) {
     case SystemCommand::lock:
         co_return r.ok() ? succeeded(QStringLiteral("Locked screen")) : failed(QStringLiteral("Failed to lock screen"));
@@ -24,7 +24,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runSystemAction(QString command)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runBrightness(BrightnessStep step)
 {
-    co_await m_tools->brightness(step);
+    co_await m_tools->system().brightness(step);
     switch (step) {
     case BrightnessStep::screenUp: co_return succeeded(QStringLiteral("Brightness Up"));
     case BrightnessStep::screenDown: co_return succeeded(QStringLiteral("Brightness Down"));
@@ -38,14 +38,14 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runToggleCamera()
 {
     // The flag follows every press, whatever the camera application does.
     m_env.cameraOn = !m_env.cameraOn;
-    const QString app = co_await m_tools->launchCamera();
+    const QString app = co_await m_tools->launcher().launchCamera();
     co_return succeeded(QStringLiteral("Launched Camera (") + app + u')');
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runTimer()
 {
     // The clock application has no way to be handed the minutes.
-    co_await m_tools->openClock();
+    co_await m_tools->launcher().openClock();
     co_return succeeded(QStringLiteral("Opened Clock app for Timer"));
 }
 

@@ -1,0 +1,65 @@
+#include "services/actions/linux/linux_command_set.h"
+
+#include "services/actions/linux/linux_desktop_capture.h"
+#include "services/actions/linux/linux_key_input.h"
+#include "services/actions/linux/linux_media_control.h"
+#include "services/actions/linux/linux_system_control.h"
+#include "services/actions/step_failure.h"
+
+#include <QHash>
+
+namespace orvane {
+
+namespace {
+
+QString debianPackageOf(const QString &program)
+{
+    static const QHash<QString, QString> packages = {
+        {QStringLiteral("xdotool"), QStringLiteral("xdotool")},
+        {QStringLiteral("xclip"), QStringLiteral("xclip")},
+        {QStringLiteral("playerctl"), QStringLiteral("playerctl")},
+        {QStringLiteral("pactl"), QStringLiteral("pulseaudio-utils")},
+        {QStringLiteral("brightnessctl"), QStringLiteral("brightnessctl")},
+        {QStringLiteral("scrot"), QStringLiteral("scrot")},
+        {QStringLiteral("ffmpeg"), QStringLiteral("ffmpeg")},
+        {QStringLiteral("gio"), QStringLiteral("libglib2.0-bin")},
+        {QStringLiteral("gsettings"), QStringLiteral("libglib2.0-bin")},
+        {QStringLiteral("xdg-open"), QStringLiteral("xdg-utils")},
+        {QStringLiteral("xdg-screensaver"), QStringLiteral("xdg-utils")},
+        {QStringLiteral("xdg-user-dir"), QStringLiteral("xdg-user-dirs")},
+        {QStringLiteral("systemctl"), QStringLiteral("systemd")},
+        {QStringLiteral("loginctl"), QStringLiteral("systemd")},
+    };
+    return packages.value(program);
+}
+
+} // namespace
+
+DesktopPrograms linuxPrograms(std::shared_ptr<ProcessRunner> runner)
+{
+    return DesktopPrograms(std::move(runner), debianPackageOf);
+}
+
+void requireX11()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        throw StepFailure(QStringLiteral("Not supported on Wayland yet"));
+}
+
+std::shared_ptr<CommandSet> makeLinuxCommandSet(std::shared_ptr<ProcessRunner> runner, LinuxSystemFiles files,
+                                                LinuxAppLauncher::AppFinder findApp)
+{
+    const DesktopPrograms programs = linuxPrograms(std::move(runner));
+    return std::make_shared<CommandSet>(
+        QStringLiteral("linux"),
+        CommandSet::Parts{
+            .input = std::make_unique<LinuxKeyInput>(programs),
+            .media = std::make_unique<LinuxMediaControl>(programs),
+            .launcher = std::make_unique<LinuxAppLauncher>(programs, std::move(findApp)),
+            .system = std::make_unique<LinuxSystemControl>(programs),
+            .capture = std::make_unique<LinuxDesktopCapture>(programs),
+            .probes = std::make_unique<LinuxDesktopProbes>(programs, std::move(files)),
+        });
+}
+
+} // namespace orvane
