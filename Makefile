@@ -3,15 +3,16 @@
 #   make test   install dependencies, build, run every test, then the checks below
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Compiler warnings fail the build (WERROR=OFF to build anyway with another compiler).
+WERROR ?= ON
 
-.PHONY: deps configure build run test lint bench fuzz clean
+.PHONY: deps configure build run test lint bench fuzz clean format format-check
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -20,7 +21,7 @@ run: build
 	@scripts/run-desktop $(BUILD_DIR)/orvane
 
 # The test suite first, then each check in turn; a failing step stops the run.
-test: build
+test: format-check build
 	@scripts/run-tests $(BUILD_DIR)
 	@$(MAKE) --no-print-directory lint
 
@@ -33,6 +34,14 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The C++ sources follow .clang-format: `make format` rewrites them, `make format-check`
+# lists what differs and fails.
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@echo "format-check: every C++ file follows .clang-format"
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
 # The libraries are instrumented too (fuzzer-no-link), so coverage guides inputs into

@@ -31,9 +31,9 @@ QHostAddress broadcastAddress()
 
 // ---- advertiser ----
 
-DiscoveryAdvertiser::DiscoveryAdvertiser(QString name, int port, quint16 targetPort,
+DiscoveryAdvertiser::DiscoveryAdvertiser(QString macName, int linkPort, quint16 targetPort,
                                          std::chrono::milliseconds interval, QObject *parent)
-    : QObject(parent), name(std::move(name)), port(port), m_targetPort(targetPort), m_interval(interval)
+    : QObject(parent), name(std::move(macName)), port(linkPort), m_targetPort(targetPort), m_interval(interval)
 {
 }
 

@@ -24,7 +24,7 @@ QHostAddress broadcastAddress();
 class DiscoveryAdvertiser : public QObject {
     Q_OBJECT
 public:
-    DiscoveryAdvertiser(QString name, int port, quint16 targetPort = kDiscoveryPort,
+    DiscoveryAdvertiser(QString macName, int linkPort, quint16 targetPort = kDiscoveryPort,
                         std::chrono::milliseconds interval = std::chrono::seconds(1), QObject *parent = nullptr);
     ~DiscoveryAdvertiser() override;
 

@@ -18,9 +18,9 @@ int intOr(const QVariantMap &map, const char *key, int fallback)
 }
 } // namespace
 
-ScreenCaptureException::ScreenCaptureException(QString code, QString message)
-    : std::runtime_error(("ScreenCaptureException(" + code + "): " + message).toStdString()), code(std::move(code)),
-      message(std::move(message))
+ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorMessage)
+    : std::runtime_error(("ScreenCaptureException(" + errorCode + "): " + errorMessage).toStdString()),
+      code(std::move(errorCode)), message(std::move(errorMessage))
 {
 }
 

@@ -15,7 +15,7 @@ class ChannelMessenger;
 
 // The host refused to start a share.
 struct ScreenCaptureException : std::runtime_error {
-    ScreenCaptureException(QString code, QString message);
+    ScreenCaptureException(QString errorCode, QString errorMessage);
     QString code;
     QString message;
 };

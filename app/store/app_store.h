@@ -60,7 +60,7 @@ struct AppStoreEnvironment {
 class AppStore : public QObject {
     Q_OBJECT
 public:
-    explicit AppStore(bool isMac, AppStoreEnvironment environment = {}, QObject *parent = nullptr);
+    explicit AppStore(bool desktopSide, AppStoreEnvironment environment = {}, QObject *parent = nullptr);
     ~AppStore() override;
 
     // ---- fields ----
@@ -185,7 +185,7 @@ public:
     void requestScreenShare();                    // phone
     void stopPhoneScreenShare();                  // phone
     void requestRemoteInput(const Json &message); // phone
-    void _onScreenShareStarted(int port, int width, int height);
+    void _onScreenShareStarted(int port);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.
     void _updateStreamViewers();

@@ -12,8 +12,8 @@
 
 namespace orvane {
 
-AppStore::AppStore(bool isMac, AppStoreEnvironment environment, QObject *parent)
-    : QObject(parent), isMac(isMac), screenCapture(environment.messenger), m_env(std::move(environment))
+AppStore::AppStore(bool desktopSide, AppStoreEnvironment environment, QObject *parent)
+    : QObject(parent), isMac(desktopSide), screenCapture(environment.messenger), m_env(std::move(environment))
 {
     if (m_env.prefs) {
         m_prefs = m_env.prefs;

@@ -44,7 +44,7 @@ void AppStore::_registerPhoneMessages()
     });
     client->handle(MsgType::screenShareStarted, [this](const Json &m) {
         if (auto started = readScreenShareStarted(m))
-            _onScreenShareStarted(started->port, started->width, started->height);
+            _onScreenShareStarted(started->port);
     });
     client->handle(MsgType::screenShareStopped, [this](const Json &) { _onScreenShareStopped(); });
 }

@@ -176,7 +176,7 @@ void AppStore::requestRemoteInput(const Json &message)
         client->_send(message);
 }
 
-void AppStore::_onScreenShareStarted(int port, int width, int height)
+void AppStore::_onScreenShareStarted(int port)
 {
     screenSharePort = port;
     isViewingScreen = true;

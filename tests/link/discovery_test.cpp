@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         DatagramCase{"not JSON", "orvane", std::nullopt},
         DatagramCase{"empty", "", std::nullopt},
         DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt}),
-    [](const auto &info) {
-        std::string name = info.param.what;
+    [](const auto &row) {
+        std::string name = row.param.what;
         for (char &ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

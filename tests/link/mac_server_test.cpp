@@ -65,7 +65,7 @@ protected:
     void startServer(MacServerLimits limits, std::optional<QString> address = std::nullopt)
     {
         MacServer::Callbacks cb;
-        cb.onPair = [this](const QString &code, const Json &device, const QString &peer) {
+        cb.onPair = [this](const QString &code, const Json &, const QString &peer) {
             pairCalls++;
             pairPeers.append(peer);
             if (code == "123456")
