@@ -121,7 +121,7 @@ TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LinuxKinds, ::testing::ValuesIn(linuxCases()),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(LinuxExecutorTest, HotkeyNamesKeysTheWayXdotoolDoes)
 {
@@ -463,7 +463,7 @@ TEST_P(LinuxDashValues, ReachTheProgramAsData)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryValueTakingStep, LinuxDashValues, ::testing::ValuesIn(dashCases()),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The same through real processes: programs of these names on the search path write
 // out the arguments they were given, one a line.

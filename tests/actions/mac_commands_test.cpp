@@ -150,7 +150,7 @@ TEST_P(MacKinds, IssuesTheProgramsAndReadsTheirAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MacKinds, ::testing::ValuesIn(kindCases()),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(MacExecutorTest, AProgramThatCannotStartEndsInAnExecutionError)
 {

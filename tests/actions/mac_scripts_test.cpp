@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"backslash", T::hotkey, {{"hotkeyKey", "\\"}, {"hotkeyShift", true}},
                    events + "keystroke \"\\\\\" using {shift down}"},
         ScriptCase{"numberKeyByTextForm", T::hotkey, {{"hotkeyKey", 7}}, events + "keystroke \"7\""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Spotify, MacScripts,
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    spotify("set sound volume to (sound volume - 10)")},
         ScriptCase{"playUriEscaped", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:a\"b\\c"}},
                    spotify("play track \"spotify:a\\\"b\\\\c\"")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CallApps, MacScripts,
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    zoomScript("keystroke \"s\" using {command down, shift down}")},
         ScriptCase{"zoomLeave", T::zoom, {{"zoomCommand", "leaveMeeting"}},
                    zoomScript("keystroke \"w\" using {command down}")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct AnswerCase {
     const char *name;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"zoomSuccess", T::zoom, {0, " success ", {}}, ok("Zoom: executed action")},
         AnswerCase{"zoomNotRunning", T::zoom, {0, "Zoom is not running", {}}, bad("Zoom is not running")},
         AnswerCase{"zoomNoOutput", T::zoom, {0, {}, {}}, bad("Failed to control Zoom")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace orvane

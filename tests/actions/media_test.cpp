@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ok("Toggled play / pause in Spotify")},
         MediaCase{"nothingRunningSendsNothing", {{"mediaCommand", "next"}}, {},
                   {isRunning("Music"), isRunning("Spotify")}, ok("Toggled play / pause")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(MacExecutorTest, MediaIgnoresThePlayersExitCode)
 {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"text", {{"ms", "250"}}, 250, "Delayed for 250 ms"},
                       DelayCase{"zero", {{"ms", 0}}, 0, "Delayed for 0 ms"},
                       DelayCase{"negativeDoesNotWait", {{"ms", -40}}, 0, "Delayed for -40 ms"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 Json step(const char *type, Json config = Json::object()) { return {{"type", type}, {"config", std::move(config)}}; }
 
