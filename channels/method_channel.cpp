@@ -65,19 +65,14 @@ ChannelMessenger::Reply decodeReply(const EncodedReply &encoded)
 } // namespace
 
 PlatformError::PlatformError(QString code_, QString message_, QVariant details_)
-    : std::runtime_error((code_ + QStringLiteral(": ") + message_).toStdString())
-    , code(std::move(code_))
-    , message(std::move(message_))
-    , details(std::move(details_))
-{
-}
+    : std::runtime_error((code_ + QStringLiteral(": ") + message_).toStdString()), code(std::move(code_)),
+      message(std::move(message_)), details(std::move(details_))
+{}
 
 NotImplementedError::NotImplementedError(const QString &channel, const QString &method)
-    : std::runtime_error(QStringLiteral("No implementation found for method %1 on channel %2")
-                             .arg(method, channel)
-                             .toStdString())
-{
-}
+    : std::runtime_error(
+        QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel).toStdString())
+{}
 
 // -- MethodResult ------------------------------------------------------------------
 
@@ -99,7 +94,8 @@ struct MethodResult::State {
     {
         if (!answered.exchange(true))
             return true;
-        qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: a second answer to \"%2\" was ignored").arg(channel, method);
+        qCWarning(lcChannels).noquote()
+            << QStringLiteral("Channel %1: a second answer to \"%2\" was ignored").arg(channel, method);
         return false;
     }
 
@@ -133,7 +129,7 @@ void MethodResult::success(const QVariant &value) const
         reply.value = std::move(encoded.bytes);
     } else {
         qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: the answer to \"%2\" cannot be sent: %3")
-                                    .arg(m_state->channel, m_state->method, encoded.error);
+                                               .arg(m_state->channel, m_state->method, encoded.error);
         reply.kind = ChannelMessenger::Reply::Error;
         reply.code = QStringLiteral("ENCODING_ERROR");
         reply.message = encoded.error;
@@ -155,7 +151,7 @@ void MethodResult::error(const QString &code, const QString &message, const QVar
             reply.details = std::move(encoded.bytes);
         else
             qCWarning(lcChannels).noquote() << QStringLiteral("Channel %1: error details of \"%2\" dropped: %3")
-                                        .arg(m_state->channel, m_state->method, encoded.error);
+                                                   .arg(m_state->channel, m_state->method, encoded.error);
     }
     m_state->deliver(std::move(reply));
 }
@@ -192,10 +188,7 @@ void ChannelMessenger::setHandler(const QString &channel, MethodHandler handler)
         d->handlers.remove(channel);
 }
 
-bool ChannelMessenger::hasHandler(const QString &channel) const
-{
-    return d->handlers.contains(channel);
-}
+bool ChannelMessenger::hasHandler(const QString &channel) const { return d->handlers.contains(channel); }
 
 QCoro::Task<ChannelMessenger::Reply> ChannelMessenger::send(const QString &channel, const QString &method,
                                                             const QVariant &argument)
@@ -238,8 +231,7 @@ QCoro::Task<ChannelMessenger::Reply> ChannelMessenger::send(const QString &chann
 
 MethodChannel::MethodChannel(QString name, ChannelMessenger *messenger)
     : m_name(std::move(name)), m_messenger(messenger ? messenger : &ChannelMessenger::instance())
-{
-}
+{}
 
 QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const QVariant &argument) const
 {
@@ -248,12 +240,9 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const Q
     const QString methodName = method;
     ChannelMessenger::Reply reply = co_await m_messenger->send(channel, methodName, argument);
     switch (reply.kind) {
-    case ChannelMessenger::Reply::Value:
-        co_return reply.value;
-    case ChannelMessenger::Reply::Error:
-        throw PlatformError(reply.code, reply.message, reply.details);
-    case ChannelMessenger::Reply::NotImplemented:
-        break;
+    case ChannelMessenger::Reply::Value: co_return reply.value;
+    case ChannelMessenger::Reply::Error: throw PlatformError(reply.code, reply.message, reply.details);
+    case ChannelMessenger::Reply::NotImplemented: break;
     }
     throw NotImplementedError(channel, methodName);
 }

@@ -52,19 +52,14 @@ bool write(QDataStream &out, const QVariant &value, int depth, QString &error)
         return true;
     }
     switch (value.typeId()) {
-    case QMetaType::Nullptr:
-        out << quint8(Null);
-        return true;
-    case QMetaType::Bool:
-        out << quint8(value.toBool() ? True : False);
-        return true;
+    case QMetaType::Nullptr: out << quint8(Null); return true;
+    case QMetaType::Bool: out << quint8(value.toBool() ? True : False); return true;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return writeInteger(out, value.toLongLong());
+    case QMetaType::LongLong: return writeInteger(out, value.toLongLong());
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
@@ -75,9 +70,7 @@ bool write(QDataStream &out, const QVariant &value, int depth, QString &error)
         return writeInteger(out, qint64(v));
     }
     case QMetaType::Double:
-    case QMetaType::Float:
-        out << quint8(Float64) << value.toDouble();
-        return true;
+    case QMetaType::Float: out << quint8(Float64) << value.toDouble(); return true;
     case QMetaType::QString:
         out << quint8(String);
         writeBlob(out, value.toString().toUtf8());
@@ -128,12 +121,9 @@ public:
         if (m_in.status() != QDataStream::Ok)
             return std::nullopt;
         switch (tag) {
-        case Null:
-            return QVariant();
-        case True:
-            return QVariant(true);
-        case False:
-            return QVariant(false);
+        case Null: return QVariant();
+        case True: return QVariant(true);
+        case False: return QVariant(false);
         case Int32: {
             qint32 v = 0;
             m_in >> v;
@@ -186,8 +176,7 @@ public:
             }
             return QVariant(map);
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
 

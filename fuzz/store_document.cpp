@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // Memory-backed when possible: every input is written and read back.
     root = QDir(QStringLiteral("/dev/shm")).exists()
-               ? new QTemporaryDir(QStringLiteral("/dev/shm/orvane-fuzz-store-XXXXXX"))
-               : new QTemporaryDir;
+        ? new QTemporaryDir(QStringLiteral("/dev/shm/orvane-fuzz-store-XXXXXX"))
+        : new QTemporaryDir;
     if (!root->isValid())
         std::abort();
     return 0;

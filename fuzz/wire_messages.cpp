@@ -19,8 +19,7 @@ void tolerant(F &&decode)
 {
     try {
         decode();
-    } catch (const DecodeError &) {
-    }
+    } catch (const DecodeError &) {}
 }
 } // namespace
 

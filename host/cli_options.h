@@ -6,11 +6,11 @@
 namespace orvane {
 
 struct CliOptions {
-    bool phone = false;    // --phone: the phone side
-    bool headless = false; // --headless: the desktop without window or tray
-    bool pair = false;     // --pair: print a pairing code (headless)
+    bool phone = false;          // --phone: the phone side
+    bool headless = false;       // --headless: the desktop without window or tray
+    bool pair = false;           // --pair: print a pairing code (headless)
     std::optional<quint16> port; // --port N: link port (0 = any free port)
-    QString error;         // non-empty when the arguments are wrong
+    QString error;               // non-empty when the arguments are wrong
 };
 
 CliOptions parseCliOptions(const QStringList &arguments);

@@ -25,7 +25,6 @@ namespace {
 
 const QSize kWindowSize(900, 720);
 
-
 // The window's close button hides the window while the tray can bring it back,
 // and ends the program when there is no tray.
 class CloseToTray : public QObject {

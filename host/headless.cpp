@@ -39,7 +39,6 @@ void printPairing(AppStore &store)
     printCode(store);
 }
 
-
 } // namespace
 
 int runHeadless(const CliOptions &options)

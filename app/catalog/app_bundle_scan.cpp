@@ -52,8 +52,7 @@ bool isSystemBundlePath(const QString &path) { return path.startsWith(QLatin1Str
 QStringList appBundleStartFolders()
 {
     QStringList folders = {QStringLiteral("/Applications"), QStringLiteral("/System/Applications"),
-                           QStringLiteral("/System/Applications/Utilities"),
-                           QStringLiteral("/Applications/Utilities")};
+                           QStringLiteral("/System/Applications/Utilities"), QStringLiteral("/Applications/Utilities")};
     const QString home = qEnvironmentVariable("HOME");
     if (!home.isEmpty())
         folders << home + QStringLiteral("/Applications");

@@ -7,8 +7,12 @@ namespace {
 ActionDef def(ActionType type, const char *label, const char *description, const char *icon, const char *color,
               Json config = Json::object())
 {
-    return ActionDef{type, QString::fromUtf8(label), QString::fromUtf8(description), QString::fromLatin1(icon),
-                     QString::fromLatin1(color), std::move(config)};
+    return ActionDef{type,
+                     QString::fromUtf8(label),
+                     QString::fromUtf8(description),
+                     QString::fromLatin1(icon),
+                     QString::fromLatin1(color),
+                     std::move(config)};
 }
 
 // Home Assistant on this machine; the executor appends the service path.
@@ -40,8 +44,7 @@ const QList<ActionDef> &catalog()
         def(T::shell, "Shell command", "Run a terminal command", "terminal", "ink", {{"command", "echo hello"}}),
         def(T::snippet, "Paste text", "Type a saved snippet", "type", "amber", {{"text", "Thanks so much!"}}),
         def(T::delay, "Delay", "Pause execution for a duration", "timer", "amber", {{"ms", 1000}}),
-        def(T::macro, "Macro", "Run multiple actions in sequence", "layers", "violet",
-            {{"actions", Json::array()}}),
+        def(T::macro, "Macro", "Run multiple actions in sequence", "layers", "violet", {{"actions", Json::array()}}),
         def(T::statCpu, "CPU Load", "Live CPU usage of the Mac", "cpu", "teal"),
         def(T::statBattery, "Battery", "Live battery percentage", "battery", "green"),
         def(T::timer, "Timer", "Start a countdown timer", "timer", "amber", {{"minutes", 5}}),
@@ -53,7 +56,10 @@ const QList<ActionDef> &catalog()
         def(T::meeting, "Join Meeting", "Join Zoom/Meet", "monitorPlay", "blue", {{"url", "https://"}}),
         def(T::openApp, "Launch App", "Launch a macOS app", "appWindow", "blue", {{"appName", "Safari"}}),
         def(T::hotkey, "Hotkey", "Trigger a keyboard shortcut", "keyboard", "violet",
-            {{"hotkeyKey", "c"}, {"hotkeyCmd", true}, {"hotkeyShift", false}, {"hotkeyOpt", false},
+            {{"hotkeyKey", "c"},
+             {"hotkeyCmd", true},
+             {"hotkeyShift", false},
+             {"hotkeyOpt", false},
              {"hotkeyCtrl", false}}),
         def(T::systemAction, "System Action", "Sleep, lock, toggle dark mode...", "settings", "ink",
             {{"systemCommand", "sleep"}}),
@@ -66,8 +72,11 @@ const QList<ActionDef> &catalog()
         def(T::discord, "Discord Control", "Mute, deafen, or toggle overlay", "messageSquare", "blue",
             {{"discordCommand", "muteMic"}}),
         def(T::smartHome, "Smart Home", "Trigger Home Assistant/IFTTT", "home", "amber",
-            {{"smartHomeProvider", "homeAssistant"}, {"smartHomeUrl", kDefaultSmartHomeUrl}, {"smartHomeToken", ""},
-             {"smartHomeEntity", ""}, {"smartHomeCommand", "toggle"}}),
+            {{"smartHomeProvider", "homeAssistant"},
+             {"smartHomeUrl", kDefaultSmartHomeUrl},
+             {"smartHomeToken", ""},
+             {"smartHomeEntity", ""},
+             {"smartHomeCommand", "toggle"}}),
         def(T::openFolder, "Open Folder", "Open a folder in Finder", "folder", "blue", {{"folderPath", "/Users"}}),
         def(T::toggleRecording, "Record", "Start or stop screen recording", "video", "coral"),
     };
@@ -87,12 +96,11 @@ const ActionDef &actionDef(ActionType type)
 const QStringList &iconChoices()
 {
     static const QStringList choices = {
-        "zap",      "play",      "pause",       "skip",       "appWindow", "globe",   "wand",
-        "terminal", "type",      "micOff",      "mic",        "video",     "camera",  "volume",
-        "volumeOff", "timer",    "monitorPlay", "monitor",    "layers",    "grid",    "sparkles",
-        "clapper",  "code",      "hammer",      "gitBranch",  "gitPull",   "scroll",  "music",
-        "music2",   "hash",      "download",    "fileText",   "listChecks", "mail",   "moon",
-        "image",    "folder",    "rocket",      "shieldCheck", "bell",     "star",    "battery",
+        "zap",    "play",   "pause",       "skip",     "appWindow", "globe",      "wand",      "terminal",    "type",
+        "micOff", "mic",    "video",       "camera",   "volume",    "volumeOff",  "timer",     "monitorPlay", "monitor",
+        "layers", "grid",   "sparkles",    "clapper",  "code",      "hammer",     "gitBranch", "gitPull",     "scroll",
+        "music",  "music2", "hash",        "download", "fileText",  "listChecks", "mail",      "moon",        "image",
+        "folder", "rocket", "shieldCheck", "bell",     "star",      "battery",
     };
     return choices;
 }

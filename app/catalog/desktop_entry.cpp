@@ -28,7 +28,10 @@ QString unescapeDesktopValue(const QString &raw)
         case 't': out += QLatin1Char('\t'); break;
         case 'r': out += QLatin1Char('\r'); break;
         case '\\': out += QLatin1Char('\\'); break;
-        default: out += c; out += next; break; // not a string escape (Exec quoting, for one)
+        default:
+            out += c;
+            out += next;
+            break; // not a string escape (Exec quoting, for one)
         }
     }
     return out;

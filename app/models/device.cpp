@@ -4,7 +4,7 @@ namespace orvane {
 
 namespace {
 Json textOrNull(const std::optional<QString> &v) { return v ? Json(toStd(*v)) : Json(nullptr); }
-}
+} // namespace
 
 Json Device::toJson() const
 {

@@ -174,7 +174,8 @@ private:
         {
             const std::size_t mask = index.size() - 1;
             // Qt's hash is seeded per process: keys cannot be chosen to collide.
-            const std::size_t hash = qHash(QByteArrayView(name.data(), qsizetype(name.size())), QHashSeed::globalSeed());
+            const std::size_t hash = qHash(QByteArrayView(name.data(), qsizetype(name.size())),
+                                           QHashSeed::globalSeed());
             for (std::size_t i = hash & mask;; i = (i + 1) & mask)
                 if (!index[i] || entries[index[i] - 1].first == name)
                     return index[i];

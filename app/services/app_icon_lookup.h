@@ -13,6 +13,7 @@ class ChannelMessenger;
 
 // The PNG of an application's icon through the host's "orvane/app_icon" channel; none
 // when it has none or the host fails. `messenger` null: the process's messenger.
-QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath, channels::ChannelMessenger *messenger = nullptr);
+QCoro::Task<std::optional<QByteArray>> appIconFromHost(QString appPath,
+                                                       channels::ChannelMessenger *messenger = nullptr);
 
 } // namespace orvane

@@ -34,8 +34,7 @@ QHostAddress broadcastAddress()
 DiscoveryAdvertiser::DiscoveryAdvertiser(QString macName, int linkPort, quint16 targetPort,
                                          std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent), name(std::move(macName)), port(linkPort), m_targetPort(targetPort), m_interval(interval)
-{
-}
+{}
 
 DiscoveryAdvertiser::~DiscoveryAdvertiser() { stop(); }
 
@@ -86,8 +85,7 @@ void DiscoveryAdvertiser::tick()
 
 DiscoveryBrowser::DiscoveryBrowser(std::function<void(FoundMac)> onFound, quint16 port, QObject *parent)
     : QObject(parent), m_onFound(std::move(onFound)), m_port(port)
-{
-}
+{}
 
 DiscoveryBrowser::~DiscoveryBrowser() { stop(); }
 

@@ -93,8 +93,11 @@ void HttpFrontDoor::answerPlain(QTcpSocket *socket)
 {
     QByteArray response = "HTTP/1.1 200 OK\r\n"
                           "Content-Type: text/plain; charset=utf-8\r\n"
-                          "Content-Length: " + QByteArray::number(m_plainBody.size()) + "\r\n"
-                          "Connection: close\r\n\r\n" + m_plainBody;
+                          "Content-Length: "
+        + QByteArray::number(m_plainBody.size())
+        + "\r\n"
+          "Connection: close\r\n\r\n"
+        + m_plainBody;
     socket->readAll();
     socket->write(response);
     socket->disconnectFromHost();

@@ -28,7 +28,7 @@ QStringView stateKind(const QString &text)
     const QStringView kind = QStringView(text).sliced(prefix.size()).left(8);
     const bool whole = kind == MsgType::deckSync || kind == MsgType::liveData;
     return whole && text.size() > prefix.size() + 8 && text.at(prefix.size() + 8) == QLatin1Char('"') ? kind
-                                                                                                       : QStringView();
+                                                                                                      : QStringView();
 }
 
 QString peerIpv4(const QWebSocket *socket)
@@ -43,8 +43,7 @@ MacServer::MacServer(QString macName, std::optional<QString> macAddress, Callbac
                      Limits limits, QObject *parent)
     : QObject(parent), m_macName(std::move(macName)), m_macAddress(std::move(macAddress)),
       m_callbacks(std::move(callbacks)), m_ports(std::move(ports)), m_limits(limits)
-{
-}
+{}
 
 QCoro::Task<MacServer::Reply> MacServer::replyNow(Reply reply) { co_return reply; }
 
@@ -68,7 +67,8 @@ QCoro::Task<int> MacServer::start()
         while (QWebSocket *socket = m_ws->nextPendingConnection())
             _handle(socket);
     });
-    m_door = new HttpFrontDoor(kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
+    m_door = new HttpFrontDoor(
+        kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
     for (quint16 candidate : m_ports) {
         if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {
             m_port = m_door->port();
@@ -92,7 +92,8 @@ void MacServer::_handle(QWebSocket *socket)
         if (full)
             qCInfo(lcLink).noquote() << "Refusing link connection: too many unpaired connections";
         else
-            qCInfo(lcLink).noquote() << "Refusing link connection: too many unpaired connections from" << peerIpv4(socket);
+            qCInfo(lcLink).noquote() << "Refusing link connection: too many unpaired connections from"
+                                     << peerIpv4(socket);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unpaired connections"));
         socket->deleteLater();
         return;
@@ -104,7 +105,8 @@ void MacServer::_handle(QWebSocket *socket)
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { _drop(socket); });
     connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { flushWaiting(socket); });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket](QAbstractSocket::SocketError) { socket->abort(); });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [socket](QAbstractSocket::SocketError) { socket->abort(); });
 
     // A connection that never pairs does not get to stay.
     QPointer<QWebSocket> guard(socket);
@@ -275,7 +277,8 @@ void MacServer::cutOff(QWebSocket *socket, const char *why)
         client->waiting.clear();
         client->waitingBytes = 0;
     }
-    QMetaObject::invokeMethod(this, [this, socket] { _drop(socket); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, socket] { _drop(socket); }, Qt::QueuedConnection);
 }
 
 bool MacServer::hasClients() const { return !clients.isEmpty(); }

@@ -98,9 +98,9 @@ private:
     struct Client {
         QPointer<QWebSocket> socket;
         bool paired = false;
-        QList<QString> waiting;       // in order, for when the socket's queue goes down
-        qsizetype waitingBytes = 0;   // of the waiting messages that carry no whole state
-        QPointer<QTimer> stalled;     // runs while messages wait and nothing is taken
+        QList<QString> waiting;     // in order, for when the socket's queue goes down
+        qsizetype waitingBytes = 0; // of the waiting messages that carry no whole state
+        QPointer<QTimer> stalled;   // runs while messages wait and nothing is taken
     };
 
     void _handle(QWebSocket *socket);

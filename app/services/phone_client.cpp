@@ -29,10 +29,7 @@ ConnectOutcome unreachable(const QString &host, int port)
     return ConnectOutcome{kUnreachable.arg(host).arg(port), std::nullopt, QStringLiteral("Mac"), false};
 }
 
-ConnectOutcome noPairAnswer()
-{
-    return ConnectOutcome{kNoPairAnswer, std::nullopt, QStringLiteral("Mac"), false};
-}
+ConnectOutcome noPairAnswer() { return ConnectOutcome{kNoPairAnswer, std::nullopt, QStringLiteral("Mac"), false}; }
 
 void cancel(QList<QMetaObject::Connection> &connections)
 {
@@ -83,7 +80,8 @@ struct PhoneClient::Private {
             QObject::connect(socket, &QWebSocket::textMessageReceived, q,
                              [this](const QString &frame) { _onData(frame); }),
             QObject::connect(socket, &QWebSocket::disconnected, q, [this, socket] { _onDone(socket); }),
-            QObject::connect(socket, kSocketError, q, [this, socket](QAbstractSocket::SocketError) { _onDone(socket); }),
+            QObject::connect(socket, kSocketError, q,
+                             [this, socket](QAbstractSocket::SocketError) { _onDone(socket); }),
         };
     }
 
@@ -151,8 +149,7 @@ struct PhoneClient::Private {
 
 PhoneClient::PhoneClient(PhoneClientTimeouts timeouts, QObject *parent)
     : QObject(parent), d(std::make_unique<Private>(Private{this, timeouts, {}}))
-{
-}
+{}
 
 void PhoneClient::handle(QLatin1String type, Handler handler) { d->handlers.insert(QString(type), std::move(handler)); }
 

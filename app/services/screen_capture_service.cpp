@@ -21,8 +21,7 @@ int intOr(const QVariantMap &map, const char *key, int fallback)
 ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorMessage)
     : std::runtime_error(("ScreenCaptureException(" + errorCode + "): " + errorMessage).toStdString()),
       code(std::move(errorCode)), message(std::move(errorMessage))
-{
-}
+{}
 
 ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
 

@@ -45,8 +45,8 @@ class ScreenCaptureService;
 
 // What a store needs from its surroundings; tests replace parts of it.
 struct AppStoreEnvironment {
-    PreferencesStore *prefs = nullptr;          // null: the default file
-    std::shared_ptr<CommandSet> tools;          // null: chosen by ORVANE_TOOLS / the OS
+    PreferencesStore *prefs = nullptr;                // null: the default file
+    std::shared_ptr<CommandSet> tools;                // null: chosen by ORVANE_TOOLS / the OS
     std::function<std::optional<QString>()> hostName; // null: the system's host name
     QList<quint16> linkPorts = {53117, 0};
     quint16 discoveryPort = 53118;
@@ -54,7 +54,7 @@ struct AppStoreEnvironment {
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
-    bool startServices = true; // false: load only, no server/advertiser/browser/poll
+    bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
 };
 
 class AppStore : public QObject {

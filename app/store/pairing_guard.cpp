@@ -5,10 +5,7 @@
 
 namespace orvane {
 
-QString PairingGuard::makeCode()
-{
-    return QString::number(100000 + QRandomGenerator::system()->bounded(900000));
-}
+QString PairingGuard::makeCode() { return QString::number(100000 + QRandomGenerator::system()->bounded(900000)); }
 
 bool PairingGuard::sameCode(const QString &a, const QString &b)
 {

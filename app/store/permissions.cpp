@@ -5,7 +5,7 @@ namespace orvane {
 PermissionMap defaultPermissions()
 {
     return {
-        {QStringLiteral("openApp"), PermStatus::allowed}, {QStringLiteral("openUrl"), PermStatus::allowed},
+        {QStringLiteral("openApp"), PermStatus::allowed},  {QStringLiteral("openUrl"), PermStatus::allowed},
         {QStringLiteral("shortcut"), PermStatus::allowed}, {QStringLiteral("shell"), PermStatus::ask},
         {QStringLiteral("snippet"), PermStatus::allowed},  {QStringLiteral("media"), PermStatus::allowed},
         {QStringLiteral("microphone"), PermStatus::ask},   {QStringLiteral("camera"), PermStatus::ask},

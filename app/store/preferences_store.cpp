@@ -137,7 +137,8 @@ PreferencesStore::PreferencesStore(QString directory, QObject *parent) : QObject
                     notText = toQString(it.key()).left(64);
             }
             if (notText) { // a write would drop those values
-                m_loadError = m_path + QStringLiteral(": the value of \"") + *notText + QStringLiteral("\" is not a text");
+                m_loadError = m_path + QStringLiteral(": the value of \"") + *notText
+                    + QStringLiteral("\" is not a text");
                 m_keepBeforeWrite = true;
             }
         }
@@ -269,8 +270,8 @@ void PreferencesStore::writerLoop()
             m_keepBeforeWrite = true; // still there: try again with the next write
         m_writtenVersion = version;
         m_idle.wakeAll();
-        QMetaObject::invokeMethod(this, [this, version, error] { onWritten(version, error); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, version, error] { onWritten(version, error); }, Qt::QueuedConnection);
     }
 }
 

@@ -9,8 +9,14 @@ namespace orvane {
 Deck AppStore::addDeck(const QString &name)
 {
     const qint64 now = _now();
-    Deck deck{.id = uid(QStringLiteral("deck")), .name = name, .icon = QStringLiteral("layers"), .tiles = {},
-              .createdAt = now, .updatedAt = now, .targetApp = std::nullopt, .theme = QStringLiteral("default")};
+    Deck deck{.id = uid(QStringLiteral("deck")),
+              .name = name,
+              .icon = QStringLiteral("layers"),
+              .tiles = {},
+              .createdAt = now,
+              .updatedAt = now,
+              .targetApp = std::nullopt,
+              .theme = QStringLiteral("default")};
     decks.append(deck);
     activeDeckId = deck.id;
     _changed();

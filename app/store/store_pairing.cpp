@@ -48,7 +48,7 @@ QString AppStore::pairingPayload() const
     if (!pairing)
         return {};
     return QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
-           + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
+        + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
 }
 
 PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer)
@@ -61,8 +61,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     // An address past its budget is not compared at all, so it learns nothing and
     // spends nothing of what the other addresses have left.
     switch (m_pairingGuard.refusal(peer, now)) {
-    case PairingGuard::Refusal::none:
-        break;
+    case PairingGuard::Refusal::none: break;
     case PairingGuard::Refusal::code:
         qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
         return {kTooManyTries, false};
@@ -89,9 +88,15 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     const QString name = deviceName(device);
     const QString platform = devicePlatform(device);
     devices.removeIf([&](const Device &d) { return d.name == name && d.platform == platform; });
-    devices.prepend(Device{.id = uid(QStringLiteral("dev")), .name = name, .platform = platform, .trusted = true,
-                           .pairedAt = now, .lastSeenAt = now, .model = optionalTextOf(device, "model"),
-                           .os = optionalTextOf(device, "os"), .macAddress = std::nullopt});
+    devices.prepend(Device{.id = uid(QStringLiteral("dev")),
+                           .name = name,
+                           .platform = platform,
+                           .trusted = true,
+                           .pairedAt = now,
+                           .lastSeenAt = now,
+                           .model = optionalTextOf(device, "model"),
+                           .os = optionalTextOf(device, "os"),
+                           .macAddress = std::nullopt});
     pairing.reset(); // a code pairs one phone only
     pairingNotice.clear();
     connectionStatus = ConnectionStatus::connected;

@@ -14,9 +14,11 @@ namespace orvane {
 namespace {
 const QString kDocumentKey = QStringLiteral("orvane.v1");
 constexpr int kSaveCoalesceMs = 10;
-const QStringList kOldPhoneNames = {QStringLiteral("My iPhone"), QStringLiteral("My Phone"), QStringLiteral("Tovans iPhone")};
+const QStringList kOldPhoneNames = {QStringLiteral("My iPhone"), QStringLiteral("My Phone"),
+                                    QStringLiteral("Tovans iPhone")};
 const QStringList kOldMacNames = {QStringLiteral("My Mac"), QStringLiteral("Mac")};
-const QStringList kOldPhoneDeviceNames = {QStringLiteral("My iPhone"), QStringLiteral("iPhone"), QStringLiteral("Tovans iPhone")};
+const QStringList kOldPhoneDeviceNames = {QStringLiteral("My iPhone"), QStringLiteral("iPhone"),
+                                          QStringLiteral("Tovans iPhone")};
 
 template<typename T>
 QList<T> decodeList(const Json &doc, const char *key)
@@ -66,7 +68,8 @@ QString AppStore::_cleanMacName(const QString &hostName)
 
 QString AppStore::localHostDisplayName() const
 {
-    std::optional<QString> host = m_env.hostName ? m_env.hostName() : std::optional<QString>(QHostInfo::localHostName());
+    std::optional<QString> host = m_env.hostName ? m_env.hostName()
+                                                 : std::optional<QString>(QHostInfo::localHostName());
     if (!host)
         return kFallbackMacName;
     return _cleanMacName(*host);
@@ -166,10 +169,15 @@ bool AppStore::_renameOldDefaults()
     for (Device &d : devices) {
         if ((d.platform == QLatin1String("iphone") || d.platform == QLatin1String("android"))
             && kOldPhoneDeviceNames.contains(d.name)) {
-            Device renamed{.id = d.id, .name = kDefaultPhoneName, .platform = d.platform, .trusted = d.trusted,
-                           .pairedAt = d.pairedAt, .lastSeenAt = d.lastSeenAt,
+            Device renamed{.id = d.id,
+                           .name = kDefaultPhoneName,
+                           .platform = d.platform,
+                           .trusted = d.trusted,
+                           .pairedAt = d.pairedAt,
+                           .lastSeenAt = d.lastSeenAt,
                            .model = d.model.value_or(QStringLiteral("Phone")),
-                           .os = d.os.value_or(QStringLiteral("OS")), .macAddress = d.macAddress};
+                           .os = d.os.value_or(QStringLiteral("OS")),
+                           .macAddress = d.macAddress};
             d = renamed;
             changed = true;
         } else if (d.platform == QLatin1String("mac") && kOldMacNames.contains(d.name)) {
@@ -217,10 +225,7 @@ QString AppStore::documentText() const
     return dumpJson(doc);
 }
 
-QCoro::Task<> AppStore::_save()
-{
-    co_await m_prefs->setString(kDocumentKey, documentText());
-}
+QCoro::Task<> AppStore::_save() { co_await m_prefs->setString(kDocumentKey, documentText()); }
 
 void AppStore::startSaveInBackground()
 {

@@ -108,9 +108,15 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     if (outcome.macAddress)
         macAddress = outcome.macAddress;
     const qint64 now = _now();
-    devices = {Device{.id = uid(QString::fromLatin1("dev")), .name = outcome.macName,
-                      .platform = QString::fromLatin1("mac"), .trusted = true, .pairedAt = now, .lastSeenAt = now,
-                      .model = std::nullopt, .os = std::nullopt, .macAddress = outcome.macAddress}};
+    devices = {Device{.id = uid(QString::fromLatin1("dev")),
+                      .name = outcome.macName,
+                      .platform = QString::fromLatin1("mac"),
+                      .trusted = true,
+                      .pairedAt = now,
+                      .lastSeenAt = now,
+                      .model = std::nullopt,
+                      .os = std::nullopt,
+                      .macAddress = outcome.macAddress}};
     connectionStatus = ConnectionStatus::connected;
     _changed();
     client->sendRequestSync();

@@ -79,8 +79,9 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
     if (!self)
         co_return RunAnswer{outcome.message, outcome.status, tile.id};
 
-    if (executor && (tile.actionType == ActionType::muteMic || tile.actionType == ActionType::toggleCamera
-                     || tile.actionType == ActionType::toggleRecording)) {
+    if (executor
+        && (tile.actionType == ActionType::muteMic || tile.actionType == ActionType::toggleCamera
+            || tile.actionType == ActionType::toggleRecording)) {
         for (const auto &[key, value] : _toggleStates())
             liveData.insert(key, value);
         broadcastLiveData();
@@ -103,9 +104,15 @@ ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const
     // The other end of the run: the paired phone on the desktop, the desktop on the phone.
     const QString otherEnd = !isMac ? macName : devices.isEmpty() ? QStringLiteral("device") : devices.first().name;
     // Bounded: a tile the desktop does not hold, or the desktop's answer, is whatever came over the link.
-    const ActionResult entry = ActionResult{.id = uid(QStringLiteral("res")), .tileId = tile.id, .tileLabel = tile.label,
-                                            .deviceName = otherEnd, .actionType = actionTypeName(tile.actionType),
-                                            .status = status, .message = message, .startedAt = now, .completedAt = now}
+    const ActionResult entry = ActionResult{.id = uid(QStringLiteral("res")),
+                                            .tileId = tile.id,
+                                            .tileLabel = tile.label,
+                                            .deviceName = otherEnd,
+                                            .actionType = actionTypeName(tile.actionType),
+                                            .status = status,
+                                            .message = message,
+                                            .startedAt = now,
+                                            .completedAt = now}
                                    .bounded();
     activity.prepend(entry);
     if (activity.size() > kActivityLimit)

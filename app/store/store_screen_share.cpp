@@ -95,7 +95,8 @@ void AppStore::onScreenShareRequest(bool wanted)
                 co_await self->_stopScreenShare();
         } catch (const std::exception &e) {
             if (!start)
-                qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare stop failed: ") + QString::fromUtf8(e.what());
+                qCWarning(lcStore).noquote()
+                    << QString::fromLatin1("ScreenShare stop failed: ") + QString::fromUtf8(e.what());
         }
     };
     run(this, wanted);
@@ -150,7 +151,8 @@ void AppStore::_updateStreamViewers()
         try {
             co_await service->setAllowedViewers(addresses);
         } catch (const std::exception &e) {
-            qCWarning(lcStore).noquote() << QString::fromLatin1("Failed to update stream viewers: ") + QString::fromUtf8(e.what());
+            qCWarning(lcStore).noquote() << QString::fromLatin1("Failed to update stream viewers: ")
+                    + QString::fromUtf8(e.what());
         }
     };
     update(&screenCapture, server->pairedPeerAddresses());

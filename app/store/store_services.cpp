@@ -35,7 +35,8 @@ QCoro::Task<> AppStore::_init()
     if (!self)
         co_return;
     if (isMac) {
-        executor = new ActionExecutor(tools(), [this](ActionType type) { return _permitKind(type); }, this);
+        executor = new ActionExecutor(
+            tools(), [this](ActionType type) { return _permitKind(type); }, this);
         if (m_env.startServices) {
             co_await _startMacServices();
             if (!self)
@@ -92,8 +93,8 @@ QCoro::Task<> AppStore::_startMacServices()
         if (!self)
             co_return;
         qCInfo(lcStore).noquote() << QString::fromLatin1("Link server listening on port %1").arg(serverPort);
-        advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort,
-                                             std::chrono::seconds(1), this);
+        advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort, std::chrono::seconds(1),
+                                             this);
         co_await advertiser->start();
         if (!self)
             co_return;

@@ -8,7 +8,7 @@
 namespace orvane {
 class AppStore;
 struct Deck;
-}
+} // namespace orvane
 
 namespace orvane::ui {
 

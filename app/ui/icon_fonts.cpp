@@ -78,8 +78,10 @@ IconFonts::IconFonts(const IconFontPaths &paths)
     if (paths.styledDir.isEmpty())
         return;
     const auto styled = readCodepointMap(QDir(paths.styledDir).filePath(QStringLiteral("css/_codepoints.scss")));
-    loadStyle(QStringLiteral("rounded"), styledFontFile(paths.styledDir, QStringLiteral("material-icons-round")), styled);
-    loadStyle(QStringLiteral("outlined"), styledFontFile(paths.styledDir, QStringLiteral("material-icons-outlined")), styled);
+    loadStyle(QStringLiteral("rounded"), styledFontFile(paths.styledDir, QStringLiteral("material-icons-round")),
+              styled);
+    loadStyle(QStringLiteral("outlined"), styledFontFile(paths.styledDir, QStringLiteral("material-icons-outlined")),
+              styled);
     loadStyle(QStringLiteral("sharp"), styledFontFile(paths.styledDir, QStringLiteral("material-icons-sharp")), styled);
 }
 

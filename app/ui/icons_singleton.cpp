@@ -11,7 +11,13 @@ QVariantMap toMap(const IconGlyph &g)
 }
 } // namespace
 
-QVariantMap IconsSingleton::forIcon(const QString &iconName) const { return toMap(IconFonts::instance().forIcon(iconName)); }
-QVariantMap IconsSingleton::glyph(const QString &glyphName) const { return toMap(IconFonts::instance().glyph(glyphName)); }
+QVariantMap IconsSingleton::forIcon(const QString &iconName) const
+{
+    return toMap(IconFonts::instance().forIcon(iconName));
+}
+QVariantMap IconsSingleton::glyph(const QString &glyphName) const
+{
+    return toMap(IconFonts::instance().glyph(glyphName));
+}
 
 } // namespace orvane::ui

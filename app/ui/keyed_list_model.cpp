@@ -6,8 +6,7 @@ namespace orvane::ui {
 
 KeyedListModel::KeyedListModel(QHash<int, QByteArray> roleNames, int keyRole, QObject *parent)
     : QAbstractListModel(parent), m_roleNames(std::move(roleNames)), m_keyRole(keyRole)
-{
-}
+{}
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 

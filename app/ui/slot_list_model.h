@@ -11,7 +11,7 @@ namespace orvane {
 class AppStore;
 struct Deck;
 struct Tile;
-}
+} // namespace orvane
 
 namespace orvane::ui {
 
@@ -39,7 +39,7 @@ public:
         RequiresConfirmationRole,
         SoundRole, // "" when none
         PositionRole,
-        RunStateRole, // "default", "running", "success" or "failed"
+        RunStateRole,   // "default", "running", "success" or "failed"
         BackgroundRole, // OV.tile of the tile's colour
         ForegroundRole,
         FaceLabelRole, // label and icon with the live state applied

@@ -42,17 +42,15 @@ QCoro::Task<> awaitQuietly(QCoro::Task<> task, const char *what)
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
-        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QString::fromLatin1(" failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QString::fromLatin1(" failed: ")
+                + QString::fromUtf8(e.what());
     }
 }
 
 } // namespace
 
 StoreBridge::StoreBridge(AppStore *store, QObject *parent)
-    : QObject(parent),
-      m_store(store),
-      m_decks(new DeckListModel(store, this)),
-      m_slots(new SlotListModel(store, this)),
+    : QObject(parent), m_store(store), m_decks(new DeckListModel(store, this)), m_slots(new SlotListModel(store, this)),
       m_devices(new DeviceListModel(store, this))
 {
     if (m_store) {
@@ -114,7 +112,8 @@ void StoreBridge::guarded(const char *what, F &&operation)
     try {
         operation(*m_store);
     } catch (const std::exception &e) {
-        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ")
+                + QString::fromUtf8(e.what());
     }
 }
 

@@ -37,7 +37,7 @@ class StoreBridge : public QObject {
     Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
     Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
     Q_PROPERTY(QString macName READ macName NOTIFY stateChanged)
-    Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY stateChanged)       // "" without a code
+    Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY stateChanged)          // "" without a code
     Q_PROPERTY(qint64 pairingExpiresAt READ pairingExpiresAt NOTIFY stateChanged) // 0 without a code
     Q_PROPERTY(QString pairingPayload READ pairingPayload NOTIFY stateChanged)
     // Why the shown code replaced the one before (wrong codes were entered); "" otherwise.

@@ -34,8 +34,7 @@ TileFace tileFace(const Tile &tile, const QMap<QString, QString> &liveData)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return face;
 }

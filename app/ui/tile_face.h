@@ -11,9 +11,9 @@ namespace orvane::ui {
 
 struct TileFace {
     QString label;
-    QString icon;   // icon name, resolved through iconFor
-    QColor accent;  // OV.tile background (coral while recording)
-    QColor base;    // OV.tile foreground (coral at 18 % while recording)
+    QString icon;      // icon name, resolved through iconFor
+    QColor accent;     // OV.tile background (coral while recording)
+    QColor base;       // OV.tile foreground (coral at 18 % while recording)
     QString liveValue; // liveData under the tile's kind name, e.g. "42%"; empty when none
     bool operator==(const TileFace &) const = default;
 };

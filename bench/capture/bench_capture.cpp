@@ -253,10 +253,27 @@ void fanOut(int fps, int seconds)
 void ffmpegComparison(QSize size, int frames)
 {
     QProcess ffmpeg;
-    const QStringList arguments{"-hide_banner", "-nostats", "-loglevel", "error", "-f", "x11grab", "-framerate", "60",
-                                "-video_size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), "-i",
-                                qEnvironmentVariable("DISPLAY"), "-frames:v", QString::number(frames), "-c:v", "mjpeg",
-                                "-q:v", "5", "-f", "null", "-"};
+    const QStringList arguments{"-hide_banner",
+                                "-nostats",
+                                "-loglevel",
+                                "error",
+                                "-f",
+                                "x11grab",
+                                "-framerate",
+                                "60",
+                                "-video_size",
+                                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                                "-i",
+                                qEnvironmentVariable("DISPLAY"),
+                                "-frames:v",
+                                QString::number(frames),
+                                "-c:v",
+                                "mjpeg",
+                                "-q:v",
+                                "5",
+                                "-f",
+                                "null",
+                                "-"};
     QElapsedTimer t;
     t.start();
     ffmpeg.start("ffmpeg", arguments);

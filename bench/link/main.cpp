@@ -98,7 +98,8 @@ void runScenario(const Scenario &scenario, int phoneCount, int runsPerPhone)
         p->socket->setMaxAllowedIncomingMessageSize(256 * 1024 * 1024);
         QObject::connect(p->socket.get(), &QWebSocket::textMessageReceived, [&, p](const QString &text) {
             p->bytes += text.toUtf8().size();
-            if (!text.startsWith(QLatin1String("{\"type\":\"result\"")) && !text.startsWith(QLatin1String("{\"type\":\"pairResult\"")))
+            if (!text.startsWith(QLatin1String("{\"type\":\"result\""))
+                && !text.startsWith(QLatin1String("{\"type\":\"pairResult\"")))
                 return;
             if (text.startsWith(QLatin1String("{\"type\":\"pairResult\""))) {
                 p->paired = text.contains(QLatin1String("\"ok\":true"));
@@ -107,8 +108,8 @@ void runScenario(const Scenario &scenario, int phoneCount, int runsPerPhone)
             rtts.push_back(double(p->sentAt.nsecsElapsed()) / 1e6);
             if (--p->runsLeft > 0) {
                 p->sentAt.start();
-                p->socket->sendTextMessage(QString::fromStdString(
-                    std::string(R"({"type":"run","requestId":"b","tile":)") + runTile + "}"));
+                p->socket->sendTextMessage(
+                    QString::fromStdString(std::string(R"({"type":"run","requestId":"b","tile":)") + runTile + "}"));
             } else {
                 ++finished;
             }
@@ -135,7 +136,9 @@ void runScenario(const Scenario &scenario, int phoneCount, int runsPerPhone)
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
 
     std::sort(rtts.begin(), rtts.end());
-    auto pct = [&](double q) { return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, size_t(q * double(rtts.size())))]; };
+    auto pct = [&](double q) {
+        return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, size_t(q * double(rtts.size())))];
+    };
     qint64 bytes = 0;
     for (auto &p : phones)
         bytes += p->bytes;

@@ -33,8 +33,8 @@ void AppIconPlugin::handle(const QString &method, const QVariant &argument, chan
     QThreadPool::globalInstance()->start([source = appIconSource(*appPath), result] {
         const QByteArray png = renderIconPng(appIconImage(source));
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [png, result] { result.success(png.isEmpty() ? QVariant() : QVariant(png)); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [png, result] { result.success(png.isEmpty() ? QVariant() : QVariant(png)); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -69,7 +69,8 @@ QString configuredIconTheme(const DesktopSettings &settings)
     if (settings.currentDesktop.contains(QLatin1String("KDE"), Qt::CaseInsensitive) && !kde.isEmpty())
         return kde;
     for (const char *gtk : {"/gtk-4.0/settings.ini", "/gtk-3.0/settings.ini"})
-        if (QString theme = iniValue(settings.configHome + QLatin1String(gtk), QStringLiteral("Settings/gtk-icon-theme-name"));
+        if (QString theme = iniValue(settings.configHome + QLatin1String(gtk),
+                                     QStringLiteral("Settings/gtk-icon-theme-name"));
             !theme.isEmpty())
             return theme;
     return kde;
@@ -92,7 +93,8 @@ void useDesktopIconThemes(const DesktopSettings &settings)
     const QString current = QIcon::themeName();
     if (current.isEmpty() || current == QLatin1String("hicolor")) {
         const QString configured = configuredIconTheme(settings);
-        const bool usable = !configured.isEmpty() && configured != QLatin1String("hicolor") && themeInstalled(configured);
+        const bool usable = !configured.isEmpty() && configured != QLatin1String("hicolor")
+            && themeInstalled(configured);
         const QString theme = usable ? configured : fallback;
         QIcon::setThemeName(theme.isEmpty() ? QStringLiteral("hicolor") : theme);
     }

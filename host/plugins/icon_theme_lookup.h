@@ -12,8 +12,8 @@ namespace orvane::host {
 
 // Where the user's desktop keeps its settings, as the environment says.
 struct DesktopSettings {
-    QString configHome;     // $XDG_CONFIG_HOME or ~/.config
-    QString currentDesktop; // $XDG_CURRENT_DESKTOP
+    QString configHome;        // $XDG_CONFIG_HOME or ~/.config
+    QString currentDesktop;    // $XDG_CURRENT_DESKTOP
     QStringList iconFolders;   // folders holding icon themes: ~/.icons, then <XDG data dir>/icons
     QStringList pixmapFolders; // unthemed icons
     static DesktopSettings fromEnvironment();

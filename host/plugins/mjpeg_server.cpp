@@ -14,11 +14,9 @@
 
 namespace orvane::host {
 
-
 MJPEGServerError::MJPEGServerError(int code_, QString description_)
     : std::runtime_error(description_.toStdString()), code(code_), description(std::move(description_))
-{
-}
+{}
 
 QString MJPEGServerError::toString() const
 {
@@ -27,8 +25,7 @@ QString MJPEGServerError::toString() const
 
 MJPEGServer::MJPEGServer(quint16 port, Limits limits)
     : m_port(port), m_limits(limits), m_queue(std::make_unique<SerialQueue>("orvane.mjpeg"))
-{
-}
+{}
 
 MJPEGServer::~MJPEGServer()
 {
@@ -36,10 +33,7 @@ MJPEGServer::~MJPEGServer()
     m_queue.reset(); // before the members its items use
 }
 
-QByteArray MJPEGServer::okPage()
-{
-    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK");
-}
+QByteArray MJPEGServer::okPage() { return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK"); }
 
 QByteArray MJPEGServer::streamHeader()
 {
@@ -49,8 +43,8 @@ QByteArray MJPEGServer::streamHeader()
 
 QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
 {
-    QByteArray part = "--" + QByteArray(boundary) + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
-        + QByteArray::number(jpeg.size()) + "\r\n\r\n";
+    QByteArray part = "--" + QByteArray(boundary)
+        + "\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(jpeg.size()) + "\r\n\r\n";
     part.reserve(part.size() + jpeg.size() + 2);
     part += jpeg;
     part += "\r\n";
@@ -127,8 +121,7 @@ bool MJPEGServer::answeredAtAccept(int fd, quint32 peer)
     // Reading what already arrived lets the close end with a FIN, not a reset that
     // could cost the peer the page; a few reads at most.
     char buffer[4096];
-    for (int i = 0; i < 16 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {
-    }
+    for (int i = 0; i < 16 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {}
     ::close(fd);
     return true;
 }

@@ -8,8 +8,7 @@ namespace orvane::host {
 
 PermissionsPlugin::PermissionsPlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent)
     : QObject(parent), m_backend(std::move(backend))
-{
-}
+{}
 
 PermissionsPlugin *PermissionsPlugin::registerWith(channels::ChannelMessenger &messenger,
                                                    std::shared_ptr<ScreenBackend> backend, QObject *owner)

@@ -10,13 +10,14 @@ namespace orvane::host {
 template<typename Plugin>
 void routeChannelTo(channels::ChannelMessenger &messenger, const QString &channel, Plugin *plugin)
 {
-    messenger.setHandler(channel, [plugin = QPointer<Plugin>(plugin)](const QString &method, const QVariant &argument,
-                                                                      channels::MethodResult result) {
-        if (plugin)
-            plugin->handle(method, argument, std::move(result));
-        else
-            result.notImplemented();
-    });
+    messenger.setHandler(channel,
+                         [plugin = QPointer<Plugin>(plugin)](const QString &method, const QVariant &argument,
+                                                             channels::MethodResult result) {
+                             if (plugin)
+                                 plugin->handle(method, argument, std::move(result));
+                             else
+                                 result.notImplemented();
+                         });
 }
 
 } // namespace orvane::host

@@ -21,10 +21,7 @@ const QString kPermissionMessage = QStringLiteral(
     "Screen Recording permission is required. Please enable Orvane in System Settings → Privacy & Security → "
     "Screen Recording, then try again.");
 
-void log(const QString &line)
-{
-    qCInfo(lcHost).noquote() << QStringLiteral("ScreenCapturePlugin: ") + line;
-}
+void log(const QString &line) { qCInfo(lcHost).noquote() << QStringLiteral("ScreenCapturePlugin: ") + line; }
 
 int toWheel(double amount)
 {
@@ -39,13 +36,9 @@ int toWheel(double amount)
 
 ScreenCapturePlugin::ScreenCapturePlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent)
     : QObject(parent), m_backend(std::move(backend))
-{
-}
+{}
 
-ScreenCapturePlugin::~ScreenCapturePlugin()
-{
-    stopCapture();
-}
+ScreenCapturePlugin::~ScreenCapturePlugin() { stopCapture(); }
 
 ScreenCapturePlugin *ScreenCapturePlugin::registerWith(channels::ChannelMessenger &messenger,
                                                        std::shared_ptr<ScreenBackend> backend, QObject *owner)
@@ -60,10 +53,7 @@ QPointF ScreenCapturePlugin::mapToDisplay(QRect bounds, double x, double y)
     return {bounds.left() + x * bounds.width(), bounds.top() + y * bounds.height()};
 }
 
-std::pair<int, int> ScreenCapturePlugin::wheelValues(double dx, double dy)
-{
-    return {toWheel(dy), toWheel(dx)};
-}
+std::pair<int, int> ScreenCapturePlugin::wheelValues(double dx, double dy) { return {toWheel(dy), toWheel(dx)}; }
 
 void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument, channels::MethodResult result)
 {
@@ -118,7 +108,8 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
         }
     }
     if (!m_backend->accessibilityTrusted(true))
-        qCInfo(lcHost).noquote() << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
+        qCInfo(lcHost).noquote()
+            << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
 
     stopCapture();
 

@@ -67,7 +67,8 @@ bool StreamConnection::sendAllBy(const QByteArray &data, Clock::time_point deadl
 {
     qsizetype sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += n;
             continue;

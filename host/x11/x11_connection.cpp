@@ -9,10 +9,7 @@ namespace orvane::host {
 
 X11Connection::X11Connection(QByteArray displayName) : m_displayName(std::move(displayName)) {}
 
-X11Connection::~X11Connection()
-{
-    disconnect();
-}
+X11Connection::~X11Connection() { disconnect(); }
 
 void X11Connection::disconnect()
 {
@@ -30,8 +27,8 @@ bool X11Connection::ensure()
     disconnect();
 
     int screenNumber = 0;
-    xcb_connection_t *connection =
-        xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), &screenNumber);
+    xcb_connection_t *connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(),
+                                               &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return false;

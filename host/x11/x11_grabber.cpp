@@ -31,7 +31,7 @@ std::optional<RawFrame::Layout> X11Grabber::pixelLayout() const
                     || visual.data->blue_mask != 0xff)
                     return std::nullopt;
                 return setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? RawFrame::Layout::BGRX
-                                                                             : RawFrame::Layout::XRGB;
+                                                                            : RawFrame::Layout::XRGB;
             }
     return std::nullopt;
 }

@@ -28,25 +28,14 @@ constexpr int kMaxWheelSteps = 100;
 
 } // namespace
 
-X11ScreenBackend::X11ScreenBackend(QByteArray displayName)
-    : m_x(std::move(displayName)), m_grabber(m_x), m_typer(m_x)
-{
-}
+X11ScreenBackend::X11ScreenBackend(QByteArray displayName) : m_x(std::move(displayName)), m_grabber(m_x), m_typer(m_x)
+{}
 
-QList<DisplayInfo> X11ScreenBackend::displays()
-{
-    return readX11Displays(m_x);
-}
+QList<DisplayInfo> X11ScreenBackend::displays() { return readX11Displays(m_x); }
 
-bool X11ScreenBackend::screenRecordingAllowed()
-{
-    return m_x.ensure();
-}
+bool X11ScreenBackend::screenRecordingAllowed() { return m_x.ensure(); }
 
-bool X11ScreenBackend::accessibilityTrusted(bool)
-{
-    return m_x.ensure() && m_x.hasXTest();
-}
+bool X11ScreenBackend::accessibilityTrusted(bool) { return m_x.ensure() && m_x.hasXTest(); }
 
 std::optional<RawFrame> X11ScreenBackend::grab(quint32 displayId)
 {

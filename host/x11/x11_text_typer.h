@@ -38,7 +38,7 @@ private:
 
     X11Connection &m_x;
     quint64 m_generation = 0;
-    QList<quint32> m_pending;       // keysyms still to type
+    QList<quint32> m_pending;          // keysyms still to type
     QHash<quint8, quint32> m_remapped; // spare keycode -> keysym we put there
     QTimer m_nextBatch;
     QTimer m_restore;

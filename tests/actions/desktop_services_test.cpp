@@ -24,7 +24,8 @@ TEST(ToolOutput, CpuLoadIsSharedOverProcessorsClampedAndTruncated)
 
 TEST(ToolOutput, BatteryIsTheFirstPercentage)
 {
-    EXPECT_EQ(batteryFromStatus("Now drawing from 'Battery Power'\n -InternalBattery-0 (id=1)\t87%; discharging; 4:12 remaining"),
+    EXPECT_EQ(batteryFromStatus(
+                  "Now drawing from 'Battery Power'\n -InternalBattery-0 (id=1)\t87%; discharging; 4:12 remaining"),
               std::optional<QString>("87%"));
     EXPECT_EQ(batteryFromStatus("5% then 90%"), std::optional<QString>("5%"));
     EXPECT_EQ(batteryFromStatus("Now drawing from 'AC Power'"), std::nullopt);
@@ -57,12 +58,11 @@ TEST(ToolOutput, ProcStatReadingsGiveTheBusyShare)
 
 TEST(ToolOutput, DefaultRouteWithTheLowestMetricWins)
 {
-    const QString route =
-        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
-        "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
-        "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
-        "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
-        "down0\t00000000\t0101A8C0\t0002\t0\t0\t1\t00000000\t0\t0\t0\n";
+    const QString route = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
+                          "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+                          "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                          "down0\t00000000\t0101A8C0\t0002\t0\t0\t1\t00000000\t0\t0\t0\n";
     EXPECT_EQ(defaultRouteInterface(route), std::optional<QString>("eth0"));
     EXPECT_EQ(defaultRouteInterface(route.section('\n', 0, 1)), std::nullopt);
     EXPECT_EQ(defaultRouteInterface(""), std::nullopt);
@@ -98,8 +98,10 @@ TEST_F(MacQueries, FrontmostApplicationName)
     runner->answer("osascript", {0, " Safari \n", {}});
     EXPECT_EQ(ask(mac.frontmostApp()), "Safari");
     EXPECT_EQ(runner->calls(),
-              QList<RecordedCall>({call("osascript", {"-e", "tell application \"System Events\" to get name of first "
-                                                            "application process whose frontmost is true"})}));
+              QList<RecordedCall>({call("osascript",
+                                        {"-e",
+                                         "tell application \"System Events\" to get name of first "
+                                         "application process whose frontmost is true"})}));
     runner->answer("osascript", {1, "Safari", {}});
     EXPECT_EQ(ask(mac.frontmostApp()), "");
 }
@@ -132,8 +134,10 @@ TEST_F(MacQueries, MicrophoneMutedWhenTheInputVolumeIsZero)
         CannedResult answer;
         std::optional<bool> muted;
     };
-    const QList<Case> cases = {
-        {{0, "0\n", {}}, true}, {{0, "60", {}}, false}, {{0, "missing value", {}}, false}, {{1, "0", {}}, std::nullopt}};
+    const QList<Case> cases = {{{0, "0\n", {}}, true},
+                               {{0, "60", {}}, false},
+                               {{0, "missing value", {}}, false},
+                               {{1, "0", {}}, std::nullopt}};
     for (const Case &c : cases) {
         runner->answer("osascript", c.answer);
         EXPECT_EQ(ask(mac.microphoneMuted()), c.muted) << c.answer.stdOut.toStdString();
@@ -170,8 +174,9 @@ protected:
 TEST_F(LinuxQueries, HardwareAddressOfTheDefaultRouteInterface)
 {
     EXPECT_EQ(ask(linux_.hardwareAddress()), std::nullopt); // no route file
-    write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                            "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\n");
+    write("proc/net/route",
+          "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+          "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\n");
     EXPECT_EQ(ask(linux_.hardwareAddress()), std::nullopt); // no address file
     write("sys/class/net/eth0/address", "52:54:00:12:34:56\n");
     EXPECT_EQ(ask(linux_.hardwareAddress()), std::optional<QString>("52:54:00:12:34:56"));
@@ -228,11 +233,13 @@ TEST_F(LinuxQueries, MicrophoneAndFrontmostFromTheirTools)
 TEST_F(LinuxQueries, Ipv4AddressOfTheDefaultRouteInterface)
 {
     EXPECT_EQ(linux_.ipv4Address(), std::nullopt);
-    write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                            "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
+    write("proc/net/route",
+          "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+          "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
     EXPECT_EQ(linux_.ipv4Address(), std::optional<QString>("127.0.0.1"));
-    write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                            "orvane-none0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
+    write("proc/net/route",
+          "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+          "orvane-none0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
     EXPECT_EQ(linux_.ipv4Address(), std::nullopt);
 }
 

@@ -81,11 +81,12 @@ protected:
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", m_home.path().toUtf8());
         // Installed applications are looked up by this map instead of the real folders.
-        makeExecutor(makeLinuxCommandSet(runner, LinuxSystemFiles{}, [this](const QString &name) -> std::optional<QString> {
-            if (auto it = installedApps.constFind(name.toLower()); it != installedApps.constEnd())
-                return *it;
-            return std::nullopt;
-        }));
+        makeExecutor(
+            makeLinuxCommandSet(runner, LinuxSystemFiles{}, [this](const QString &name) -> std::optional<QString> {
+                if (auto it = installedApps.constFind(name.toLower()); it != installedApps.constEnd())
+                    return *it;
+                return std::nullopt;
+            }));
     }
 
     void TearDown() override { qputenv("HOME", m_oldHome); }

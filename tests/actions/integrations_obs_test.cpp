@@ -39,10 +39,11 @@ TEST_F(ObsTest, HelloIdentifyRequestResponse)
     const auto outcome = run({{"obsCommand", "toggleRecord"}});
 
     EXPECT_EQ(outcome, (ActionOutcome{"OBS: executed ToggleRecord successfully", kSuccess}));
-    EXPECT_EQ(obs.received, (QStringList{
-                                R"({"op":1,"d":{"rpcVersion":1}})",
-                                R"({"op":6,"d":{"requestType":"ToggleRecord","requestId":"orvane_req","requestData":{}}})",
-                            }));
+    EXPECT_EQ(obs.received,
+              (QStringList{
+                  R"({"op":1,"d":{"rpcVersion":1}})",
+                  R"({"op":6,"d":{"requestType":"ToggleRecord","requestId":"orvane_req","requestData":{}}})",
+              }));
     EXPECT_TRUE(test::waitUntil([&] { return obs.openConnections() == 0; })) << "client left the socket open";
 }
 
@@ -133,8 +134,8 @@ TEST_F(ObsTest, NothingListeningFailsWithinTwoSeconds)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto outcome =
-        test::waitFor(_runObs(Json{{"obsCommand", "toggleRecord"}}, ObsOptions{.port = test::closedPort()}));
+    const auto outcome = test::waitFor(
+        _runObs(Json{{"obsCommand", "toggleRecord"}}, ObsOptions{.port = test::closedPort()}));
     EXPECT_EQ(outcome, (ActionOutcome{kCouldNotConnect, kFailed}));
     EXPECT_LT(clock.elapsed(), 2100);
 }

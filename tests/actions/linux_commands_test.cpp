@@ -27,81 +27,212 @@ QList<LinuxCase> linuxCases()
 {
     const QString pactl = "pactl", xdo = "xdotool", bctl = "brightnessctl", sysctl = "systemctl", pc = "playerctl";
     return {
-        {"openUrl", T::openUrl, {{"url", "https://example.com/x/"}}, {call("xdg-open", {"https://example.com/x/"})},
-         ok("Opened example.com/x"), bad("Couldn’t open URL")},
-        {"snippet", T::snippet, {{"text", "hi ✓"}},
-         {call("xclip", {"-selection", "clipboard"}, QByteArray("hi ✓")), call(xdo, {"key", "--clearmodifiers", "ctrl+v"})},
-         ok("Pasted 4 characters"), ok("Pasted 4 characters")},
-        {"volumeUp", T::volumeUp, Json::object(), {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "+10%"})},
-         ok("Volume +10%"), ok("Volume +10%")},
-        {"volumeDown", T::volumeDown, Json::object(), {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "-10%"})},
-         ok("Volume -10%"), ok("Volume -10%")},
-        {"muteSystem", T::muteSystem, Json::object(), {call(pactl, {"set-sink-mute", "@DEFAULT_SINK@", "toggle"})},
-         ok("Toggled system mute"), ok("Toggled system mute")},
-        {"muteMic", T::muteMic, Json::object(),
-         {call(pactl, {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"}), call(pactl, {"get-source-mute", "@DEFAULT_SOURCE@"})},
-         ok("Microphone unmuted"), ok("Microphone unmuted")},
-        {"brightnessUp", T::brightnessUp, Json::object(), {call(bctl, {"set", "+10%"})}, ok("Brightness Up"), ok("Brightness Up")},
-        {"brightnessDown", T::brightnessDown, Json::object(), {call(bctl, {"set", "10%-"})},
-         ok("Brightness Down"), ok("Brightness Down")},
-        {"kbBrightnessUp", T::kbBrightnessUp, Json::object(), {call(bctl, {"--device=*::kbd_backlight", "set", "+1"})},
-         ok("KB Brightness Up"), ok("KB Brightness Up")},
-        {"kbBrightnessDown", T::kbBrightnessDown, Json::object(), {call(bctl, {"--device=*::kbd_backlight", "set", "1-"})},
-         ok("KB Brightness Down"), ok("KB Brightness Down")},
-        {"dictation", T::dictation, Json::object(), {},
-         bad("Dictation is not available on this system"), bad("Dictation is not available on this system")},
-        {"sleep", T::systemAction, {{"systemCommand", "sleep"}}, {call(sysctl, {"suspend"})},
-         ok("Executed sleep"), bad("Failed: boom")},
-        {"lock", T::systemAction, {{"systemCommand", "lock"}}, {call("loginctl", {"lock-session"})},
-         ok("Locked screen"), bad("Failed to lock screen")},
-        {"emptyTrash", T::systemAction, {{"systemCommand", "emptyTrash"}}, {call("gio", {"trash", "--empty"})},
-         ok("Executed emptyTrash"), bad("Failed: boom")},
-        {"screensaver", T::systemAction, {{"systemCommand", "screensaver"}}, {call("xdg-screensaver", {"activate"})},
-         ok("Started screen saver"), bad("Failed to start screen saver")},
-        {"restart", T::systemAction, {{"systemCommand", "restart"}}, {call(sysctl, {"reboot"})},
-         ok("Executed restart"), bad("Failed: boom")},
-        {"shutdown", T::systemAction, {{"systemCommand", "shutdown"}}, {call(sysctl, {"poweroff"})},
-         ok("Executed shutdown"), bad("Failed: boom")},
-        {"hotkey", T::hotkey, {{"hotkeyKey", ","}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
+        {"openUrl",
+         T::openUrl,
+         {{"url", "https://example.com/x/"}},
+         {call("xdg-open", {"https://example.com/x/"})},
+         ok("Opened example.com/x"),
+         bad("Couldn’t open URL")},
+        {"snippet",
+         T::snippet,
+         {{"text", "hi ✓"}},
+         {call("xclip", {"-selection", "clipboard"}, QByteArray("hi ✓")),
+          call(xdo, {"key", "--clearmodifiers", "ctrl+v"})},
+         ok("Pasted 4 characters"),
+         ok("Pasted 4 characters")},
+        {"volumeUp",
+         T::volumeUp,
+         Json::object(),
+         {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "+10%"})},
+         ok("Volume +10%"),
+         ok("Volume +10%")},
+        {"volumeDown",
+         T::volumeDown,
+         Json::object(),
+         {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "-10%"})},
+         ok("Volume -10%"),
+         ok("Volume -10%")},
+        {"muteSystem",
+         T::muteSystem,
+         Json::object(),
+         {call(pactl, {"set-sink-mute", "@DEFAULT_SINK@", "toggle"})},
+         ok("Toggled system mute"),
+         ok("Toggled system mute")},
+        {"muteMic",
+         T::muteMic,
+         Json::object(),
+         {call(pactl, {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"}),
+          call(pactl, {"get-source-mute", "@DEFAULT_SOURCE@"})},
+         ok("Microphone unmuted"),
+         ok("Microphone unmuted")},
+        {"brightnessUp",
+         T::brightnessUp,
+         Json::object(),
+         {call(bctl, {"set", "+10%"})},
+         ok("Brightness Up"),
+         ok("Brightness Up")},
+        {"brightnessDown",
+         T::brightnessDown,
+         Json::object(),
+         {call(bctl, {"set", "10%-"})},
+         ok("Brightness Down"),
+         ok("Brightness Down")},
+        {"kbBrightnessUp",
+         T::kbBrightnessUp,
+         Json::object(),
+         {call(bctl, {"--device=*::kbd_backlight", "set", "+1"})},
+         ok("KB Brightness Up"),
+         ok("KB Brightness Up")},
+        {"kbBrightnessDown",
+         T::kbBrightnessDown,
+         Json::object(),
+         {call(bctl, {"--device=*::kbd_backlight", "set", "1-"})},
+         ok("KB Brightness Down"),
+         ok("KB Brightness Down")},
+        {"dictation",
+         T::dictation,
+         Json::object(),
+         {},
+         bad("Dictation is not available on this system"),
+         bad("Dictation is not available on this system")},
+        {"sleep",
+         T::systemAction,
+         {{"systemCommand", "sleep"}},
+         {call(sysctl, {"suspend"})},
+         ok("Executed sleep"),
+         bad("Failed: boom")},
+        {"lock",
+         T::systemAction,
+         {{"systemCommand", "lock"}},
+         {call("loginctl", {"lock-session"})},
+         ok("Locked screen"),
+         bad("Failed to lock screen")},
+        {"emptyTrash",
+         T::systemAction,
+         {{"systemCommand", "emptyTrash"}},
+         {call("gio", {"trash", "--empty"})},
+         ok("Executed emptyTrash"),
+         bad("Failed: boom")},
+        {"screensaver",
+         T::systemAction,
+         {{"systemCommand", "screensaver"}},
+         {call("xdg-screensaver", {"activate"})},
+         ok("Started screen saver"),
+         bad("Failed to start screen saver")},
+        {"restart",
+         T::systemAction,
+         {{"systemCommand", "restart"}},
+         {call(sysctl, {"reboot"})},
+         ok("Executed restart"),
+         bad("Failed: boom")},
+        {"shutdown",
+         T::systemAction,
+         {{"systemCommand", "shutdown"}},
+         {call(sysctl, {"poweroff"})},
+         ok("Executed shutdown"),
+         bad("Failed: boom")},
+        {"hotkey",
+         T::hotkey,
+         {{"hotkeyKey", ","}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
          {call(xdo, {"key", "--clearmodifiers", "--", "super+shift+alt+ctrl+comma"})},
-         ok("Triggered hotkey"), bad("Failed to run hotkey: boom")},
-        {"spotifyPlay", T::spotify, {{"spotifyCommand", "play"}}, {call(pc, {"-p", "spotify", "play"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyPause", T::spotify, {{"spotifyCommand", "pause"}}, {call(pc, {"-p", "spotify", "pause"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyDefault", T::spotify, Json::object(), {call(pc, {"-p", "spotify", "play-pause"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyNext", T::spotify, {{"spotifyCommand", "next"}}, {call(pc, {"-p", "spotify", "next"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyPrevious", T::spotify, {{"spotifyCommand", "previous"}}, {call(pc, {"-p", "spotify", "previous"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyVolumeUp", T::spotify, {{"spotifyCommand", "volumeUp"}}, {call(pc, {"-p", "spotify", "volume", "0.1+"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyVolumeDown", T::spotify, {{"spotifyCommand", "volumeDown"}}, {call(pc, {"-p", "spotify", "volume", "0.1-"})},
-         ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"spotifyUri", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:track:1"}},
-         {call(pc, {"-p", "spotify", "open", "--", "spotify:track:1"})}, ok("Spotify command executed"), bad("Spotify error: boom")},
-        {"discordMute", T::discord, Json::object(),
-         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
-         ok("Discord: executed action"), bad("boom")},
-        {"discordDeafen", T::discord, {{"discordCommand", "deafen"}},
-         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+d"})},
-         ok("Discord: executed action"), bad("boom")},
-        {"discordOverlay", T::discord, {{"discordCommand", "toggleOverlay"}},
-         {call(xdo, {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+grave"})},
-         ok("Discord: executed action"), bad("boom")},
-        {"zoomMute", T::zoom, Json::object(),
+         ok("Triggered hotkey"),
+         bad("Failed to run hotkey: boom")},
+        {"spotifyPlay",
+         T::spotify,
+         {{"spotifyCommand", "play"}},
+         {call(pc, {"-p", "spotify", "play"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyPause",
+         T::spotify,
+         {{"spotifyCommand", "pause"}},
+         {call(pc, {"-p", "spotify", "pause"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyDefault",
+         T::spotify,
+         Json::object(),
+         {call(pc, {"-p", "spotify", "play-pause"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyNext",
+         T::spotify,
+         {{"spotifyCommand", "next"}},
+         {call(pc, {"-p", "spotify", "next"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyPrevious",
+         T::spotify,
+         {{"spotifyCommand", "previous"}},
+         {call(pc, {"-p", "spotify", "previous"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyVolumeUp",
+         T::spotify,
+         {{"spotifyCommand", "volumeUp"}},
+         {call(pc, {"-p", "spotify", "volume", "0.1+"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyVolumeDown",
+         T::spotify,
+         {{"spotifyCommand", "volumeDown"}},
+         {call(pc, {"-p", "spotify", "volume", "0.1-"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"spotifyUri",
+         T::spotify,
+         {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:track:1"}},
+         {call(pc, {"-p", "spotify", "open", "--", "spotify:track:1"})},
+         ok("Spotify command executed"),
+         bad("Spotify error: boom")},
+        {"discordMute",
+         T::discord,
+         Json::object(),
+         {call(
+             xdo,
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
+         ok("Discord: executed action"),
+         bad("boom")},
+        {"discordDeafen",
+         T::discord,
+         {{"discordCommand", "deafen"}},
+         {call(
+             xdo,
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+d"})},
+         ok("Discord: executed action"),
+         bad("boom")},
+        {"discordOverlay",
+         T::discord,
+         {{"discordCommand", "toggleOverlay"}},
+         {call(xdo,
+               {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+grave"})},
+         ok("Discord: executed action"),
+         bad("boom")},
+        {"zoomMute",
+         T::zoom,
+         Json::object(),
          {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+a"})},
-         ok("Zoom: executed action"), bad("boom")},
-        {"zoomVideo", T::zoom, {{"zoomCommand", "toggleVideo"}},
+         ok("Zoom: executed action"),
+         bad("boom")},
+        {"zoomVideo",
+         T::zoom,
+         {{"zoomCommand", "toggleVideo"}},
          {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+v"})},
-         ok("Zoom: executed action"), bad("boom")},
-        {"zoomShare", T::zoom, {{"zoomCommand", "shareScreen"}},
-         {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+shift+s"})},
-         ok("Zoom: executed action"), bad("boom")},
-        {"zoomLeave", T::zoom, {{"zoomCommand", "leaveMeeting"}},
+         ok("Zoom: executed action"),
+         bad("boom")},
+        {"zoomShare",
+         T::zoom,
+         {{"zoomCommand", "shareScreen"}},
+         {call(xdo,
+               {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+shift+s"})},
+         ok("Zoom: executed action"),
+         bad("boom")},
+        {"zoomLeave",
+         T::zoom,
+         {{"zoomCommand", "leaveMeeting"}},
          {call(xdo, {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+q"})},
-         ok("Zoom: executed action"), bad("boom")},
+         ok("Zoom: executed action"),
+         bad("boom")},
     };
 }
 
@@ -151,8 +282,7 @@ TEST_F(LinuxExecutorTest, HotkeyNamesKeysTheWayXdotoolDoes)
     for (const Case &c : cases) {
         runner->clearCalls();
         run(T::hotkey, c.config);
-        EXPECT_EQ(runner->calls(),
-                  QList<RecordedCall>({call("xdotool", {"key", "--clearmodifiers", "--", c.combo})}))
+        EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("xdotool", {"key", "--clearmodifiers", "--", c.combo})}))
             << c.config.dump();
     }
 }
@@ -178,7 +308,8 @@ TEST_F(LinuxExecutorTest, MicrophoneFollowsTheSourceMuteState)
 
 TEST_F(LinuxExecutorTest, OpenAppTriesDesktopFileThenInstalledNameThenProgram)
 {
-    installedApps.insert(QStringLiteral("text editor"), QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
+    installedApps.insert(QStringLiteral("text editor"),
+                         QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
 
     EXPECT_EQ(run(T::openApp, {{"appName", "Files"}, {"appPath", "/usr/share/applications/nautilus.desktop"}}),
               ok("Launched Files"));
@@ -257,9 +388,9 @@ TEST_F(LinuxExecutorTest, DarkModeFlipsTheColourScheme)
     runner->answer(gs, get, {0, "'default'\n", {}});
     run(T::systemAction, {{"systemCommand", "toggleDarkMode"}});
     EXPECT_EQ(runner->calls(),
-              QList<RecordedCall>({call(gs, get), call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "default"}),
-                                   call(gs, get),
-                                   call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "prefer-dark"})}));
+              QList<RecordedCall>(
+                  {call(gs, get), call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "default"}),
+                   call(gs, get), call(gs, {"set", "org.gnome.desktop.interface", "color-scheme", "prefer-dark"})}));
 
     runner->clearCalls();
     runner->answer(gs, get, {1, {}, "No such schema"});
@@ -287,9 +418,10 @@ TEST_F(LinuxExecutorTest, CapturesGoToTheXdgDesktopFolder)
     EXPECT_EQ(runner->calls()[1].program, "scrot");
     ASSERT_EQ(runner->calls()[1].args.size(), 2);
     EXPECT_EQ(runner->calls()[1].args[0], "-o");
-    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(desktop.path()) +
-                                   R"(/Screenshot_\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$)")
-                    .match(runner->calls()[1].args[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(desktop.path())
+                                   + R"(/Screenshot_\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$)")
+                    .match(runner->calls()[1].args[1])
+                    .hasMatch());
 
     runner->clearCalls();
     const QByteArray display = qgetenv("DISPLAY");
@@ -394,18 +526,27 @@ QList<DashCase> dashCases()
         {"openUrl", T::openUrl, {{"url", "--help"}}, "xdg-open", {"./--help"}},
         {"meeting", T::meeting, {{"url", "-x"}}, "xdg-open", {"./-x"}},
         {"openFolder", T::openFolder, {{"folderPath", "-folder"}}, "xdg-open", {"./-folder"}},
-        {"openAppDesktopFile", T::openApp, {{"appName", "X"}, {"appPath", "--help.desktop"}}, "gio",
+        {"openAppDesktopFile",
+         T::openApp,
+         {{"appName", "X"}, {"appPath", "--help.desktop"}},
+         "gio",
          {"launch", "./--help.desktop"}},
         {"openAppInstalled", T::openApp, {{"appName", "dash app"}}, "gio", {"launch", "./-dash.desktop"}},
         {"shell", T::shell, {{"command", "--help"}}, "/bin/sh", {"-c", "--", "--help"}},
         {"hotkey", T::hotkey, {{"hotkeyKey", "--help"}}, "xdotool", {"key", "--clearmodifiers", "--", "--help"}},
         {"hotkeyDashKey", T::hotkey, {{"hotkeyKey", "-"}}, "xdotool", {"key", "--clearmodifiers", "--", "minus"}},
-        {"spotifyUri", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}}, "playerctl",
+        {"spotifyUri",
+         T::spotify,
+         {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}},
+         "playerctl",
          {"-p", "spotify", "open", "--", "--player=x"}},
         {"mediaPlayerName", T::media, Json::object(), "playerctl", {"--player=-x", "play-pause"}},
         {"snippet", T::snippet, {{"text", "--help"}}, "xclip", {"-selection", "clipboard"}, QByteArray("--help")},
         {"screenshot", T::screenshot, Json::object(), "scrot", {"-o", "./-desk/Screenshot_*"}},
-        {"recording", T::toggleRecording, Json::object(), "ffmpeg",
+        {"recording",
+         T::toggleRecording,
+         Json::object(),
+         "ffmpeg",
          {"-y", "-f", "x11grab", "-framerate", "30", "-i", "*", "-f", "pulse", "-i", "default", "./-desk/Recording_*"}},
         {"logout", T::systemAction, {{"systemCommand", "logout"}}, "loginctl", {"terminate-session", "--", "-x"}},
     };
@@ -475,7 +616,8 @@ protected:
         for (const char *name : {"xdg-open", "gio", "xdotool", "playerctl"}) {
             QFile script(m_bin.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m_bin.filePath(QString::fromLatin1(name) + ".args").toUtf8() + "'\n");
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '"
+                         + m_bin.filePath(QString::fromLatin1(name) + ".args").toUtf8() + "'\n");
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
@@ -506,7 +648,8 @@ TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)
     EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "--help"}}), ok("Triggered hotkey"));
     EXPECT_EQ(argsOf("xdotool"), QStringList({"key", "--clearmodifiers", "--", "--help"}));
 
-    EXPECT_EQ(run(T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}}), ok("Spotify command executed"));
+    EXPECT_EQ(run(T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "--player=x"}}),
+              ok("Spotify command executed"));
     EXPECT_EQ(argsOf("playerctl"), QStringList({"-p", "spotify", "open", "--", "--player=x"}));
 
     EXPECT_EQ(run(T::openUrl, {{"url", "--help"}}).status, kSuccess);
@@ -522,7 +665,9 @@ TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)
 TEST(RealTools, LeadingDashValuesAreNotReadAsOptions)
 {
     ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
-    auto run = [&](ActionType kind, Json config) { return test::waitFor(executor.run(tileOf(kind, std::move(config)))); };
+    auto run = [&](ActionType kind, Json config) {
+        return test::waitFor(executor.run(tileOf(kind, std::move(config))));
+    };
     SystemProcessRunner probe;
 
     if (probe.has("playerctl")) {

@@ -41,13 +41,15 @@ QString discordScript(const QString &keystroke)
            "        tell application \"Discord\" to activate\n"
            "        delay 0.1\n"
            "        tell application \"System Events\" to tell process \"Discord\"\n"
-           "          " + keystroke + "\n"
-           "        end tell\n"
-           "        return \"success\"\n"
-           "      else\n"
-           "        return \"Discord is not running\"\n"
-           "      end if\n"
-           "    ";
+           "          "
+        + keystroke
+        + "\n"
+          "        end tell\n"
+          "        return \"success\"\n"
+          "      else\n"
+          "        return \"Discord is not running\"\n"
+          "      end if\n"
+          "    ";
 }
 
 QString zoomScript(const QString &keystroke)
@@ -56,13 +58,15 @@ QString zoomScript(const QString &keystroke)
            "        tell application \"zoom.us\" to activate\n"
            "        delay 0.1\n"
            "        tell application \"System Events\" to tell process \"zoom.us\"\n"
-           "          " + keystroke + "\n"
-           "        end tell\n"
-           "        return \"success\"\n"
-           "      else\n"
-           "        return \"Zoom is not running\"\n"
-           "      end if\n"
-           "    ";
+           "          "
+        + keystroke
+        + "\n"
+          "        end tell\n"
+          "        return \"success\"\n"
+          "      else\n"
+          "        return \"Zoom is not running\"\n"
+          "      end if\n"
+          "    ";
 }
 
 QString spotify(const QString &body) { return "tell application \"Spotify\"\n" + body + "\nend tell"; }
@@ -70,64 +74,91 @@ QString spotify(const QString &body) { return "tell application \"Spotify\"\n" +
 INSTANTIATE_TEST_SUITE_P(
     Hotkey, MacScripts,
     ::testing::Values(
-        ScriptCase{"escapeTrimmedWithCommand", T::hotkey, {{"hotkeyKey", " Escape "}, {"hotkeyCmd", true}},
+        ScriptCase{"escapeTrimmedWithCommand",
+                   T::hotkey,
+                   {{"hotkeyKey", " Escape "}, {"hotkeyCmd", true}},
                    events + "key code 53 using {command down}"},
-        ScriptCase{"allFourModifiersInOrder", T::hotkey,
-                   {{"hotkeyKey", "K"}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
-                   events + "keystroke \"k\" using {command down, shift down, option down, control down}"},
-        ScriptCase{"textTrueIsNotABoolean", T::hotkey, {{"hotkeyKey", "a"}, {"hotkeyCmd", "true"}, {"hotkeyShift", 1}},
+        ScriptCase{
+            "allFourModifiersInOrder",
+            T::hotkey,
+            {{"hotkeyKey", "K"}, {"hotkeyCmd", true}, {"hotkeyShift", true}, {"hotkeyOpt", true}, {"hotkeyCtrl", true}},
+            events + "keystroke \"k\" using {command down, shift down, option down, control down}"},
+        ScriptCase{"textTrueIsNotABoolean",
+                   T::hotkey,
+                   {{"hotkeyKey", "a"}, {"hotkeyCmd", "true"}, {"hotkeyShift", 1}},
                    events + "keystroke \"a\""},
         ScriptCase{"space", T::hotkey, {{"hotkeyKey", "space"}}, events + "keystroke space"},
         ScriptCase{"return", T::hotkey, {{"hotkeyKey", "return"}}, events + "keystroke return"},
-        ScriptCase{"enter", T::hotkey, {{"hotkeyKey", "Enter"}, {"hotkeyOpt", true}},
+        ScriptCase{"enter",
+                   T::hotkey,
+                   {{"hotkeyKey", "Enter"}, {"hotkeyOpt", true}},
                    events + "keystroke return using {option down}"},
         ScriptCase{"tab", T::hotkey, {{"hotkeyKey", "tab"}}, events + "keystroke tab"},
         ScriptCase{"esc", T::hotkey, {{"hotkeyKey", "esc"}}, events + "key code 53"},
         ScriptCase{"up", T::hotkey, {{"hotkeyKey", "up"}}, events + "key code 126"},
         ScriptCase{"down", T::hotkey, {{"hotkeyKey", "down"}}, events + "key code 125"},
         ScriptCase{"left", T::hotkey, {{"hotkeyKey", "left"}}, events + "key code 123"},
-        ScriptCase{"right", T::hotkey, {{"hotkeyKey", "right"}, {"hotkeyCtrl", true}},
+        ScriptCase{"right",
+                   T::hotkey,
+                   {{"hotkeyKey", "right"}, {"hotkeyCtrl", true}},
                    events + "key code 124 using {control down}"},
         ScriptCase{"backspace", T::hotkey, {{"hotkeyKey", "backspace"}}, events + "key code 51"},
         ScriptCase{"delete", T::hotkey, {{"hotkeyKey", "delete"}}, events + "key code 51"},
         ScriptCase{"quoteAndBackslashAreEscaped", T::hotkey, {{"hotkeyKey", "\""}}, events + "keystroke \"\\\"\""},
-        ScriptCase{"backslash", T::hotkey, {{"hotkeyKey", "\\"}, {"hotkeyShift", true}},
+        ScriptCase{"backslash",
+                   T::hotkey,
+                   {{"hotkeyKey", "\\"}, {"hotkeyShift", true}},
                    events + "keystroke \"\\\\\" using {shift down}"},
         ScriptCase{"numberKeyByTextForm", T::hotkey, {{"hotkeyKey", 7}}, events + "keystroke \"7\""}),
     [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Spotify, MacScripts,
-    ::testing::Values(
-        ScriptCase{"play", T::spotify, {{"spotifyCommand", "play"}}, spotify("play")},
-        ScriptCase{"pause", T::spotify, {{"spotifyCommand", "pause"}}, spotify("pause")},
-        ScriptCase{"playpause", T::spotify, {{"spotifyCommand", "playpause"}}, spotify("playpause")},
-        ScriptCase{"next", T::spotify, {{"spotifyCommand", "next"}}, spotify("next track")},
-        ScriptCase{"previous", T::spotify, {{"spotifyCommand", "previous"}}, spotify("previous track")},
-        ScriptCase{"volumeUp", T::spotify, {{"spotifyCommand", "volumeUp"}}, spotify("set sound volume to (sound volume + 10)")},
-        ScriptCase{"volumeDown", T::spotify, {{"spotifyCommand", "volumeDown"}},
-                   spotify("set sound volume to (sound volume - 10)")},
-        ScriptCase{"playUriEscaped", T::spotify, {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:a\"b\\c"}},
-                   spotify("play track \"spotify:a\\\"b\\\\c\"")}),
+    ::testing::Values(ScriptCase{"play", T::spotify, {{"spotifyCommand", "play"}}, spotify("play")},
+                      ScriptCase{"pause", T::spotify, {{"spotifyCommand", "pause"}}, spotify("pause")},
+                      ScriptCase{"playpause", T::spotify, {{"spotifyCommand", "playpause"}}, spotify("playpause")},
+                      ScriptCase{"next", T::spotify, {{"spotifyCommand", "next"}}, spotify("next track")},
+                      ScriptCase{"previous", T::spotify, {{"spotifyCommand", "previous"}}, spotify("previous track")},
+                      ScriptCase{"volumeUp",
+                                 T::spotify,
+                                 {{"spotifyCommand", "volumeUp"}},
+                                 spotify("set sound volume to (sound volume + 10)")},
+                      ScriptCase{"volumeDown",
+                                 T::spotify,
+                                 {{"spotifyCommand", "volumeDown"}},
+                                 spotify("set sound volume to (sound volume - 10)")},
+                      ScriptCase{"playUriEscaped",
+                                 T::spotify,
+                                 {{"spotifyCommand", "playUri"}, {"spotifyUri", "spotify:a\"b\\c"}},
+                                 spotify("play track \"spotify:a\\\"b\\\\c\"")}),
     [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CallApps, MacScripts,
-    ::testing::Values(
-        ScriptCase{"discordDefaultMutes", T::discord, Json::object(),
-                   discordScript("keystroke \"m\" using {command down, shift down}")},
-        ScriptCase{"discordDeafen", T::discord, {{"discordCommand", "deafen"}},
-                   discordScript("keystroke \"d\" using {command down, shift down}")},
-        ScriptCase{"discordOverlay", T::discord, {{"discordCommand", "toggleOverlay"}},
-                   discordScript("keystroke \"`\" using {shift down}")},
-        ScriptCase{"zoomDefaultMutes", T::zoom, Json::object(),
-                   zoomScript("keystroke \"a\" using {command down, shift down}")},
-        ScriptCase{"zoomVideo", T::zoom, {{"zoomCommand", "toggleVideo"}},
-                   zoomScript("keystroke \"v\" using {command down, shift down}")},
-        ScriptCase{"zoomShare", T::zoom, {{"zoomCommand", "shareScreen"}},
-                   zoomScript("keystroke \"s\" using {command down, shift down}")},
-        ScriptCase{"zoomLeave", T::zoom, {{"zoomCommand", "leaveMeeting"}},
-                   zoomScript("keystroke \"w\" using {command down}")}),
+    ::testing::Values(ScriptCase{"discordDefaultMutes", T::discord, Json::object(),
+                                 discordScript("keystroke \"m\" using {command down, shift down}")},
+                      ScriptCase{"discordDeafen",
+                                 T::discord,
+                                 {{"discordCommand", "deafen"}},
+                                 discordScript("keystroke \"d\" using {command down, shift down}")},
+                      ScriptCase{"discordOverlay",
+                                 T::discord,
+                                 {{"discordCommand", "toggleOverlay"}},
+                                 discordScript("keystroke \"`\" using {shift down}")},
+                      ScriptCase{"zoomDefaultMutes", T::zoom, Json::object(),
+                                 zoomScript("keystroke \"a\" using {command down, shift down}")},
+                      ScriptCase{"zoomVideo",
+                                 T::zoom,
+                                 {{"zoomCommand", "toggleVideo"}},
+                                 zoomScript("keystroke \"v\" using {command down, shift down}")},
+                      ScriptCase{"zoomShare",
+                                 T::zoom,
+                                 {{"zoomCommand", "shareScreen"}},
+                                 zoomScript("keystroke \"s\" using {command down, shift down}")},
+                      ScriptCase{"zoomLeave",
+                                 T::zoom,
+                                 {{"zoomCommand", "leaveMeeting"}},
+                                 zoomScript("keystroke \"w\" using {command down}")}),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct AnswerCase {

@@ -92,8 +92,7 @@ TEST_F(SystemRunner, DetachedStartReturnsAtOnce)
     const QString marker = dir.filePath("done");
     QElapsedTimer clock;
     clock.start();
-    const ProcessResult r =
-        test::waitFor(runner.startDetached("/bin/sh", {"-c", "sleep 0.3; touch '" + marker + "'"}));
+    const ProcessResult r = test::waitFor(runner.startDetached("/bin/sh", {"-c", "sleep 0.3; touch '" + marker + "'"}));
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_LT(clock.elapsed(), 250);
@@ -126,8 +125,10 @@ TEST_F(SystemRunner, LongRunningProcessStopsOnInterrupt)
 TEST_F(SystemRunner, KeepsOnlyTheTailOfEachChannel)
 {
     // Far more than the tail on both channels, with a marker written last on each.
-    const ProcessResult r = run("/bin/sh", {"-c", "head -c 3000000 /dev/zero | tr '\\0' o; printf OUT;"
-                                                  "head -c 3000000 /dev/zero | tr '\\0' e >&2; printf ERR >&2"});
+    const ProcessResult r = run("/bin/sh",
+                                {"-c",
+                                 "head -c 3000000 /dev/zero | tr '\\0' o; printf OUT;"
+                                 "head -c 3000000 /dev/zero | tr '\\0' e >&2; printf ERR >&2"});
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.stdOut, QString(kOutputTailBytes - 3, u'o') + "OUT");
     EXPECT_EQ(r.stdErr, QString(kOutputTailBytes - 3, u'e') + "ERR");

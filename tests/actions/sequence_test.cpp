@@ -56,23 +56,28 @@ Json step(const char *type, Json config = Json::object()) { return {{"type", typ
 
 TEST_F(MacExecutorTest, MacroRunsStepsInOrderAndCountsEveryEntry)
 {
-    const Json macro = {{"actions", Json::array({step("openApp", {{"appName", "Notes"}}), 42, "text", Json(nullptr),
-                                                 step("macro", {{"actions", Json::array({step("shell")})}}),
-                                                 step("shell", {{"command", "echo hi"}}),
-                                                 {{"config", {{"appName", "Mail"}}}}})}};
+    const Json macro = {{"actions",
+                         Json::array({step("openApp", {{"appName", "Notes"}}),
+                                      42,
+                                      "text",
+                                      Json(nullptr),
+                                      step("macro", {{"actions", Json::array({step("shell")})}}),
+                                      step("shell", {{"command", "echo hi"}}),
+                                      {{"config", {{"appName", "Mail"}}}}})}};
     EXPECT_EQ(run(T::macro, macro), ok("Ran 7 actions"));
     // Entries that are not maps and nested macros are skipped; a step without a type opens an app.
-    EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("open", {"-a", "Notes"}), call("/bin/zsh", {"-c", "--", "echo hi"}),
-                                                    call("open", {"-a", "Mail"})}));
+    EXPECT_EQ(runner->calls(),
+              QList<RecordedCall>({call("open", {"-a", "Notes"}), call("/bin/zsh", {"-c", "--", "echo hi"}),
+                                   call("open", {"-a", "Mail"})}));
     EXPECT_EQ(gateAsked, QList<ActionType>({T::openApp, T::shell, T::openApp}));
 }
 
 TEST_F(MacExecutorTest, MacroStopsAtTheFirstFailingStep)
 {
     runner->answer(QStringLiteral("open"), {"-a", "Broken"}, {1, {}, {}});
-    const Json macro = {{"actions", Json::array({step("openApp", {{"appName", "Notes"}}),
-                                                 step("openApp", {{"appName", "Broken"}}),
-                                                 step("openApp", {{"appName", "Never"}})})}};
+    const Json macro = {{"actions",
+                         Json::array({step("openApp", {{"appName", "Notes"}}), step("openApp", {{"appName", "Broken"}}),
+                                      step("openApp", {{"appName", "Never"}})})}};
     EXPECT_EQ(run(T::macro, macro), bad("Step 2 failed: Couldn’t open Broken"));
     EXPECT_EQ(runner->calls(), QList<RecordedCall>({call("open", {"-a", "Notes"}), call("open", {"-a", "Broken"})}));
 }

@@ -30,27 +30,18 @@ TEST_P(ShellDanger, BlocksOnlyMatchingCommandsAndRunsNothingThen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, ShellDanger,
-                         ::testing::Values(DangerCase{"sudo ls", true},
-                                           DangerCase{"visudo -c", true}, // not anchored at a word start
-                                           DangerCase{"pseudo ls", false},
-                                           DangerCase{"sudo\tls", true},
-                                           DangerCase{"sudols", false},
-                                           DangerCase{"rm -rf /tmp/x", true},
-                                           DangerCase{"rm   -rf x", true},
-                                           DangerCase{"rm -r -f x", false},
-                                           DangerCase{"rm -fr x", false},
-                                           DangerCase{"RM -RF x", false}, // case-sensitive
-                                           DangerCase{":(){ :|:& };:", true},
-                                           DangerCase{":()  {", true},
-                                           DangerCase{"mkfs.ext4 /dev/sdz1", true},
-                                           DangerCase{"dd if=/dev/zero of=x", true},
-                                           DangerCase{"dd  if=x", true},
-                                           DangerCase{"echo hi > /dev/null", true},
-                                           DangerCase{"echo hi >/dev/null", true},
-                                           DangerCase{"cat /dev/null", false},
-                                           DangerCase{"echo hello", false},
-                                           DangerCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ShellDanger,
+    ::testing::Values(DangerCase{"sudo ls", true}, DangerCase{"visudo -c", true}, // not anchored at a word start
+                      DangerCase{"pseudo ls", false}, DangerCase{"sudo\tls", true}, DangerCase{"sudols", false},
+                      DangerCase{"rm -rf /tmp/x", true}, DangerCase{"rm   -rf x", true},
+                      DangerCase{"rm -r -f x", false}, DangerCase{"rm -fr x", false},
+                      DangerCase{"RM -RF x", false}, // case-sensitive
+                      DangerCase{":(){ :|:& };:", true}, DangerCase{":()  {", true},
+                      DangerCase{"mkfs.ext4 /dev/sdz1", true}, DangerCase{"dd if=/dev/zero of=x", true},
+                      DangerCase{"dd  if=x", true}, DangerCase{"echo hi > /dev/null", true},
+                      DangerCase{"echo hi >/dev/null", true}, DangerCase{"cat /dev/null", false},
+                      DangerCase{"echo hello", false}, DangerCase{"", false}));
 
 TEST_F(MacExecutorTest, ShellWithoutCommandRunsTheEmptyCommand)
 {
@@ -90,10 +81,7 @@ TEST_F(RealShell, AnswersFollowTheExitCodeAndOutput)
         EXPECT_EQ(shell(c.command), c.outcome) << c.command.toStdString();
 }
 
-TEST_F(RealShell, ManyLinesOfOutputAreReadCompletely)
-{
-    EXPECT_EQ(shell("seq 1 200000"), ok("200000"));
-}
+TEST_F(RealShell, ManyLinesOfOutputAreReadCompletely) { EXPECT_EQ(shell("seq 1 200000"), ok("200000")); }
 
 TEST_F(RealShell, LongOutputGivesABoundedMessageEndingLikeTheOutput)
 {
@@ -110,7 +98,8 @@ TEST_F(RealShell, LongOutputGivesABoundedMessageEndingLikeTheOutput)
         // Many lines, then a long last one.
         {"seq 1 100000; head -c 100000 /dev/zero | tr '\\0' z; printf END", ok(cut + QString(4092, u'z') + "END")},
         // Failing with a flood on standard error: its end is the message.
-        {"head -c 5000000 /dev/zero | tr '\\0' e >&2; echo ' last' >&2; exit 1", bad(cut + QString(4090, u'e') + " last")},
+        {"head -c 5000000 /dev/zero | tr '\\0' e >&2; echo ' last' >&2; exit 1",
+         bad(cut + QString(4090, u'e') + " last")},
         // 3000 emoji are 6000 UTF-16 units; the cut would fall inside a pair, so that one goes.
         {"printf '😀%.0s' $(seq 3000)", ok(cut + QStringLiteral("😀").repeated(2047))},
     };

@@ -20,8 +20,8 @@ using T = ActionType;
 class KeyWindowProcess {
 public:
     KeyWindowProcess()
-        : m_turn(QDir::tempPath() + QStringLiteral("/orvane-key-window-") +
-                 qEnvironmentVariable("DISPLAY").remove(QLatin1Char(':')) + QStringLiteral(".lock"))
+        : m_turn(QDir::tempPath() + QStringLiteral("/orvane-key-window-")
+                 + qEnvironmentVariable("DISPLAY").remove(QLatin1Char(':')) + QStringLiteral(".lock"))
     {
         m_turn.setStaleLockTime(0);
         m_hasTurn = m_turn.tryLock(60 * 1000);
@@ -139,7 +139,8 @@ TEST_F(X11Desktop, ScreenshotIsAPngOnTheDesktop)
     const QDir desktop(home.filePath(QStringLiteral("Desktop")));
     const QStringList shots = desktop.entryList({QStringLiteral("Screenshot_*.png")}, QDir::Files);
     ASSERT_EQ(shots.size(), 1) << desktop.entryList().join(' ').toStdString();
-    EXPECT_TRUE(QRegularExpression(R"(^Screenshot_\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$)").match(shots.first()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(R"(^Screenshot_\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$)").match(shots.first()).hasMatch());
     QFile png(desktop.filePath(shots.first()));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_EQ(png.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));

@@ -23,8 +23,8 @@ constexpr qint64 kFloodBytes = 500'000'000; // of "y\n"
 
 Json shellTile(const char *id, const std::string &command)
 {
-    return {{"id", id},         {"label", id},        {"icon", "zap"},
-            {"color", "ink"},   {"actionType", "shell"}, {"actionConfig", {{"command", command}}}};
+    return {{"id", id},       {"label", id},           {"icon", "zap"},
+            {"color", "ink"}, {"actionType", "shell"}, {"actionConfig", {{"command", command}}}};
 }
 
 // A figure from /proc/PID/status in KiB ("VmHWM" is the peak resident size).
@@ -49,7 +49,8 @@ TEST(BoundedOutput, FloodsOfTextLeaveTheDesktopSmall)
         shellTile("tile_line", "head -c 20000000 /dev/zero | tr '\\0' x"),
         shellTile("tile_err", "head -c 20000000 /dev/zero | tr '\\0' e >&2; exit 1"),
     });
-    const Json document = {{"decks", Json::array({deck})}, {"activeDeckId", "deck_a"}, {"settings", {{"macName", "Desk"}}}};
+    const Json document = {
+        {"decks", Json::array({deck})}, {"activeDeckId", "deck_a"}, {"settings", {{"macName", "Desk"}}}};
 
     OrvaneProcess app;
     app.writeDocument(QString::fromStdString(document.dump()));
@@ -103,10 +104,12 @@ TEST(BoundedOutput, FloodsOfTextLeaveTheDesktopSmall)
     }
 
     Json saved;
-    ASSERT_TRUE(waitUntil([&] {
-        saved = app.savedDocument();
-        return saved.contains("activity") && saved["activity"].size() >= 7;
-    }, 20s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            saved = app.savedDocument();
+            return saved.contains("activity") && saved["activity"].size() >= 7;
+        },
+        20s));
     const qint64 fileSize = QFileInfo(QDir(app.configDir).filePath("preferences.json")).size();
     std::printf("preferences.json: %lld bytes with %zu activity entries\n", fileSize, saved["activity"].size());
     EXPECT_LT(fileSize, 256 * 1024); // four 2 MiB labels and a 2 MiB id made it 10 MB

@@ -20,8 +20,8 @@ namespace {
 
 Json tile(const char *id, const char *type, Json config)
 {
-    return {{"id", id}, {"label", id}, {"icon", "zap"}, {"color", "ink"}, {"actionType", type},
-            {"actionConfig", std::move(config)}};
+    return {{"id", id},       {"label", id},        {"icon", "zap"},
+            {"color", "ink"}, {"actionType", type}, {"actionConfig", std::move(config)}};
 }
 
 } // namespace
@@ -38,15 +38,21 @@ TEST(DesktopActions, StoredTilesRunThroughTheLinkAsSpecified)
         tile("tile_failing", "shell", {{"command", "echo oops >&2; exit 3"}}),
         tile("tile_delay", "delay", {{"ms", 20}}),
         tile("tile_macro", "macro",
-             {{"actions", Json::array({Json{{"type", "delay"}, {"config", {{"ms", 1}}}}, "not a step",
-                                       Json{{"type", "shell"}, {"config", {{"command", "true"}}}}})}}),
+             {{"actions",
+               Json::array({Json{{"type", "delay"}, {"config", {{"ms", 1}}}}, "not a step",
+                            Json{{"type", "shell"}, {"config", {{"command", "true"}}}}})}}),
         tile("tile_macro_fails", "macro",
-             {{"actions", Json::array({Json{{"type", "shell"}, {"config", {{"command", "exit 1"}}}},
-                                       Json{{"type", "delay"}, {"config", {{"ms", 1}}}}})}}),
-        tile("tile_hook", "webhook", {{"method", "get"}, {"url", hook.url("/hook").toStdString()}, {"body", "{\"x\":1}"}}),
+             {{"actions",
+               Json::array({Json{{"type", "shell"}, {"config", {{"command", "exit 1"}}}},
+                            Json{{"type", "delay"}, {"config", {{"ms", 1}}}}})}}),
+        tile("tile_hook", "webhook",
+             {{"method", "get"}, {"url", hook.url("/hook").toStdString()}, {"body", "{\"x\":1}"}}),
         tile("tile_home", "smartHome",
-             {{"smartHomeProvider", "homeAssistant"}, {"smartHomeUrl", homeAssistant.url("/").toStdString()},
-              {"smartHomeToken", "secret-token"}, {"smartHomeEntity", "light.desk"}, {"smartHomeCommand", "turn_on"}}),
+             {{"smartHomeProvider", "homeAssistant"},
+              {"smartHomeUrl", homeAssistant.url("/").toStdString()},
+              {"smartHomeToken", "secret-token"},
+              {"smartHomeEntity", "light.desk"},
+              {"smartHomeCommand", "turn_on"}}),
     });
     Json document = {{"decks", Json::array({deck})}, {"activeDeckId", "deck_a"}, {"settings", {{"macName", "Desk"}}}};
 
@@ -54,8 +60,8 @@ TEST(DesktopActions, StoredTilesRunThroughTheLinkAsSpecified)
     PreferencesStore prefs(dir.path());
     test::waitFor(prefs.setString("orvane.v1", QString::fromStdString(document.dump())));
     ConsoleCapture console;
-    AppStore desktop(true, desktopEnvironment(&prefs, nullptr,
-                                              makeCommandSet("linux", std::make_shared<SystemProcessRunner>())));
+    AppStore desktop(
+        true, desktopEnvironment(&prefs, nullptr, makeCommandSet("linux", std::make_shared<SystemProcessRunner>())));
     ASSERT_TRUE(waitUntil([&] { return desktop.ready; }));
 
     WsPeer phone;

@@ -75,8 +75,9 @@ TEST(HeadlessLink, UnpairedAndMalformedTrafficIsIgnored)
     ASSERT_TRUE(peer->next("hello"));
     peer->send(Msg::ping());
     EXPECT_TRUE(peer->next("pong"));
-    peer->send(Msg::run("r1", Json{{"id", "tile_wait"}, {"label", "Wait"}, {"icon", "timer"}, {"color", "amber"},
-                                   {"actionType", "delay"}}));
+    peer->send(Msg::run(
+        "r1",
+        Json{{"id", "tile_wait"}, {"label", "Wait"}, {"icon", "timer"}, {"color", "amber"}, {"actionType", "delay"}}));
     peer->sendText("[1,2,3]");
     peer->sendText("not json at all");
     peer->sendBinary("\x01\x02\x03");
@@ -102,7 +103,7 @@ TEST(HeadlessLink, PairsWithThePrintedCodeAndRunsStoredTiles)
     EXPECT_TRUE(app.output().contains("orvane://pair?host="));
     EXPECT_TRUE(app.output().contains("&code=" + code));
     EXPECT_TRUE(app.output().contains(QChar(0x2588))); // the QR code is drawn
-    EXPECT_FALSE(app.errors().contains(code));          // the code only goes where the user reads it
+    EXPECT_FALSE(app.errors().contains(code));         // the code only goes where the user reads it
 
     auto first = openPeer(app);
     ASSERT_TRUE(first->next("hello"));

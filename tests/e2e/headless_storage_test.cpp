@@ -72,8 +72,8 @@ TEST(HeadlessStorage, TruncatedDocumentIsKeptBesideTheNewOne)
     const QByteArray whole = readFile(prefs);
     const QByteArray truncated = whole.left(whole.size() * 2 / 3);
     writeFile(prefs, truncated);
-    for (const char *old : {"20200101-000000", "20200101-000001", "20200101-000002", "20200101-000003",
-                            "20200101-000004"})
+    for (const char *old :
+         {"20200101-000000", "20200101-000001", "20200101-000002", "20200101-000003", "20200101-000004"})
         writeFile(prefs + ".broken-" + old, "older");
 
     ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
@@ -105,7 +105,7 @@ TEST(HeadlessStorage, DocumentThatDoesNotDecodeIsKeptBeforeTheFirstChange)
     const QByteArray stored = readFile(prefs);
     ASSERT_TRUE(app.start({"--headless", "--pair"}));
     EXPECT_TRUE(brokenCopies(app.configDir).isEmpty()); // nothing written over it yet
-    EXPECT_EQ(pairAndSync(app).size(), 3u);            // pairing saves the new device
+    EXPECT_EQ(pairAndSync(app).size(), 3u);             // pairing saves the new device
     ASSERT_TRUE(waitUntil([&] { return app.savedDocument()["devices"].size() == 1; }));
     const QStringList copies = brokenCopies(app.configDir);
     ASSERT_EQ(copies.size(), 1);

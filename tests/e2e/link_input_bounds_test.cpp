@@ -100,8 +100,8 @@ TEST(LinkInputBounds, LargeDeckSyncArrivesAsOneFrame)
     const std::string note(1024 * 1024, 'n');
     app.writeDocument(QString::fromStdString(
         R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[{"id":"t","label":"T","icon":"timer",)"
-        R"("color":"amber","actionType":"delay","actionConfig":{"ms":5,"note":")" + note
-        + R"("},"position":0}]}],"activeDeckId":"deck_a"})"));
+        R"("color":"amber","actionType":"delay","actionConfig":{"ms":5,"note":")"
+        + note + R"("},"position":0}]}],"activeDeckId":"deck_a"})"));
     ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
 
     auto phone = greetedPeer(app);

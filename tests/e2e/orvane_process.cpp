@@ -55,18 +55,21 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     env.insert("ORVANE_TOOLS", "linux");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     m_process.setProcessEnvironment(env);
-    m_process.start(ORVANE_EXE, arguments << "--port" << "0");
+    m_process.start(ORVANE_EXE,
+                    arguments << "--port"
+                              << "0");
     if (!m_process.waitForStarted(5000))
         return false;
     static const QRegularExpression portLine("Link server listening on port (\\d+)");
     return waitUntil(
-        [&] {
-            auto match = portLine.match(m_err);
-            if (match.hasMatch())
-                m_port = match.captured(1).toInt();
-            return m_port > 0 || m_process.state() == QProcess::NotRunning;
-        },
-        limit) && m_port > 0;
+               [&] {
+                   auto match = portLine.match(m_err);
+                   if (match.hasMatch())
+                       m_port = match.captured(1).toInt();
+                   return m_port > 0 || m_process.state() == QProcess::NotRunning;
+               },
+               limit)
+        && m_port > 0;
 }
 
 bool OrvaneProcess::stop()

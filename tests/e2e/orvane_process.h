@@ -26,8 +26,8 @@ public:
 
     int port() const { return m_port; }
     qint64 processId() const { return m_process.processId(); }
-    QString output() const;     // standard output so far
-    QString errors() const;     // standard error so far
+    QString output() const; // standard output so far
+    QString errors() const; // standard error so far
     // Waits until standard output holds a new pairing code and returns it.
     QString nextPairingCode(std::chrono::milliseconds limit = std::chrono::seconds(10));
     void pressEnter();

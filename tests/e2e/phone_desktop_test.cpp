@@ -118,8 +118,8 @@ TEST(PhoneAndDesktop, WrongCodeLeavesThePhoneFailed)
     ASSERT_TRUE(waitUntil([&] { return desktop.ready && phone.ready; }));
 
     const QString code = desktop.generatePairingCode().code;
-    const PairOutcome outcome =
-        test::waitFor(phone.submitPairing(code == "123456" ? "654321" : "123456", "127.0.0.1", desktop.serverPort));
+    const PairOutcome outcome = test::waitFor(
+        phone.submitPairing(code == "123456" ? "654321" : "123456", "127.0.0.1", desktop.serverPort));
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, QString("Code didn\u2019t match."));
     EXPECT_EQ(phone.connectionStatus, ConnectionStatus::failed);

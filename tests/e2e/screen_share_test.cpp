@@ -40,10 +40,7 @@ protected:
         ASSERT_EQ((*phone.next("pairResult"))["ok"], true);
     }
 
-    void TearDown() override
-    {
-        store.reset();
-    }
+    void TearDown() override { store.reset(); }
 
     QRect displayBounds() const
     {

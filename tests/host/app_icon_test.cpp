@@ -47,8 +47,9 @@ protected:
     void theme(const QString &name, const QString &inherits = {})
     {
         write("icons/" + name + "/index.theme",
-              "[Icon Theme]\nName=" + name.toUtf8() + "\n" + (inherits.isEmpty() ? "" : "Inherits=" + inherits.toUtf8() + "\n") +
-                  "Directories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+              "[Icon Theme]\nName=" + name.toUtf8() + "\n"
+                  + (inherits.isEmpty() ? "" : "Inherits=" + inherits.toUtf8() + "\n")
+                  + "Directories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
     }
     void themeIcon(const QString &theme, const QString &name, QColor color)
     {

@@ -13,8 +13,7 @@ class HostChannels {
 public:
     explicit HostChannels(std::shared_ptr<host::ScreenBackend> backend = nullptr)
         : plugins(host::registerHostPlugins(messenger, &owner, std::move(backend)))
-    {
-    }
+    {}
 
     QVariant call(const QString &channel, const QString &method, const QVariant &argument = {})
     {
@@ -24,7 +23,8 @@ public:
     {
         return call(QStringLiteral("orvane/screen_capture"), method, argument);
     }
-    channels::ChannelMessenger::Reply reply(const QString &channel, const QString &method, const QVariant &argument = {})
+    channels::ChannelMessenger::Reply reply(const QString &channel, const QString &method,
+                                            const QVariant &argument = {})
     {
         return orvane::test::waitFor(messenger.send(channel, method, argument));
     }
@@ -34,15 +34,12 @@ public:
     host::HostPlugins plugins;
 };
 
-inline bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY");
-}
+inline bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
 
 } // namespace orvane::test
 
-#define SKIP_WITHOUT_X()                                                                                     \
-    do {                                                                                                     \
-        if (!orvane::test::hasDisplay())                                                                     \
-            GTEST_SKIP() << "needs an X display: run under scripts/with-xvfb";                               \
+#define SKIP_WITHOUT_X()                                                                                               \
+    do {                                                                                                               \
+        if (!orvane::test::hasDisplay())                                                                               \
+            GTEST_SKIP() << "needs an X display: run under scripts/with-xvfb";                                         \
     } while (0)

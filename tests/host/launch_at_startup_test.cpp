@@ -111,10 +111,9 @@ TEST_F(LaunchAtStartupTest, HiddenEntryCountsAsDisabled)
 
 TEST_F(LaunchAtStartupTest, MalformedArgumentsAnswerNullAndChangeNothing)
 {
-    for (const QVariant &argument : {QVariant(), QVariant(true), QVariant(QStringLiteral("true")),
-                                     QVariant(QVariantMap{{"setEnabledValue", 1}}),
-                                     QVariant(QVariantMap{{"setEnabledValue", "true"}}),
-                                     QVariant(QVariantMap{{"enabled", true}})}) {
+    for (const QVariant &argument :
+         {QVariant(), QVariant(true), QVariant(QStringLiteral("true")), QVariant(QVariantMap{{"setEnabledValue", 1}}),
+          QVariant(QVariantMap{{"setEnabledValue", "true"}}), QVariant(QVariantMap{{"enabled", true}})}) {
         EXPECT_EQ(setEnabled(argument), QVariant());
         EXPECT_FALSE(QFile::exists(entryPath()));
     }
@@ -138,8 +137,9 @@ TEST_F(LaunchAtStartupTest, WriteFailureIsReported)
 
 TEST(LaunchAtStartupExec, ProgramPathsSurviveQuoting)
 {
-    for (const QString &program : {QStringLiteral("/usr/bin/orvane"), QStringLiteral("/opt/My Apps/orvane"),
-                                  QStringLiteral("/tmp/a$b`c\"d\\e%f;rm -rf ~"), QStringLiteral("/home/zoë/bin/orvane")}) {
+    for (const QString &program :
+         {QStringLiteral("/usr/bin/orvane"), QStringLiteral("/opt/My Apps/orvane"),
+          QStringLiteral("/tmp/a$b`c\"d\\e%f;rm -rf ~"), QStringLiteral("/home/zoë/bin/orvane")}) {
         SCOPED_TRACE(program.toStdString());
         const QString value = desktopExecArgument(program);
         EXPECT_FALSE(value.contains('\n'));

@@ -22,15 +22,15 @@ namespace test = orvane::test;
 
 namespace {
 
-const quint32 kLoopback = 0x7f000001;   // 127.0.0.1
-const quint32 kLoopback2 = 0x7f000002;  // 127.0.0.2
+const quint32 kLoopback = 0x7f000001;  // 127.0.0.1
+const quint32 kLoopback2 = 0x7f000002; // 127.0.0.2
 
 QByteArray jpegOf(const QImage &image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32); // B, G, R, X in memory
     JpegEncoder encoder;
-    return *encoder.encode({rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), RawFrame::Layout::BGRX},
-                           0.6);
+    return *encoder.encode(
+        {rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), RawFrame::Layout::BGRX}, 0.6);
 }
 
 QByteArray solidJpeg(QColor color, QSize size = {64, 48})
@@ -95,10 +95,9 @@ TEST_F(MjpegServerTest, AnyOtherRequestGetsTheOkPageAndIsClosed)
 {
     const QByteArray okPage = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
     ASSERT_EQ(okPage.size(), 40);
-    for (const QByteArray &request : {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"),
-                                     QByteArray("POST /stream HTTP/1.1\r\n\r\n"),
-                                     QByteArray("get /stream HTTP/1.1\r\n\r\n"),
-                                     QByteArray("\x01\x02 not http\r\n\r\n")}) {
+    for (const QByteArray &request :
+         {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\n\r\n"),
+          QByteArray("get /stream HTTP/1.1\r\n\r\n"), QByteArray("\x01\x02 not http\r\n\r\n")}) {
         SCOPED_TRACE(request.toStdString());
         StreamClient client(server.port(), request);
         ASSERT_TRUE(client.connected());
@@ -284,8 +283,8 @@ TEST_F(MjpegServerTest, FloodsDoNotKeepAPairedViewerOut)
     struct Case {
         const char *name;
         quint32 from;
-        int addresses; // from, from + 1, ...
-        int count;     // from each
+        int addresses;       // from, from + 1, ...
+        int count;           // from each
         bool stalledViewers; // ask for the stream and never read; otherwise send nothing at all
     };
     const Case cases[] = {

@@ -95,8 +95,9 @@ TEST(ScreenCaptureWithoutDisplay, StartIsRefusedAndEverythingElseIsHarmless)
         FAIL() << "start without a display succeeded";
     } catch (const orvane::channels::PlatformError &e) {
         EXPECT_EQ(e.code, "PERMISSION_DENIED");
-        EXPECT_EQ(e.message, "Screen Recording permission is required. Please enable Orvane in System Settings → "
-                             "Privacy & Security → Screen Recording, then try again.");
+        EXPECT_EQ(e.message,
+                  "Screen Recording permission is required. Please enable Orvane in System Settings → "
+                  "Privacy & Security → Screen Recording, then try again.");
         EXPECT_FALSE(e.details.isValid());
     }
     EXPECT_TRUE(console.contains("ScreenCapturePlugin: CGPreflightScreenCaptureAccess() = false"));
@@ -112,8 +113,10 @@ TEST(ScreenCaptureWithoutDisplay, StartIsRefusedAndEverythingElseIsHarmless)
         EXPECT_EQ(host.capture(method, QVariantMap{{"text", "x"}, {"dy", 1}}), QVariant()) << method;
     EXPECT_EQ(host.call("orvane/permissions", "checkAccessibility"), QVariant(false));
     EXPECT_EQ(host.call("orvane/permissions", "requestAccessibility"), QVariant(false));
-    EXPECT_EQ(host.reply("orvane/screen_capture", "zoom").kind, orvane::channels::ChannelMessenger::Reply::NotImplemented);
-    EXPECT_EQ(host.reply("orvane/permissions", "prompt").kind, orvane::channels::ChannelMessenger::Reply::NotImplemented);
+    EXPECT_EQ(host.reply("orvane/screen_capture", "zoom").kind,
+              orvane::channels::ChannelMessenger::Reply::NotImplemented);
+    EXPECT_EQ(host.reply("orvane/permissions", "prompt").kind,
+              orvane::channels::ChannelMessenger::Reply::NotImplemented);
 }
 
 TEST_F(ScreenCaptureX11, DisplaysAreListedWithOneMain)
@@ -174,7 +177,8 @@ TEST_F(ScreenCaptureX11, SecondStartReplacesTheServerAndStopEndsIt)
     StreamClient first{quint16(firstPort)};
     ASSERT_TRUE(first.waitForParts(1));
 
-    const int secondPort = host->capture("startCapture", QVariantMap{{"fps", 30}, {"quality", 80}}).toMap()["port"].toInt();
+    const int secondPort =
+        host->capture("startCapture", QVariantMap{{"fps", 30}, {"quality", 80}}).toMap()["port"].toInt();
     EXPECT_TRUE(first.waitForClose()) << "the first server's viewers are disconnected";
     EXPECT_EQ(host->capture("getStatus").toMap()["port"], secondPort);
     EXPECT_EQ(host->plugins.screenCapture->httpServer()->port(), secondPort);

@@ -95,9 +95,7 @@ void X11TestWindow::pump()
 {
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         switch (event->response_type & 0x7f) {
-        case XCB_MAP_NOTIFY:
-            m_mapped = true;
-            break;
+        case XCB_MAP_NOTIFY: m_mapped = true; break;
         case XCB_MAPPING_NOTIFY:
             if (reinterpret_cast<xcb_mapping_notify_event_t *>(event)->request == XCB_MAPPING_KEYBOARD)
                 readKeyboardMap();
@@ -112,8 +110,7 @@ void X11TestWindow::pump()
             m_typed += textFor(press->detail, press->state);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         std::free(event);
     }

@@ -81,8 +81,10 @@ protected:
             return answerRun(std::move(m));
         });
         server->handle(MsgType::getAppIcon, [](Json m) { return answerIcon(std::move(m)); });
-        server->handle(MsgType::requestSync, [](Json) { return MacServer::replyNow(dumpJson(Msg::deckSync({}, "deck_x"))); });
-        for (QLatin1String type : {MsgType::remoteClick, MsgType::remoteText, MsgType::requestScreenShare, MsgType::stopScreenShare})
+        server->handle(MsgType::requestSync,
+                       [](Json) { return MacServer::replyNow(dumpJson(Msg::deckSync({}, "deck_x"))); });
+        for (QLatin1String type :
+             {MsgType::remoteClick, MsgType::remoteText, MsgType::requestScreenShare, MsgType::stopScreenShare})
             server->handle(type, [this](Json m) {
                 recorded.append(m);
                 return MacServer::replyNow();
@@ -181,7 +183,8 @@ TEST_F(MacServerTest, BeforePairingOnlyPingAndPairAreHonoured)
     peer->send(Msg::pair("000000", {{"name", "Ann"}}));
     auto refused = peer->next("pairResult");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->dump(), R"({"type":"pairResult","ok":false,"error":"Code didn’t match.","mac":{"name":"Studio"}})");
+    EXPECT_EQ(refused->dump(),
+              R"({"type":"pairResult","ok":false,"error":"Code didn’t match.","mac":{"name":"Studio"}})");
     peer->send(Msg::run("2", tileNamed("tile_a")));
     EXPECT_TRUE(peer->silentFor(200ms, "result"));
     EXPECT_TRUE(changes.isEmpty());
@@ -198,7 +201,8 @@ TEST_F(MacServerTest, PairedConnectionRunsAndReceivesBroadcasts)
     paired->send(Msg::run("req-1", tileNamed("tile_a")));
     auto result = paired->next("result");
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->dump(), R"({"type":"result","requestId":"req-1","tileId":"tile_a","status":"success","message":"ran tile_a"})");
+    EXPECT_EQ(result->dump(),
+              R"({"type":"result","requestId":"req-1","tileId":"tile_a","status":"success","message":"ran tile_a"})");
 
     server->broadcast(dumpJson(Msg::forceDeck("deck_2")));
     EXPECT_TRUE(paired->next("forceDeck"));

@@ -35,9 +35,8 @@ public:
                     if (msg && answer)
                         answer(socket, *msg);
                 });
-                QObject::connect(socket, &QWebSocket::disconnected, [this, socket] {
-                    closeCodes.append(socket->closeCode());
-                });
+                QObject::connect(socket, &QWebSocket::disconnected,
+                                 [this, socket] { closeCodes.append(socket->closeCode()); });
                 if (greet)
                     sendTo(socket, Msg::hello(QStringLiteral("Studio"), kAddress));
             }
@@ -45,8 +44,9 @@ public:
         answer = [this](QWebSocket *socket, const Json &msg) {
             if (msg.value("type", "") == "pair") {
                 const bool ok = msg.value("code", "") == toStd(kCode);
-                sendTo(socket, Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")),
-                                               QStringLiteral("Studio"), kAddress));
+                sendTo(socket,
+                       Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")),
+                                       QStringLiteral("Studio"), kAddress));
             }
         };
     }
@@ -65,15 +65,17 @@ public:
     std::optional<Json> next(const std::string &type)
     {
         std::optional<Json> found;
-        test::waitUntil([&] {
-            for (qsizetype i = 0; i < received.size(); ++i)
-                if (!taken.contains(i) && received[i].value("type", "") == type) {
-                    taken.insert(i);
-                    found = received[i];
-                    return true;
-                }
-            return false;
-        }, 5s);
+        test::waitUntil(
+            [&] {
+                for (qsizetype i = 0; i < received.size(); ++i)
+                    if (!taken.contains(i) && received[i].value("type", "") == type) {
+                        taken.insert(i);
+                        found = received[i];
+                        return true;
+                    }
+                return false;
+            },
+            5s);
         return found;
     }
 
@@ -184,14 +186,17 @@ struct PairAnswerCase {
 TEST_F(PhoneClientTest, PairAnswerIsReadByTheWireRules)
 {
     const std::vector<PairAnswerCase> cases = {
-        {"refused", Msg::pairResult(false, QStringLiteral("Wrong code"), QStringLiteral("Studio"), kAddress),
+        {"refused",
+         Msg::pairResult(false, QStringLiteral("Wrong code"), QStringLiteral("Studio"), kAddress),
          {QStringLiteral("Wrong code"), kAddress, QStringLiteral("Studio"), false}},
-        {"ok as text", Json{{"type", "pairResult"}, {"ok", "true"}, {"mac", {{"name", "Studio"}}}},
+        {"ok as text",
+         Json{{"type", "pairResult"}, {"ok", "true"}, {"mac", {{"name", "Studio"}}}},
          {std::nullopt, std::nullopt, QStringLiteral("Studio"), false}},
         {"ok without mac keeps the hello name",
          Json{{"type", "pairResult"}, {"ok", true}},
          {std::nullopt, std::nullopt, QStringLiteral("Studio"), true}},
-        {"renamed", Json{{"type", "pairResult"}, {"ok", true}, {"mac", {{"name", 7}, {"macAddress", "01:02"}}}},
+        {"renamed",
+         Json{{"type", "pairResult"}, {"ok", true}, {"mac", {{"name", 7}, {"macAddress", "01:02"}}}},
          {std::nullopt, QStringLiteral("01:02"), QStringLiteral("7"), true}},
     };
     for (const auto &c : cases) {
@@ -232,8 +237,9 @@ TEST_F(PhoneClientTest, NoPairAnswerTimesOutAndALateAnswerCompletesNothing)
     makeClient(shortLimits());
     mac.answer = nullptr;
     const auto outcome = pair();
-    EXPECT_EQ(outcome, (ConnectOutcome{QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."),
-                                       std::nullopt, QStringLiteral("Mac"), false}));
+    EXPECT_EQ(outcome,
+              (ConnectOutcome{QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."), std::nullopt,
+                              QStringLiteral("Mac"), false}));
     EXPECT_TRUE(client->hasChannel()) << "the connection stays open after a time-out";
 
     mac.send(Msg::pairResult(true, std::nullopt, QStringLiteral("Late"), std::nullopt));
@@ -259,8 +265,7 @@ TEST_F(PhoneClientTest, ResultsAreMatchedByRequestId)
     auto r1 = mac.next("run"), r2 = mac.next("run"), r3 = mac.next("run");
     ASSERT_TRUE(r1 && r2 && r3);
     EXPECT_EQ((*r1)["tile"]["id"], "t1");
-    const QString id1 = asText((*r1)["requestId"]), id2 = asText((*r2)["requestId"]),
-                  id3 = asText((*r3)["requestId"]);
+    const QString id1 = asText((*r1)["requestId"]), id2 = asText((*r2)["requestId"]), id3 = asText((*r3)["requestId"]);
     bool numeric = false;
     EXPECT_GT(id1.toLongLong(&numeric), 1'600'000'000'000'000LL) << "microseconds since the epoch";
     EXPECT_TRUE(numeric);

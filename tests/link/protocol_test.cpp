@@ -32,11 +32,12 @@ TEST(Protocol, DesktopReadsPair)
         const char *platform;
     };
     const Case cases[] = {
-        {R"({"type":"pair","code":"123456","device":{"name":"Ann","platform":"phone"}})", true, "123456", "Ann", "phone"},
-        {R"({"type":"pair","code":123456})", true, "123456", "Phone", "phone"},          // number compared as text
+        {R"({"type":"pair","code":"123456","device":{"name":"Ann","platform":"phone"}})", true, "123456", "Ann",
+         "phone"},
+        {R"({"type":"pair","code":123456})", true, "123456", "Phone", "phone"}, // number compared as text
         {R"({"type":"pair","device":null})", true, "", "Phone", "phone"},
         {R"({"type":"pair","code":"1","device":{"name":7,"platform":null}})", true, "1", "7", "phone"},
-        {R"({"type":"pair","code":"1","device":"phone"})", false, "", "", ""},            // device not an object
+        {R"({"type":"pair","code":"1","device":"phone"})", false, "", "", ""}, // device not an object
         {R"({"type":"pair","code":"1","device":[1]})", false, "", "", ""},
     };
     for (const Case &c : cases) {
@@ -93,7 +94,8 @@ TEST(Protocol, PhoneReadsPushes)
                               PairCase{R"({"ok":1})", false}, PairCase{R"({})", false}}) {
         EXPECT_EQ(readPairResult(parse(c.msg)).ok, c.ok) << c.msg;
     }
-    PairResultMsg refused = readPairResult(parse(R"({"ok":false,"error":"Code didn’t match.","mac":{"name":"M","macAddress":"aa"}})"));
+    PairResultMsg refused = readPairResult(
+        parse(R"({"ok":false,"error":"Code didn’t match.","mac":{"name":"M","macAddress":"aa"}})"));
     EXPECT_EQ(refused.error, QStringLiteral("Code didn’t match."));
     EXPECT_EQ(refused.name, QStringLiteral("M"));
     EXPECT_EQ(refused.macAddress, QStringLiteral("aa"));
@@ -147,6 +149,7 @@ TEST(Protocol, BuildersWriteFieldsInOrder)
               R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":null})");
     EXPECT_EQ(Msg::appIconResult("r", "/a", QByteArray("hi")).dump(),
               R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":"aGk="})");
-    EXPECT_EQ(Msg::screenShareStarted(1, 2, 3).dump(), R"({"type":"screenShareStarted","port":1,"width":2,"height":3})");
+    EXPECT_EQ(Msg::screenShareStarted(1, 2, 3).dump(),
+              R"({"type":"screenShareStarted","port":1,"width":2,"height":3})");
     EXPECT_EQ(Msg::remoteClick(0.25, 0.75, 1).dump(), R"({"type":"remoteClick","x":0.25,"y":0.75,"button":1})");
 }

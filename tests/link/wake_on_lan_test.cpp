@@ -21,8 +21,8 @@ QByteArray expectedPacket()
 
 TEST(WakeOnLan, EveryAddressFormGivesTheSamePacket)
 {
-    for (const char *form : {"a1:b2:c3:d4:e5:f6", "A1-B2-C3-D4-E5-F6", "a1b2c3d4e5f6", "A1B2C3D4E5F6",
-                             "a1:B2-c3:D4-e5:F6"}) {
+    for (const char *form :
+         {"a1:b2:c3:d4:e5:f6", "A1-B2-C3-D4-E5-F6", "a1b2c3d4e5f6", "A1B2C3D4E5F6", "a1:B2-c3:D4-e5:F6"}) {
         const auto packet = wakeOnLanPacket(QString::fromLatin1(form));
         ASSERT_TRUE(packet) << form;
         EXPECT_EQ(packet->size(), 102) << form;

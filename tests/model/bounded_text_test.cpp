@@ -48,21 +48,24 @@ TEST(BoundedText, CutsLongTextsAtEitherEnd)
 TEST(BoundedText, EveryTextOfAnActivityEntry)
 {
     const std::string big(1024 * 1024, 'x');
-    const Json stored = {{"id", big},         {"tileId", big},     {"tileLabel", big}, {"deviceName", big},
-                         {"actionType", big}, {"status", big},     {"message", big},   {"startedAt", 1},
-                         {"completedAt", 2}};
+    const Json stored = {{"id", big},         {"tileId", big},     {"tileLabel", big},
+                         {"deviceName", big}, {"actionType", big}, {"status", big},
+                         {"message", big},    {"startedAt", 1},    {"completedAt", 2}};
     const QString expected = QString(kMaxTextLength - 1, u'x') + kCut;
     for (const ActionResult &entry : {ActionResult::fromJson(stored),
-                                      ActionResult{.id = QString::fromStdString(big), .tileId = QString::fromStdString(big),
-                                                   .tileLabel = QString::fromStdString(big),
-                                                   .deviceName = QString::fromStdString(big),
-                                                   .actionType = QString::fromStdString(big),
-                                                   .status = QString::fromStdString(big),
-                                                   .message = QString::fromStdString(big), .startedAt = 1, .completedAt = 2}
+                                      ActionResult{.id = QString::fromStdString(big),
+                                      .tileId = QString::fromStdString(big),
+                                      .tileLabel = QString::fromStdString(big),
+                                      .deviceName = QString::fromStdString(big),
+                                      .actionType = QString::fromStdString(big),
+                                      .status = QString::fromStdString(big),
+                                      .message = QString::fromStdString(big),
+                                      .startedAt = 1,
+                                      .completedAt = 2}
                                           .bounded()}) {
         EXPECT_LT(entry.toJson().dump().size(), 32u * 1024); // from 7 MiB
-        for (const QString &text : {entry.id, entry.tileId, entry.tileLabel, entry.deviceName, entry.actionType,
-                                    entry.status, entry.message})
+        for (const QString &text :
+             {entry.id, entry.tileId, entry.tileLabel, entry.deviceName, entry.actionType, entry.status, entry.message})
             EXPECT_EQ(text, expected);
         EXPECT_EQ(entry.startedAt, 1);
         EXPECT_EQ(entry.completedAt, 2);

@@ -24,21 +24,22 @@ QString writeTemp(const QTemporaryDir &dir, const QByteArray &content)
 TEST(DesktopEntry, ReadsTheMainGroup)
 {
     QTemporaryDir tmp;
-    const QString path = writeTemp(tmp, "# A comment\n"
-                                        "\n"
-                                        "[Desktop Entry]\n"
-                                        "Name[de]=Bearbeiter\n"
-                                        "Name = Text\\sEditor\n"
-                                        "Name=Second Name\n"
-                                        "Type=Application\n"
-                                        "Icon=/opt/editor/icon.png\n"
-                                        "Exec=sh -c \"echo\\shi\" %U\n"
-                                        "NoDisplay=true\n"
-                                        "Keywords=text;edit;\n"
-                                        "\n"
-                                        "[Desktop Action new-window]\n"
-                                        "Name=New Window\n"
-                                        "Hidden=true\n");
+    const QString path = writeTemp(tmp,
+                                   "# A comment\n"
+                                   "\n"
+                                   "[Desktop Entry]\n"
+                                   "Name[de]=Bearbeiter\n"
+                                   "Name = Text\\sEditor\n"
+                                   "Name=Second Name\n"
+                                   "Type=Application\n"
+                                   "Icon=/opt/editor/icon.png\n"
+                                   "Exec=sh -c \"echo\\shi\" %U\n"
+                                   "NoDisplay=true\n"
+                                   "Keywords=text;edit;\n"
+                                   "\n"
+                                   "[Desktop Action new-window]\n"
+                                   "Name=New Window\n"
+                                   "Hidden=true\n");
     const auto entry = readDesktopEntry(path);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->path, path);
@@ -53,7 +54,8 @@ TEST(DesktopEntry, ReadsTheMainGroup)
 TEST(DesktopEntry, MainGroupAfterAnotherGroup)
 {
     QTemporaryDir tmp;
-    const auto entry = readDesktopEntry(writeTemp(tmp, "[Other]\nName=Wrong\n[Desktop Entry]\nName=Right\nHidden=true\n"));
+    const auto entry = readDesktopEntry(
+        writeTemp(tmp, "[Other]\nName=Wrong\n[Desktop Entry]\nName=Right\nHidden=true\n"));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->name, "Right");
     EXPECT_TRUE(entry->hidden);
@@ -77,8 +79,14 @@ TEST(DesktopEntry, Failures)
 TEST(DesktopEntry, UnescapesStringValues)
 {
     const std::pair<QString, QString> cases[] = {
-        {"a\\sb", "a b"},   {"a\\nb", "a\nb"}, {"a\\tb", "a\tb"}, {"a\\rb", "a\rb"},
-        {"a\\\\b", "a\\b"}, {"a\\\"b", "a\\\"b"}, {"trailing\\", "trailing\\"}, {"", ""},
+        {"a\\sb", "a b"},
+        {"a\\nb", "a\nb"},
+        {"a\\tb", "a\tb"},
+        {"a\\rb", "a\rb"},
+        {"a\\\\b", "a\\b"},
+        {"a\\\"b", "a\\\"b"},
+        {"trailing\\", "trailing\\"},
+        {"", ""},
     };
     for (const auto &[raw, decoded] : cases)
         EXPECT_EQ(unescapeDesktopValue(raw), decoded) << raw.toStdString();

@@ -80,8 +80,9 @@ TEST(AppBundleScan, FolderRules)
     const QString apps = tmp.path() + "/Applications";
     const QString sys = tmp.path() + "/System/Applications";
     const QString home = tmp.path() + "/home/Applications";
-    for (const char *p : {"Safari.app", "Tools/Editor.app", "Tools/More/Editor2.app", "Foo.app.app", "My.apple.app",
-                          "zeta.app", "Zeta.app", "Xcode.app/Contents/Applications/Inner.app", "Utilities/Terminal.app"})
+    for (const char *p :
+         {"Safari.app", "Tools/Editor.app", "Tools/More/Editor2.app", "Foo.app.app", "My.apple.app", "zeta.app",
+          "Zeta.app", "Xcode.app/Contents/Applications/Inner.app", "Utilities/Terminal.app"})
         makeDir(apps + "/" + p);
     writeFile(apps + "/Plain.app", "not a folder, but named like a bundle");
     writeFile(apps + "/Notes.txt", "");
@@ -93,8 +94,9 @@ TEST(AppBundleScan, FolderRules)
     const QList<ActionDef> defs = scanAppBundles(
         {apps, sys, sys + "/Utilities", apps + "/Utilities", home, tmp.path() + "/Missing"});
 
-    EXPECT_EQ(labelsOf(defs), (QStringList{"Calculator", "Console", "Editor", "Foo", "Home Only", "My.apple", "Plain",
-                                           "Safari", "Terminal", "Xcode", "Zeta", "zeta"}));
+    EXPECT_EQ(labelsOf(defs),
+              (QStringList{"Calculator", "Console", "Editor", "Foo", "Home Only", "My.apple", "Plain", "Safari",
+                           "Terminal", "Xcode", "Zeta", "zeta"}));
     // Found in /Applications first, so the home copy is ignored.
     EXPECT_EQ(pathOf(find(defs, "Safari")), apps + "/Safari.app");
     // Reached both as a start folder and as a sub-folder: listed once.
@@ -116,18 +118,19 @@ TEST(AppBundleScan, EntryShape)
     EXPECT_EQ(d.color, "blue");
     const qint64 modified = QFileInfo(tmp.path() + "/Safari.app").lastModified().toMSecsSinceEpoch();
     EXPECT_GT(modified, 0);
-    EXPECT_EQ(d.config, (Json{{"appName", "Safari"},
-                              {"appPath", toStd(tmp.path() + "/Safari.app")},
-                              {"isSystem", false},
-                              {"modified", modified}}));
+    EXPECT_EQ(d.config,
+              (Json{{"appName", "Safari"},
+                    {"appPath", toStd(tmp.path() + "/Safari.app")},
+                    {"isSystem", false},
+                    {"modified", modified}}));
 }
 
 TEST(AppBundleScan, BundleNamesAndSystemPaths)
 {
     const std::pair<QString, QString> names[] = {
-        {"/Applications/Foo.app", "Foo"},       {"/Applications/Foo.app/", "Foo"},
-        {"/Applications/Foo.app.app", "Foo"},   {"/Applications/My.apple.app", "My.apple"},
-        {"/Applications/.app", ""},             {"Bar.app", "Bar"},
+        {"/Applications/Foo.app", "Foo"},     {"/Applications/Foo.app/", "Foo"},
+        {"/Applications/Foo.app.app", "Foo"}, {"/Applications/My.apple.app", "My.apple"},
+        {"/Applications/.app", ""},           {"Bar.app", "Bar"},
     };
     for (const auto &[path, name] : names)
         EXPECT_EQ(appBundleName(path), name) << path.toStdString();
@@ -166,7 +169,7 @@ TEST(DesktopAppScan, EntryRules)
     writeFile(user + "/editor.desktop", appEntry("Editor"));
     writeFile(user + "/firefox.desktop", appEntry("Firefox", "NoDisplay=true\n")); // the user hid it
     writeFile(sys + "/firefox.desktop", appEntry("Firefox"));
-    writeFile(sys + "/editor-copy.desktop", appEntry("Editor"));                   // same Name: first file wins
+    writeFile(sys + "/editor-copy.desktop", appEntry("Editor")); // same Name: first file wins
     writeFile(sys + "/hidden.desktop", appEntry("Hidden App", "Hidden=true\n"));
     writeFile(sys + "/nodisplay.desktop", appEntry("Helper", "NoDisplay=true\n"));
     writeFile(sys + "/shown.desktop", appEntry("Shown", "NoDisplay=false\nHidden=false\n"));
@@ -211,10 +214,11 @@ TEST(DesktopAppScan, EntryShapeAndFileTime)
     ASSERT_EQ(defs.size(), 1);
     EXPECT_EQ(defs[0].type, ActionType::openApp);
     EXPECT_EQ(defs[0].description, "Launch Text Editor");
-    EXPECT_EQ(defs[0].config, (Json{{"appName", "Text Editor"},
-                                    {"appPath", toStd(path)},
-                                    {"isSystem", false},
-                                    {"modified", QFileInfo(path).lastModified().toMSecsSinceEpoch()}}));
+    EXPECT_EQ(defs[0].config,
+              (Json{{"appName", "Text Editor"},
+                    {"appPath", toStd(path)},
+                    {"isSystem", false},
+                    {"modified", QFileInfo(path).lastModified().toMSecsSinceEpoch()}}));
     // File systems may keep coarser times than milliseconds.
     EXPECT_NEAR(double(defs[0].config["modified"].get<qint64>()), 1700000000123.0, 1000.0);
 }
@@ -243,10 +247,10 @@ TEST(DesktopAppScan, FoldersFromXdgVariables)
         EnvGuard home("HOME", QByteArray("/h"));
         EnvGuard dataHome("XDG_DATA_HOME", std::nullopt);
         EnvGuard dataDirs("XDG_DATA_DIRS", QByteArray(""));
-        EXPECT_EQ(desktopEntryFolders(),
-                  (QStringList{"/h/.local/share/applications", "/usr/local/share/applications",
-                               "/usr/share/applications", "/h/.local/share/flatpak/exports/share/applications",
-                               flatpakSystem}));
+        EXPECT_EQ(
+            desktopEntryFolders(),
+            (QStringList{"/h/.local/share/applications", "/usr/local/share/applications", "/usr/share/applications",
+                         "/h/.local/share/flatpak/exports/share/applications", flatpakSystem}));
     }
 }
 

@@ -74,14 +74,33 @@ std::string keys(int from, int to, const char *value)
 TEST(JsonDepth, ValuesAreThoseOfJsonParse)
 {
     const std::vector<std::string> texts = {
-        "5", "-1", "1.5", "18446744073709551615", "1e400", R"("x")", "null", "true", "{}", "[]", R"([{}])",
+        "5",
+        "-1",
+        "1.5",
+        "18446744073709551615",
+        "1e400",
+        R"("x")",
+        "null",
+        "true",
+        "{}",
+        "[]",
+        R"([{}])",
         R"({"a":[],"b":{"c":null}})",
         // A repeated key keeps its first place and its last value, narrow or wide.
         R"({"a":1,"b":2,"a":3})",
         "{" + keys(0, 40, "1") + "," + keys(5, 6, "\"again\"") + "," + keys(30, 31, "[2]") + "}",
         "[{" + keys(0, 20, "{}") + "},{" + keys(0, 20, "[]") + "}]",
         // Malformed.
-        "", "1 2", "[1 2]", R"({"a":1,})", R"({"a"})", R"({"a":})", R"(["\ud800"])", "[", "}", "{\"a\":1}}",
+        "",
+        "1 2",
+        "[1 2]",
+        R"({"a":1,})",
+        R"({"a"})",
+        R"({"a":})",
+        R"(["\ud800"])",
+        "[",
+        "}",
+        "{\"a\":1}}",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);

@@ -32,15 +32,17 @@ std::vector<std::string> keysOf(const Json &j)
 TEST(Records, EncodeInDocumentKeyOrder)
 {
     Tile t = Tile::fromJson(tileJson());
-    EXPECT_EQ(keysOf(t.toJson()), (std::vector<std::string>{"id", "label", "icon", "color", "actionType",
-                                                            "actionConfig", "requiresConfirmation", "position", "sound"}));
+    EXPECT_EQ(keysOf(t.toJson()),
+              (std::vector<std::string>{"id", "label", "icon", "color", "actionType", "actionConfig",
+                                        "requiresConfirmation", "position", "sound"}));
     Deck d{.id = "deck_1", .name = "A", .icon = "layers", .tiles = {t}};
-    EXPECT_EQ(keysOf(d.toJson()), (std::vector<std::string>{"id", "name", "icon", "tiles", "createdAt", "updatedAt", "theme"}));
+    EXPECT_EQ(keysOf(d.toJson()),
+              (std::vector<std::string>{"id", "name", "icon", "tiles", "createdAt", "updatedAt", "theme"}));
     d.targetApp = "Safari";
     EXPECT_EQ(keysOf(d.toJson())[6], "targetApp");
-    EXPECT_EQ(keysOf(Settings{}.toJson()), (std::vector<std::string>{"phoneName", "macName", "soundFeedback",
-                                                                     "hapticFeedback", "launchAtLogin", "confirmShell",
-                                                                     "hasSeenOnboarding"}));
+    EXPECT_EQ(keysOf(Settings{}.toJson()),
+              (std::vector<std::string>{"phoneName", "macName", "soundFeedback", "hapticFeedback", "launchAtLogin",
+                                        "confirmShell", "hasSeenOnboarding"}));
     EXPECT_EQ(keysOf(Device{.id = "d", .name = "n"}.toJson()),
               (std::vector<std::string>{"id", "name", "platform", "trusted", "pairedAt", "lastSeenAt", "model", "os",
                                         "macAddress"}));
@@ -55,11 +57,24 @@ TEST(Records, RoundTrip)
     Tile t = Tile::fromJson(tileJson());
     EXPECT_EQ(Tile::fromJson(t.toJson()), t);
     EXPECT_EQ(t.toJson(), tileJson());
-    Deck d{.id = "deck_1", .name = "A", .icon = "layers", .tiles = {t}, .createdAt = 5, .updatedAt = 6,
-           .targetApp = "Zoom", .theme = "neon"};
+    Deck d{.id = "deck_1",
+           .name = "A",
+           .icon = "layers",
+           .tiles = {t},
+           .createdAt = 5,
+           .updatedAt = 6,
+           .targetApp = "Zoom",
+           .theme = "neon"};
     EXPECT_EQ(Deck::fromJson(d.toJson()), d);
-    Device dev{.id = "dev_1", .name = "P", .platform = "mac", .trusted = false, .pairedAt = 1, .lastSeenAt = 2,
-               .model = "M", .os = "O", .macAddress = "aa:bb"};
+    Device dev{.id = "dev_1",
+               .name = "P",
+               .platform = "mac",
+               .trusted = false,
+               .pairedAt = 1,
+               .lastSeenAt = 2,
+               .model = "M",
+               .os = "O",
+               .macAddress = "aa:bb"};
     EXPECT_EQ(Device::fromJson(dev.toJson()), dev);
 }
 

@@ -48,7 +48,8 @@ protected:
     // A phone at 127.0.0.<last>, greeted.
     std::unique_ptr<PeerAt> connectFrom(int last)
     {
-        auto phone = std::make_unique<PeerAt>(QHostAddress(QString("127.0.0.%1").arg(last)), quint16(store->serverPort));
+        auto phone = std::make_unique<PeerAt>(QHostAddress(QString("127.0.0.%1").arg(last)),
+                                              quint16(store->serverPort));
         EXPECT_TRUE(phone->open());
         EXPECT_TRUE(phone->peer.next("hello"));
         return phone;
@@ -101,8 +102,9 @@ TEST_F(DesktopLinkTest, PairingAnswers)
     const PairingCode code = store->generatePairingCode();
     EXPECT_EQ(code.code.size(), 6);
     EXPECT_NE(code.code[0], QChar('0'));
-    EXPECT_EQ(store->pairingPayload(), "orvane://pair?host=" + store->wifiIp.value_or("") + "&port=" +
-                                           QString::number(store->serverPort) + "&code=" + code.code);
+    EXPECT_EQ(store->pairingPayload(),
+              "orvane://pair?host=" + store->wifiIp.value_or("") + "&port=" + QString::number(store->serverPort)
+                  + "&code=" + code.code);
     const QString wrong = code.code == "999999" ? "999998" : "999999";
     EXPECT_EQ(pairWith(*peer, wrong)["error"], "Code didn’t match.");
 
@@ -295,7 +297,8 @@ TEST_F(DesktopLinkTest, EveryOperationBroadcastsOneDeckSync)
         {"setActiveDeck", [&] { store->setActiveDeck("deck_b"); }},
         {"updateDeckTheme", [&] { store->updateDeckTheme("deck_b", "neon"); }},
         {"updateDeckTargetApp", [&] { store->updateDeckTargetApp("deck_b", QString("Zoom")); }},
-        {"addTile", [&] { store->addTile("deck_a", Tile::fromJson(storedTileJson("tile_delay")).copyWith({.position = 7})); }},
+        {"addTile",
+         [&] { store->addTile("deck_a", Tile::fromJson(storedTileJson("tile_delay")).copyWith({.position = 7})); }},
         {"updateTile", [&] { store->updateTile("deck_a", Tile{.id = "tile_missing", .label = "x"}); }},
         {"deleteTile", [&] { store->deleteTile("deck_a", "tile_shell"); }},
         {"deleteDeck", [&] { store->deleteDeck("deck_b"); }},

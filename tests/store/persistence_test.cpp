@@ -51,7 +51,8 @@ TEST(StorePersistence, FirstRunBuildsTemplatesAndSaves)
     std::vector<std::string> keys;
     for (auto it = saved.begin(); it != saved.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"decks", "activeDeckId", "devices", "activity", "permissions", "settings"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"decks", "activeDeckId", "devices", "activity", "permissions", "settings"}));
 
     StoreFixture phone;
     EXPECT_EQ(phone.makeStore(false)->settings.macName, "My Mac");
@@ -92,8 +93,8 @@ TEST(StorePersistence, RepairsAndRenames)
          [](const AppStore &s) { EXPECT_EQ(s.activeDeckId, "deck_a"); }},
         {"old phone name renamed", document(R"("settings":{"phoneName":"My Phone"})"), true, "box", true,
          [](const AppStore &s) { EXPECT_EQ(s.settings.phoneName, "Tovans Phone"); }},
-        {"desktop name Mac becomes the host name, localhost the fallback",
-         document(R"("settings":{"macName":"Mac"})"), true, "localhost", true,
+        {"desktop name Mac becomes the host name, localhost the fallback", document(R"("settings":{"macName":"Mac"})"),
+         true, "localhost", true,
          [](const AppStore &s) {
              EXPECT_EQ(s.settings.macName, "Tovan\u2019s MacBook Pro");
              EXPECT_EQ(s.macName, s.settings.macName);
@@ -118,9 +119,10 @@ TEST(StorePersistence, RepairsAndRenames)
         {"permission merge keeps extra categories",
          document(R"("permissions":{"shell":"allowed","teleport":"denied","camera":"bogus"})"), true, "box", false,
          [](const AppStore &s) {
-             EXPECT_EQ(permissionsText(s), "openApp=allowed,openUrl=allowed,shortcut=allowed,shell=allowed,"
-                                           "snippet=allowed,media=allowed,microphone=ask,camera=ask,meeting=allowed,"
-                                           "teleport=denied");
+             EXPECT_EQ(permissionsText(s),
+                       "openApp=allowed,openUrl=allowed,shortcut=allowed,shell=allowed,"
+                       "snippet=allowed,media=allowed,microphone=ask,camera=ask,meeting=allowed,"
+                       "teleport=denied");
          }},
     };
     for (const Case &c : cases) {
@@ -309,7 +311,8 @@ TEST(StorePersistence, DocumentThatDidNotLoadIsKeptBeforeItIsReplaced)
         if (!c.kept)
             continue;
         EXPECT_EQ(readFile(copies[0]), c.file);
-        EXPECT_EQ(QFile::permissions(copies[0]) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        EXPECT_EQ(QFile::permissions(copies[0])
+                      & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                   QFile::Permissions());
         EXPECT_TRUE(console.contains("kept as " + copies[0]));
         EXPECT_TRUE(console.contains("Error loading prefs: "));

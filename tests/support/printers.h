@@ -14,8 +14,8 @@ inline void PrintTo(const ActionOutcome &o, std::ostream *os)
 
 inline void PrintTo(const RunAnswer &a, std::ostream *os)
 {
-    *os << "{tileId: \"" << a.tileId.toStdString() << "\", status: \"" << a.status.toStdString()
-        << "\", message: \"" << a.message.toStdString() << "\"}";
+    *os << "{tileId: \"" << a.tileId.toStdString() << "\", status: \"" << a.status.toStdString() << "\", message: \""
+        << a.message.toStdString() << "\"}";
 }
 
 } // namespace orvane

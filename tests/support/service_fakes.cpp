@@ -85,8 +85,7 @@ void HttpFake::_read(QTcpSocket *socket)
     }
 }
 
-ObsFake::ObsFake()
-    : _server(QStringLiteral("obs-fake"), QWebSocketServer::NonSecureMode)
+ObsFake::ObsFake() : _server(QStringLiteral("obs-fake"), QWebSocketServer::NonSecureMode)
 {
     if (!_server.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("ObsFake: cannot listen");
@@ -131,8 +130,8 @@ QString ObsFake::response(const std::string &requestId, const std::string &reque
     Json status = {{"result", result}, {"code", result ? 100 : 600}};
     if (!comment.is_null())
         status["comment"] = comment;
-    const Json message = {
-        {"op", 7}, {"d", {{"requestType", requestType}, {"requestId", requestId}, {"requestStatus", status}}}};
+    const Json message = {{"op", 7},
+                          {"d", {{"requestType", requestType}, {"requestId", requestId}, {"requestStatus", status}}}};
     return QString::fromStdString(message.dump());
 }
 

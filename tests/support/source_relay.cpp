@@ -110,10 +110,12 @@ std::unique_ptr<QTcpSocket> rawFrom(const QHostAddress &from, int port, const QB
     socket->bind(from, 0);
     socket->connectToHost(QHostAddress::LocalHost, quint16(port));
     // A refused socket may be reset before it is ever seen connected.
-    waitUntil([&] {
-        const auto state = socket->state();
-        return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
-    }, 3s);
+    waitUntil(
+        [&] {
+            const auto state = socket->state();
+            return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+        },
+        3s);
     if (socket->state() == QAbstractSocket::ConnectedState && !bytes.isEmpty())
         socket->write(bytes);
     return socket;

@@ -50,8 +50,7 @@ T waitFor(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::se
 void waitFor(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Spins the event loop until the predicate holds; false when the limit passes first.
-bool waitUntil(const std::function<bool()> &predicate,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Spins the event loop for the given time.
 void spin(std::chrono::milliseconds duration);

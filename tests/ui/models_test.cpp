@@ -17,14 +17,14 @@ namespace {
 // Every structural signal of a model, recorded.
 struct ModelSignals {
     explicit ModelSignals(QAbstractItemModel *model)
-        : dataChanged(model, &QAbstractItemModel::dataChanged),
-          reset(model, &QAbstractItemModel::modelReset),
-          removed(model, &QAbstractItemModel::rowsRemoved),
-          inserted(model, &QAbstractItemModel::rowsInserted),
+        : dataChanged(model, &QAbstractItemModel::dataChanged), reset(model, &QAbstractItemModel::modelReset),
+          removed(model, &QAbstractItemModel::rowsRemoved), inserted(model, &QAbstractItemModel::rowsInserted),
           moved(model, &QAbstractItemModel::rowsMoved)
+    {}
+    bool noStructuralChange() const
     {
+        return reset.isEmpty() && removed.isEmpty() && inserted.isEmpty() && moved.isEmpty();
     }
-    bool noStructuralChange() const { return reset.isEmpty() && removed.isEmpty() && inserted.isEmpty() && moved.isEmpty(); }
     // The rows named by dataChanged, in order.
     QList<int> changedRows() const
     {
@@ -111,8 +111,8 @@ TEST(SlotListModel, LiveDataChangesTheFaceOfItsTileOnly)
     UiStoreFixture f;
     auto store = f.makeStore(false);
     const QString deckId = store->activeDeck()->id;
-    store->addTile(deckId, Tile{.id = "t_mic", .label = "Mic", .icon = "mic", .color = "ink",
-                                .actionType = ActionType::muteMic});
+    store->addTile(
+        deckId, Tile{.id = "t_mic", .label = "Mic", .icon = "mic", .color = "ink", .actionType = ActionType::muteMic});
     SlotListModel slotModel(store.get());
     EXPECT_EQ(role(slotModel, 6, SlotListModel::FaceLabelRole).toString(), "Mute Mic");
     ModelSignals s(&slotModel);
@@ -238,8 +238,8 @@ TEST(DeviceListModel, PairingAddsARow)
     ModelSignals s(&devices);
     const PairingCode code = store->generatePairingCode();
 
-    const PairOutcome outcome =
-        store->_handlePair(code.code, Json{{"name", "Pixel"}, {"platform", "android"}, {"model", "Pixel 8"}});
+    const PairOutcome outcome = store->_handlePair(
+        code.code, Json{{"name", "Pixel"}, {"platform", "android"}, {"model", "Pixel 8"}});
 
     ASSERT_TRUE(outcome.ok);
     ASSERT_EQ(s.inserted.size(), 1);

@@ -22,24 +22,17 @@ TEST(OvTile, MapsPaletteNamesAndHexTexts)
         QRgb foreground;
     };
     const Case cases[] = {
-        {"coral", 0xFFFF6B5A, 0xFFFFFFFF},
-        {"blue", 0xFF4F8CFF, 0xFFFFFFFF},
-        {"violet", 0xFF8B5CF6, 0xFFFFFFFF},
-        {"amber", 0xFFFF9E0B, 0xFFFFFFFF},
-        {"red", 0xFFEF4444, 0xFFFFFFFF},
-        {"orange", 0xFFF97316, 0xFFFFFFFF},
-        {"green", 0xFF22C55E, 0xFFFFFFFF},
-        {"pink", 0xFFEC4899, 0xFFFFFFFF},
-        {"ink", 0xFF2A3450, 0xFFE8EDF6},
-        {"teal", 0xFF18D2C2, 0xFFFFFFFF},
-        {"", 0xFF18D2C2, 0xFFFFFFFF},
-        {"Blue", 0xFF18D2C2, 0xFFFFFFFF},       // names are case-sensitive
-        {"#336699", 0xFF336699, 0xFFFFFFFF},    // six digits: opaque
-        {"#80336699", 0x80336699, 0xFFFFFFFF},  // eight digits: alpha first
-        {"#abc", 0x00000ABC, 0xFFFFFFFF},       // parsed as is: alpha 0
-        {"#zzzzzz", 0xFF18D2C2, 0xFFFFFFFF},    // not hexadecimal
-        {"#", 0xFF18D2C2, 0xFFFFFFFF},
-        {"# 336699", 0xFF18D2C2, 0xFFFFFFFF},
+        {"coral", 0xFFFF6B5A, 0xFFFFFFFF},     {"blue", 0xFF4F8CFF, 0xFFFFFFFF},
+        {"violet", 0xFF8B5CF6, 0xFFFFFFFF},    {"amber", 0xFFFF9E0B, 0xFFFFFFFF},
+        {"red", 0xFFEF4444, 0xFFFFFFFF},       {"orange", 0xFFF97316, 0xFFFFFFFF},
+        {"green", 0xFF22C55E, 0xFFFFFFFF},     {"pink", 0xFFEC4899, 0xFFFFFFFF},
+        {"ink", 0xFF2A3450, 0xFFE8EDF6},       {"teal", 0xFF18D2C2, 0xFFFFFFFF},
+        {"", 0xFF18D2C2, 0xFFFFFFFF},          {"Blue", 0xFF18D2C2, 0xFFFFFFFF}, // names are case-sensitive
+        {"#336699", 0xFF336699, 0xFFFFFFFF},                                     // six digits: opaque
+        {"#80336699", 0x80336699, 0xFFFFFFFF},                                   // eight digits: alpha first
+        {"#abc", 0x00000ABC, 0xFFFFFFFF},                                        // parsed as is: alpha 0
+        {"#zzzzzz", 0xFF18D2C2, 0xFFFFFFFF},                                     // not hexadecimal
+        {"#", 0xFF18D2C2, 0xFFFFFFFF},         {"# 336699", 0xFF18D2C2, 0xFFFFFFFF},
         {"#-12345", 0xFF18D2C2, 0xFFFFFFFF},
     };
     for (const Case &c : cases) {
@@ -126,13 +119,10 @@ TEST(PairingView, CountsDownInWholeSecondsAndExpires)
         bool expired;
     };
     const Case cases[] = {
-        {false, now + 5000, 0, false},
-        {true, now + 90'000, 90, false},
+        {false, now + 5000, 0, false}, {true, now + 90'000, 90, false},
         {true, now + 400, 1, false}, // 0.4 s left still shows 1
-        {true, now + 1, 1, false},
-        {true, now, 0, true},
-        {true, now - 3000, 0, true},
-        {true, now + 5'000'000, 999, false},
+        {true, now + 1, 1, false},     {true, now, 0, true},
+        {true, now - 3000, 0, true},   {true, now + 5'000'000, 999, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(pairingSecondsLeft(c.hasCode, c.expiresAt, now), c.seconds) << c.expiresAt - now;

@@ -35,8 +35,15 @@ inline Json uiDocument(bool seenOnboarding, const QList<Device> &devices = {})
 
 inline Device pairedPhone()
 {
-    return Device{.id = "dev_1", .name = "Pixel", .platform = "android", .trusted = true, .pairedAt = 1, .lastSeenAt = 1,
-                  .model = "Pixel 8", .os = "Android 14", .macAddress = std::nullopt};
+    return Device{.id = "dev_1",
+                  .name = "Pixel",
+                  .platform = "android",
+                  .trusted = true,
+                  .pairedAt = 1,
+                  .lastSeenAt = 1,
+                  .model = "Pixel 8",
+                  .os = "Android 14",
+                  .macAddress = std::nullopt};
 }
 
 class UiStoreFixture {

@@ -50,8 +50,8 @@ TEST(OVButton, EmptyLabelKeepsTheWholeTapArea)
         const QByteArray qml = QByteArray("import QtQuick\nimport Orvane\nItem {\n"
                                           "  property int taps: 0\n"
                                           "  OVButton { objectName: \"button\"; label: \"")
-                               + c.label + "\"; fullWidth: " + (c.fullWidth ? "true" : "false")
-                               + "; ghost: " + (c.ghost ? "true" : "false") + "; onTapped: parent.taps += 1 }\n}\n";
+            + c.label + "\"; fullWidth: " + (c.fullWidth ? "true" : "false")
+            + "; ghost: " + (c.ghost ? "true" : "false") + "; onTapped: parent.taps += 1 }\n}\n";
         auto view = showQml(qml, dir);
         ASSERT_TRUE(view && view->rootObject()) << c.label;
         QQuickItem *button = findItem(*view, "button");

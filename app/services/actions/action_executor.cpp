@@ -10,8 +10,7 @@ namespace orvane {
 
 ActionExecutor::ActionExecutor(std::shared_ptr<CommandSet> tools, PermissionGate gate, QObject *parent)
     : QObject(parent), m_tools(std::move(tools)), m_gate(std::move(gate)), m_net(new QNetworkAccessManager(this))
-{
-}
+{}
 
 ActionExecutor::~ActionExecutor() = default;
 

@@ -17,7 +17,8 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runScreenshot()
     const QString folder = co_await m_tools->capture().desktopFolder();
     const QString path = folder + QStringLiteral("/Screenshot_") + fileStamp() + QStringLiteral(".png");
     const ProcessResult r = co_await m_tools->capture().screenshot(path);
-    co_return r.ok() ? succeeded(QStringLiteral("Screenshot saved to Desktop")) : failed(QStringLiteral("Screenshot failed"));
+    co_return r.ok() ? succeeded(QStringLiteral("Screenshot saved to Desktop"))
+                     : failed(QStringLiteral("Screenshot failed"));
 }
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runToggleRecording()

@@ -8,8 +8,7 @@ namespace orvane {
 
 DesktopPrograms::DesktopPrograms(std::shared_ptr<ProcessRunner> runner, PackageOf packageOf)
     : m_runner(std::move(runner)), m_packageOf(std::move(packageOf))
-{
-}
+{}
 
 QString DesktopPrograms::packageOf(const QString &program) const
 {
@@ -21,10 +20,7 @@ QString missingProgramMessage(const QString &program, const QString &package)
     return QStringLiteral("Missing program: %1 (install the %2 package)").arg(program, package);
 }
 
-QString pathOperand(const QString &path)
-{
-    return path.startsWith(u'-') ? QStringLiteral("./") + path : path;
-}
+QString pathOperand(const QString &path) { return path.startsWith(u'-') ? QStringLiteral("./") + path : path; }
 
 QCoro::Task<ProcessResult> DesktopPrograms::exec(QString program, QStringList args, RunOptions options) const
 {

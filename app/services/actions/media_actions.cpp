@@ -6,9 +6,9 @@ namespace orvane {
 QCoro::Task<ActionOutcome> ActionExecutor::_media(QString command)
 {
     const MediaCommand media = mediaCommandFrom(command);
-    const QString done = media == MediaCommand::next       ? QStringLiteral("Skipped to next track")
-                         : media == MediaCommand::previous ? QStringLiteral("Previous track")
-                                                           : QStringLiteral("Toggled play / pause");
+    const QString done = media == MediaCommand::next ? QStringLiteral("Skipped to next track")
+        : media == MediaCommand::previous            ? QStringLiteral("Previous track")
+                                                     : QStringLiteral("Toggled play / pause");
     const auto player = co_await m_tools->media().runningPlayer();
     if (!player)
         co_return succeeded(QStringLiteral("Toggled play / pause"));

@@ -45,7 +45,8 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runOpenFolder(const Json &config)
     if (!QFileInfo(path).isDir())
         co_return failed(QStringLiteral("Directory does not exist"));
     const ProcessResult r = co_await m_tools->launcher().open(path);
-    co_return r.ok() ? succeeded(QStringLiteral("Opened folder ") + path) : failed(QStringLiteral("Could not open folder"));
+    co_return r.ok() ? succeeded(QStringLiteral("Opened folder ") + path)
+                     : failed(QStringLiteral("Could not open folder"));
 }
 
 } // namespace orvane

@@ -58,7 +58,7 @@ public:
 };
 
 struct LongRunStart {
-    ProcessResult result; // started / missing / error
+    ProcessResult result;                    // started / missing / error
     std::shared_ptr<RunningProcess> process; // set only when started
 };
 

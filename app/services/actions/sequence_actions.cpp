@@ -53,7 +53,8 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runMacro(const Json &config)
         if (!field::isMissing(step, "config")) {
             stepConfig = step.at("config");
             if (!stepConfig.is_object())
-                throw std::runtime_error(QStringLiteral("step %1 has a config that is not a map").arg(number).toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("step %1 has a config that is not a map").arg(number).toStdString());
         }
 
         ActionOutcome outcome;

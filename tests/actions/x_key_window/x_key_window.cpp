@@ -23,11 +23,14 @@ void say(const QString &line)
 bool isModifierKey(int key)
 {
     switch (key) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_AltGr:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_AltGr: return true;
+    default: return false;
     }
 }
 

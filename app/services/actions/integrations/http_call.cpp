@@ -31,7 +31,8 @@ bool hasHeader(const HttpHeaders &headers, const char *name)
 QByteArray contentTypeFor(const QByteArray &body)
 {
     const auto parsed = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    return parsed.is_discarded() ? QByteArrayLiteral("text/plain; charset=utf-8") : QByteArrayLiteral("application/json");
+    return parsed.is_discarded() ? QByteArrayLiteral("text/plain; charset=utf-8")
+                                 : QByteArrayLiteral("application/json");
 }
 
 QNetworkReply *start(QNetworkAccessManager &net, const QNetworkRequest &request, const QByteArray &method,

@@ -7,4 +7,4 @@ namespace orvane::integrations {
 QCoro::Task<ActionOutcome> _runWebhook(QNetworkAccessManager &net, Json config);
 QCoro::Task<ActionOutcome> _runSmartHome(QNetworkAccessManager &net, Json config);
 QCoro::Task<ActionOutcome> _runObs(Json config);
-}
+} // namespace orvane::integrations

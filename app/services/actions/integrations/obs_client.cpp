@@ -20,9 +20,7 @@ enum ObsOp { Hello = 0, Identify = 1, Identified = 2, Request = 6, RequestRespon
 
 } // namespace
 
-ObsClient::ObsClient(ObsOptions options, QObject *parent)
-    : QObject(parent)
-    , _options(options)
+ObsClient::ObsClient(ObsOptions options, QObject *parent) : QObject(parent), _options(options)
 {
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
@@ -74,9 +72,7 @@ void ObsClient::_handle(const QString &text)
         return;
 
     switch (op->get<int>()) {
-    case Hello:
-        _send(Json{{"op", int(Identify)}, {"d", {{"rpcVersion", 1}}}});
-        return;
+    case Hello: _send(Json{{"op", int(Identify)}, {"d", {{"rpcVersion", 1}}}}); return;
     case Identified:
         _send(Json{{"op", int(Request)},
                    {"d",
@@ -98,14 +94,14 @@ void ObsClient::_handle(const QString &text)
             throw std::runtime_error("\"requestStatus\" is not an object");
         const auto result = status.find("result");
         if (result != status.end() && *result == true) {
-            _settle(succeeded(QStringLiteral("OBS: executed ") + _request.requestType + QStringLiteral(" successfully")));
+            _settle(
+                succeeded(QStringLiteral("OBS: executed ") + _request.requestType + QStringLiteral(" successfully")));
             return;
         }
         _settle(failed(QStringLiteral("OBS error: ") + textOf(status, "comment", QStringLiteral("Unknown error"))));
         return;
     }
-    default:
-        return; // events and anything newer than this client
+    default: return; // events and anything newer than this client
     }
 }
 
@@ -125,8 +121,7 @@ void ObsClient::_onError(QAbstractSocket::SocketError error)
 
 void ObsClient::_onDisconnected()
 {
-    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : kCouldNotConnect),
-            Ending::Abort);
+    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : kCouldNotConnect), Ending::Abort);
 }
 
 void ObsClient::_onTimeout()

@@ -34,7 +34,8 @@ QCoro::Task<ActionOutcome> webhook(QNetworkAccessManager &net, const Json &confi
 
     HttpRequest request{method.toUtf8(), *url, webhookHeaders(textOf(config, "headers", QStringLiteral("{}"))), {}};
     const QString body = textOf(config, "body");
-    const bool carriesBody = method == QLatin1String("POST") || method == QLatin1String("PUT") || method == QLatin1String("PATCH");
+    const bool carriesBody = method == QLatin1String("POST") || method == QLatin1String("PUT")
+        || method == QLatin1String("PATCH");
     if (!body.isEmpty() && carriesBody)
         request.body = body.toUtf8();
 

@@ -31,8 +31,7 @@ std::optional<QString> installedDesktopEntry(const QString &name)
 
 LinuxAppLauncher::LinuxAppLauncher(DesktopPrograms programs, AppFinder findApp)
     : m_programs(std::move(programs)), m_findApp(findApp ? std::move(findApp) : AppFinder(installedDesktopEntry))
-{
-}
+{}
 
 QCoro::Task<ProcessResult> LinuxAppLauncher::openApp(QString appName, QString appPath)
 {

@@ -10,7 +10,8 @@ LinuxDesktopCapture::LinuxDesktopCapture(DesktopPrograms programs) : m_programs(
 
 QCoro::Task<QString> LinuxDesktopCapture::desktopFolder()
 {
-    const ProcessResult r = co_await m_programs.query(QStringLiteral("xdg-user-dir"), argList(QStringLiteral("DESKTOP")));
+    const ProcessResult r = co_await m_programs.query(QStringLiteral("xdg-user-dir"),
+                                                      argList(QStringLiteral("DESKTOP")));
     QString folder = r.ok() ? r.stdOut.trimmed() : QString();
     if (folder.isEmpty())
         folder = qEnvironmentVariable("HOME") + QStringLiteral("/Desktop");

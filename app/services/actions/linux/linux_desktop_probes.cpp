@@ -10,8 +10,7 @@ namespace orvane {
 
 LinuxDesktopProbes::LinuxDesktopProbes(DesktopPrograms programs, LinuxSystemFiles files)
     : m_programs(std::move(programs)), m_files(std::move(files))
-{
-}
+{}
 
 QString LinuxDesktopProbes::readFile(const QString &path) const
 {
@@ -71,8 +70,8 @@ QCoro::Task<std::optional<QString>> LinuxDesktopProbes::cpuLoadText()
 
 QCoro::Task<std::optional<bool>> LinuxDesktopProbes::microphoneMuted()
 {
-    const ProcessResult r =
-        co_await m_programs.query(QStringLiteral("pactl"), argList(QStringLiteral("get-source-mute"), kDefaultSource));
+    const ProcessResult r = co_await m_programs.query(QStringLiteral("pactl"),
+                                                      argList(QStringLiteral("get-source-mute"), kDefaultSource));
     if (!r.ok())
         co_return std::nullopt;
     co_return r.stdOut.contains(QLatin1String("yes"));

@@ -32,12 +32,18 @@ QString keysymName(const QString &key)
         {QStringLiteral("?"), QStringLiteral("question")},     {QStringLiteral("~"), QStringLiteral("asciitilde")},
     };
     static const QHash<QString, QString> named = {
-        {QStringLiteral("space"), QStringLiteral("space")},      {QStringLiteral("return"), QStringLiteral("Return")},
-        {QStringLiteral("enter"), QStringLiteral("Return")},     {QStringLiteral("tab"), QStringLiteral("Tab")},
-        {QStringLiteral("escape"), QStringLiteral("Escape")},    {QStringLiteral("esc"), QStringLiteral("Escape")},
-        {QStringLiteral("up"), QStringLiteral("Up")},            {QStringLiteral("down"), QStringLiteral("Down")},
-        {QStringLiteral("left"), QStringLiteral("Left")},        {QStringLiteral("right"), QStringLiteral("Right")},
-        {QStringLiteral("backspace"), QStringLiteral("BackSpace")}, {QStringLiteral("delete"), QStringLiteral("BackSpace")},
+        {QStringLiteral("space"), QStringLiteral("space")},
+        {QStringLiteral("return"), QStringLiteral("Return")},
+        {QStringLiteral("enter"), QStringLiteral("Return")},
+        {QStringLiteral("tab"), QStringLiteral("Tab")},
+        {QStringLiteral("escape"), QStringLiteral("Escape")},
+        {QStringLiteral("esc"), QStringLiteral("Escape")},
+        {QStringLiteral("up"), QStringLiteral("Up")},
+        {QStringLiteral("down"), QStringLiteral("Down")},
+        {QStringLiteral("left"), QStringLiteral("Left")},
+        {QStringLiteral("right"), QStringLiteral("Right")},
+        {QStringLiteral("backspace"), QStringLiteral("BackSpace")},
+        {QStringLiteral("delete"), QStringLiteral("BackSpace")},
     };
     if (auto it = named.constFind(key); it != named.constEnd())
         return *it;
@@ -100,7 +106,8 @@ QCoro::Task<ProcessResult> LinuxKeyInput::xdotool(QStringList args)
 QCoro::Task<> LinuxKeyInput::paste(QString text)
 {
     requireX11();
-    co_await m_programs.exec(QStringLiteral("xclip"), argList(QStringLiteral("-selection"), QStringLiteral("clipboard")),
+    co_await m_programs.exec(QStringLiteral("xclip"),
+                             argList(QStringLiteral("-selection"), QStringLiteral("clipboard")),
                              RunOptions::withInput(text.toUtf8()));
     co_await xdotool(argList(QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+v")));
 }

@@ -27,9 +27,9 @@ QCoro::Task<std::optional<QString>> LinuxMediaControl::runningPlayer()
 
 QCoro::Task<> LinuxMediaControl::sendToPlayer(QString player, MediaCommand command)
 {
-    const QString verb = command == MediaCommand::next       ? QStringLiteral("next")
-                         : command == MediaCommand::previous ? QStringLiteral("previous")
-                                                             : QStringLiteral("play-pause");
+    const QString verb = command == MediaCommand::next ? QStringLiteral("next")
+        : command == MediaCommand::previous            ? QStringLiteral("previous")
+                                                       : QStringLiteral("play-pause");
     // The name is what `playerctl -l` listed; attached to its option it is never one itself.
     co_await playerctl(argList(QStringLiteral("--player=") + player, verb));
 }

@@ -9,24 +9,20 @@ QCoro::Task<ProcessResult> LinuxSystemControl::systemCommand(SystemCommand comma
     const QString systemctl = QStringLiteral("systemctl");
     const QString loginctl = QStringLiteral("loginctl");
     switch (command) {
-    case SystemCommand::sleep:
-        co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("suspend")));
-    case SystemCommand::lock:
-        co_return co_await m_programs.exec(loginctl, argList(QStringLiteral("lock-session")));
+    case SystemCommand::sleep: co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("suspend")));
+    case SystemCommand::lock: co_return co_await m_programs.exec(loginctl, argList(QStringLiteral("lock-session")));
     case SystemCommand::emptyTrash:
         co_return co_await m_programs.exec(QStringLiteral("gio"),
                                            argList(QStringLiteral("trash"), QStringLiteral("--empty")));
     case SystemCommand::screensaver:
         co_return co_await m_programs.exec(QStringLiteral("xdg-screensaver"), argList(QStringLiteral("activate")));
-    case SystemCommand::toggleDarkMode:
-        co_return co_await toggleDarkMode();
+    case SystemCommand::toggleDarkMode: co_return co_await toggleDarkMode();
     case SystemCommand::logout:
-        co_return co_await m_programs.exec(loginctl, argList(QStringLiteral("terminate-session"), kEndOfOptions,
-                                                             qEnvironmentVariable("XDG_SESSION_ID")));
-    case SystemCommand::restart:
-        co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("reboot")));
-    case SystemCommand::shutdown:
-        co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("poweroff")));
+        co_return co_await m_programs.exec(
+            loginctl,
+            argList(QStringLiteral("terminate-session"), kEndOfOptions, qEnvironmentVariable("XDG_SESSION_ID")));
+    case SystemCommand::restart: co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("reboot")));
+    case SystemCommand::shutdown: co_return co_await m_programs.exec(systemctl, argList(QStringLiteral("poweroff")));
     }
     Q_UNREACHABLE();
 }
@@ -40,8 +36,9 @@ QCoro::Task<ProcessResult> LinuxSystemControl::toggleDarkMode()
     if (!current.ok())
         co_return current;
     const bool dark = current.stdOut.trimmed() == QLatin1String("'prefer-dark'");
-    co_return co_await m_programs.exec(gsettings, argList(QStringLiteral("set"), schema, key,
-                                                          dark ? QStringLiteral("default") : QStringLiteral("prefer-dark")));
+    co_return co_await m_programs.exec(
+        gsettings,
+        argList(QStringLiteral("set"), schema, key, dark ? QStringLiteral("default") : QStringLiteral("prefer-dark")));
 }
 
 QCoro::Task<> LinuxSystemControl::brightness(BrightnessStep step)

@@ -9,8 +9,7 @@ namespace orvane {
 
 MacDesktopProbes::MacDesktopProbes(DesktopPrograms programs, int processors)
     : m_programs(std::move(programs)), m_processors(processors > 0 ? processors : QThread::idealThreadCount())
-{
-}
+{}
 
 QCoro::Task<std::optional<QString>> MacDesktopProbes::hardwareAddress()
 {
@@ -25,14 +24,15 @@ QCoro::Task<QString> MacDesktopProbes::frontmostApp()
 {
     const QString script = QStringLiteral(
         "tell application \"System Events\" to get name of first application process whose frontmost is true");
-    const ProcessResult r = co_await m_programs.query(QStringLiteral("osascript"), argList(QStringLiteral("-e"), script));
+    const ProcessResult r = co_await m_programs.query(QStringLiteral("osascript"),
+                                                      argList(QStringLiteral("-e"), script));
     co_return r.ok() ? r.stdOut.trimmed() : QString();
 }
 
 QCoro::Task<std::optional<QString>> MacDesktopProbes::batteryText()
 {
-    const ProcessResult r =
-        co_await m_programs.query(QStringLiteral("pmset"), argList(QStringLiteral("-g"), QStringLiteral("batt")));
+    const ProcessResult r = co_await m_programs.query(QStringLiteral("pmset"),
+                                                      argList(QStringLiteral("-g"), QStringLiteral("batt")));
     if (!r.ok())
         co_return std::nullopt;
     co_return batteryFromStatus(r.stdOut);
@@ -41,7 +41,8 @@ QCoro::Task<std::optional<QString>> MacDesktopProbes::batteryText()
 QCoro::Task<std::optional<QString>> MacDesktopProbes::cpuLoadText()
 {
     const ProcessResult r = co_await m_programs.query(
-        QStringLiteral("sh"), argList(QStringLiteral("-c"), QStringLiteral("ps -A -o %cpu | awk '{s+=$1} END {print s}'")));
+        QStringLiteral("sh"),
+        argList(QStringLiteral("-c"), QStringLiteral("ps -A -o %cpu | awk '{s+=$1} END {print s}'")));
     if (!r.ok())
         co_return std::nullopt;
     co_return cpuLoadFromProcessSum(r.stdOut, m_processors);
@@ -50,7 +51,8 @@ QCoro::Task<std::optional<QString>> MacDesktopProbes::cpuLoadText()
 QCoro::Task<std::optional<bool>> MacDesktopProbes::microphoneMuted()
 {
     const ProcessResult r = co_await m_programs.query(
-        QStringLiteral("osascript"), argList(QStringLiteral("-e"), QStringLiteral("input volume of (get volume settings)")));
+        QStringLiteral("osascript"),
+        argList(QStringLiteral("-e"), QStringLiteral("input volume of (get volume settings)")));
     if (!r.ok())
         co_return std::nullopt;
     co_return inputVolumeFrom(r.stdOut) == 0;

@@ -33,8 +33,9 @@ QString hotkeyScript(const Hotkey &key)
         modifiers << QStringLiteral("option down");
     if (key.control)
         modifiers << QStringLiteral("control down");
-    const QString suffix =
-        modifiers.isEmpty() ? QString() : QStringLiteral(" using {") + modifiers.join(QStringLiteral(", ")) + u'}';
+    const QString suffix = modifiers.isEmpty()
+        ? QString()
+        : QStringLiteral(" using {") + modifiers.join(QStringLiteral(", ")) + u'}';
     return kSystemEvents + keyPart + suffix;
 }
 
@@ -95,8 +96,11 @@ QCoro::Task<> MacKeyInput::dictation()
 {
     // Dictation starts on a double press of the Fn key (key code 63).
     const QStringList script = {
-        QStringLiteral("tell application \"System Events\""), QStringLiteral("key code 63"),
-        QStringLiteral("delay 0.1"), QStringLiteral("key code 63"), QStringLiteral("end tell"),
+        QStringLiteral("tell application \"System Events\""),
+        QStringLiteral("key code 63"),
+        QStringLiteral("delay 0.1"),
+        QStringLiteral("key code 63"),
+        QStringLiteral("end tell"),
     };
     co_await osascript(m_programs, script.join(QLatin1Char('\n')));
 }

@@ -29,8 +29,8 @@ MacMediaControl::MacMediaControl(DesktopPrograms programs) : m_programs(std::mov
 QCoro::Task<std::optional<QString>> MacMediaControl::runningPlayer()
 {
     for (const QString &player : {QStringLiteral("Music"), QStringLiteral("Spotify")}) {
-        const ProcessResult r =
-            co_await osascript(m_programs, QStringLiteral("application \"%1\" is running").arg(player));
+        const ProcessResult r = co_await osascript(m_programs,
+                                                   QStringLiteral("application \"%1\" is running").arg(player));
         if (r.stdOut.trimmed() == QLatin1String("true"))
             co_return player;
     }
@@ -39,9 +39,9 @@ QCoro::Task<std::optional<QString>> MacMediaControl::runningPlayer()
 
 QCoro::Task<> MacMediaControl::sendToPlayer(QString player, MediaCommand command)
 {
-    const QString verb = command == MediaCommand::next       ? QStringLiteral("next track")
-                         : command == MediaCommand::previous ? QStringLiteral("previous track")
-                                                             : QStringLiteral("playpause");
+    const QString verb = command == MediaCommand::next ? QStringLiteral("next track")
+        : command == MediaCommand::previous            ? QStringLiteral("previous track")
+                                                       : QStringLiteral("playpause");
     co_await osascript(m_programs, QStringLiteral("tell application \"%1\" to %2").arg(player, verb));
 }
 
@@ -62,7 +62,8 @@ QCoro::Task<> MacMediaControl::volume(VolumeStep step)
                            QStringLiteral("set volume output volume ((output volume of (get volume settings)) - 10)"));
         break;
     case VolumeStep::toggleMute:
-        co_await osascript(m_programs, QStringLiteral("set volume output muted not (output muted of (get volume settings))"));
+        co_await osascript(m_programs,
+                           QStringLiteral("set volume output muted not (output muted of (get volume settings))"));
         break;
     }
 }

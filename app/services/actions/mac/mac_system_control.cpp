@@ -9,23 +9,19 @@ MacSystemControl::MacSystemControl(DesktopPrograms programs) : m_programs(std::m
 QCoro::Task<ProcessResult> MacSystemControl::systemCommand(SystemCommand command)
 {
     switch (command) {
-    case SystemCommand::sleep:
-        return osascript(m_programs, kSystemEvents + QStringLiteral("sleep"));
-    case SystemCommand::lock:
-        return m_programs.exec(QStringLiteral("pmset"), {QStringLiteral("displaysleepnow")});
+    case SystemCommand::sleep: return osascript(m_programs, kSystemEvents + QStringLiteral("sleep"));
+    case SystemCommand::lock: return m_programs.exec(QStringLiteral("pmset"), {QStringLiteral("displaysleepnow")});
     case SystemCommand::emptyTrash:
         return osascript(m_programs, QStringLiteral("tell application \"Finder\" to empty trash"));
     case SystemCommand::screensaver:
         return m_programs.exec(QStringLiteral("open"), {QStringLiteral("-a"), QStringLiteral("ScreenSaverEngine")});
     case SystemCommand::toggleDarkMode:
         return osascript(m_programs,
-                         kSystemEvents + QStringLiteral("tell appearance preferences to set dark mode to not dark mode"));
-    case SystemCommand::logout:
-        return osascript(m_programs, kSystemEvents + QStringLiteral("log out"));
-    case SystemCommand::restart:
-        return osascript(m_programs, kSystemEvents + QStringLiteral("restart"));
-    case SystemCommand::shutdown:
-        return osascript(m_programs, kSystemEvents + QStringLiteral("shut down"));
+                         kSystemEvents
+                             + QStringLiteral("tell appearance preferences to set dark mode to not dark mode"));
+    case SystemCommand::logout: return osascript(m_programs, kSystemEvents + QStringLiteral("log out"));
+    case SystemCommand::restart: return osascript(m_programs, kSystemEvents + QStringLiteral("restart"));
+    case SystemCommand::shutdown: return osascript(m_programs, kSystemEvents + QStringLiteral("shut down"));
     }
     Q_UNREACHABLE();
 }
