@@ -1,5 +1,6 @@
 #include "services/actions/command_set.h"
 
+#include "logging.h"
 #include "services/actions/linux/linux_command_set.h"
 #include "services/actions/mac/mac_command_set.h"
 
@@ -29,7 +30,7 @@ std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner
     const QString chosen = qEnvironmentVariable("ORVANE_TOOLS");
     auto tools = makeCommandSet(chosen, std::move(runner));
     if (!chosen.isEmpty() && chosen != tools->name())
-        qWarning().noquote() << "Unknown ORVANE_TOOLS value '" + chosen + "', using " + tools->name();
+        qCWarning(lcActions).noquote() << "Unknown ORVANE_TOOLS value '" + chosen + "', using " + tools->name();
     return tools;
 }
 
