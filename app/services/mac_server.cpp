@@ -4,6 +4,7 @@
 #include "services/http_front_door.h"
 #include "services/protocol.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,6 +30,14 @@ QStringView stateKind(const QString &text)
     const bool whole = kind == MsgType::deckSync || kind == MsgType::liveData;
     return whole && text.size() > prefix.size() + 8 && text.at(prefix.size() + 8) == QLatin1Char('"') ? kind
                                                                                                       : QStringView();
+}
+
+// Identifies a state message's content; the desktop's own text, so no adversary.
+QByteArray digestOf(const QString &text)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(text.constData()),
+                               text.size() * qsizetype(sizeof(QChar)));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
 QString peerIpv4(const QWebSocket *socket)
@@ -205,12 +214,29 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
 
 void MacServer::broadcast(const QString &text)
 {
-    for (const Client &c : clients)
-        if (c.paired)
+    const QStringView kind = stateKind(text);
+    const QByteArray digest = kind.isEmpty() ? QByteArray() : digestOf(text);
+    for (Client &c : clients)
+        if (c.paired && (kind.isEmpty() || noteState(c, kind, digest)))
             deliver(c.socket, text);
 }
 
-void MacServer::sendTo(Connection connection, const QString &text) { deliver(connection, text); }
+void MacServer::sendTo(Connection connection, const QString &text)
+{
+    const QStringView kind = stateKind(text);
+    if (Client *client = find(connection); client && !kind.isEmpty())
+        noteState(*client, kind, digestOf(text));
+    deliver(connection, text);
+}
+
+bool MacServer::noteState(Client &client, QStringView kind, const QByteArray &digest)
+{
+    QByteArray &last = client.sentStates[kind.toString()];
+    if (last == digest)
+        return false;
+    last = digest;
+    return true;
+}
 
 void MacServer::deliver(QWebSocket *socket, const QString &text)
 {

@@ -77,7 +77,11 @@ public:
     // Sends every connection a close frame and stops listening, without waiting.
     void closeNow();
 
+    // Sends to every paired phone. A message that carries a whole state ("deckSync",
+    // "liveData") goes only to phones whose last one of that kind differs: sending a
+    // phone the decks it holds costs megabytes with images and changes nothing.
     void broadcast(const QString &text);
+    // Sends to one connection, always (a phone that asks gets its answer).
     void sendTo(Connection connection, const QString &text);
     bool hasClients() const;
 
@@ -101,6 +105,8 @@ private:
         QList<QString> waiting;     // in order, for when the socket's queue goes down
         qsizetype waitingBytes = 0; // of the waiting messages that carry no whole state
         QPointer<QTimer> stalled;   // runs while messages wait and nothing is taken
+        // Per whole-state kind, the digest of the last such message handed to it.
+        QHash<QString, QByteArray> sentStates;
     };
 
     void _handle(QWebSocket *socket);
@@ -111,6 +117,8 @@ private:
     Client *find(QWebSocket *socket);
     // Unpaired connections, all of them or those from one address.
     int unpairedCount(const std::optional<QHostAddress> &from = std::nullopt) const;
+    // Notes that `client` was handed `text`; false when it already had that state.
+    static bool noteState(Client &client, QStringView kind, const QByteArray &digest);
     // Sends, or queues behind what the socket still holds (see MacServerLimits).
     void deliver(QWebSocket *socket, const QString &text);
     // Hands waiting messages to the socket as its queue goes down.

@@ -77,6 +77,17 @@ Json deckSync(const QList<Deck> &decks, const QString &activeDeckId)
     return j;
 }
 
+QString deckSyncText(const QString &decksJson, const QString &activeDeckId)
+{
+    Json tail = Json::object();
+    tail["activeDeckId"] = toStd(activeDeckId);
+    const QString rest = dumpJson(tail); // {"activeDeckId":"…"}
+    QString text = QLatin1String("{\"type\":\"") + MsgType::deckSync + QLatin1String("\",\"decks\":");
+    text.reserve(text.size() + decksJson.size() + rest.size());
+    text.append(decksJson).append(QLatin1Char(',')).append(QStringView(rest).sliced(1));
+    return text;
+}
+
 Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message)
 {
     Json j = typed(MsgType::result);

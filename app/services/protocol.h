@@ -49,6 +49,9 @@ Json hello(const QString &macName, const std::optional<QString> &macAddress);
 Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
                 const std::optional<QString> &macAddress);
 Json deckSync(const QList<Deck> &decks, const QString &activeDeckId);
+// The same message, encoded, around decks already encoded (dumpJson of decksToJson):
+// the decks with their images are encoded once per change, not once per message.
+QString deckSyncText(const QString &decksJson, const QString &activeDeckId);
 Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message);
 Json forceDeck(const QString &deckId);
 Json liveData(const QMap<QString, QString> &data);

@@ -9,6 +9,7 @@
 #include "models/device.h"
 #include "models/outcomes.h"
 #include "models/settings.h"
+#include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
 #include "store/permissions.h"
 #include "services/mac_server.h"
@@ -35,6 +36,7 @@ namespace channels {
 class ChannelMessenger;
 }
 class ActionExecutor;
+class BurstPacer;
 class CommandSet;
 class DiscoveryAdvertiser;
 class DiscoveryBrowser;
@@ -122,11 +124,11 @@ public:
 
     // ---- change flow ----
     void announce();
-    // `decksChanged` false: only the log, devices or settings changed, so the
-    // last encoded "deckSync" can be sent again as it is.
+    // `decksChanged` false: only the log, devices or settings changed, so phones
+    // need no new "deckSync" (the decks' text is re-encoded only if they changed).
     void _changed(bool decksChanged = true);
-    // The "deckSync" message for the current decks (encoded once, for every phone).
-    QString deckSyncText() const;
+    // The "deckSync" message for the current decks, encoded once per change.
+    const QString &deckSyncText() const;
 
     // ---- persistence ----
     QCoro::Task<> _load();
@@ -232,8 +234,13 @@ private:
     void startSaveInBackground();
     QString documentText() const;
     bool m_savePending = false;
-    QString m_deckSyncCache;       // "deckSync" of the decks as of the last deck change
-    QString m_deckSyncCacheActive; // the active deck id it carries
+    // Deck changes reach phones as at most one "deckSync" per interval, the newest.
+    static constexpr std::chrono::milliseconds kDeckSyncInterval{100};
+    BurstPacer *m_deckSyncPacer = nullptr;
+    DecksTextCache m_decksText;
+    mutable QString m_deckSyncCache;       // "deckSync" around m_decksText …
+    mutable quint64 m_deckSyncVersion = 0; // … of this version
+    mutable QString m_deckSyncCacheActive; // and the active deck id it carries
 
     // ---- the poll's two jobs ----
     QCoro::Task<> _followFrontApp();

@@ -2,6 +2,7 @@
 #include "store/app_store.h"
 
 #include "models/json.h"
+#include "services/burst_pacer.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
 #include "store/preferences_store.h"
@@ -65,21 +66,25 @@ void AppStore::announce()
         Q_EMIT changed();
 }
 
-QString AppStore::deckSyncText() const { return dumpJson(Msg::deckSync(decks, activeDeckId)); }
+const QString &AppStore::deckSyncText() const
+{
+    const QString &decksJson = m_decksText.text(decks);
+    if (m_deckSyncVersion != m_decksText.version() || m_deckSyncCacheActive != activeDeckId) {
+        m_deckSyncCache = Msg::deckSyncText(decksJson, activeDeckId);
+        m_deckSyncVersion = m_decksText.version();
+        m_deckSyncCacheActive = activeDeckId;
+    }
+    return m_deckSyncCache;
+}
 
 void AppStore::_changed(bool decksChanged)
 {
     announce();
     startSaveInBackground();
-    if (!isMac || !server)
-        return;
-    // A run changes only the log, yet every run is followed by a "deckSync":
-    // re-encoding all decks (with their images) each time would dominate a run.
-    if (decksChanged || m_deckSyncCache.isEmpty() || m_deckSyncCacheActive != activeDeckId) {
-        m_deckSyncCache = deckSyncText();
-        m_deckSyncCacheActive = activeDeckId;
-    }
-    server->broadcast(m_deckSyncCache);
+    // A run changes only the log: phones get its "result" and nothing more. The
+    // server also skips phones that hold the decks already (an edit undone, say).
+    if (decksChanged && isMac && server && m_deckSyncPacer)
+        m_deckSyncPacer->request();
 }
 
 QCoro::Task<> AppStore::whenReady()

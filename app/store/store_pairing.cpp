@@ -100,7 +100,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     pairing.reset(); // a code pairs one phone only
     pairingNotice.clear();
     connectionStatus = ConnectionStatus::connected;
-    _changed();
+    _changed(/*decksChanged=*/false);
     return {std::nullopt, true};
 }
 

@@ -207,7 +207,6 @@ void AppStore::_takeMacIdentity()
 QString AppStore::documentText() const
 {
     Json doc = Json::object();
-    doc["decks"] = decksToJson(decks);
     doc["activeDeckId"] = toStd(activeDeckId);
     Json deviceList = Json::array();
     for (const Device &d : devices)
@@ -222,7 +221,14 @@ QString AppStore::documentText() const
         perms[toStd(category)] = toStd(permStatusName(status));
     doc["permissions"] = std::move(perms);
     doc["settings"] = settings.toJson();
-    return dumpJson(doc);
+    // The decks lead the document; their text is encoded once per change, since a
+    // run saves the log and images make the decks megabytes.
+    const QString rest = dumpJson(doc);
+    const QString &decksJson = m_decksText.text(decks);
+    QString text = QStringLiteral("{\"decks\":");
+    text.reserve(text.size() + decksJson.size() + rest.size());
+    text.append(decksJson).append(QLatin1Char(',')).append(QStringView(rest).sliced(1));
+    return text;
 }
 
 QCoro::Task<> AppStore::_save() { co_await m_prefs->setString(kDocumentKey, documentText()); }

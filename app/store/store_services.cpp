@@ -6,6 +6,7 @@
 #include "services/actions/action_executor.h"
 #include "services/actions/command_set.h"
 #include "services/actions/system_process_runner.h"
+#include "services/burst_pacer.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -83,6 +84,13 @@ QCoro::Task<> AppStore::_startMacServices()
     };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     _registerDesktopMessages();
+    m_deckSyncPacer = new BurstPacer(
+        kDeckSyncInterval,
+        [this] {
+            if (server)
+                server->broadcast(deckSyncText());
+        },
+        this);
     connect(server, &MacServer::pairedPeersChanged, this, [this] {
         _updateStreamViewers();
         Q_EMIT pairedPeersChanged();

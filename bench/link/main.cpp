@@ -1,153 +1,134 @@
-// Link benchmark: 1, 10 and 50 simulated phones pair over real WebSockets with a
-// desktop store and run a stored tile whose action does nothing, each phone
-// sending its next run when the previous result arrives. Every run is logged,
-// saved and answered with a "deckSync" to every phone, as in the product.
-// Prints p50/p99 round trip, runs per second and bytes sent per run.
-#include "catalog/catalog.h"
-#include "ids.h"
-#include "services/protocol.h"
-#include "store/app_store.h"
-#include "store/preferences_store.h"
+// Link benchmark over real WebSockets on loopback, with a desktop store and simulated
+// phones that hold the decks:
+//  - runs: 1, 10 and 50 phones run a stored tile whose action does nothing, each
+//    sending its next run when the previous result arrives (p50/p99 round trip,
+//    runs per second, bytes sent per run), with the template decks and with 24 tiles
+//    of 100 KB images;
+//  - burst: 20 label edits in one second, as typing in the inspector does (the
+//    "deckSync" messages each phone gets, and whether the last carries the final label);
+//  - --soak SECONDS: 10 phones running for that long (RSS after warm-up and at the end).
+// Prints figures; nothing passes or fails.
+#include "link_rig.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWebSocket>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::bench;
 
 namespace {
-
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-struct Phone {
-    std::unique_ptr<QWebSocket> socket = std::make_unique<QWebSocket>();
-    qint64 bytes = 0;
-    bool paired = false;
-    int runsLeft = 0;
-    QElapsedTimer sentAt;
-};
 
 struct Scenario {
     const char *name;
     bool images;
 };
 
-Tile quietTile()
-{
-    return _t(QStringLiteral("Go to page"), QStringLiteral("grid"), QStringLiteral("blue"), ActionType::switchPage,
-              Json{{"targetDeckId", ""}});
-}
-
-void addImageTiles(AppStore &store)
-{
-    // 100 KB of Base64 per tile, 24 tiles over the three decks.
-    const std::string image(100 * 1024, 'A');
-    for (int i = 0; i < 24; ++i) {
-        Tile t = _t(QStringLiteral("Image %1").arg(i), QStringLiteral("image"), QStringLiteral("teal"),
-                    ActionType::statCpu, Json{{"customImageBase64", image}});
-        store.addTile(store.decks[i % store.decks.size()].id, t);
-    }
-}
-
 void runScenario(const Scenario &scenario, int phoneCount, int runsPerPhone)
 {
-    QTemporaryDir dir;
-    PreferencesStore prefs(dir.path());
-    AppStoreEnvironment env;
-    env.prefs = &prefs;
-    env.linkPorts = {0};
-    env.discoveryPort = 9; // discard port on loopback
-    env.pollInterval = std::chrono::hours(1);
-    AppStore store(true, env);
-    spinUntil([&] { return store.ready; }, 10000);
-    if (!store.server) {
-        std::printf("link server did not start\n");
+    LinkRig rig(scenario.images);
+    if (!rig.started())
         return;
-    }
-    if (scenario.images)
-        addImageTiles(store);
-    const Tile tile = quietTile();
-    store.addTile(store.decks[0].id, tile);
-    const std::string runTile = tile.toJson().dump();
-
-    std::vector<std::unique_ptr<Phone>> phones;
-    std::vector<double> rtts;
-    rtts.reserve(size_t(phoneCount * runsPerPhone));
-    int finished = 0;
-    const QString url = QStringLiteral("ws://127.0.0.1:%1").arg(store.serverPort);
-    for (int i = 0; i < phoneCount; ++i) {
-        auto phone = std::make_unique<Phone>();
-        Phone *p = phone.get();
-        p->socket->setMaxAllowedIncomingMessageSize(256 * 1024 * 1024);
-        QObject::connect(p->socket.get(), &QWebSocket::textMessageReceived, [&, p](const QString &text) {
-            p->bytes += text.toUtf8().size();
-            if (!text.startsWith(QLatin1String("{\"type\":\"result\""))
-                && !text.startsWith(QLatin1String("{\"type\":\"pairResult\"")))
-                return;
-            if (text.startsWith(QLatin1String("{\"type\":\"pairResult\""))) {
-                p->paired = text.contains(QLatin1String("\"ok\":true"));
-                return;
-            }
-            rtts.push_back(double(p->sentAt.nsecsElapsed()) / 1e6);
-            if (--p->runsLeft > 0) {
-                p->sentAt.start();
-                p->socket->sendTextMessage(
-                    QString::fromStdString(std::string(R"({"type":"run","requestId":"b","tile":)") + runTile + "}"));
-            } else {
-                ++finished;
-            }
-        });
-        p->socket->open(QUrl(url));
-        spinUntil([&] { return p->socket->state() == QAbstractSocket::ConnectedState; }, 5000);
-        const QString code = store.generatePairingCode().code;
-        p->socket->sendTextMessage(dumpJson(Msg::pair(code, Json{{"name", "Phone " + std::to_string(i)}})));
-        spinUntil([&] { return p->paired; }, 5000);
-        phones.push_back(std::move(phone));
-    }
-    for (auto &p : phones)
-        p->bytes = 0;
+    rig.addPhones(phoneCount);
+    rig.resetCounters();
 
     QElapsedTimer wall;
     wall.start();
-    for (auto &p : phones) {
-        p->runsLeft = runsPerPhone;
-        p->sentAt.start();
-        p->socket->sendTextMessage(
-            QString::fromStdString(std::string(R"({"type":"run","requestId":"b","tile":)") + runTile + "}"));
-    }
-    spinUntil([&] { return finished == phoneCount; }, 600000);
+    rig.startRuns(runsPerPhone);
+    spinUntil([&] { return rig.finishedPhones() == phoneCount; }, 600000);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
 
+    std::vector<double> &rtts = rig.roundTrips();
     std::sort(rtts.begin(), rtts.end());
     auto pct = [&](double q) {
         return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, size_t(q * double(rtts.size())))];
     };
-    qint64 bytes = 0;
-    for (auto &p : phones)
-        bytes += p->bytes;
     const double runs = double(rtts.size());
     std::printf("%-16s phones=%-3d runs=%-6.0f p50=%8.3f ms  p99=%8.3f ms  runs/s=%8.0f  bytes/run=%10.0f\n",
-                scenario.name, phoneCount, runs, pct(0.50), pct(0.99), runs / seconds, runs ? double(bytes) / runs : 0);
+                scenario.name, phoneCount, runs, pct(0.50), pct(0.99), runs / seconds,
+                runs ? double(rig.totalBytes()) / runs : 0);
     std::fflush(stdout);
-    for (auto &p : phones)
-        p->socket->abort();
+}
+
+void runBurst(int phoneCount)
+{
+    LinkRig rig(true);
+    if (!rig.started())
+        return;
+    rig.addPhones(phoneCount);
+    rig.resetCounters();
+    AppStore &store = rig.store();
+    Tile tile = store.decks[0].tiles.first();
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 1; i <= 20; ++i) {
+        tile.label = QStringLiteral("Label %1").arg(i);
+        store.updateTile(store.decks[0].id, tile);
+        spinUntil([&] { return wall.elapsed() >= i * 50; }, 1000);
+    }
+    const QString finalLabel = QStringLiteral("\"label\":\"%1\"").arg(tile.label);
+    spinUntil(
+        [&] {
+            for (auto &p : rig.phones())
+                if (!p->lastDeckSync.contains(finalLabel))
+                    return false;
+            return true;
+        },
+        5000);
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    int most = 0, least = 1 << 30, withFinal = 0;
+    for (auto &p : rig.phones()) {
+        most = std::max(most, p->deckSyncs);
+        least = std::min(least, p->deckSyncs);
+        withFinal += p->lastDeckSync.contains(finalLabel);
+    }
+    std::printf("burst: 20 label edits in 1 s, phones=%d: deckSync per phone %d..%d (target <= 11), "
+                "last one carries the final label on %d of %d phones, %.2f s to settle, %.1f MB sent\n",
+                phoneCount, least, most, withFinal, phoneCount, seconds, double(rig.totalBytes()) / 1e6);
+    std::fflush(stdout);
+}
+
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void runSoak(int seconds)
+{
+    LinkRig rig(true);
+    if (!rig.started())
+        return;
+    rig.addPhones(10);
+    rig.startRuns(-1);
+    const int warmUp = std::clamp(seconds / 10, 1, 30);
+    QElapsedTimer wall;
+    wall.start();
+    spinUntil([&] { return false; }, warmUp * 1000);
+    const double start = residentMegabytes();
+    const size_t runsBefore = rig.roundTrips().size();
+    std::printf("soak: 10 phones, 24 x 100KB img, %d s (after %d s warm-up): RSS %.1f MB at start\n", seconds, warmUp,
+                start);
+    std::fflush(stdout);
+    for (int minute = 1; minute * 60 < seconds; ++minute) {
+        spinUntil([&] { return false; }, 60000);
+        std::printf("soak: %d min, RSS %.1f MB\n", minute, residentMegabytes());
+        std::fflush(stdout);
+    }
+    spinUntil([&] { return wall.elapsed() >= qint64(warmUp + seconds) * 1000; }, seconds * 1000 + 60000);
+    const double end = residentMegabytes();
+    const size_t runs = rig.roundTrips().size() - runsBefore;
+    rig.stop();
+    spinUntil([&] { return rig.finishedPhones() == 10; }, 10000);
+    std::printf("soak: %zu runs (%.0f runs/s); RSS %.1f MB at start, %.1f MB at end, growth %.1f MB (target < 5 MB)\n",
+                runs, double(runs) / seconds, start, end, end - start);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -161,21 +142,29 @@ int main(int argc, char **argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const QStringList args = app.arguments();
     const bool quick = args.contains(QStringLiteral("--quick"));
+    const auto number = [&](const char *flag, int fallback) {
+        const qsizetype at = args.indexOf(QLatin1String(flag));
+        return at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+    };
+    if (args.contains(QStringLiteral("--soak"))) {
+        runSoak(std::max(1, number("--soak", 600)));
+        return 0;
+    }
     // --phones N --runs R [--images]: one scenario only (for profiling).
-    if (const qsizetype at = args.indexOf(QStringLiteral("--phones")); at > 0 && at + 1 < args.size()) {
-        const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
-        const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 100;
+    if (args.contains(QStringLiteral("--phones"))) {
         const bool images = args.contains(QStringLiteral("--images"));
-        runScenario(Scenario{images ? "24 x 100KB img" : "template decks", images}, args[at + 1].toInt(), runs);
+        runScenario(Scenario{images ? "24 x 100KB img" : "template decks", images}, number("--phones", 1),
+                    number("--runs", 100));
         return 0;
     }
     for (const Scenario &s : {Scenario{"template decks", false}, Scenario{"24 x 100KB img", true}}) {
         for (int phones : {1, 10, 50}) {
-            int runs = s.images ? (quick ? 3 : 20) : (quick ? 20 : 400);
+            int runs = quick ? 20 : 400;
             if (phones == 50)
                 runs = std::max(2, runs / 5);
             runScenario(s, phones, runs);
         }
     }
+    runBurst(10);
     return 0;
 }

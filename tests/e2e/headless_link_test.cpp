@@ -117,7 +117,6 @@ TEST(HeadlessLink, PairsWithThePrintedCodeAndRunsStoredTiles)
     ASSERT_TRUE(phone->next("hello"));
     const Json answer = pair(*phone, second, "Bea");
     EXPECT_EQ(answer["ok"], true);
-    EXPECT_TRUE(first->next("deckSync")); // already-paired phones hear first
 
     phone->send(Msg::requestSync());
     auto sync = phone->next("deckSync");

@@ -224,6 +224,42 @@ TEST_F(MacServerTest, PairedConnectionRunsAndReceivesBroadcasts)
     EXPECT_TRUE((*paired->next("appIconResult"))["iconBytes"].is_null());
 }
 
+TEST_F(MacServerTest, AStateAPhoneHoldsIsNotSentAgain)
+{
+    auto ann = connectPeer(true);
+    const QString deck1 = dumpJson(Msg::deckSync({}, "deck_1"));
+    server->broadcast(deck1);
+    ASSERT_TRUE(ann->next("deckSync"));
+    server->broadcast(deck1);
+    EXPECT_TRUE(ann->silentFor(200ms, "deckSync"));
+
+    // A new connection holds nothing yet; a changed state goes to everyone.
+    auto bea = connectPeer(true);
+    server->broadcast(deck1);
+    EXPECT_TRUE(bea->next("deckSync"));
+    EXPECT_TRUE(ann->silentFor(200ms, "deckSync"));
+    server->broadcast(dumpJson(Msg::deckSync({}, "deck_2")));
+    EXPECT_EQ((*ann->next("deckSync"))["activeDeckId"], "deck_2");
+    EXPECT_EQ((*bea->next("deckSync"))["activeDeckId"], "deck_2");
+
+    // Each kind of state is its own; other messages always go.
+    server->broadcast(dumpJson(Msg::liveData({{"volume", "40"}})));
+    EXPECT_TRUE(ann->next("liveData"));
+    for (int i = 0; i < 2; ++i) {
+        server->broadcast(dumpJson(Msg::forceDeck("deck_2")));
+        EXPECT_TRUE(ann->next("forceDeck"));
+    }
+
+    // A phone that asks is answered every time, and then holds that state.
+    for (int i = 0; i < 2; ++i) {
+        ann->send(Msg::requestSync());
+        EXPECT_EQ((*ann->next("deckSync"))["activeDeckId"], "deck_x");
+    }
+    server->broadcast(dumpJson(Msg::deckSync({}, "deck_x")));
+    EXPECT_TRUE(bea->next("deckSync"));
+    EXPECT_TRUE(ann->silentFor(200ms, "deckSync"));
+}
+
 TEST_F(MacServerTest, RunsProceedSideBySideAndBadTilesGetNoAnswer)
 {
     auto peer = connectPeer(true);

@@ -145,6 +145,11 @@ TEST(Protocol, BuildersWriteFieldsInOrder)
     EXPECT_EQ(Msg::result("1", "t", "success", "ok").dump(),
               R"({"type":"result","requestId":"1","tileId":"t","status":"success","message":"ok"})");
     EXPECT_EQ(Msg::deckSync({}, "d").dump(), R"({"type":"deckSync","decks":[],"activeDeckId":"d"})");
+    // Spliced around decks encoded once, it is the message byte for byte.
+    const QList<Deck> decks = {Deck{.id = "deck_\"q\"", .name = "Café ☕", .tiles = {Tile{.id = "t", .label = "a\\b"}}},
+                               Deck{.id = "deck_2"}};
+    for (const QString &active : {QString(), QString("deck_\"q\"")})
+        EXPECT_EQ(Msg::deckSyncText(dumpJson(decksToJson(decks)), active), dumpJson(Msg::deckSync(decks, active)));
     EXPECT_EQ(Msg::appIconResult("r", "/a", std::nullopt).dump(),
               R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":null})");
     EXPECT_EQ(Msg::appIconResult("r", "/a", QByteArray("hi")).dump(),

@@ -5,7 +5,9 @@
 #include "support/source_relay.h"
 #include "support/ws_peer.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -120,7 +122,7 @@ TEST_F(DesktopLinkTest, PairingAnswers)
     EXPECT_EQ(store->connectionStatus, ConnectionStatus::notPaired);
 }
 
-TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneAndSyncsFirst)
+TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneWhichThenAsksForTheDecks)
 {
     start();
     auto first = pairedPeer("Ann");
@@ -129,7 +131,7 @@ TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneAndSyncsFirst)
     Json answer = pairWith(*second, " " + code + " ", "Bea");
     // The address is what the desktop read (empty here), so the key is present.
     EXPECT_EQ(answer.dump(), R"({"type":"pairResult","ok":true,"mac":{"name":"Desk","macAddress":""}})");
-    EXPECT_TRUE(first->next("deckSync")); // the phone already paired hears of the new one
+    EXPECT_TRUE(first->silentFor(200ms, "deckSync")); // a new phone changes no deck
     EXPECT_EQ(store->connectionStatus, ConnectionStatus::connected);
     EXPECT_FALSE(store->pairing.has_value());
     ASSERT_EQ(store->devices.size(), 2);
@@ -286,33 +288,39 @@ TEST_F(DesktopLinkTest, DeniedCategoryAnswersWithoutRunning)
     EXPECT_TRUE(f.runner->callsOf("/bin/zsh").isEmpty());
 }
 
-TEST_F(DesktopLinkTest, EveryOperationBroadcastsOneDeckSync)
+TEST_F(DesktopLinkTest, EveryDeckChangeBroadcastsOneDeckSync)
 {
     start();
     auto peer = pairedPeer();
     peer->silentFor(200ms);
-    const QList<std::pair<const char *, std::function<void()>>> operations = {
-        {"addDeck", [&] { store->addDeck("New"); }},
-        {"renameDeck", [&] { store->renameDeck("deck_b", ""); }},
-        {"setActiveDeck", [&] { store->setActiveDeck("deck_b"); }},
-        {"updateDeckTheme", [&] { store->updateDeckTheme("deck_b", "neon"); }},
-        {"updateDeckTargetApp", [&] { store->updateDeckTargetApp("deck_b", QString("Zoom")); }},
-        {"addTile",
-         [&] { store->addTile("deck_a", Tile::fromJson(storedTileJson("tile_delay")).copyWith({.position = 7})); }},
-        {"updateTile", [&] { store->updateTile("deck_a", Tile{.id = "tile_missing", .label = "x"}); }},
-        {"deleteTile", [&] { store->deleteTile("deck_a", "tile_shell"); }},
-        {"deleteDeck", [&] { store->deleteDeck("deck_b"); }},
-        {"updateSettings", [&] { store->updateSettings(true); }},
+    // Settings leave the decks as the phone has them.
+    struct Operation {
+        const char *name;
+        std::function<void()> run;
+        int syncs;
     };
-    for (const auto &[name, operation] : operations) {
-        SCOPED_TRACE(name);
+    const QList<Operation> operations = {
+        {"addDeck", [&] { store->addDeck("New"); }, 1},
+        {"renameDeck", [&] { store->renameDeck("deck_b", ""); }, 1},
+        {"setActiveDeck", [&] { store->setActiveDeck("deck_b"); }, 1},
+        {"updateDeckTheme", [&] { store->updateDeckTheme("deck_b", "neon"); }, 1},
+        {"updateDeckTargetApp", [&] { store->updateDeckTargetApp("deck_b", QString("Zoom")); }, 1},
+        {"addTile",
+         [&] { store->addTile("deck_a", Tile::fromJson(storedTileJson("tile_delay")).copyWith({.position = 7})); }, 1},
+        {"updateTile", [&] { store->updateTile("deck_a", Tile{.id = "tile_missing", .label = "x"}); }, 1},
+        {"deleteTile", [&] { store->deleteTile("deck_a", "tile_shell"); }, 1},
+        {"deleteDeck", [&] { store->deleteDeck("deck_b"); }, 1},
+        {"updateSettings", [&] { store->updateSettings(true); }, 0},
+    };
+    for (const Operation &operation : operations) {
+        SCOPED_TRACE(operation.name);
         const qsizetype before = peer->received.size();
-        operation();
-        spin(150ms);
+        operation.run();
+        spin(250ms);
         int syncs = 0;
         for (qsizetype i = before; i < peer->received.size(); ++i)
             syncs += peer->received[i]["type"] == "deckSync";
-        EXPECT_EQ(syncs, 1);
+        EXPECT_EQ(syncs, operation.syncs);
     }
     ASSERT_EQ(store->decks.size(), 2);
     EXPECT_EQ(store->decks[1].name, "New");
@@ -322,6 +330,62 @@ TEST_F(DesktopLinkTest, EveryOperationBroadcastsOneDeckSync)
     EXPECT_EQ(a.tiles[0].position, 0);
     EXPECT_EQ(a.tiles[1].position, 1);
     EXPECT_THROW(store->renameDeck("deck_nope", "x"), std::invalid_argument);
+}
+
+TEST_F(DesktopLinkTest, ARunSendsItsResultAndNoDecks)
+{
+    start();
+    auto peer = pairedPeer();
+    peer->send(Msg::requestSync());
+    ASSERT_TRUE(peer->next("deckSync"));
+    const qsizetype before = peer->received.size();
+    runTile(*peer, storedTileJson("tile_delay"));
+    EXPECT_TRUE(peer->silentFor(300ms));
+    EXPECT_EQ(peer->received.size(), before + 1); // the result alone
+}
+
+TEST_F(DesktopLinkTest, ABurstOfEditsReachesPhonesAsFewDeckSyncsEndingWithTheNewest)
+{
+    start();
+    auto peer = pairedPeer();
+    peer->send(Msg::requestSync());
+    ASSERT_TRUE(peer->next("deckSync"));
+    const qsizetype before = peer->received.size();
+
+    // Typing a label: twenty edits in about a second.
+    Tile tile = Tile::fromJson(storedTileJson("tile_shell"));
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 1; i <= 20; ++i) {
+        tile.label = QString("Hello").left(i % 5 + 1) + QString::number(i);
+        store->updateTile("deck_a", tile);
+        spin(50ms);
+    }
+    const qint64 burstMs = burst.elapsed();
+    spin(250ms);
+
+    QList<Json> syncs;
+    for (qsizetype i = before; i < peer->received.size(); ++i)
+        if (peer->received[i]["type"] == "deckSync")
+            syncs.append(peer->received[i]);
+    std::printf("20 edits in %lld ms reached the phone as %lld deckSync messages\n", burstMs, qlonglong(syncs.size()));
+    EXPECT_LE(syncs.size(), burstMs / 100 + 1); // at most one per 100 ms
+    ASSERT_FALSE(syncs.isEmpty());
+    EXPECT_EQ(syncs.last()["decks"][0]["tiles"][0]["label"], tile.label.toStdString());
+
+    // A phone that asks while an edit waits its turn is answered at once, with it.
+    const auto firstLabel = [](const Json &sync) { return sync["decks"][0]["tiles"][0].value("label", ""); };
+    tile.label = "Sent";
+    store->updateTile("deck_a", tile);
+    std::optional<Json> sent;
+    while ((sent = peer->next("deckSync", 2s)) && firstLabel(*sent) != "Sent") {}
+    ASSERT_TRUE(sent);
+    store->updateTile("deck_a", tile.copyWith({.label = "Newest"}));
+    peer->send(Msg::requestSync());
+    const qsizetype asked = peer->received.size();
+    ASSERT_TRUE(waitUntil([&] { return peer->received.size() > asked; }, 1s));
+    EXPECT_EQ(peer->received[asked]["type"], "deckSync");
+    EXPECT_EQ(firstLabel(peer->received[asked]), "Newest");
 }
 
 TEST_F(DesktopLinkTest, ActivityKeepsTheSixtyNewest)
