@@ -65,6 +65,8 @@ struct PaceCase {
     int minFrames, maxFrames;
 };
 
+void PrintTo(const PaceCase &c, std::ostream *out) { *out << c.name; }
+
 class CapturePaceByScreen : public CapturePace, public ::testing::WithParamInterface<PaceCase> {};
 
 // 15 fps for 3 s would be 45 frames; the bounds leave room for a loaded machine.
