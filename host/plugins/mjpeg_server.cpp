@@ -175,12 +175,26 @@ void MJPEGServer::pushFrame(const QByteArray &jpeg)
     m_queue->submit([this, jpeg] {
         auto part = std::make_shared<const QByteArray>(framePart(jpeg));
         std::lock_guard lock(m_clientLock);
-        reapFinished();
         m_latestFrame = part;
-        for (const auto &connection : m_clientConnections)
-            if (connection->isViewer())
-                connection->offer(part);
+        offerToViewers(part);
     });
+}
+
+void MJPEGServer::repeatLatestFrame()
+{
+    m_queue->submit([this] {
+        std::lock_guard lock(m_clientLock);
+        if (m_latestFrame)
+            offerToViewers(m_latestFrame);
+    });
+}
+
+void MJPEGServer::offerToViewers(const StreamConnection::Part &part)
+{
+    reapFinished();
+    for (const auto &connection : m_clientConnections)
+        if (connection->isViewer())
+            connection->offer(part);
 }
 
 void MJPEGServer::reapFinished()

@@ -60,6 +60,8 @@ public:
     void start();
     // Publishes one JPEG image; returns at once.
     void pushFrame(const QByteArray &jpeg);
+    // Sends the newest image to every viewer again, as it was framed; returns at once.
+    void repeatLatestFrame();
     // Stops accepting and closes every connection; a stopped server is not started again.
     void stop();
 
@@ -82,7 +84,8 @@ private:
     bool answeredAtAccept(int fd, quint32 peer);
     void handleClient(int fd, quint32 peer);
     void serve(StreamConnection &connection);
-    void reapFinished(); // with m_clientLock held
+    void offerToViewers(const StreamConnection::Part &part); // with m_clientLock held
+    void reapFinished();                                     // with m_clientLock held
 
     quint16 m_port;
     const Limits m_limits;

@@ -41,6 +41,10 @@ public:
 
     // The whole display at native resolution, or nothing when it cannot be read.
     virtual std::optional<RawFrame> grab(quint32 displayId) = 0;
+    // Whether anything on screen may have changed since the previous call; a grab
+    // after a true answer shows every change until then. Backends that cannot tell
+    // always answer true.
+    virtual bool screenMayHaveChanged() { return true; }
 
     // Input at global coordinates. Buttons: 0 left, 1 right.
     virtual void click(QPointF point, int button) = 0;

@@ -130,12 +130,8 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
     m_captureTimer = new QTimer(this);
     m_captureTimer->setTimerType(Qt::PreciseTimer);
     m_captureTimer->setInterval(std::max(1, int(std::lround(1000.0 / fps))));
-    m_captureTimer->callOnTimeout(this, [this, quality = m_captureQuality] {
-        if (!m_isCapturing)
-            return;
-        if (auto jpeg = grabFrameJpeg(quality); jpeg && m_httpServer)
-            m_httpServer->pushFrame(*jpeg);
-    });
+    m_frameOwed = true; // the new server has no image yet
+    m_captureTimer->callOnTimeout(this, [this, quality = m_captureQuality] { captureTick(quality); });
     m_captureTimer->start();
 
     result.success(QVariantMap{{QStringLiteral("port"), m_capturePort},
@@ -155,6 +151,26 @@ void ScreenCapturePlugin::stopCapture()
         m_httpServer.reset();
     }
     m_isCapturing = false;
+}
+
+void ScreenCapturePlugin::captureTick(double quality)
+{
+    if (!m_isCapturing || !m_httpServer)
+        return;
+    // Asked on every tick, so that a change is seen on the first tick after it.
+    if (m_backend->screenMayHaveChanged())
+        m_frameOwed = true;
+    if (m_frameOwed) {
+        // A failed grab stays owed and is tried again on the next tick.
+        if (auto jpeg = grabFrameJpeg(quality)) {
+            m_httpServer->pushFrame(*jpeg);
+            m_frameOwed = false;
+            m_sinceSent.start();
+        }
+    } else if (m_sinceSent.isValid() && m_sinceSent.hasExpired(repeatIntervalMs)) {
+        m_httpServer->repeatLatestFrame();
+        m_sinceSent.start();
+    }
 }
 
 std::optional<DisplayInfo> ScreenCapturePlugin::activeDisplay()

@@ -5,6 +5,10 @@
 // encoding all run on the main thread; only the fan-out to viewers runs on the
 // server's own threads.
 //
+// A tick grabs and encodes only when the backend says the screen may have changed;
+// a still screen costs no grab and no encoding. So that viewers can tell a still
+// screen from a dead stream, the newest image is then sent again once a second.
+//
 // Methods (argument maps; absent or mistyped values take the default):
 //   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
 //                   -> {"port", "width", "height"} or error "PERMISSION_DENIED" / "SERVER_ERROR"
@@ -26,6 +30,7 @@
 #include "host/plugins/mjpeg_server.h"
 #include "host/plugins/screen_backend.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -39,6 +44,8 @@ class ScreenCapturePlugin : public QObject {
     Q_OBJECT
 public:
     static inline const QString channelName = channels::names::screenCapture::channel;
+    // How long a still screen goes before its newest image is sent again.
+    static constexpr int repeatIntervalMs = 1000;
 
     explicit ScreenCapturePlugin(std::shared_ptr<ScreenBackend> backend, QObject *parent = nullptr);
     ~ScreenCapturePlugin() override;
@@ -67,6 +74,7 @@ public:
 private:
     void startCapture(channels::MethodResult result);
     void stopCapture();
+    void captureTick(double quality);
     QVariantList getDisplays();
     QVariantMap status();
     std::optional<DisplayInfo> activeDisplay();
@@ -89,6 +97,8 @@ private:
     double m_captureFps = 15;
     std::optional<quint32> m_activeDisplayId;
     qint64 m_grabCount = 0;
+    bool m_frameOwed = false;  // a change not yet sent (or no image yet)
+    QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
     QSet<quint32> m_allowedViewers;
 };
 

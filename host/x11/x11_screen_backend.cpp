@@ -28,7 +28,8 @@ constexpr int kMaxWheelSteps = 100;
 
 } // namespace
 
-X11ScreenBackend::X11ScreenBackend(QByteArray displayName) : m_x(std::move(displayName)), m_grabber(m_x), m_typer(m_x)
+X11ScreenBackend::X11ScreenBackend(QByteArray displayName)
+    : m_x(std::move(displayName)), m_grabber(m_x), m_damage(m_x), m_typer(m_x)
 {}
 
 QList<DisplayInfo> X11ScreenBackend::displays() { return readX11Displays(m_x); }

@@ -70,6 +70,14 @@ TEST_F(ScreenShare, PhoneGetsTheStreamStrangersDoNot)
     ASSERT_GT(port, 0);
     EXPECT_TRUE(store->isSharingScreen);
 
+    // A still screen is only sent again once a second: keep a corner changing.
+    X11TestWindow corner(QRect(bounds.topLeft(), QSize(64, 64)), 0x000000);
+    ASSERT_TRUE(corner.isOpen());
+    QTimer painter;
+    quint32 shade = 0;
+    painter.callOnTimeout([&] { corner.fill((shade += 0x030507) & 0xffffff); });
+    painter.start(20);
+
     StreamClient viewer{quint16(port)};
     ASSERT_TRUE(viewer.waitForParts(1, 10000));
     QElapsedTimer clock;

@@ -159,6 +159,28 @@ TEST_F(MjpegServerTest, NewViewerGetsTheLatestImageAtOnceAndAllViewersTheSameByt
     EXPECT_TRUE(late.received().endsWith(part));
 }
 
+TEST_F(MjpegServerTest, RepeatSendsTheNewestImageAgainToEveryViewer)
+{
+    StreamClient first(server.port());
+    StreamClient second(server.port());
+    ASSERT_TRUE(waitForViewers(2));
+    server.repeatLatestFrame(); // no image yet: nothing to send
+    const QByteArray image = solidJpeg(Qt::magenta);
+    server.pushFrame(image);
+    ASSERT_TRUE(first.waitForParts(1));
+    ASSERT_TRUE(second.waitForParts(1));
+    EXPECT_EQ(first.parts(), QList<QByteArray>{image});
+
+    server.repeatLatestFrame();
+    ASSERT_TRUE(first.waitForParts(2));
+    ASSERT_TRUE(second.waitForParts(2));
+    const QByteArray part = MJPEGServer::framePart(image);
+    for (const StreamClient *viewer : {&first, &second}) {
+        EXPECT_EQ(viewer->parts(), (QList<QByteArray>{image, image}));
+        EXPECT_TRUE(viewer->received().endsWith(part + part));
+    }
+}
+
 TEST_F(MjpegServerTest, StreamOnlyForAllowedPeers)
 {
     StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));

@@ -42,6 +42,14 @@ void X11TestWindow::focus()
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); // round trip
 }
 
+void X11TestWindow::fill(quint32 rgb)
+{
+    const quint32 values[] = {rgb};
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXEL, values);
+    xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0); // 0 × 0: the whole window
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); // round trip
+}
+
 QPoint X11TestWindow::pointer()
 {
     auto *reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_window), nullptr);

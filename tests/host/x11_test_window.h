@@ -1,7 +1,7 @@
 #pragma once
 // A plain X window for the input tests, on its own connection: placed by hand (there
-// is no window manager under Xvfb), filled with one colour, and recording the button
-// presses and the text typed into it.
+// is no window manager under Xvfb), filled with one colour (repainted on demand), and
+// recording the button presses and the text typed into it.
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -25,6 +25,8 @@ public:
     void focus();
     // Reads pending events; call while waiting.
     void pump();
+    // Repaints the whole window in `rgb`; returns once the server has drawn it.
+    void fill(quint32 rgb);
 
     QRect geometry() const { return m_geometry; }
     const QList<Button> &buttonPresses() const { return m_buttons; }

@@ -1,0 +1,103 @@
+#include "bench/capture/screen_scene.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+QImage desktopPicture(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient wallpaper(0, 0, size.width(), size.height());
+    wallpaper.setColorAt(0, QColor(0x1d, 0x3b, 0x5a));
+    wallpaper.setColorAt(1, QColor(0x6a, 0x2c, 0x70));
+    p.fillRect(image.rect(), wallpaper);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 12; ++i) {
+        const QRect window(random.bounded(size.width() - 500), random.bounded(size.height() - 400),
+                           300 + random.bounded(400), 200 + random.bounded(300));
+        p.fillRect(window, QColor(0xf4, 0xf4, 0xf4));
+        p.fillRect(QRect(window.topLeft(), QSize(window.width(), 28)), QColor(0x30, 0x30, 0x36));
+        p.setPen(Qt::black);
+        for (int line = 0; line < window.height() / 18 - 2; ++line)
+            p.drawText(window.x() + 10, window.y() + 48 + line * 18,
+                       QStringLiteral("int frame_%1 = grab(display, quality); // %2").arg(line).arg(random.generate()));
+    }
+    return image;
+}
+
+} // namespace
+
+ScreenScene::ScreenScene()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+    const QImage picture = desktopPicture(m_size);
+    m_window = xcb_generate_id(m_connection);
+    const quint32 values[] = {1};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, quint16(m_size.width()),
+                      quint16(m_size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(m_connection, m_window);
+    const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+    xcb_create_gc(m_connection, gc, m_window, 0, nullptr);
+    xcb_flush(m_connection);
+    QThread::msleep(200);
+    // Put in strips: requests are size-limited.
+    const int rows = std::max(
+        1, int((xcb_get_maximum_request_length(m_connection) * 4 - 64) / quint32(picture.bytesPerLine())));
+    for (int y = 0; y < picture.height(); y += rows) {
+        const int h = std::min(rows, picture.height() - y);
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, gc, quint16(picture.width()), quint16(h), 0,
+                      qint16(y), 0, screen->root_depth, quint32(picture.bytesPerLine() * h), picture.constScanLine(y));
+    }
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); // drawn
+}
+
+ScreenScene::~ScreenScene()
+{
+    stopChanging();
+    xcb_disconnect(m_connection);
+}
+
+void ScreenScene::startChanging()
+{
+    if (!isOpen() || m_changing.exchange(true))
+        return;
+    m_painter = std::thread([this] { paintLoop(); });
+}
+
+void ScreenScene::stopChanging()
+{
+    m_changing = false;
+    if (m_painter.joinable())
+        m_painter.join();
+}
+
+void ScreenScene::paintLoop()
+{
+    // A connection of its own: the main thread's stays idle.
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, m_window, 0, nullptr);
+    for (quint32 step = 0; m_changing; ++step) {
+        const quint32 colour[] = {(step * 0x050301) & 0xffffff};
+        xcb_change_gc(c, gc, XCB_GC_FOREGROUND, colour);
+        const xcb_rectangle_t corner{100, 100, 320, 180};
+        xcb_poly_fill_rectangle(c, m_window, gc, 1, &corner);
+        // A round trip: paints never queue up behind a busy server.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    xcb_disconnect(c);
+}
