@@ -105,6 +105,13 @@ public:
     std::optional<Deck> activeDeck() const;
     static QList<Tile> sortedTiles(const Deck &deck);
     const Deck *findDeck(const QString &deckId) const;
+    // The deck activeDeck() gives, in place: the views read it on every change, and a
+    // copy would copy its tiles' images too. Null without decks.
+    const Deck *findActiveDeck() const
+    {
+        const Deck *found = findDeck(activeDeckId);
+        return found || decks.isEmpty() ? found : &decks.first();
+    }
     PreferencesStore &prefs() { return *m_prefs; }
     const AppStoreEnvironment &environment() const { return m_env; }
     // Resolves once `ready` turns true.

@@ -63,6 +63,7 @@ void AppStore::onFound(const FoundMac &mac)
 void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
 {
     QList<Deck> received;
+    received.reserve(qsizetype(decksJson.size()));
     try {
         for (const Json &d : decksJson)
             received.append(Deck::fromJson(d));
@@ -70,9 +71,14 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
         qCWarning(lcStore).noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
         return;
     }
-    decks = received;
-    if (!active.isEmpty())
-        activeDeckId = active;
+    const QString nextActive = active.isEmpty() ? activeDeckId : active;
+    // The desktop sends every deck after each of its changes and runs, so most syncs
+    // bring what the phone already has: those change nothing, announce nothing and
+    // write nothing (the document on disk already says the same).
+    if (received == decks && nextActive == activeDeckId)
+        return;
+    decks = std::move(received);
+    activeDeckId = nextActive;
     announce();
     startSaveInBackground();
 }

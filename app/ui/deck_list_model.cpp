@@ -3,6 +3,8 @@
 #include "store/app_store.h"
 #include "ui/theme.h"
 
+#include <utility>
+
 namespace orvane::ui {
 
 namespace {
@@ -10,11 +12,12 @@ constexpr int kSlots = 8;
 
 QVariantList previewSlots(const Deck &deck)
 {
-    const QList<Tile> tiles = AppStore::sortedTiles(deck);
     QVariantList cells;
     for (int slot = 0; slot < kSlots; ++slot) {
         QVariantMap entry{{QStringLiteral("filled"), false}};
-        for (const Tile &t : tiles) {
+        // The first tile in deck order at this position, as sortedTiles() (a stable
+        // sort) would put it first, without copying the tiles and their images.
+        for (const Tile &t : deck.tiles) {
             if (t.position != slot)
                 continue;
             entry[QStringLiteral("filled")] = true;
@@ -67,9 +70,9 @@ void DeckListModel::refresh()
     QList<Row> rows;
     if (m_store) {
         // The active deck is the one whose id is activeDeckId, else the first.
-        const auto active = m_store->activeDeck();
+        const Deck *active = m_store->findActiveDeck();
         const QString activeId = active ? active->id : QString();
-        for (const Deck &deck : m_store->decks)
+        for (const Deck &deck : std::as_const(m_store->decks))
             rows.append(rowFor(deck, activeId));
     }
     sync(rows);

@@ -1,6 +1,9 @@
 #include "ui/qml_setup.h"
 
 #include "ui/icon_fonts.h"
+#include "ui/tile_image_cache.h"
+#include "ui/tile_image_key.h"
+#include "ui/tile_image_provider.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -23,7 +26,12 @@ void prepareQmlEnvironment()
     qml_register_types_Orvane();
 }
 
-void prepareEngine(QQmlEngine &engine) { engine.addImportPath(QStringLiteral("qrc:/")); }
+void prepareEngine(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    // The engine owns the provider; the pictures stay in the process's cache.
+    engine.addImageProvider(kTileImageProviderId, new TileImageProvider(TileImageCache::forProcess()));
+}
 
 QUrl rootViewUrl() { return QUrl(QStringLiteral("qrc:/Orvane/screens/OrvaneApp.qml")); }
 

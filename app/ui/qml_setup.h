@@ -10,7 +10,8 @@ namespace orvane::ui {
 // the Controls style, the icon fonts and the module's type registrations.
 void prepareQmlEnvironment();
 
-// Per engine: lets "import Orvane" find the module in the resources.
+// Per engine: lets "import Orvane" find the module in the resources, and serves the
+// tiles' custom pictures as "image://tile/<key>".
 void prepareEngine(QQmlEngine &engine);
 
 // The root view `OrvaneApp` (an Item with the property isMac).

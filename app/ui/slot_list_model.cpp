@@ -4,6 +4,10 @@
 #include "ui/process_store.h"
 #include "ui/theme.h"
 #include "ui/tile_face.h"
+#include "ui/tile_image_cache.h"
+#include "ui/tile_image_key.h"
+
+#include <utility>
 
 namespace orvane::ui {
 
@@ -19,6 +23,10 @@ QString configText(const Tile &tile, const char *key)
 SlotListModel::SlotListModel(QObject *parent) : SlotListModel(processStore(), parent) {}
 
 SlotListModel::SlotListModel(AppStore *store, QObject *parent)
+    : SlotListModel(store, TileImageCache::forProcess(), parent)
+{}
+
+SlotListModel::SlotListModel(AppStore *store, std::shared_ptr<TileImageCache> images, QObject *parent)
     : KeyedListModel({{SlotRole, "slot"},
                       {FilledRole, "filled"},
                       {TileIdRole, "tileId"},
@@ -39,9 +47,10 @@ SlotListModel::SlotListModel(AppStore *store, QObject *parent)
                       {LiveValueRole, "liveValue"},
                       {AppPathRole, "appPath"},
                       {HasCustomImageRole, "hasCustomImage"},
-                      {CommandRole, "command"}},
+                      {CommandRole, "command"},
+                      {CustomImageSourceRole, "customImageSource"}},
                      SlotRole, parent),
-      m_store(store)
+      m_store(store), m_images(std::move(images))
 {
     if (m_store)
         connect(m_store, &AppStore::changed, this, &SlotListModel::refresh);
@@ -79,13 +88,15 @@ KeyedListModel::Row SlotListModel::emptyRow(int slot) const
             {LiveValueRole, QString()},
             {AppPathRole, QString()},
             {HasCustomImageRole, false},
-            {CommandRole, QString()}};
+            {CommandRole, QString()},
+            {CustomImageSourceRole, QString()}};
 }
 
 KeyedListModel::Row SlotListModel::tileRow(int slot, const Tile &tile) const
 {
     const TileColors colors = ovTile(tile.color);
     const TileFace face = tileFace(tile, m_store->liveData);
+    const std::string_view image = customImageText(tile);
     return {{SlotRole, slot},
             {FilledRole, true},
             {TileIdRole, tile.id},
@@ -105,20 +116,17 @@ KeyedListModel::Row SlotListModel::tileRow(int slot, const Tile &tile) const
             {BaseRole, face.base},
             {LiveValueRole, face.liveValue},
             {AppPathRole, tile.actionType == ActionType::openApp ? configText(tile, "appPath") : QString()},
-            {HasCustomImageRole, !configText(tile, "customImageBase64").isEmpty()},
-            {CommandRole, tile.actionType == ActionType::shell ? configText(tile, "command") : QString()}};
+            {HasCustomImageRole, !image.empty()},
+            {CommandRole, tile.actionType == ActionType::shell ? configText(tile, "command") : QString()},
+            {CustomImageSourceRole, image.empty() ? QString() : tileImageSource(m_images->add(image))}};
 }
 
 void SlotListModel::refresh()
 {
-    std::optional<Deck> deck;
-    if (m_store) {
-        if (m_deckId.isEmpty()) {
-            deck = m_store->activeDeck();
-        } else if (const Deck *found = m_store->findDeck(m_deckId)) {
-            deck = *found;
-        }
-    }
+    // Read in place: the decks' tiles may carry large images.
+    const Deck *deck = nullptr;
+    if (m_store)
+        deck = m_deckId.isEmpty() ? m_store->findActiveDeck() : m_store->findDeck(m_deckId);
 
     const QString shownId = deck ? deck->id : QString();
     const QString theme = deck ? deck->theme : QString();
@@ -126,14 +134,17 @@ void SlotListModel::refresh()
     m_shownDeckId = shownId;
     m_deckTheme = theme;
 
-    const QList<Tile> tiles = deck ? AppStore::sortedTiles(*deck) : QList<Tile>();
+    // A slot shows the first tile in deck order at its position, as sortedTiles()
+    // (a stable sort) would put it first.
     QList<Row> rows;
     for (int slot = 0; slot < kSlots; ++slot) {
         const Tile *inSlot = nullptr;
-        for (const Tile &t : tiles) {
-            if (t.position == slot) {
-                inSlot = &t;
-                break;
+        if (deck) {
+            for (const Tile &t : deck->tiles) {
+                if (t.position == slot) {
+                    inSlot = &t;
+                    break;
+                }
             }
         }
         rows.append(inSlot ? tileRow(slot, *inSlot) : emptyRow(slot));

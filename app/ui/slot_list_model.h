@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace orvane {
 class AppStore;
@@ -14,6 +15,8 @@ struct Tile;
 } // namespace orvane
 
 namespace orvane::ui {
+
+class TileImageCache;
 
 // The base is spelled in full: QML tooling matches base classes by qualified name.
 class SlotListModel : public orvane::ui::KeyedListModel {
@@ -50,12 +53,17 @@ public:
         AppPathRole,   // openApp's "appPath"; "" when none
         HasCustomImageRole,
         CommandRole, // a shell tile's command, shown when confirming; "" otherwise
+        // "image://tile/<key>" for an Image of the tile's custom picture; "" without one.
+        CustomImageSourceRole,
     };
     Q_ENUM(Role)
 
     // For QML: reads the process's store.
     explicit SlotListModel(QObject *parent = nullptr);
     explicit SlotListModel(AppStore *store, QObject *parent = nullptr);
+    // `images`: where the tiles' pictures are kept for the views (the process's cache
+    // for the two constructors above).
+    SlotListModel(AppStore *store, std::shared_ptr<TileImageCache> images, QObject *parent = nullptr);
 
     QString deckId() const { return m_deckId; }
     void setDeckId(const QString &deckId);
@@ -74,6 +82,7 @@ private:
     Row tileRow(int slot, const Tile &tile) const;
 
     QPointer<AppStore> m_store;
+    std::shared_ptr<TileImageCache> m_images;
     QString m_deckId;
     QString m_shownDeckId;
     QString m_deckTheme;

@@ -9,6 +9,8 @@
 #include "ui/pairing_view.h"
 #include "ui/process_store.h"
 #include "ui/slot_list_model.h"
+#include "ui/tile_image_cache.h"
+#include "ui/tile_image_tracker.h"
 
 #include <QDebug>
 
@@ -18,7 +20,7 @@ namespace {
 
 std::optional<Tile> findTile(const AppStore &store, const QString &tileId)
 {
-    if (const auto active = store.activeDeck()) {
+    if (const Deck *active = store.findActiveDeck()) {
         for (const Tile &t : active->tiles)
             if (t.id == tileId)
                 return t;
@@ -51,7 +53,8 @@ QCoro::Task<> awaitQuietly(QCoro::Task<> task, const char *what)
 
 StoreBridge::StoreBridge(AppStore *store, QObject *parent)
     : QObject(parent), m_store(store), m_decks(new DeckListModel(store, this)), m_slots(new SlotListModel(store, this)),
-      m_devices(new DeviceListModel(store, this))
+      m_devices(new DeviceListModel(store, this)),
+      m_images(new TileImageTracker(store, TileImageCache::forProcess(), this))
 {
     if (m_store) {
         connect(m_store, &AppStore::changed, this, &StoreBridge::refresh);
@@ -84,7 +87,7 @@ void StoreBridge::refresh()
         next.hasSeenOnboarding = s.settings.hasSeenOnboarding;
         next.hasDevices = !s.devices.isEmpty();
         next.firstDeviceName = s.devices.isEmpty() ? QString() : s.devices.first().name;
-        if (const auto active = s.activeDeck()) {
+        if (const Deck *active = s.findActiveDeck()) {
             next.activeDeckId = active->id;
             next.activeDeckName = active->name;
             next.activeDeckTheme = active->theme;

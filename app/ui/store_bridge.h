@@ -21,6 +21,7 @@ namespace orvane::ui {
 class DeckListModel;
 class DeviceListModel;
 class SlotListModel;
+class TileImageTracker;
 
 class StoreBridge : public QObject {
     Q_OBJECT
@@ -161,6 +162,7 @@ private:
     DeckListModel *m_decks;
     SlotListModel *m_slots;
     DeviceListModel *m_devices;
+    TileImageTracker *m_images; // drops the pictures no deck uses any more
 };
 
 } // namespace orvane::ui

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -434,4 +435,32 @@ TEST(StorePersistence, FileThatCannotBeCopiedIsNeverWrittenOver)
         EXPECT_EQ(readFile(prefsPath(f)), "{\"orvane.v1\": \"trunc");
         QFile::setPermissions(f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+TEST(StorePersistence, DeckSyncWritesOnlyWhatChanged)
+{
+    // The desktop sends its decks after each of its changes and runs: a sync that
+    // brings what the phone already has neither announces nor rewrites the document.
+    StoreFixture f;
+    const QString stored = document(R"("activeDeckId":"deck_a")");
+    f.storeDocument(stored);
+    auto store = f.makeStore(false);
+    QSignalSpy changes(store.get(), &AppStore::changed);
+    const auto settle = [&] {
+        test::spin(std::chrono::milliseconds(50)); // past the save's coalescing
+        f.prefs->flush();
+    };
+
+    Json decks = Json::array({Json::parse(kDeck)});
+    store->_applyDeckSync(decks, "deck_a");
+    store->_applyDeckSync(decks, "");
+    settle();
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(f.storedDocument(), stored);
+
+    decks[0]["name"] = "Renamed";
+    store->_applyDeckSync(decks, "deck_a");
+    settle();
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Renamed");
 }
