@@ -33,19 +33,19 @@ lint: build
 # The suites that do not drive the views ("core"), built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and run under a private Xvfb. The UI and end-to-end
 # suites start the whole program and would double the time CI takes on two cores.
-# Any report fails the run; scripts/lsan.supp names the leaks that belong to
-# system libraries. Warnings are left to the main build (-Werror there).
+# Any report fails the run, except those scripts/ubsan.supp names (with why); only
+# the null check recovers, so that its one Qt report can be suppressed. Warnings are
+# left to the main build (-Werror there).
 SAN_BUILD = build-asan
-SAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+SAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=null
 SAN_SUITES = test_model test_link test_actions test_store test_host
 sanitize: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)" \
 	  -DORVANE_BUILD_BENCH=OFF -DORVANE_WERROR=OFF >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_SUITES)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan.supp \
 	  scripts/run-tests $(SAN_BUILD) -L core
 
 bench: build

@@ -107,6 +107,7 @@ void LinkRig::startRuns(int runsPerPhone)
 {
     m_finished = 0;
     m_stopped = false;
+    m_keepRoundTrips = runsPerPhone >= 0;
     m_rtts.reserve(m_rtts.size() + size_t(std::max(0, runsPerPhone)) * m_phones.size());
     for (auto &p : m_phones) {
         p->runsLeft = runsPerPhone;
@@ -129,7 +130,9 @@ void LinkRig::onMessage(Phone &phone, const QString &text)
         ++phone.deckSyncs;
         phone.lastDeckSync = text;
     } else if (startsWithType(text, QLatin1String("result"))) {
-        m_rtts.push_back(double(phone.sentAt.nsecsElapsed()) / 1e6);
+        ++m_runsDone;
+        if (m_keepRoundTrips)
+            m_rtts.push_back(double(phone.sentAt.nsecsElapsed()) / 1e6);
         if (!m_stopped && (phone.runsLeft < 0 || --phone.runsLeft > 0))
             sendRun(phone);
         else

@@ -42,7 +42,9 @@ public:
     void startRuns(int runsPerPhone);
     void stop() { m_stopped = true; }
     int finishedPhones() const { return m_finished; }
+    // Round trips of runs with a set count (a soak keeps only the count).
     std::vector<double> &roundTrips() { return m_rtts; }
+    qint64 runsDone() const { return m_runsDone; }
     qint64 totalBytes() const;
 
 private:
@@ -56,6 +58,8 @@ private:
     std::string m_runFrame;
     std::vector<double> m_rtts;
     int m_finished = 0;
+    qint64 m_runsDone = 0;
+    bool m_keepRoundTrips = true;
     bool m_stopped = false;
 };
 

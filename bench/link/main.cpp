@@ -107,12 +107,12 @@ void runSoak(int seconds)
         return;
     rig.addPhones(10);
     rig.startRuns(-1);
-    const int warmUp = std::clamp(seconds / 10, 1, 30);
+    const int warmUp = std::clamp(seconds / 5, 1, 60);
     QElapsedTimer wall;
     wall.start();
     spinUntil([&] { return false; }, warmUp * 1000);
     const double start = residentMegabytes();
-    const size_t runsBefore = rig.roundTrips().size();
+    const qint64 runsBefore = rig.runsDone();
     std::printf("soak: 10 phones, 24 x 100KB img, %d s (after %d s warm-up): RSS %.1f MB at start\n", seconds, warmUp,
                 start);
     std::fflush(stdout);
@@ -123,11 +123,11 @@ void runSoak(int seconds)
     }
     spinUntil([&] { return wall.elapsed() >= qint64(warmUp + seconds) * 1000; }, seconds * 1000 + 60000);
     const double end = residentMegabytes();
-    const size_t runs = rig.roundTrips().size() - runsBefore;
+    const qint64 runs = rig.runsDone() - runsBefore;
     rig.stop();
     spinUntil([&] { return rig.finishedPhones() == 10; }, 10000);
-    std::printf("soak: %zu runs (%.0f runs/s); RSS %.1f MB at start, %.1f MB at end, growth %.1f MB (target < 5 MB)\n",
-                runs, double(runs) / seconds, start, end, end - start);
+    std::printf("soak: %lld runs (%.0f runs/s); RSS %.1f MB at start, %.1f MB at end, growth %.1f MB (target < 5 MB)\n",
+                static_cast<long long>(runs), double(runs) / seconds, start, end, end - start);
     std::fflush(stdout);
 }
 

@@ -133,10 +133,11 @@ TEST(CrowdedLan, WrongCodesFromManyHostsBringANewCodeToTheTerminal)
     EXPECT_EQ(pair(phone->peer, fresh)["ok"], true);
 }
 
-TEST(CrowdedLan, PhoneThatStopsReadingIsDroppedAndMemoryStaysBounded)
+TEST(CrowdedLan, PhoneThatStopsReadingCostsTheDesktopNothing)
 {
-    // Every run sends the decks to every paired phone: with a 200 KB image that is
-    // 200 KB a run for the phone that no longer reads.
+    // A run answers the phone that ran it and sends no decks, so the 200 KB image
+    // never piles up for the phone that no longer reads. (A phone that takes nothing
+    // while messages wait for it is let go: the link server's own tests.)
     const std::string image(200 * 1024, 'A');
     Json doc = Json::parse(R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[
       {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":0},"position":0},
@@ -191,16 +192,19 @@ TEST(CrowdedLan, PhoneThatStopsReadingIsDroppedAndMemoryStaysBounded)
     const double after = residentMb(app.processId());
     peak = std::max(peak, after);
     std::printf("desktop resident memory: %.1f MB before, %.1f MB at most, %.1f MB after %d runs "
-                "(each sends every phone a %.0f KB deck) with one phone not reading\n",
+                "(decks with a %.0f KB image) with one phone not reading\n",
                 before, peak, after, results, image.size() / 1024.0);
     ASSERT_TRUE(finished) << results << " of " << runs << " results";
-    EXPECT_LT(peak - before, 250.0) << "what waits for the sleeping phone is bounded";
+    EXPECT_LT(peak - before, 50.0) << "nothing waits for the sleeping phone";
 
-    // Decks waiting for the sleeping phone replace each other; once it has taken
-    // nothing for ten seconds it is let go. The other phone is still served.
-    spin(11s);
+    // Nothing waited for it, so it was not let go: awake again, it is answered.
     sleeper->relay.resumeReading();
-    EXPECT_TRUE(sleeper->peer.waitClosed(30s));
+    sleeper->peer.send(Msg::ping());
+    EXPECT_TRUE(sleeper->peer.next("pong"));
+    int decksSent = 0;
+    for (const Json &m : sleeper->peer.received)
+        decksSent += m.value("type", "") == "deckSync";
+    EXPECT_EQ(decksSent, 0) << "runs sent the sleeping phone decks";
     runner.sendTextMessage(QString::fromStdString(Msg::ping().dump()));
     EXPECT_EQ(runner.state(), QAbstractSocket::ConnectedState);
 }

@@ -3,7 +3,7 @@
 // next capture tick.
 #include "host_fixture.h"
 #include "stream_client.h"
-#include "support/x_display_turn.h"
+#include "support/private_xvfb.h"
 #include "x11_test_window.h"
 
 #include <QImage>
@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         SKIP_WITHOUT_X();
-        // Test programs that put up windows of their own wait for their turn.
-        ASSERT_TRUE(turn.hasTurn());
+        // Windows of tests running beside this one would make the screen change.
+        ASSERT_TRUE(xvfb.isRunning());
         host = std::make_unique<HostChannels>();
         window = std::make_unique<X11TestWindow>(QRect(200, 150, 240, 160), kColours[0]);
         ASSERT_TRUE(window->isOpen());
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(shows(viewer->parts().last(), centre, kColours[0]));
     }
 
-    test::XDisplayTurn turn;
+    test::PrivateXvfb xvfb;
     std::unique_ptr<HostChannels> host;
     std::unique_ptr<X11TestWindow> window;
     std::unique_ptr<StreamClient> viewer;

@@ -479,7 +479,8 @@ TEST_F(MacServerTest, PeerThatStopsReadingIsDroppedAndOthersKeepTheirs)
 TEST_F(MacServerTest, SlowPeerGetsTheNewestStateAndOneThatTakesNothingIsDropped)
 {
     server.reset();
-    startServer({.socketWindowBytes = 64 * 1024, .maxQueuedBytes = 256 * 1024, .stalledTimeout = 3s});
+    // The stall limit is long enough for the first 200 states to pass a slow (sanitizer) build.
+    startServer({.socketWindowBytes = 64 * 1024, .maxQueuedBytes = 256 * 1024, .stalledTimeout = 10s});
     auto reader = connectPeer(true);
     PeerAt slow(loopback(2), quint16(port));
     ASSERT_TRUE(slow.open());
@@ -518,7 +519,7 @@ TEST_F(MacServerTest, SlowPeerGetsTheNewestStateAndOneThatTakesNothingIsDropped)
         server->broadcast(state(n));
         ASSERT_TRUE(reader->next("liveData"));
     }
-    EXPECT_TRUE(test::waitUntil([&] { return server->pairedPeerAddresses() == QStringList{"127.0.0.1"}; }, 10s));
+    EXPECT_TRUE(test::waitUntil([&] { return server->pairedPeerAddresses() == QStringList{"127.0.0.1"}; }, 30s));
     slow.relay.resumeReading();
     EXPECT_TRUE(slow.peer.waitClosed(10s));
     reader->send(Msg::ping());

@@ -317,6 +317,7 @@ TEST(StorePersistence, DocumentThatDidNotLoadIsKeptBeforeItIsReplaced)
                   QFile::Permissions());
         EXPECT_TRUE(console.contains("kept as " + copies[0]));
         EXPECT_TRUE(console.contains("Error loading prefs: "));
+        store.reset(); // it writes through the preferences it was given
         f.reopen();
         EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Second change");
     }
@@ -398,6 +399,7 @@ TEST(StorePersistence, FailingStartUpSavesDoNotStopStartUp)
             continue;
         c.repair(f);
         changeAndSave(f, *store, "Saved later");
+        store.reset(); // it writes through the preferences it was given
         f.reopen();
         EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Saved later");
         EXPECT_EQ(f.storedJson()["settings"]["phoneName"], "Tovans Phone");
