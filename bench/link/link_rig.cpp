@@ -8,18 +8,6 @@
 
 namespace orvane::bench {
 
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 namespace {
 
 Tile quietTile()

@@ -3,6 +3,7 @@
 // and run a tile again each time its result arrives; what each phone receives is counted.
 #include "store/app_store.h"
 #include "store/preferences_store.h"
+#include "support/spin_until.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace orvane::bench {
-
-bool spinUntil(const std::function<bool()> &done, int limitMs);
 
 struct Phone {
     std::unique_ptr<QWebSocket> socket = std::make_unique<QWebSocket>();

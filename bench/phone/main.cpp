@@ -11,6 +11,7 @@
 #include "services/protocol.h"
 #include "store/app_store.h"
 #include "store/preferences_store.h"
+#include "support/spin_until.h"
 #include "ui/slot_list_model.h"
 #include "ui/store_bridge.h"
 #include "ui/tile_image_cache.h"
@@ -28,24 +29,13 @@
 #include <vector>
 
 using namespace orvane;
+using orvane::bench::spinUntil;
 
 namespace {
 
 constexpr int kDecks = 3;
 constexpr int kTilesPerDeck = 8;
 constexpr int kPictureBase64Bytes = 100 * 1000; // 24 of them: 2.4 MB
-
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Half PNG, half JPEG, each picture its own noise.
 std::vector<std::string> makePictures(unsigned firstSeed)
