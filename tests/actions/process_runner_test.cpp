@@ -82,7 +82,9 @@ TEST_F(SystemRunner, TheEventLoopRunsWhileAProcessRuns)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    EXPECT_TRUE(run("sleep", {"0.4"}).ok());
+    // A second, so that starting the child (slow in a sanitizer build, where forking
+    // takes a few hundred ms) leaves most of it to the loop.
+    EXPECT_TRUE(run("sleep", {"1"}).ok());
     EXPECT_GE(ticks, 5);
 }
 
