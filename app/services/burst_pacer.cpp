@@ -23,14 +23,6 @@ void BurstPacer::request()
         m_timer->start(m_interval - since);
 }
 
-void BurstPacer::flush()
-{
-    if (m_timer->isActive())
-        run();
-}
-
-bool BurstPacer::pending() const { return m_timer->isActive(); }
-
 void BurstPacer::run()
 {
     m_timer->stop();

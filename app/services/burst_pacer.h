@@ -17,9 +17,6 @@ public:
     BurstPacer(std::chrono::milliseconds interval, std::function<void()> action, QObject *parent = nullptr);
 
     void request();
-    // Runs a waiting request now (e.g. before the state goes away).
-    void flush();
-    bool pending() const;
 
 private:
     void run();

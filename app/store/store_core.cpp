@@ -29,12 +29,9 @@ AppStore::AppStore(bool desktopSide, AppStoreEnvironment environment, QObject *p
 
 std::optional<Deck> AppStore::activeDeck() const
 {
-    for (const Deck &d : decks)
-        if (d.id == activeDeckId)
-            return d;
-    if (decks.isEmpty())
-        return std::nullopt;
-    return decks.first();
+    if (const Deck *deck = findActiveDeck())
+        return *deck;
+    return std::nullopt;
 }
 
 QList<Tile> AppStore::sortedTiles(const Deck &deck)
