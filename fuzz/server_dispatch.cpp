@@ -79,6 +79,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         return code == QLatin1String("123456") ? PairOutcome{std::nullopt, true}
                                                : PairOutcome{QString::fromLatin1("Code didn’t match."), false};
     };
+    cb.onResume = [](const QString &token, const Json &, const QString &) {
+        return token == QLatin1String("known") ? PairOutcome{std::nullopt, true, QStringLiteral("next"), "dev_1"}
+                                               : PairOutcome{QString::fromLatin1("Pairing expired."), false};
+    };
+    cb.onTokenHeld = [](const QString &) {};
     cb.onConnectionChanged = [](bool, std::optional<QString>) {};
     harness->server = std::make_unique<MacServer>(QStringLiteral("Fuzz"), std::nullopt, cb, QList<quint16>{0});
     MacServer &server = *harness->server;

@@ -25,6 +25,9 @@ struct RunAnswer {
 struct PairOutcome {
     std::optional<QString> error;
     bool ok = false;
+    // Desktop, on success: the token the phone resumes with next time, and the record it got.
+    std::optional<QString> resumeToken = std::nullopt;
+    QString deviceId = {};
     bool operator==(const PairOutcome &) const = default;
 };
 
@@ -33,6 +36,9 @@ struct ConnectOutcome {
     std::optional<QString> macAddress;
     QString macName = QStringLiteral("Mac");
     bool ok = false;
+    // Phone, on success: the token for the next "resume" and the desktop's stable id.
+    std::optional<QString> resumeToken = std::nullopt;
+    std::optional<QString> desktopId = std::nullopt;
     bool operator==(const ConnectOutcome &) const = default;
 };
 
@@ -46,10 +52,13 @@ struct PairingCode {
 
 namespace orvane {
 
-// A desktop heard by discovery: its advertised name and the datagram's source address.
+// A desktop heard by discovery: its advertised name, the datagram's source address,
+// the link port it advertised and its stable id (none from a desktop that sends none).
 struct FoundMac {
     QString name;
     QString host;
+    int port = 53117;
+    std::optional<QString> desktopId;
     bool operator==(const FoundMac &) const = default;
 };
 

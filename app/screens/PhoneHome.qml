@@ -42,6 +42,17 @@ Item {
             }
         }
 
+        // Why the phone is no longer paired ("Pairing expired. Enter a new code.").
+        Text {
+            objectName: "phonePairingNotice"
+            Layout.fillWidth: true
+            visible: text !== "" && !Orvane.linkUp
+            text: Orvane.pairingNotice
+            color: OV.amber
+            font.pixelSize: 13
+            wrapMode: Text.WordWrap
+        }
+
         Text {
             Layout.fillWidth: true
             text: Orvane.activeDeckName

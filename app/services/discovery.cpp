@@ -54,6 +54,8 @@ QCoro::Task<> DiscoveryAdvertiser::start()
     payload["app"] = toStd(kApp);
     payload["name"] = toStd(name);
     payload["port"] = port;
+    if (!desktopId.isEmpty())
+        payload["id"] = toStd(desktopId);
     m_payload = dumpJson(payload).toUtf8();
 
     m_timer = new QTimer(this);
@@ -138,12 +140,16 @@ std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const Q
     if (app == msg.end() || !app->is_string() || toQString(app->get<std::string>()) != kApp)
         return std::nullopt;
 
-    // The port is not used, but a datagram that gets it wrong is not one of ours.
+    FoundMac found{textOf(msg, "name", QStringLiteral("Mac")), ipv4Text(sender)};
+    // A datagram that gets the port wrong is not one of ours.
     auto port = msg.find("port");
-    if (port != msg.end() && !port->is_null() && !port->is_number_integer())
-        return std::nullopt;
-
-    return FoundMac{textOf(msg, "name", QStringLiteral("Mac")), ipv4Text(sender)};
+    if (port != msg.end() && !port->is_null()) {
+        if (!port->is_number_integer() || port->get<qint64>() < 1 || port->get<qint64>() > 65535)
+            return std::nullopt;
+        found.port = port->get<int>();
+    }
+    found.desktopId = optionalTextOf(msg, "id");
+    return found;
 }
 
 } // namespace orvane

@@ -1,6 +1,6 @@
 #pragma once
 // LAN discovery: the desktop announces itself once a second by UDP datagram
-// {"app":"orvane","name":…,"port":…}; phones listen and report each desktop heard.
+// {"app":"orvane","name":…,"port":…,"id":…}; phones listen and report each desktop heard.
 #include "models/outcomes.h"
 
 #include <QHostAddress>
@@ -33,6 +33,8 @@ public:
 
     const QString name;
     const int port;
+    // The desktop's stable id, sent along from the next start() on.
+    QString desktopId;
 
 private:
     void tick();

@@ -125,7 +125,7 @@ void MacServer::_handle(QWebSocket *socket)
             guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Pairing timed out"));
     });
 
-    sendTo(socket, dumpJson(Msg::hello(m_macName, m_macAddress)));
+    sendTo(socket, dumpJson(Msg::hello(m_macName, m_macAddress, m_desktopId)));
 }
 
 void MacServer::_drop(QWebSocket *socket)
@@ -175,8 +175,19 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
         handlePair(socket, incoming->body);
         co_return;
     }
-    if (client->paired) // nothing else is honoured before pairing
-        co_await dispatch(socket, type, std::move(incoming->body));
+    if (type == MsgType::resume) {
+        handleResume(socket, incoming->body);
+        co_return;
+    }
+    if (!client->paired) // nothing else is honoured before pairing
+        co_return;
+    if (client->tokenUnsure) {
+        // The phone sends nothing before it has read the answer that carried its token.
+        client->tokenUnsure = false;
+        if (m_callbacks.onTokenHeld)
+            m_callbacks.onTokenHeld(client->deviceId);
+    }
+    co_await dispatch(socket, type, std::move(incoming->body));
 }
 
 QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Json msg)
@@ -201,15 +212,36 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
     auto request = readPair(msg);
     if (!request || !m_callbacks.onPair)
         return;
-    const PairOutcome outcome = m_callbacks.onPair(request->code, request->device, peerIpv4(socket));
+    settle(socket, m_callbacks.onPair(request->code, request->device, peerIpv4(socket)), request->device);
+}
+
+void MacServer::handleResume(QWebSocket *socket, const Json &msg)
+{
+    auto request = readResume(msg);
+    if (!request || !m_callbacks.onResume)
+        return;
+    settle(socket, m_callbacks.onResume(request->token, request->device, peerIpv4(socket)), request->device);
+}
+
+void MacServer::settle(QWebSocket *socket, const PairOutcome &outcome, const Json &device)
+{
     Client *client = find(socket);
     if (outcome.ok && client) {
         client->paired = true;
+        client->deviceId = outcome.deviceId;
+        client->tokenUnsure = outcome.resumeToken.has_value();
         Q_EMIT pairedPeersChanged();
     }
-    sendTo(socket, dumpJson(Msg::pairResult(outcome.ok, outcome.error, m_macName, m_macAddress)));
+    sendTo(socket, dumpJson(Msg::pairResult(outcome.ok, outcome.error, m_macName, m_macAddress, outcome.resumeToken)));
     if (outcome.ok && m_callbacks.onConnectionChanged)
-        m_callbacks.onConnectionChanged(true, deviceName(request->device));
+        m_callbacks.onConnectionChanged(true, deviceName(device));
+}
+
+void MacServer::closeDevice(const QString &deviceId)
+{
+    for (const Client &c : std::as_const(clients))
+        if (c.paired && c.socket && !deviceId.isEmpty() && c.deviceId == deviceId)
+            c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("This phone was removed"));
 }
 
 void MacServer::broadcast(const QString &text)

@@ -55,6 +55,10 @@ public:
     struct Callbacks {
         // `peer`: the IPv4 text of the phone's address.
         std::function<PairOutcome(const QString &code, const Json &device, const QString &peer)> onPair;
+        // A phone paired before, back with its resume token instead of a code.
+        std::function<PairOutcome(const QString &token, const Json &device, const QString &peer)> onResume;
+        // A phone handed a resume token spoke afterwards, so it holds that token.
+        std::function<void(const QString &deviceId)> onTokenHeld;
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
     };
 
@@ -85,9 +89,14 @@ public:
     void sendTo(Connection connection, const QString &text);
     bool hasClients() const;
 
-    // The handler for messages of `type` from paired phones ("ping" and "pair" are the
-    // server's own). Messages of a type without a handler are ignored.
+    // The handler for messages of `type` from paired phones ("ping", "pair" and
+    // "resume" are the server's own). Messages of a type without a handler are ignored.
     void handle(QLatin1String type, Handler handler);
+
+    // Closes the links of a device record (a phone the user forgot).
+    void closeDevice(const QString &deviceId);
+    // Sent in "hello" from now on, so phones know this desktop again at a new address.
+    void setDesktopId(const QString &id) { m_desktopId = id; }
 
     int port() const { return m_port; }
     const QString &macName() const { return m_macName; }
@@ -102,6 +111,8 @@ private:
     struct Client {
         QPointer<QWebSocket> socket;
         bool paired = false;
+        QString deviceId;           // the device record it paired as
+        bool tokenUnsure = false;   // handed a resume token, not yet known to hold it
         QList<QString> waiting;     // in order, for when the socket's queue goes down
         qsizetype waitingBytes = 0; // of the waiting messages that carry no whole state
         QPointer<QTimer> stalled;   // runs while messages wait and nothing is taken
@@ -113,6 +124,9 @@ private:
     void _drop(QWebSocket *socket);
     QCoro::Task<> onMessage(QPointer<QWebSocket> socket, QString frame);
     void handlePair(QWebSocket *socket, const Json &msg);
+    void handleResume(QWebSocket *socket, const Json &msg);
+    // Answers a pairing attempt; a successful one pairs the connection.
+    void settle(QWebSocket *socket, const PairOutcome &outcome, const Json &device);
     QCoro::Task<> dispatch(QPointer<QWebSocket> socket, QString type, Json msg);
     Client *find(QWebSocket *socket);
     // Unpaired connections, all of them or those from one address.
@@ -128,6 +142,7 @@ private:
 
     QString m_macName;
     std::optional<QString> m_macAddress;
+    QString m_desktopId;
     Callbacks m_callbacks;
     QHash<QString, Handler> m_handlers;
     QList<quint16> m_ports;

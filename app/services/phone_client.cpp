@@ -18,6 +18,7 @@ const QString kRunTimedOut = QStringLiteral("Timed out waiting for the Mac");
 const QString kNoPairAnswer = QStringLiteral("The Mac didn’t respond. Check the code and Wi-Fi.");
 const QString kUnreachable = QStringLiteral("Couldn’t reach the Mac at %1:%2");
 const QString kIconSuffix = QStringLiteral("_icon");
+const QString kNotOurMac = QStringLiteral("Another Mac answers at %1:%2");
 
 // Decks with custom images can be large; anything beyond this is not a message we want.
 constexpr quint64 kMaxIncomingBytes = 64ull * 1024 * 1024;
@@ -51,6 +52,12 @@ struct PhoneClient::Private {
     QHash<QString, PhoneWaiter<ActionOutcome>> pendingRuns;
     QHash<QString, PhoneWaiter<std::optional<QByteArray>>> pendingIcons;
     std::optional<PhoneWaiter<ConnectOutcome>> pairWaiter;
+    // The "hello" of the link being opened or in use, and a wait for it.
+    std::optional<HelloMsg> hello;
+    std::optional<PhoneWaiter<bool>> helloWaiter;
+    // While resuming, the store hears "hello" only once it is the right desktop's.
+    bool holdHello = false;
+    std::optional<Json> heldHello;
 
     qint64 lastRequestMicros = 0;
     quint64 attempt = 0; // the newest connectAndPair; an older one still opening gives way
@@ -100,6 +107,10 @@ struct PhoneClient::Private {
         channel = nullptr;
         socket->abort();
         socket->deleteLater();
+        if (helloWaiter) {
+            helloWaiter->complete(false);
+            helloWaiter.reset();
+        }
         Q_EMIT q->disconnected();
     }
 
@@ -115,7 +126,8 @@ struct PhoneClient::Private {
             auto result = readPairResult(msg);
             q->macName = result.name.value_or(q->macName);
             if (pairWaiter) {
-                pairWaiter->complete(ConnectOutcome{result.error, result.macAddress, q->macName, result.ok});
+                pairWaiter->complete(ConnectOutcome{result.error, result.macAddress, q->macName, result.ok,
+                                                    result.resumeToken, hello ? hello->desktopId : std::nullopt});
                 pairWaiter.reset();
             }
         } else if (type == MsgType::result) {
@@ -137,18 +149,33 @@ struct PhoneClient::Private {
         } else if (type == MsgType::ping) {
             q->_send(Msg::pong());
         } else {
-            if (type == MsgType::hello)
-                q->macName = readHello(msg).name;
-            if (const auto entry = handlers.constFind(type); entry != handlers.cend()) {
-                const PhoneClient::Handler handler = *entry; // the table may change meanwhile
-                handler(msg);
+            if (type == MsgType::hello) {
+                hello = readHello(msg);
+                if (helloWaiter) {
+                    helloWaiter->complete(true);
+                    helloWaiter.reset();
+                }
+                if (holdHello) {
+                    heldHello = msg;
+                    return;
+                }
+                q->macName = hello->name;
             }
+            dispatch(type, msg);
+        }
+    }
+
+    void dispatch(const QString &type, const Json &msg)
+    {
+        if (const auto entry = handlers.constFind(type); entry != handlers.cend()) {
+            const PhoneClient::Handler handler = *entry; // the table may change meanwhile
+            handler(msg);
         }
     }
 };
 
 PhoneClient::PhoneClient(PhoneClientTimeouts timeouts, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>(Private{this, timeouts, {}}))
+    : QObject(parent), d(std::make_unique<Private>(Private{.q = this, .timeouts = timeouts}))
 {}
 
 void PhoneClient::handle(QLatin1String type, Handler handler) { d->handlers.insert(QString(type), std::move(handler)); }
@@ -180,13 +207,15 @@ void PhoneClient::_send(const Json &message)
 
 void PhoneClient::sendRequestSync() { _send(Msg::requestSync()); }
 
-QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json device, QString host, int port)
+QCoro::Task<bool> PhoneClient::openChannel(QString host, int port)
 {
     QPointer<PhoneClient> self(this);
     co_await disconnect();
     if (!self)
-        co_return unreachable(host, port);
+        co_return false;
     const quint64 attempt = ++d->attempt;
+    d->hello.reset();
+    d->heldHello.reset();
 
     QWebSocket *socket = d->newSocket();
     QList<QMetaObject::Connection> listener = d->listen(socket);
@@ -199,24 +228,71 @@ QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json devic
     socket->open(QUrl(QString::fromLatin1("ws://%1:%2").arg(host).arg(port)));
     const bool isOpen = (co_await opened.wait(d->timeouts.connect)).value_or(false);
     if (!self)
-        co_return unreachable(host, port);
+        co_return false;
     cancel(opening);
     // A newer attempt started meanwhile, or the desktop hung up before we got here.
     if (!isOpen || attempt != d->attempt || socket->state() != QAbstractSocket::ConnectedState) {
         d->dropSocket(socket, listener);
-        co_return unreachable(host, port);
+        co_return false;
     }
-
-    PhoneWaiter<ConnectOutcome> waiter;
-    d->pairWaiter = waiter;
     d->channel = socket;
     d->frameListener = std::move(listener);
-    _send(Msg::pair(code, device));
+    co_return true;
+}
 
+QCoro::Task<ConnectOutcome> PhoneClient::askToPair(Json request)
+{
+    PhoneWaiter<ConnectOutcome> waiter;
+    d->pairWaiter = waiter;
+    _send(request);
     auto answer = co_await waiter.wait(d->timeouts.pair);
     if (answer)
         co_return *answer;
     co_return noPairAnswer();
+}
+
+QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json device, QString host, int port)
+{
+    QPointer<PhoneClient> self(this);
+    d->holdHello = false;
+    if (!co_await openChannel(host, port) || !self)
+        co_return unreachable(host, port);
+    co_return co_await askToPair(Msg::pair(code, device));
+}
+
+QCoro::Task<ConnectOutcome> PhoneClient::connectAndResume(QString token, Json device, QString host, int port,
+                                                          DesktopCheck isOurs)
+{
+    QPointer<PhoneClient> self(this);
+    d->holdHello = true;
+    const bool opened = co_await openChannel(host, port);
+    if (!self)
+        co_return unreachable(host, port);
+    if (!opened) {
+        d->holdHello = false;
+        co_return unreachable(host, port);
+    }
+    if (!d->hello) { // it often comes with the handshake, else just after
+        PhoneWaiter<bool> greeted;
+        d->helloWaiter = greeted;
+        co_await greeted.wait(d->timeouts.pair);
+        if (!self)
+            co_return noPairAnswer();
+        d->helloWaiter.reset();
+    }
+    d->holdHello = false;
+    if (!d->hello || !d->channel) {
+        co_await disconnect();
+        co_return noPairAnswer();
+    }
+    if (!isOurs(*d->hello)) {
+        co_await disconnect();
+        co_return ConnectOutcome{kNotOurMac.arg(host).arg(port), std::nullopt, QStringLiteral("Mac"), false};
+    }
+    macName = d->hello->name;
+    if (auto held = std::exchange(d->heldHello, std::nullopt))
+        d->dispatch(QString(MsgType::hello), *held);
+    co_return co_await askToPair(Msg::resume(token, device));
 }
 
 QCoro::Task<ActionOutcome> PhoneClient::runTile(Json tile)

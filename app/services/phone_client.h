@@ -4,6 +4,7 @@
 // the store registers per message type.
 #include "models/json.h"
 #include "models/outcomes.h"
+#include "services/protocol.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -43,6 +44,14 @@ public:
     void handle(QLatin1String type, Handler handler);
 
     QCoro::Task<ConnectOutcome> connectAndPair(QString code, Json device, QString host, int port);
+    // Whether the desktop that greets with this "hello" is the one a token belongs to.
+    using DesktopCheck = std::function<bool(const HelloMsg &hello)>;
+    // Comes back to a desktop paired before: opens the link, and only when `isOurs`
+    // accepts its "hello" sends "resume" with the token (another desktop never sees
+    // it, and the store hears that one's "hello" not at all). The answer is a
+    // "pairResult" as for a code.
+    QCoro::Task<ConnectOutcome> connectAndResume(QString token, Json device, QString host, int port,
+                                                 DesktopCheck isOurs);
     QCoro::Task<ActionOutcome> runTile(Json tile);
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(QString appPath);
     void sendRequestSync();
@@ -59,6 +68,11 @@ Q_SIGNALS:
     void disconnected();
 
 private:
+    // Opens a new link to host:port as the channel; false when that did not work.
+    QCoro::Task<bool> openChannel(QString host, int port);
+    // Sends "pair" or "resume" on the new channel and waits for the "pairResult".
+    QCoro::Task<ConnectOutcome> askToPair(Json request);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

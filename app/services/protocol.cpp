@@ -10,12 +10,14 @@ Json typed(QLatin1String type)
     return j;
 }
 
-Json macObject(const QString &name, const std::optional<QString> &address)
+Json macObject(const QString &name, const std::optional<QString> &address, const QString &desktopId = {})
 {
     Json mac = Json::object();
     mac["name"] = toStd(name);
     if (address)
         mac["macAddress"] = toStd(*address);
+    if (!desktopId.isEmpty())
+        mac["id"] = toStd(desktopId);
     return mac;
 }
 
@@ -51,21 +53,23 @@ std::optional<int> strictInt(const Json &obj, const char *key, int fallback)
 } // namespace
 
 namespace Msg {
-Json hello(const QString &macName, const std::optional<QString> &macAddress)
+Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId)
 {
     Json j = typed(MsgType::hello);
-    j["mac"] = macObject(macName, macAddress);
+    j["mac"] = macObject(macName, macAddress, desktopId);
     return j;
 }
 
 Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
-                const std::optional<QString> &macAddress)
+                const std::optional<QString> &macAddress, const std::optional<QString> &resumeToken)
 {
     Json j = typed(MsgType::pairResult);
     j["ok"] = ok;
     if (error)
         j["error"] = toStd(*error);
     j["mac"] = macObject(macName, macAddress);
+    if (resumeToken)
+        j["token"] = toStd(*resumeToken);
     return j;
 }
 
@@ -146,6 +150,14 @@ Json pair(const QString &code, const Json &device)
     return j;
 }
 
+Json resume(const QString &token, const Json &device)
+{
+    Json j = typed(MsgType::resume);
+    j["token"] = toStd(token);
+    j["device"] = device;
+    return j;
+}
+
 Json requestSync() { return typed(MsgType::requestSync); }
 
 Json run(const QString &requestId, const Json &tile)
@@ -204,6 +216,20 @@ std::optional<PairRequest> readPair(const Json &msg)
     else if (device->is_object())
         r.device = *device;
     else
+        return std::nullopt;
+    return r;
+}
+
+std::optional<ResumeRequest> readResume(const Json &msg)
+{
+    // Tokens are 43 characters; anything much longer is not one.
+    constexpr qsizetype kMaxTokenLength = 256;
+    const Json *token = present(msg, "token");
+    const Json *device = present(msg, "device");
+    if (!token || !token->is_string() || (device && !device->is_object()))
+        return std::nullopt;
+    ResumeRequest r{toQString(token->get<std::string>()), device ? *device : Json::object()};
+    if (r.token.isEmpty() || r.token.size() > kMaxTokenLength)
         return std::nullopt;
     return r;
 }
@@ -267,7 +293,7 @@ HelloMsg readHello(const Json &msg)
 {
     const Json *mac = present(msg, "mac");
     Json m = mac && mac->is_object() ? *mac : Json::object();
-    return {textOf(m, "name", QStringLiteral("Mac")), optionalTextOf(m, "macAddress")};
+    return {textOf(m, "name", QStringLiteral("Mac")), optionalTextOf(m, "macAddress"), optionalTextOf(m, "id")};
 }
 
 PairResultMsg readPairResult(const Json &msg)
@@ -281,6 +307,7 @@ PairResultMsg readPairResult(const Json &msg)
         r.name = optionalTextOf(*mac, "name");
         r.macAddress = optionalTextOf(*mac, "macAddress");
     }
+    r.resumeToken = optionalTextOf(msg, "token");
     return r;
 }
 

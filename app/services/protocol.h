@@ -30,6 +30,7 @@ inline constexpr QLatin1String screenShareStopped{"screenShareStopped"};
 inline constexpr QLatin1String pong{"pong"};
 // phone → desktop
 inline constexpr QLatin1String pair{"pair"};
+inline constexpr QLatin1String resume{"resume"};
 inline constexpr QLatin1String requestSync{"requestSync"};
 inline constexpr QLatin1String run{"run"};
 inline constexpr QLatin1String getAppIcon{"getAppIcon"};
@@ -45,9 +46,11 @@ inline constexpr QLatin1String ping{"ping"};
 
 namespace Msg {
 // desktop → phone
-Json hello(const QString &macName, const std::optional<QString> &macAddress);
+// `desktopId`: the desktop's own stable id, so a phone knows it again at a new address.
+Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId = {});
+// `resumeToken`: handed to a phone that paired or resumed, for its next "resume".
 Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
-                const std::optional<QString> &macAddress);
+                const std::optional<QString> &macAddress, const std::optional<QString> &resumeToken = std::nullopt);
 Json deckSync(const QList<Deck> &decks, const QString &activeDeckId);
 // The same message, encoded, around decks already encoded (dumpJson of decksToJson):
 // the decks with their images are encoded once per change, not once per message.
@@ -61,6 +64,7 @@ Json screenShareStopped();
 Json pong();
 // phone → desktop
 Json pair(const QString &code, const Json &device);
+Json resume(const QString &token, const Json &device);
 Json requestSync();
 Json run(const QString &requestId, const Json &tile);
 Json getAppIcon(const QString &requestId, const QString &appPath);
@@ -86,6 +90,17 @@ struct PairRequest {
 };
 // nullopt when "device" is present but not an object (no answer is sent).
 std::optional<PairRequest> readPair(const Json &msg);
+
+// "resume": a phone paired before comes back with its token instead of a code.
+struct ResumeRequest {
+    QString token;
+    Json device; // always an object
+};
+// nullopt when "token" is not a text of a sane length or "device" is not an object.
+std::optional<ResumeRequest> readResume(const Json &msg);
+// What a desktop answers a token it does not know (or no longer honours).
+inline const QString kPairingExpired = QStringLiteral("Pairing expired. Enter a new code.");
+
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"
 
@@ -121,6 +136,7 @@ std::optional<QString> readRemoteText(const Json &msg);
 struct HelloMsg {
     QString name;
     std::optional<QString> macAddress;
+    std::optional<QString> desktopId;
 };
 HelloMsg readHello(const Json &msg);
 
@@ -129,6 +145,7 @@ struct PairResultMsg {
     std::optional<QString> error;
     std::optional<QString> name;
     std::optional<QString> macAddress;
+    std::optional<QString> resumeToken;
 };
 PairResultMsg readPairResult(const Json &msg);
 

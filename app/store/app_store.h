@@ -12,9 +12,12 @@
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
 #include "store/permissions.h"
+#include "store/phone_link_memory.h"
+#include "store/resume_tokens.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
+#include "services/reconnect_backoff.h"
 #include "services/screen_capture_service.h"
 
 #include <QList>
@@ -160,6 +163,12 @@ public:
     QString pairingPayload() const;
     // `peer`: the phone's address; wrong codes are budgeted per address.
     PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {});
+    // A phone back with its resume token; a token that fails counts as a wrong code.
+    PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {});
+    // Removes a device record; on the desktop also its resume token and its links.
+    void forgetDevice(const QString &deviceId);
+    // The desktop's stable id, sent in "hello" and discovery (desktop).
+    const QString &desktopId() const { return m_desktopId; }
     // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
     // count themselves while open: a code retired for wrong guesses is then replaced
     // at once (pairingCodeReplaced), with pairingNotice saying why.
@@ -183,6 +192,10 @@ public:
     void _applyDeckSync(const Json &decks, const QString &activeDeckId);
     void _onPhoneDisconnected();
     void onFound(const FoundMac &mac);
+    // The phone holds a token to come back to its desktop without a code.
+    bool canResume() const;
+    // What the phone remembers of its desktop, if anything.
+    const std::optional<PhoneLinkMemory> &linkMemory() const { return m_linkMemory; }
 
     // ---- screen share ----
     QCoro::Task<> refreshDisplays();
@@ -258,8 +271,37 @@ private:
     // ---- pairing ----
     // Makes and arms a new code without announcing it.
     PairingCode _newPairingCode();
+    // Why a try from `peer` is not even compared (the text to answer), or none.
+    std::optional<QString> _pairingRefusal(const QString &peer, qint64 now);
+    // Spends a wrong try of `peer`'s budget; a code guessed at too often is retired.
+    void _countWrongTry(const QString &peer, qint64 now);
     PairingGuard m_pairingGuard;
     int m_pairingViews = 0;
+
+    // ---- resuming (store_resume.cpp: desktop; store_phone_resume.cpp: phone) ----
+    void _loadLinkMemory();
+    void _loadResumeTokens();
+    void _saveResumeTokens();
+    void _onTokenHeld(const QString &deviceId);
+    ResumeTokens m_resumeTokens;
+    QString m_desktopId;
+    // phone
+    void _saveLinkMemory();
+    Json _phoneDeviceObject() const;
+    void _rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port);
+    void _startResuming(); // "reconnecting", first try at once
+    void _scheduleResume();
+    void _stopResuming(); // an attempt under way is void when it ends
+    QCoro::Task<> _tryResume();
+    void _onResumed(const ConnectOutcome &outcome, const QString &host, int port);
+    void _onResumeRefused(const QString &why);
+    void _resumeOnDiscovery(const FoundMac &mac);
+    std::optional<PhoneLinkMemory> m_linkMemory;
+    ReconnectBackoff m_backoff;
+    QTimer *m_resumeTimer = nullptr;
+    bool m_resumeInFlight = false;
+    quint64 m_resumeRound = 0;
+    QString m_lastDiscoveredTry; // "host:port" tried because discovery told of it
 
     void _makePhoneServices();
     Deck &deckOrThrow(const QString &deckId);

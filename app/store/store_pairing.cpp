@@ -51,6 +51,38 @@ QString AppStore::pairingPayload() const
         + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
 }
 
+std::optional<QString> AppStore::_pairingRefusal(const QString &peer, qint64 now)
+{
+    // An address past its budget is not compared at all, so it learns nothing and
+    // spends nothing of what the other addresses have left.
+    switch (m_pairingGuard.refusal(peer, now)) {
+    case PairingGuard::Refusal::none: return std::nullopt;
+    case PairingGuard::Refusal::code:
+        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
+        return kTooManyTries;
+    case PairingGuard::Refusal::minute:
+        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
+        return kTooManyTries;
+    }
+    return std::nullopt;
+}
+
+void AppStore::_countWrongTry(const QString &peer, qint64 now)
+{
+    if (!m_pairingGuard.recordWrong(peer, now) || !pairing)
+        return;
+    // Guessing is cut off: this code is spent. Whoever is showing it gets a new one.
+    qCWarning(lcStore).noquote() << "Pairing code retired after too many wrong codes";
+    pairing.reset();
+    pairingNotice.clear();
+    if (m_pairingViews > 0) {
+        _newPairingCode();
+        pairingNotice = kReplacedAfterWrongCodes;
+        Q_EMIT pairingCodeReplaced();
+    }
+    announce();
+}
+
 PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer)
 {
     const qint64 now = _now();
@@ -58,37 +90,18 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
         return {kNoActiveCode, false};
     if (pairing->expiresAt < now)
         return {kCodeExpired, false};
-    // An address past its budget is not compared at all, so it learns nothing and
-    // spends nothing of what the other addresses have left.
-    switch (m_pairingGuard.refusal(peer, now)) {
-    case PairingGuard::Refusal::none: break;
-    case PairingGuard::Refusal::code:
-        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
-        return {kTooManyTries, false};
-    case PairingGuard::Refusal::minute:
-        qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
-        return {kTooManyTries, false};
-    }
+    if (auto refused = _pairingRefusal(peer, now))
+        return {refused, false};
     if (!PairingGuard::sameCode(code.trimmed(), pairing->code)) {
-        if (m_pairingGuard.recordWrong(peer, now)) {
-            // Guessing is cut off: this code is spent. Whoever is showing it gets a new one.
-            qCWarning(lcStore).noquote() << "Pairing code retired after too many wrong codes";
-            pairing.reset();
-            pairingNotice.clear();
-            if (m_pairingViews > 0) {
-                _newPairingCode();
-                pairingNotice = kReplacedAfterWrongCodes;
-                Q_EMIT pairingCodeReplaced();
-            }
-            announce();
-        }
+        _countWrongTry(peer, now);
         return {kCodeMismatch, false};
     }
 
     const QString name = deviceName(device);
     const QString platform = devicePlatform(device);
     devices.removeIf([&](const Device &d) { return d.name == name && d.platform == platform; });
-    devices.prepend(Device{.id = uid(QStringLiteral("dev")),
+    const QString id = uid(QStringLiteral("dev"));
+    devices.prepend(Device{.id = id,
                            .name = name,
                            .platform = platform,
                            .trusted = true,
@@ -97,11 +110,22 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
                            .model = optionalTextOf(device, "model"),
                            .os = optionalTextOf(device, "os"),
                            .macAddress = std::nullopt});
+    // The phone comes back with this token instead of a new code; a record it
+    // replaced takes its token along.
+    const QString token = m_resumeTokens.issue(id, now);
+    QStringList known;
+    for (const Device &d : devices)
+        known.append(d.id);
+    m_resumeTokens.keepOnly(known);
     pairing.reset(); // a code pairs one phone only
     pairingNotice.clear();
     connectionStatus = ConnectionStatus::connected;
     _changed(/*decksChanged=*/false);
-    return {std::nullopt, true};
+    // The record and its token reach the disk together, now: a desktop that dies
+    // right after must still know the phone when it comes back.
+    flushPendingSave();
+    _saveResumeTokens();
+    return {std::nullopt, true, token, id};
 }
 
 } // namespace orvane

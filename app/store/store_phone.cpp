@@ -1,5 +1,5 @@
 // The phone's side of the link: pairing, the desktop's pushes, re-checking,
-// dropping the link and waking the desktop.
+// dropping the link and waking the desktop. Coming back by itself: store_phone_resume.cpp.
 #include "store/app_store.h"
 
 #include "ids.h"
@@ -56,8 +56,11 @@ void AppStore::_onLiveData(const QMap<QString, QString> &data)
 void AppStore::onFound(const FoundMac &mac)
 {
     foundMac = mac;
-    macName = mac.name;
+    // The name shown is the paired desktop's, not whichever other one spoke up.
+    if (!m_linkMemory || m_linkMemory->isSameDesktop(mac.desktopId, std::nullopt, mac.name))
+        macName = mac.name;
     announce();
+    _resumeOnDiscovery(mac);
 }
 
 void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
@@ -85,24 +88,26 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
 
 void AppStore::_onPhoneDisconnected()
 {
-    if (connectionStatus == ConnectionStatus::connected)
+    if (m_resumeInFlight)
+        return; // a resume attempt's own link: the attempt decides what follows
+    if (connectionStatus == ConnectionStatus::connected) {
+        if (canResume()) {
+            _startResuming();
+            return;
+        }
         connectionStatus = ConnectionStatus::offline;
+    }
     announce();
 }
 
 QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
 {
     QPointer<AppStore> self(this);
+    _stopResuming(); // a code wins over a resume still trying
     connectionStatus = ConnectionStatus::pairing;
     announce();
-    Json device = Json::object();
-    device["id"] = toStd(uid(QString::fromLatin1("dev")));
-    device["name"] = toStd(settings.phoneName);
-    device["model"] = "Phone";
-    device["os"] = toStd(QSysInfo::prettyProductName());
-    device["platform"] = "phone";
 
-    const ConnectOutcome outcome = co_await client->connectAndPair(code, device, host, port);
+    const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port);
     if (!self)
         co_return PairOutcome{outcome.error, outcome.ok};
     if (!outcome.ok) {
@@ -110,6 +115,8 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
         announce();
         co_return PairOutcome{outcome.error, false};
     }
+    _rememberDesktop(outcome, host, port);
+    pairingNotice.clear();
     macName = outcome.macName;
     if (outcome.macAddress)
         macAddress = outcome.macAddress;
@@ -131,6 +138,14 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
 
 QCoro::Task<> AppStore::reconnectPhone()
 {
+    if (canResume() && client && !client->hasChannel()) {
+        m_backoff.reset(); // the user asks: try now, and soon again after that
+        m_lastDiscoveredTry.clear();
+        if (m_resumeTimer)
+            m_resumeTimer->stop();
+        co_await _tryResume();
+        co_return;
+    }
     if (!foundMac)
         co_return;
     QPointer<AppStore> self(this);
@@ -146,6 +161,13 @@ QCoro::Task<> AppStore::reconnectPhone()
 QCoro::Task<> AppStore::disconnectPhone()
 {
     QPointer<AppStore> self(this);
+    // The user let go of this desktop: the phone no longer comes back by itself.
+    _stopResuming();
+    m_resumeInFlight = false;
+    if (m_linkMemory && m_linkMemory->token) {
+        m_linkMemory->token.reset();
+        _saveLinkMemory();
+    }
     if (client)
         co_await client->disconnect();
     if (!self)

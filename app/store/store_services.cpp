@@ -35,6 +35,7 @@ QCoro::Task<> AppStore::_init()
     }
     if (!self)
         co_return;
+    _loadLinkMemory();
     if (isMac) {
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
@@ -61,6 +62,8 @@ QCoro::Task<> AppStore::_init()
     ready = true;
     Q_EMIT readyChanged();
     announce();
+    if (!isMac && m_env.startServices)
+        _startResuming(); // a phone paired before comes back by itself
 }
 
 QCoro::Task<> AppStore::_startMacServices()
@@ -75,6 +78,10 @@ QCoro::Task<> AppStore::_startMacServices()
     callbacks.onPair = [this](const QString &code, const Json &device, const QString &peer) {
         return _handlePair(code, device, peer);
     };
+    callbacks.onResume = [this](const QString &token, const Json &device, const QString &peer) {
+        return _handleResume(token, device, peer);
+    };
+    callbacks.onTokenHeld = [this](const QString &deviceId) { _onTokenHeld(deviceId); };
     callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
         if (connected)
             connectionStatus = ConnectionStatus::connected;
@@ -83,6 +90,7 @@ QCoro::Task<> AppStore::_startMacServices()
         announce();
     };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
+    server->setDesktopId(m_desktopId);
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,
@@ -103,6 +111,7 @@ QCoro::Task<> AppStore::_startMacServices()
         qCInfo(lcStore).noquote() << QString::fromLatin1("Link server listening on port %1").arg(serverPort);
         advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort, std::chrono::seconds(1),
                                              this);
+        advertiser->desktopId = m_desktopId;
         co_await advertiser->start();
         if (!self)
             co_return;

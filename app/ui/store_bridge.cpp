@@ -206,6 +206,11 @@ void StoreBridge::disconnectPhone()
     guarded("disconnectPhone", [&](AppStore &s) { awaitQuietly(s.disconnectPhone(), "disconnectPhone"); });
 }
 
+void StoreBridge::forgetDevice(const QString &deviceId)
+{
+    guarded("forgetDevice", [&](AppStore &s) { s.forgetDevice(deviceId); });
+}
+
 int StoreBridge::pairingSecondsLeft() const
 {
     return ui::pairingSecondsLeft(!m_state.pairingCode.isEmpty(), m_state.pairingExpiresAt, _now());

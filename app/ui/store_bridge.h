@@ -116,6 +116,8 @@ public:
     Q_INVOKABLE void runTile(const QString &tileId);
     Q_INVOKABLE void reconnectPhone();
     Q_INVOKABLE void disconnectPhone();
+    // Desktop: removes a paired phone; it must pair with a code to come back.
+    Q_INVOKABLE void forgetDevice(const QString &deviceId);
 
     // ---- clock-dependent derivations for the pairing views (call on a timer) ----
     Q_INVOKABLE int pairingSecondsLeft() const;

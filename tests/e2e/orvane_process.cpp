@@ -55,9 +55,14 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     env.insert("ORVANE_TOOLS", "linux");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     m_process.setProcessEnvironment(env);
-    m_process.start(ORVANE_EXE,
-                    arguments << "--port"
-                              << "0");
+    m_out.clear();
+    m_err.clear();
+    m_port = 0;
+    m_codesSeen = 0;
+    if (!arguments.contains("--port"))
+        arguments << "--port"
+                  << "0";
+    m_process.start(ORVANE_EXE, arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     static const QRegularExpression portLine("Link server listening on port (\\d+)");
@@ -70,6 +75,12 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
                },
                limit)
         && m_port > 0;
+}
+
+bool OrvaneProcess::kill()
+{
+    m_process.kill(); // SIGKILL
+    return m_process.waitForFinished(5000);
 }
 
 bool OrvaneProcess::stop()

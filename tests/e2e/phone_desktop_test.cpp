@@ -93,9 +93,9 @@ TEST(PhoneAndDesktop, FindPairRunFollowAndGoOffline)
     ASSERT_TRUE(waitUntil([&] { return phone.activeDeckId == "deck_zoom"; }, 5s));
     EXPECT_EQ(desktop->activeDeckId, "deck_zoom");
 
-    // The desktop going away turns the phone offline; runs are then refused at once.
+    // The desktop going away sets the phone trying to come back; runs are refused at once meanwhile.
     desktop.reset();
-    ASSERT_TRUE(waitUntil([&] { return phone.connectionStatus == ConnectionStatus::offline; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return phone.connectionStatus == ConnectionStatus::reconnecting; }, 5s));
     const ActionOutcome offline = test::waitFor(phone.runTile(phone.decks[0].tiles[0]));
     EXPECT_EQ(offline.status, "offline");
     EXPECT_EQ(offline.message, "Mac unreachable");

@@ -19,7 +19,10 @@ struct DatagramCase {
 };
 void PrintTo(const DatagramCase &c, std::ostream *os) { *os << c.what; }
 
-FoundMac found(const char *name) { return FoundMac{QString::fromUtf8(name), QStringLiteral("127.0.0.7")}; }
+FoundMac found(const char *name, int port = 53117, std::optional<QString> id = std::nullopt)
+{
+    return FoundMac{QString::fromUtf8(name), QStringLiteral("127.0.0.7"), port, std::move(id)};
+}
 
 class DatagramTest : public ::testing::TestWithParam<DatagramCase> {};
 
@@ -31,22 +34,28 @@ TEST_P(DatagramTest, ReadsOrIgnores)
 
 INSTANTIATE_TEST_SUITE_P(
     Discovery, DatagramTest,
-    ::testing::Values(DatagramCase{"complete", R"({"app":"orvane","name":"Studio","port":53117})", found("Studio")},
-                      DatagramCase{"no name", R"({"app":"orvane","port":53117})", found("Mac")},
-                      DatagramCase{"null name", R"({"app":"orvane","name":null})", found("Mac")},
-                      DatagramCase{"number name", R"({"app":"orvane","name":42})", found("42")},
-                      DatagramCase{"unicode name", R"({"app":"orvane","name":"Tovan’s Mac"})", found("Tovan’s Mac")},
-                      DatagramCase{"no port", R"({"app":"orvane","name":"Studio"})", found("Studio")},
-                      DatagramCase{"null port", R"({"app":"orvane","name":"Studio","port":null})", found("Studio")},
-                      DatagramCase{"port as text", R"({"app":"orvane","name":"Studio","port":"53117"})", std::nullopt},
-                      DatagramCase{"port as fraction", R"({"app":"orvane","name":"Studio","port":1.5})", std::nullopt},
-                      DatagramCase{"another app", R"({"app":"other","name":"Studio","port":1})", std::nullopt},
-                      DatagramCase{"no app", R"({"name":"Studio","port":1})", std::nullopt},
-                      DatagramCase{"app not text", R"({"app":1,"name":"Studio"})", std::nullopt},
-                      DatagramCase{"list", R"([{"app":"orvane"}])", std::nullopt},
-                      DatagramCase{"not JSON", "orvane", std::nullopt}, DatagramCase{"empty", "", std::nullopt},
-                      DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"),
-                                   std::nullopt}),
+    ::testing::Values(
+        DatagramCase{"complete", R"({"app":"orvane","name":"Studio","port":53117})", found("Studio")},
+        DatagramCase{"no name", R"({"app":"orvane","port":53117})", found("Mac")},
+        DatagramCase{"null name", R"({"app":"orvane","name":null})", found("Mac")},
+        DatagramCase{"number name", R"({"app":"orvane","name":42})", found("42")},
+        DatagramCase{"unicode name", R"({"app":"orvane","name":"Tovan’s Mac"})", found("Tovan’s Mac")},
+        DatagramCase{"no port", R"({"app":"orvane","name":"Studio"})", found("Studio")},
+        DatagramCase{"null port", R"({"app":"orvane","name":"Studio","port":null})", found("Studio")},
+        DatagramCase{"port as text", R"({"app":"orvane","name":"Studio","port":"53117"})", std::nullopt},
+        DatagramCase{"port as fraction", R"({"app":"orvane","name":"Studio","port":1.5})", std::nullopt},
+        DatagramCase{"another port", R"({"app":"orvane","name":"Studio","port":40001})", found("Studio", 40001)},
+        DatagramCase{"port zero", R"({"app":"orvane","name":"Studio","port":0})", std::nullopt},
+        DatagramCase{"port too big", R"({"app":"orvane","name":"Studio","port":65536})", std::nullopt},
+        DatagramCase{"huge port", R"({"app":"orvane","name":"Studio","port":1e300})", std::nullopt},
+        DatagramCase{"with its id", R"({"app":"orvane","name":"Studio","port":1,"id":"mac_1f"})",
+                     found("Studio", 1, QStringLiteral("mac_1f"))},
+        DatagramCase{"another app", R"({"app":"other","name":"Studio","port":1})", std::nullopt},
+        DatagramCase{"no app", R"({"name":"Studio","port":1})", std::nullopt},
+        DatagramCase{"app not text", R"({"app":1,"name":"Studio"})", std::nullopt},
+        DatagramCase{"list", R"([{"app":"orvane"}])", std::nullopt}, DatagramCase{"not JSON", "orvane", std::nullopt},
+        DatagramCase{"empty", "", std::nullopt},
+        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt}),
     [](const auto &row) {
         std::string name = row.param.what;
         for (char &ch : name)

@@ -439,6 +439,45 @@ TEST_F(PhoneClientTest, DestroyingTheClientMidRequestIsSafe)
     EXPECT_EQ(disconnects, 0);
 }
 
+// Resuming: the token goes only to the desktop the check accepts, and that one's
+// "hello" is the only one the store hears.
+TEST_F(PhoneClientTest, ResumeSendsTheTokenOnlyToTheRightDesktop)
+{
+    makeClient(shortLimits());
+    mac.answer = [&](QWebSocket *socket, const Json &msg) {
+        if (msg["type"] == "resume")
+            mac.sendTo(socket,
+                       Msg::pairResult(true, std::nullopt, QStringLiteral("Studio"), kAddress, QStringLiteral("next")));
+    };
+    const auto resume = [&](PhoneClient::DesktopCheck check) {
+        return test::waitFor(
+            client->connectAndResume("secret-token", Json{{"name", "Ann"}}, "127.0.0.1", mac.port(), std::move(check)));
+    };
+
+    const auto stranger = resume(
+        [](const HelloMsg &hello) { return hello.macAddress == QString("11:22:33:44:55:66"); });
+    EXPECT_FALSE(stranger.ok);
+    EXPECT_FALSE(client->hasChannel()) << "no link stays open to a desktop that is not ours";
+    EXPECT_TRUE(hellos.isEmpty()) << "the store never hears another desktop's hello";
+    EXPECT_TRUE(test::waitUntil([&] { return mac.closeCodes.size() == 1; }));
+    for (const Json &msg : mac.received)
+        EXPECT_NE(msg.value("type", ""), "resume") << "the token went to another desktop";
+
+    const auto ours = resume([](const HelloMsg &hello) { return hello.macAddress == kAddress; });
+    EXPECT_EQ(ours, (ConnectOutcome{std::nullopt, kAddress, QStringLiteral("Studio"), true, QStringLiteral("next")}));
+    ASSERT_EQ(hellos.size(), 1);
+    auto sent = mac.next("resume");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ((*sent)["token"], "secret-token");
+    EXPECT_EQ((*sent)["device"]["name"], "Ann");
+
+    // A desktop that never greets: the wait for its hello ends with the pairing limit.
+    mac.greet = false;
+    const auto silent = resume([](const HelloMsg &) { return true; });
+    EXPECT_EQ(silent.error, QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."));
+    EXPECT_FALSE(client->hasChannel());
+}
+
 // The client against the real link server: pairing and a run round trip.
 TEST(PhoneClientWithMacServer, PairsAndRuns)
 {

@@ -52,6 +52,39 @@ TEST(Protocol, DesktopReadsPair)
     }
 }
 
+TEST(Protocol, DesktopReadsResume)
+{
+    struct Case {
+        const char *msg;
+        bool answered;
+        const char *token;
+    };
+    const std::string longToken(257, 'a');
+    const std::string longMsg = R"({"type":"resume","token":")" + longToken + R"("})";
+    const Case cases[] = {
+        {R"({"type":"resume","token":"abc","device":{"name":"Ann"}})", true, "abc"},
+        {R"({"type":"resume","token":"abc"})", true, "abc"},
+        {R"({"type":"resume","token":""})", false, ""},
+        {R"({"type":"resume","token":123})", false, ""}, // a token is text, never a number read as one
+        {R"({"type":"resume"})", false, ""},
+        {R"({"type":"resume","token":"abc","device":"phone"})", false, ""},
+        {longMsg.c_str(), false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.msg);
+        auto r = readResume(parse(c.msg));
+        ASSERT_EQ(r.has_value(), c.answered);
+        if (r)
+            EXPECT_EQ(r->token, c.token);
+    }
+    // The token rides in the answer only when there is one; "hello" carries the desktop's id.
+    EXPECT_EQ(readPairResult(Msg::pairResult(true, std::nullopt, "Desk", std::nullopt, QString("t"))).resumeToken,
+              QString("t"));
+    EXPECT_FALSE(Msg::pairResult(false, QString("no"), "Desk", std::nullopt).contains("token"));
+    EXPECT_EQ(readHello(Msg::hello("Desk", std::nullopt, "mac_1")).desktopId, QString("mac_1"));
+    EXPECT_FALSE(Msg::hello("Desk", std::nullopt)["mac"].contains("id"));
+}
+
 TEST(Protocol, DesktopReadsRequests)
 {
     RunRequest run = readRun(parse(R"({"type":"run","requestId":17})"));

@@ -1,0 +1,68 @@
+#include "store/phone_link_memory.h"
+
+namespace orvane {
+
+namespace {
+// Hardware addresses arrive as "AA:BB:…", "aa-bb-…" or bare hex.
+QString plainHex(const QString &address)
+{
+    QString hex = address.toLower();
+    hex.remove(QLatin1Char(':')).remove(QLatin1Char('-'));
+    return hex;
+}
+
+std::optional<QString> boundedText(const Json &json, const char *key, qsizetype limit)
+{
+    auto value = optionalTextOf(json, key);
+    if (value && value->size() > limit)
+        throw DecodeError(std::string("\"") + key + "\" is too long");
+    return value;
+}
+} // namespace
+
+bool PhoneLinkMemory::isSameDesktop(const std::optional<QString> &id, const std::optional<QString> &hardwareAddress,
+                                    const QString &otherName) const
+{
+    if (desktopId && id)
+        return *desktopId == *id;
+    if (macAddress && hardwareAddress)
+        return plainHex(*macAddress) == plainHex(*hardwareAddress);
+    return name == otherName;
+}
+
+Json PhoneLinkMemory::toJson() const
+{
+    Json j = Json::object();
+    j["name"] = toStd(name);
+    if (macAddress)
+        j["macAddress"] = toStd(*macAddress);
+    if (desktopId)
+        j["desktopId"] = toStd(*desktopId);
+    j["host"] = toStd(host);
+    j["port"] = port;
+    if (token)
+        j["token"] = toStd(*token);
+    return j;
+}
+
+PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
+{
+    if (!json.is_object())
+        throw DecodeError("the remembered desktop is not an object");
+    constexpr qsizetype kLimit = 256;
+    PhoneLinkMemory m;
+    m.name = boundedText(json, "name", kLimit).value_or(QStringLiteral("Mac"));
+    m.macAddress = boundedText(json, "macAddress", kLimit);
+    m.desktopId = boundedText(json, "desktopId", kLimit);
+    m.host = boundedText(json, "host", kLimit).value_or(QString());
+    const auto port = json.find("port");
+    if (port != json.end()) {
+        if (!port->is_number_integer() || port->get<qint64>() < 1 || port->get<qint64>() > 65535)
+            throw DecodeError("\"port\" must be a port number");
+        m.port = port->get<int>();
+    }
+    m.token = boundedText(json, "token", kLimit);
+    return m;
+}
+
+} // namespace orvane

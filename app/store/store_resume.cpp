@@ -1,0 +1,114 @@
+// Desktop: resuming a pairing with a token instead of a code, the desktop's stable
+// id, and forgetting a device. Tokens are kept as hashes under their own key, which
+// a reader of the main document never sees.
+#include "store/app_store.h"
+
+#include "ids.h"
+#include "logging.h"
+#include "services/discovery.h"
+#include "services/mac_server.h"
+#include "services/protocol.h"
+#include "store/preferences_store.h"
+
+#include <QDebug>
+#include <QRandomGenerator>
+
+namespace orvane {
+
+namespace {
+const QString kResumeKey = QStringLiteral("orvane.resume.v1");
+
+QString newDesktopId()
+{
+    const quint64 bits = QRandomGenerator::system()->generate64();
+    return QStringLiteral("mac_") + QString::number(bits, 16).rightJustified(16, QLatin1Char('0'));
+}
+} // namespace
+
+void AppStore::_loadResumeTokens()
+{
+    // Nothing is written here: the file on disk stays as it is until a real change
+    // (which also keeps a main document that did not load from being replaced).
+    if (const std::optional<QString> stored = m_prefs->getString(kResumeKey)) {
+        try {
+            const auto doc = parseJson(*stored);
+            if (!doc || !doc->is_object())
+                throw DecodeError("not a JSON object");
+            m_desktopId = textOf(*doc, "desktopId", QString()).left(64);
+            m_resumeTokens = ResumeTokens::fromJson(doc->contains("tokens") ? (*doc)["tokens"] : Json::object());
+        } catch (const std::exception &e) {
+            // Phones then pair again with a code; nothing else depends on this document.
+            qCWarning(lcStore).noquote() << "Stored resume tokens are unreadable; phones will pair again:" << e.what();
+            m_resumeTokens = {};
+        }
+    }
+    // Until a phone pairs, the id need not outlive this run.
+    if (m_desktopId.isEmpty())
+        m_desktopId = newDesktopId();
+    QStringList known;
+    for (const Device &d : devices)
+        known.append(d.id);
+    m_resumeTokens.keepOnly(known);
+}
+
+void AppStore::_saveResumeTokens()
+{
+    Json doc = Json::object();
+    doc["desktopId"] = toStd(m_desktopId);
+    doc["tokens"] = m_resumeTokens.toJson();
+    m_prefs->setStringNow(kResumeKey, dumpJson(doc));
+}
+
+PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QString &peer)
+{
+    const qint64 now = _now();
+    // A token is 256 random bits, but trying them still spends the address's budget
+    // for wrong codes, so a resume is no way around the limits.
+    if (auto refused = _pairingRefusal(peer, now))
+        return {refused, false};
+    const auto resumed = m_resumeTokens.resume(token, now);
+    const auto record = std::find_if(devices.begin(), devices.end(),
+                                     [&](const Device &d) { return resumed && d.id == resumed->deviceId; });
+    if (record == devices.end()) {
+        _countWrongTry(peer, now);
+        if (resumed)
+            m_resumeTokens.forget(resumed->deviceId);
+        _saveResumeTokens();
+        return {kPairingExpired, false};
+    }
+    Device device = *record;
+    device.lastSeenAt = now;
+    devices.erase(record);
+    devices.prepend(device); // the most recently paired phone leads, as after "pair"
+    qCInfo(lcStore).noquote() << "Resumed the pairing of" << device.name;
+    connectionStatus = ConnectionStatus::connected;
+    _changed(/*decksChanged=*/false);
+    _saveResumeTokens(); // the next token must outlive a crash right after this answer
+    return PairOutcome{std::nullopt, true, resumed->token, device.id};
+}
+
+void AppStore::_onTokenHeld(const QString &deviceId)
+{
+    if (m_resumeTokens.confirm(deviceId))
+        _saveResumeTokens();
+}
+
+void AppStore::forgetDevice(const QString &id)
+{
+    const QString deviceId = id; // `id` may live in `devices` itself
+    const qsizetype removed = devices.removeIf([&](const Device &d) { return d.id == deviceId; });
+    if (isMac) {
+        if (m_resumeTokens.forget(deviceId))
+            _saveResumeTokens();
+        if (server)
+            server->closeDevice(deviceId);
+    }
+    if (!removed)
+        return;
+    if (isMac && (!server || server->pairedPeerAddresses().isEmpty()))
+        connectionStatus = devices.isEmpty() ? ConnectionStatus::notPaired : ConnectionStatus::offline;
+    _changed(/*decksChanged=*/false);
+    flushPendingSave();
+}
+
+} // namespace orvane

@@ -1,0 +1,155 @@
+// A paired phone store comes back to its desktop store by itself, over loopback,
+// after either side went away, and stops when it should.
+#include "store_fixture.h"
+
+#include <QFile>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *kDesktopDocument = R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[
+  {"id":"tile_delay","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":1},"position":0}
+]}],"activeDeckId":"deck_a","settings":{"macName":"Desk"}})";
+
+class PhoneResumeTest : public ::testing::Test {
+protected:
+    PhoneResumeTest() { desk.storeDocument(kDesktopDocument); }
+
+    // The desktop, on `port` (0: any free one).
+    void startDesktop(quint16 port = 0)
+    {
+        AppStoreEnvironment env;
+        env.prefs = desk.prefs.get();
+        env.tools = makeCommandSet("mac", desk.runner);
+        env.hostName = [] { return std::optional<QString>("desk"); };
+        env.linkPorts = {port};
+        env.discoveryPort = 0;
+        env.pollInterval = 1h;
+        desktop = std::make_unique<AppStore>(true, env);
+        ASSERT_TRUE(waitUntil([&] { return desktop->ready; }));
+        ASSERT_TRUE(desktop->server);
+    }
+
+    void startPhone()
+    {
+        AppStoreEnvironment env;
+        env.prefs = hand.prefs.get();
+        env.discoveryPort = 0;
+        env.phoneTimeouts = {2s, 2s, 3s, 2s};
+        phone = std::make_unique<AppStore>(false, env);
+        ASSERT_TRUE(waitUntil([&] { return phone->ready; }));
+    }
+
+    void pair()
+    {
+        const QString code = desktop->generatePairingCode().code;
+        const PairOutcome paired = test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort));
+        ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+        ASSERT_TRUE(phone->canResume());
+    }
+
+    bool phoneIs(ConnectionStatus status, std::chrono::milliseconds limit = 10s)
+    {
+        return waitUntil([&] { return phone->connectionStatus == status; }, limit);
+    }
+
+    StoreFixture desk, hand;
+    std::unique_ptr<AppStore> desktop, phone;
+};
+
+} // namespace
+
+TEST_F(PhoneResumeTest, ThePhoneComesBackAfterTheDesktopOrItselfRestarted)
+{
+    startDesktop();
+    startPhone();
+    pair();
+    const quint16 port = quint16(desktop->serverPort);
+
+    // The desktop goes away: the phone keeps trying, tiles are offline meanwhile.
+    desktop.reset();
+    ASSERT_TRUE(phoneIs(ConnectionStatus::reconnecting, 5s));
+    EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "offline");
+    spin(1500ms); // a try or two finds nobody
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::reconnecting);
+
+    // It starts again on the same port: the phone is back without a code.
+    desk.reopen();
+    startDesktop(port);
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected, 20s));
+    EXPECT_EQ(desktop->devices.size(), 1);
+    EXPECT_EQ(desktop->connectionStatus, ConnectionStatus::connected);
+    EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "success");
+
+    // The phone restarts: it comes back by itself too, as the same device.
+    phone.reset();
+    hand.reopen();
+    startPhone();
+    EXPECT_TRUE(phone->canResume());
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected, 10s));
+    EXPECT_EQ(phone->macName, "Desk");
+    EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "success");
+    EXPECT_EQ(desktop->devices.size(), 1);
+
+    // The phone's file holds the token (its own secret); the desktop's only a hash.
+    ASSERT_TRUE(phone->linkMemory() && phone->linkMemory()->token);
+    desk.prefs->flush();
+    QFile deskFile(desk.prefs->filePath());
+    ASSERT_TRUE(deskFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(deskFile.readAll().contains(phone->linkMemory()->token->toUtf8()));
+}
+
+TEST_F(PhoneResumeTest, AForgottenPhoneIsToldToPairAgainAndStopsTrying)
+{
+    startDesktop();
+    startPhone();
+    pair();
+    desktop->forgetDevice(desktop->devices[0].id);
+    ASSERT_TRUE(phoneIs(ConnectionStatus::notPaired));
+    EXPECT_EQ(phone->pairingNotice, "Pairing expired. Enter a new code.");
+    EXPECT_FALSE(phone->canResume());
+    spin(1500ms);
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired) << "no more tries";
+
+    // A new code pairs it again and clears the notice.
+    pair();
+    EXPECT_TRUE(phone->pairingNotice.isEmpty());
+    EXPECT_EQ(desktop->devices.size(), 1);
+}
+
+TEST_F(PhoneResumeTest, DisconnectLetsGoOfTheDesktopForGood)
+{
+    startDesktop();
+    startPhone();
+    pair();
+    test::waitFor(phone->disconnectPhone());
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired);
+    EXPECT_FALSE(phone->canResume());
+    spin(1500ms);
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired);
+
+    phone.reset();
+    hand.reopen();
+    startPhone();
+    EXPECT_FALSE(phone->canResume());
+    spin(500ms);
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired) << "a restart does not bring it back";
+}
+
+TEST_F(PhoneResumeTest, ReconnectTriesAtOnceInsteadOfWaitingOutTheBackoff)
+{
+    startDesktop();
+    startPhone();
+    pair();
+    const quint16 port = quint16(desktop->serverPort);
+    desktop.reset();
+    ASSERT_TRUE(phoneIs(ConnectionStatus::reconnecting, 5s));
+    spin(3500ms); // the waits are now several seconds long
+    desk.reopen();
+    startDesktop(port);
+    test::waitFor(phone->reconnectPhone());
+    EXPECT_TRUE(phoneIs(ConnectionStatus::connected, 2s));
+}
