@@ -4,6 +4,7 @@
 #include "headless.h"
 #include "logging.h"
 #include "phone_window.h"
+#include "runtime_dir.h"
 #include "ui/env_asset.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     useConsolePattern();
+    usePrivateRuntimeDir();
     // A desktop without a display still runs: draw offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

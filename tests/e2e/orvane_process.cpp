@@ -1,6 +1,8 @@
 #include "orvane_process.h"
 
+#include "services/protocol.h"
 #include "support/test_support.h"
+#include "support/ws_peer.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,5 +125,11 @@ QString OrvaneProcess::nextPairingCode(std::chrono::milliseconds limit)
 void OrvaneProcess::pressEnter() { m_process.write("\n"); }
 
 QString OrvaneProcess::url() const { return QString("ws://127.0.0.1:%1").arg(m_port); }
+
+OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *name)
+{
+    peer.send(Msg::pair(code, {{"name", name}}));
+    return peer.next("pairResult").value_or(OrvaneProcess::Json());
+}
 
 } // namespace orvane::test

@@ -7,6 +7,8 @@
 
 namespace orvane::test {
 
+class WsPeer;
+
 class OrvaneProcess {
 public:
     using Json = nlohmann::ordered_json;
@@ -47,5 +49,8 @@ private:
     int m_port = 0;
     qsizetype m_codesSeen = 0;
 };
+
+// Asks to pair as the named phone with the code; the desktop's "pairResult" (null without one).
+OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *name = "Ann");
 
 } // namespace orvane::test
