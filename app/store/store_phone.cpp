@@ -104,6 +104,7 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
 {
     QPointer<AppStore> self(this);
     _stopResuming(); // a code wins over a resume still trying
+    m_resumeInFlight = false;
     connectionStatus = ConnectionStatus::pairing;
     announce();
 
