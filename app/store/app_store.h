@@ -288,12 +288,14 @@ private:
     // phone
     void _saveLinkMemory();
     Json _phoneDeviceObject() const;
-    void _rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port);
+    // `usedToken`: the token this link was resumed with (none after a code).
+    void _rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port,
+                          const std::optional<QString> &usedToken);
     void _startResuming(); // "reconnecting", first try at once
     void _scheduleResume();
     void _stopResuming(); // an attempt under way is void when it ends
     QCoro::Task<> _tryResume();
-    void _onResumed(const ConnectOutcome &outcome, const QString &host, int port);
+    void _onResumed(const ConnectOutcome &outcome, const QString &host, int port, const QString &usedToken);
     void _onResumeRefused(const QString &why);
     void _resumeOnDiscovery(const FoundMac &mac);
     std::optional<PhoneLinkMemory> m_linkMemory;

@@ -42,6 +42,8 @@ Json PhoneLinkMemory::toJson() const
     j["port"] = port;
     if (token)
         j["token"] = toStd(*token);
+    if (previousToken)
+        j["previousToken"] = toStd(*previousToken);
     return j;
 }
 
@@ -62,6 +64,7 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
         m.port = port->get<int>();
     }
     m.token = boundedText(json, "token", kLimit);
+    m.previousToken = boundedText(json, "previousToken", kLimit);
     return m;
 }
 

@@ -16,6 +16,9 @@ struct PhoneLinkMemory {
     QString host;
     int port = 53117;
     std::optional<QString> token;
+    // The token used for the last resume: a desktop that died before its note of the
+    // newer one reached its disk still honours this one.
+    std::optional<QString> previousToken;
 
     // Whether a desktop that calls itself this is the remembered one: by its id when
     // both know one, else by hardware address, else by name.

@@ -116,7 +116,7 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
         announce();
         co_return PairOutcome{outcome.error, false};
     }
-    _rememberDesktop(outcome, host, port);
+    _rememberDesktop(outcome, host, port, std::nullopt);
     pairingNotice.clear();
     macName = outcome.macName;
     if (outcome.macAddress)
@@ -167,6 +167,7 @@ QCoro::Task<> AppStore::disconnectPhone()
     m_resumeInFlight = false;
     if (m_linkMemory && m_linkMemory->token) {
         m_linkMemory->token.reset();
+        m_linkMemory->previousToken.reset();
         _saveLinkMemory();
     }
     if (client)

@@ -62,7 +62,8 @@ Json AppStore::_phoneDeviceObject() const
     return device;
 }
 
-void AppStore::_rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port)
+void AppStore::_rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port,
+                                const std::optional<QString> &usedToken)
 {
     PhoneLinkMemory memory = m_linkMemory.value_or(PhoneLinkMemory{});
     const bool sameDesktop = m_linkMemory
@@ -77,6 +78,7 @@ void AppStore::_rememberDesktop(const ConnectOutcome &outcome, const QString &ho
     memory.host = host;
     memory.port = port;
     // A desktop that sent no token has none for us (or spent the one we had).
+    memory.previousToken = usedToken;
     memory.token = outcome.resumeToken;
     m_linkMemory = std::move(memory);
     _saveLinkMemory();
@@ -132,25 +134,33 @@ QCoro::Task<> AppStore::_tryResume()
         const auto isOurs = [memory](const HelloMsg &hello) {
             return memory.isSameDesktop(hello.desktopId, hello.macAddress, hello.name);
         };
-        const ConnectOutcome outcome = co_await client->connectAndResume(*memory.token, _phoneDeviceObject(), host,
-                                                                         port, isOurs);
-        if (!self)
-            co_return;
-        if (round != m_resumeRound) { // dropped or paired anew meanwhile: this attempt is void
-            m_resumeInFlight = false;
-            if (outcome.ok && connectionStatus == ConnectionStatus::notPaired)
-                co_await client->disconnect();
-            co_return;
-        }
-        if (outcome.ok) {
-            m_resumeInFlight = false;
-            _onResumed(outcome, host, port);
-            co_return;
-        }
-        if (outcome.error == kPairingExpired) {
-            m_resumeInFlight = false;
-            _onResumeRefused(*outcome.error);
-            co_return;
+        // The newest token first; the one before only when the desktop refused that.
+        QList<QString> tokens{*memory.token};
+        if (memory.previousToken)
+            tokens.append(*memory.previousToken);
+        for (const QString &token : tokens) {
+            const ConnectOutcome outcome = co_await client->connectAndResume(token, _phoneDeviceObject(), host, port,
+                                                                             isOurs);
+            if (!self)
+                co_return;
+            if (round != m_resumeRound) { // dropped or paired anew meanwhile: this attempt is void
+                m_resumeInFlight = false;
+                if (outcome.ok && connectionStatus == ConnectionStatus::notPaired)
+                    co_await client->disconnect();
+                co_return;
+            }
+            if (outcome.ok) {
+                m_resumeInFlight = false;
+                _onResumed(outcome, host, port, token);
+                co_return;
+            }
+            if (outcome.error != kPairingExpired)
+                break; // not reached, or not ours: the next place
+            if (token == tokens.last()) {
+                m_resumeInFlight = false;
+                _onResumeRefused(*outcome.error);
+                co_return;
+            }
         }
     }
     if (client->hasChannel()) // an answer that was not ours: no half-open link stays
@@ -162,11 +172,11 @@ QCoro::Task<> AppStore::_tryResume()
         _scheduleResume();
 }
 
-void AppStore::_onResumed(const ConnectOutcome &outcome, const QString &host, int port)
+void AppStore::_onResumed(const ConnectOutcome &outcome, const QString &host, int port, const QString &usedToken)
 {
     qCInfo(lcStore).noquote() << "Back with" << outcome.macName << "at"
                               << host + QLatin1Char(':') + QString::number(port);
-    _rememberDesktop(outcome, host, port);
+    _rememberDesktop(outcome, host, port, usedToken);
     m_backoff.reset();
     m_lastDiscoveredTry.clear();
     macName = outcome.macName;
@@ -203,6 +213,7 @@ void AppStore::_onResumeRefused(const QString &why)
     _stopResuming();
     if (m_linkMemory) {
         m_linkMemory->token.reset();
+        m_linkMemory->previousToken.reset();
         _saveLinkMemory();
     }
     pairingNotice = why;

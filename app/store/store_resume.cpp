@@ -11,17 +11,25 @@
 #include "store/preferences_store.h"
 
 #include <QDebug>
-#include <QRandomGenerator>
+#include <QCryptographicHash>
+#include <QSysInfo>
 
 namespace orvane {
 
 namespace {
 const QString kResumeKey = QStringLiteral("orvane.resume.v1");
 
-QString newDesktopId()
+// The same for every run of this desktop (this machine, this preferences file) even
+// before it was first written, so a desktop that died before saving it is still known
+// by its phones; another instance on the same machine gets its own.
+QString stableDesktopId(const QString &preferencesFile)
 {
-    const quint64 bits = QRandomGenerator::system()->generate64();
-    return QStringLiteral("mac_") + QString::number(bits, 16).rightJustified(16, QLatin1Char('0'));
+    QByteArray seed = QSysInfo::machineUniqueId();
+    if (seed.isEmpty())
+        seed = QSysInfo::machineHostName().toUtf8();
+    seed.append('\n').append(preferencesFile.toUtf8());
+    return QStringLiteral("mac_")
+        + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(16));
 }
 } // namespace
 
@@ -42,9 +50,8 @@ void AppStore::_loadResumeTokens()
             m_resumeTokens = {};
         }
     }
-    // Until a phone pairs, the id need not outlive this run.
     if (m_desktopId.isEmpty())
-        m_desktopId = newDesktopId();
+        m_desktopId = stableDesktopId(m_prefs->filePath());
     QStringList known;
     for (const Device &d : devices)
         known.append(d.id);

@@ -67,6 +67,9 @@ TEST(PhoneResume, ComesBackToTheRealProgramAfterKillRestartAndMove)
     EXPECT_EQ(phone.run(), "success");
     QStringList tokens{*phone.store->linkMemory()->token};
 
+    // The pairing is on the desktop's disk before anything is killed.
+    ASSERT_TRUE(waitUntil([&] { return desktop.savedDocument()["devices"].size() == 1; }));
+
     // Each start begins a fresh console; what an earlier run printed is kept here.
     QString desktopConsole;
     const auto killDesktop = [&] {

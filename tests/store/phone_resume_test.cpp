@@ -153,3 +153,32 @@ TEST_F(PhoneResumeTest, ReconnectTriesAtOnceInsteadOfWaitingOutTheBackoff)
     test::waitFor(phone->reconnectPhone());
     EXPECT_TRUE(phoneIs(ConnectionStatus::connected, 2s));
 }
+
+TEST_F(PhoneResumeTest, ADesktopThatLostItsLastWriteStillTakesThePhoneBack)
+{
+    startDesktop();
+    startPhone();
+    pair();
+    const quint16 port = quint16(desktop->serverPort);
+    desktop.reset();
+    desk.reopen();
+    QFile file(desk.prefs->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray beforeResume = file.readAll();
+    file.close();
+
+    // Once back, the phone holds a newer token than the one on that disk…
+    startDesktop(port);
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected));
+    ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 1; })); // it spoke: the desktop noted the new token
+    desktop.reset();
+    // …and the desktop dies with only the older state on disk.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(beforeResume);
+    file.close();
+    desk.reopen();
+    startDesktop(port);
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected)) << "the token before the newest still works there";
+    EXPECT_EQ(desktop->devices.size(), 1);
+    EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "success");
+}
