@@ -288,6 +288,8 @@ private:
     // phone
     void _saveLinkMemory();
     Json _phoneDeviceObject() const;
+    // The phone's record of the desktop it paired with.
+    static Device _desktopRecord(const ConnectOutcome &outcome, qint64 now);
     // `usedToken`: the token this link was resumed with (none after a code).
     void _rememberDesktop(const ConnectOutcome &outcome, const QString &host, int port,
                           const std::optional<QString> &usedToken);

@@ -100,6 +100,19 @@ void AppStore::_onPhoneDisconnected()
     announce();
 }
 
+Device AppStore::_desktopRecord(const ConnectOutcome &outcome, qint64 now)
+{
+    return Device{.id = uid(QString::fromLatin1("dev")),
+                  .name = outcome.macName,
+                  .platform = QString::fromLatin1("mac"),
+                  .trusted = true,
+                  .pairedAt = now,
+                  .lastSeenAt = now,
+                  .model = std::nullopt,
+                  .os = std::nullopt,
+                  .macAddress = outcome.macAddress};
+}
+
 QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
 {
     QPointer<AppStore> self(this);
@@ -121,16 +134,7 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     macName = outcome.macName;
     if (outcome.macAddress)
         macAddress = outcome.macAddress;
-    const qint64 now = _now();
-    devices = {Device{.id = uid(QString::fromLatin1("dev")),
-                      .name = outcome.macName,
-                      .platform = QString::fromLatin1("mac"),
-                      .trusted = true,
-                      .pairedAt = now,
-                      .lastSeenAt = now,
-                      .model = std::nullopt,
-                      .os = std::nullopt,
-                      .macAddress = outcome.macAddress}};
+    devices = {_desktopRecord(outcome, _now())};
     connectionStatus = ConnectionStatus::connected;
     _changed();
     client->sendRequestSync();

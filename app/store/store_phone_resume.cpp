@@ -186,15 +186,7 @@ void AppStore::_onResumed(const ConnectOutcome &outcome, const QString &host, in
     auto record = std::find_if(devices.begin(), devices.end(),
                                [](const Device &d) { return d.platform == QLatin1String("mac"); });
     if (record == devices.end()) {
-        devices.prepend(Device{.id = uid(QString::fromLatin1("dev")),
-                               .name = outcome.macName,
-                               .platform = QString::fromLatin1("mac"),
-                               .trusted = true,
-                               .pairedAt = now,
-                               .lastSeenAt = now,
-                               .model = std::nullopt,
-                               .os = std::nullopt,
-                               .macAddress = outcome.macAddress});
+        devices.prepend(_desktopRecord(outcome, now));
     } else {
         record->name = outcome.macName;
         record->lastSeenAt = now;

@@ -14,10 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char *kStoredDeck = R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[
-  {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":5},"position":0}
-]}],"activeDeckId":"deck_a","settings":{"macName":"Desk"}})";
-
 QByteArray plainGet(int port, const QByteArray &path)
 {
     QTcpSocket socket;
@@ -69,7 +65,7 @@ TEST(HeadlessLink, AnswersPlainHttpAndGreetsFirst)
 TEST(HeadlessLink, UnpairedAndMalformedTrafficIsIgnored)
 {
     OrvaneProcess app;
-    app.writeDocument(kStoredDeck);
+    app.writeDocument(kOneTileDocument);
     ASSERT_TRUE(app.start({"--headless"}));
     auto peer = openPeer(app);
     ASSERT_TRUE(peer->next("hello"));
@@ -96,7 +92,7 @@ TEST(HeadlessLink, UnpairedAndMalformedTrafficIsIgnored)
 TEST(HeadlessLink, PairsWithThePrintedCodeAndRunsStoredTiles)
 {
     OrvaneProcess app;
-    app.writeDocument(kStoredDeck);
+    app.writeDocument(kOneTileDocument);
     ASSERT_TRUE(app.start({"--headless", "--pair"}));
     const QString code = app.nextPairingCode();
     ASSERT_EQ(code.size(), 6);

@@ -7,6 +7,11 @@
 
 namespace orvane::test {
 
+// A stored document with one quick tile ("tile_wait" on "deck_a") on the desktop "Desk".
+inline const char *kOneTileDocument = R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[
+  {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":5},"position":0}
+]}],"activeDeckId":"deck_a","settings":{"macName":"Desk"}})";
+
 class WsPeer;
 
 class OrvaneProcess {

@@ -15,10 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char *kStoredDeck = R"({"decks":[{"id":"deck_a","name":"Work","icon":"code","tiles":[
-  {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":5},"position":0}
-]}],"activeDeckId":"deck_a","settings":{"macName":"Desk"}})";
-
 class Phone {
 public:
     Phone() { start(); }
@@ -57,7 +53,7 @@ TEST(PhoneResume, ComesBackToTheRealProgramAfterKillRestartAndMove)
 {
     ConsoleCapture phoneConsole;
     OrvaneProcess desktop;
-    desktop.writeDocument(kStoredDeck);
+    desktop.writeDocument(kOneTileDocument);
     ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
     Phone phone;
     const QString code = desktop.nextPairingCode();

@@ -51,6 +51,15 @@ protected:
         ASSERT_TRUE(phone->canResume());
     }
 
+    // A desktop and a phone paired with it; the desktop's port.
+    quint16 startPaired()
+    {
+        startDesktop();
+        startPhone();
+        pair();
+        return desktop ? quint16(desktop->serverPort) : 0;
+    }
+
     bool phoneIs(ConnectionStatus status, std::chrono::milliseconds limit = 10s)
     {
         return waitUntil([&] { return phone->connectionStatus == status; }, limit);
@@ -64,10 +73,8 @@ protected:
 
 TEST_F(PhoneResumeTest, ThePhoneComesBackAfterTheDesktopOrItselfRestarted)
 {
-    startDesktop();
-    startPhone();
-    pair();
-    const quint16 port = quint16(desktop->serverPort);
+    const quint16 port = startPaired();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The desktop goes away: the phone keeps trying, tiles are offline meanwhile.
     desktop.reset();
@@ -104,9 +111,8 @@ TEST_F(PhoneResumeTest, ThePhoneComesBackAfterTheDesktopOrItselfRestarted)
 
 TEST_F(PhoneResumeTest, AForgottenPhoneIsToldToPairAgainAndStopsTrying)
 {
-    startDesktop();
-    startPhone();
-    pair();
+    startPaired();
+    ASSERT_FALSE(HasFatalFailure());
     desktop->forgetDevice(desktop->devices[0].id);
     ASSERT_TRUE(phoneIs(ConnectionStatus::notPaired));
     EXPECT_EQ(phone->pairingNotice, "Pairing expired. Enter a new code.");
@@ -122,9 +128,8 @@ TEST_F(PhoneResumeTest, AForgottenPhoneIsToldToPairAgainAndStopsTrying)
 
 TEST_F(PhoneResumeTest, DisconnectLetsGoOfTheDesktopForGood)
 {
-    startDesktop();
-    startPhone();
-    pair();
+    startPaired();
+    ASSERT_FALSE(HasFatalFailure());
     test::waitFor(phone->disconnectPhone());
     EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired);
     EXPECT_FALSE(phone->canResume());
@@ -141,10 +146,8 @@ TEST_F(PhoneResumeTest, DisconnectLetsGoOfTheDesktopForGood)
 
 TEST_F(PhoneResumeTest, ReconnectTriesAtOnceInsteadOfWaitingOutTheBackoff)
 {
-    startDesktop();
-    startPhone();
-    pair();
-    const quint16 port = quint16(desktop->serverPort);
+    const quint16 port = startPaired();
+    ASSERT_FALSE(HasFatalFailure());
     desktop.reset();
     ASSERT_TRUE(phoneIs(ConnectionStatus::reconnecting, 5s));
     spin(3500ms); // the waits are now several seconds long
@@ -156,10 +159,8 @@ TEST_F(PhoneResumeTest, ReconnectTriesAtOnceInsteadOfWaitingOutTheBackoff)
 
 TEST_F(PhoneResumeTest, ADesktopThatLostItsLastWriteStillTakesThePhoneBack)
 {
-    startDesktop();
-    startPhone();
-    pair();
-    const quint16 port = quint16(desktop->serverPort);
+    const quint16 port = startPaired();
+    ASSERT_FALSE(HasFatalFailure());
     desktop.reset();
     desk.reopen();
     QFile file(desk.prefs->filePath());
