@@ -74,8 +74,9 @@ TEST(Protocol, DesktopReadsResume)
         SCOPED_TRACE(c.msg);
         auto r = readResume(parse(c.msg));
         ASSERT_EQ(r.has_value(), c.answered);
-        if (r)
+        if (r) {
             EXPECT_EQ(r->token, c.token);
+        }
     }
     // The token rides in the answer only when there is one; "hello" carries the desktop's id.
     EXPECT_EQ(readPairResult(Msg::pairResult(true, std::nullopt, "Desk", std::nullopt, QString("t"))).resumeToken,
