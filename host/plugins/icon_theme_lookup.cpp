@@ -1,9 +1,9 @@
 #include "host/plugins/icon_theme_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace orvane::host {
@@ -13,11 +13,30 @@ namespace {
 // Themes that most applications' generic icons can be found in, in order.
 const QStringList kCommonFallbackThemes{QStringLiteral("Adwaita"), QStringLiteral("breeze")};
 
+// `key` as "Section/name". Read afresh every time: QSettings keeps a process-wide
+// cache that can miss a rewrite within the same second when the size is unchanged.
 QString iniValue(const QString &file, const QString &key)
 {
-    if (!QFileInfo(file).isFile())
+    constexpr qint64 kMaxSettingsBytes = 1024 * 1024; // desktop settings files are small
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString section = QLatin1Char('[') + key.left(slash) + QLatin1Char(']');
+    const QString name = key.mid(slash + 1);
+    QFile in(file);
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
         return {};
-    return QSettings(file, QSettings::IniFormat).value(key).toString().trimmed();
+    bool inSection = false;
+    const QStringList lines = QString::fromUtf8(in.read(kMaxSettingsBytes)).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == section;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inSection && equals > 0 && line.left(equals).trimmed() == name)
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
 }
 
 bool themeInstalled(const QString &theme)
