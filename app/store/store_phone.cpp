@@ -117,7 +117,6 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
 {
     QPointer<AppStore> self(this);
     _stopResuming(); // a code wins over a resume still trying
-    m_resumeInFlight = false;
     connectionStatus = ConnectionStatus::pairing;
     announce();
 
@@ -168,7 +167,6 @@ QCoro::Task<> AppStore::disconnectPhone()
     QPointer<AppStore> self(this);
     // The user let go of this desktop: the phone no longer comes back by itself.
     _stopResuming();
-    m_resumeInFlight = false;
     if (m_linkMemory && m_linkMemory->token) {
         m_linkMemory->token.reset();
         m_linkMemory->previousToken.reset();

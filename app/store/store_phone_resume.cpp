@@ -107,6 +107,7 @@ void AppStore::_scheduleResume()
 void AppStore::_stopResuming()
 {
     ++m_resumeRound;
+    m_resumeInFlight = false; // an attempt still under way ends void (its round is over)
     if (m_resumeTimer)
         m_resumeTimer->stop();
 }
