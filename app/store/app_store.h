@@ -131,6 +131,9 @@ public:
     void updateTile(const QString &deckId, const Tile &tile);
     void deleteTile(const QString &deckId, const QString &tileId);
     void updateSettings(std::optional<bool> hasSeenOnboarding = std::nullopt);
+    // Puts back decks kept earlier (the designer's undo); an active id that names no
+    // deck falls to the first.
+    void restoreDecks(const QList<Deck> &kept, const QString &keptActiveDeckId);
 
     // ---- change flow ----
     void announce();

@@ -96,6 +96,15 @@ void AppStore::deleteTile(const QString &deckId, const QString &tileId)
     _changed();
 }
 
+void AppStore::restoreDecks(const QList<Deck> &kept, const QString &keptActiveDeckId)
+{
+    if (kept.isEmpty())
+        return; // a store always has a deck
+    decks = kept;
+    activeDeckId = findDeck(keptActiveDeckId) ? keptActiveDeckId : decks.first().id;
+    _changed();
+}
+
 void AppStore::updateSettings(std::optional<bool> hasSeenOnboarding)
 {
     if (hasSeenOnboarding)
