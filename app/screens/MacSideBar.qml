@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Orvane
 
-// The desktop side bar: the paired phone, the pages (decks) and "New Page".
+// The desktop side bar: the paired phone, the pages (decks) with their menu and
+// dialogs, "New Page", the about box and help.
 Rectangle {
     id: sideBar
     color: OV.desktopPanel
@@ -97,7 +99,18 @@ Rectangle {
                 height: 52
                 radius: 10
                 color: isActive ? Qt.rgba(1, 1, 1, 0.1) : entryArea.containsMouse ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+                border.width: activeFocus ? 2 : 0
+                border.color: OV.teal
                 Behavior on color { ColorAnimation { duration: 120 } }
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: entry.name
+                Accessible.description: subtitle.text
+                Accessible.onPressAction: Orvane.setActiveDeck(entry.deckId)
+                Keys.onReturnPressed: Orvane.setActiveDeck(entry.deckId)
+                Keys.onEnterPressed: Orvane.setActiveDeck(entry.deckId)
+                Keys.onSpacePressed: Orvane.setActiveDeck(entry.deckId)
+                Keys.onMenuPressed: pageMenu.openFor(entry.deckId)
 
                 RowLayout {
                     anchors.fill: parent
@@ -119,7 +132,8 @@ Rectangle {
                             elide: Text.ElideRight
                         }
                         Text {
-                            text: "Page " + (entry.index + 1) + " \u00b7 " + entry.tileCount + "/8"
+                            id: subtitle
+                            text: Orvane.pageSubtitle(entry.index, entry.tileCount)
                             color: Qt.rgba(1, 1, 1, 0.45)
                             font.pixelSize: 11
                         }
@@ -131,19 +145,33 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: Orvane.setActiveDeck(entry.deckId)
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: mouse => {
+                        if (mouse.button === Qt.RightButton)
+                            pageMenu.openFor(entry.deckId)
+                        else
+                            Orvane.setActiveDeck(entry.deckId)
+                    }
                 }
             }
         }
 
         Item {
+            id: newPage
             objectName: "newPageButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 44
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "New Page"
+            Accessible.onPressAction: Orvane.addNextPage()
+            Keys.onReturnPressed: Orvane.addNextPage()
+            Keys.onEnterPressed: Orvane.addNextPage()
+            Keys.onSpacePressed: Orvane.addNextPage()
 
             DashedBorderPainter {
                 anchors.fill: parent
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: newPage.activeFocus ? OV.teal : Qt.rgba(1, 1, 1, 0.3)
             }
             Row {
                 anchors.centerIn: parent
@@ -165,7 +193,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: Orvane.addDeck("Page " + (Orvane.decks.count + 1))
+                onClicked: Orvane.addNextPage()
             }
         }
 
@@ -175,27 +203,59 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.08)
         }
 
-        RowLayout {
+        SideBarLink {
             Layout.fillWidth: true
-            MaterialIcon { glyph: "info_outlined"; size: 18; color: Qt.rgba(1, 1, 1, 0.6) }
-            Text {
-                Layout.fillWidth: true
-                text: "About Orvane"
-                color: Qt.rgba(1, 1, 1, 0.8)
-                font.pixelSize: 13
-            }
-            Text { text: "v1.0"; color: Qt.rgba(1, 1, 1, 0.4); font.pixelSize: 12 }
+            glyph: "info_outlined"
+            text: "About Orvane"
+            trailing: AppInfo.versionLabel
+            onActivated: aboutDialog.open()
         }
 
-        RowLayout {
+        SideBarLink {
             Layout.fillWidth: true
-            MaterialIcon { glyph: "help_outline"; size: 18; color: Qt.rgba(1, 1, 1, 0.6) }
-            Text {
-                Layout.fillWidth: true
-                text: "Help & Feedback"
-                color: Qt.rgba(1, 1, 1, 0.8)
-                font.pixelSize: 13
-            }
+            glyph: "help_outline"
+            text: "Help & Feedback"
+            onActivated: helpDialog.open()
         }
+    }
+
+    PageMenu {
+        id: pageMenu
+        onChosen: (action, deckId) => {
+            const deck = Orvane.decks.get(Orvane.decks.indexOf(deckId))
+            if (action === "rename")
+                renameDialog.openFor(deckId, deck.name)
+            else if (action === "autoSwitch")
+                targetAppDialog.openFor(deckId, deck.targetApp)
+            else if (action === "delete")
+                Orvane.deleteDeck(deckId)
+        }
+    }
+
+    PageTextDialog {
+        id: renameDialog
+        objectName: "renameDialog"
+        title: "Rename Page"
+        hint: "Page Name"
+        onSaved: (deckId, text) => Orvane.renameDeck(deckId, text)
+    }
+
+    PageTextDialog {
+        id: targetAppDialog
+        objectName: "targetAppDialog"
+        title: "Auto-switch Target"
+        hint: "e.g. Spotify, Code, Safari"
+        note: "Leave empty to disable"
+        onSaved: (deckId, text) => Orvane.updateDeckTargetApp(deckId, text)
+    }
+
+    AboutDialog {
+        id: aboutDialog
+        objectName: "aboutDialog"
+    }
+
+    HelpDialog {
+        id: helpDialog
+        objectName: "helpDialog"
     }
 }

@@ -154,4 +154,14 @@ void SlotListModel::refresh()
         Q_EMIT shownDeckChanged();
 }
 
+int SlotListModel::slotOfTile(const QString &tileId) const
+{
+    if (tileId.isEmpty())
+        return -1;
+    for (int row = 0; row < rowCount(); ++row)
+        if (data(index(row), FilledRole).toBool() && data(index(row), TileIdRole).toString() == tileId)
+            return data(index(row), SlotRole).toInt();
+    return -1;
+}
+
 } // namespace orvane::ui

@@ -72,6 +72,8 @@ public:
     bool hasDeck() const { return !m_shownDeckId.isEmpty(); }
 
     void refresh();
+    // The slot showing the tile, or -1 (the designer drops a selection that went away).
+    Q_INVOKABLE int slotOfTile(const QString &tileId) const;
 
 Q_SIGNALS:
     void deckIdChanged();

@@ -105,36 +105,21 @@ void StoreBridge::refresh()
     Q_EMIT stateChanged();
 }
 
-template<typename F>
-void StoreBridge::guarded(const char *what, F &&operation)
-{
-    if (!m_store) {
-        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" ignored: no store");
-        return;
-    }
-    try {
-        operation(*m_store);
-    } catch (const std::exception &e) {
-        qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ")
-                + QString::fromUtf8(e.what());
-    }
-}
-
 QString StoreBridge::addDeck(const QString &name)
 {
     QString id;
-    guarded("addDeck", [&](AppStore &s) { id = s.addDeck(name).id; });
+    designChange("addDeck", QString(), [&](AppStore &s) { id = s.addDeck(name).id; });
     return id;
 }
 
 void StoreBridge::renameDeck(const QString &deckId, const QString &name)
 {
-    guarded("renameDeck", [&](AppStore &s) { s.renameDeck(deckId, name); });
+    designChange("renameDeck", "name:" + deckId, [&](AppStore &s) { s.renameDeck(deckId, name); });
 }
 
 void StoreBridge::deleteDeck(const QString &deckId)
 {
-    guarded("deleteDeck", [&](AppStore &s) { s.deleteDeck(deckId); });
+    designChange("deleteDeck", QString(), [&](AppStore &s) { s.deleteDeck(deckId); });
 }
 
 void StoreBridge::setActiveDeck(const QString &deckId)
@@ -147,19 +132,19 @@ void StoreBridge::setActiveDeck(const QString &deckId)
 
 void StoreBridge::updateDeckTheme(const QString &deckId, const QString &theme)
 {
-    guarded("updateDeckTheme", [&](AppStore &s) { s.updateDeckTheme(deckId, theme); });
+    designChange("updateDeckTheme", QString(), [&](AppStore &s) { s.updateDeckTheme(deckId, theme); });
 }
 
 void StoreBridge::updateDeckTargetApp(const QString &deckId, const QString &app)
 {
-    guarded("updateDeckTargetApp", [&](AppStore &s) {
+    designChange("updateDeckTargetApp", QString(), [&](AppStore &s) {
         s.updateDeckTargetApp(deckId, app.isEmpty() ? std::nullopt : std::optional<QString>(app));
     });
 }
 
 void StoreBridge::deleteTile(const QString &deckId, const QString &tileId)
 {
-    guarded("deleteTile", [&](AppStore &s) { s.deleteTile(deckId, tileId); });
+    designChange("deleteTile", QString(), [&](AppStore &s) { s.deleteTile(deckId, tileId); });
 }
 
 void StoreBridge::completeOnboarding()

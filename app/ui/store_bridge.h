@@ -2,11 +2,14 @@
 // The QML singleton `Orvane`: the store's scalar state as properties, its
 // collections as keyed list models, and its operations as invokable methods.
 // Views read from here and change things only by calling store operations.
+#include "logging.h"
 #include "models/connection_status.h"
+#include "store/design_history.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -57,6 +60,10 @@ class StoreBridge : public QObject {
     Q_PROPERTY(bool soundFeedback READ soundFeedback NOTIFY stateChanged)
     Q_PROPERTY(bool hapticFeedback READ hapticFeedback NOTIFY stateChanged)
 
+    // The designer's undo and redo.
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
+
     Q_PROPERTY(orvane::ui::DeckListModel *decks READ decks CONSTANT)
     Q_PROPERTY(orvane::ui::SlotListModel *activeSlots READ activeSlots CONSTANT) // the active deck's eight slots
     Q_PROPERTY(orvane::ui::DeviceListModel *devices READ devices CONSTANT)
@@ -94,6 +101,9 @@ public:
     bool soundFeedback() const { return m_state.soundFeedback; }
     bool hapticFeedback() const { return m_state.hapticFeedback; }
 
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+
     DeckListModel *decks() const { return m_decks; }
     SlotListModel *activeSlots() const { return m_slots; }
     DeviceListModel *devices() const { return m_devices; }
@@ -107,6 +117,19 @@ public:
     // An empty text turns the auto-switch off.
     Q_INVOKABLE void updateDeckTargetApp(const QString &deckId, const QString &app);
     Q_INVOKABLE void deleteTile(const QString &deckId, const QString &tileId);
+    // ---- the designer (store_bridge_design.cpp); each change is one undo step ----
+    // "New Page": a deck named after the count, made active.
+    Q_INVOKABLE void addNextPage();
+    // A catalogue entry (its JSON text) dropped on a slot; false when the text is not an entry.
+    Q_INVOKABLE bool placeCatalogEntry(const QString &deckId, int slot, const QString &actionJson);
+    Q_INVOKABLE void dropTileOnSlot(const QString &deckId, const QString &tileId, int slot);
+    // Moves a tile one slot across or down (swapping); the slot it lands on, or -1.
+    Q_INVOKABLE int moveTileBy(const QString &deckId, const QString &tileId, int dx, int dy);
+    Q_INVOKABLE QVariantList pageMenuEntries() const;
+    Q_INVOKABLE QString pageSubtitle(int index, int tileCount) const;
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+
     Q_INVOKABLE void completeOnboarding();
     Q_INVOKABLE void generatePairingCode();
     // A view showing the code calls these as it opens and closes.
@@ -126,6 +149,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void historyChanged();
     void runFinished(const QString &tileId, const QString &message, const QString &status);
 
 private:
@@ -157,7 +181,27 @@ private:
     void refresh();
     // Runs a store operation; a refused one (unknown deck) is logged, not thrown into QML.
     template<typename F>
-    void guarded(const char *what, F &&operation);
+    void guarded(const char *what, F &&operation)
+    {
+        if (!m_store) {
+            qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" ignored: no store");
+            return;
+        }
+        try {
+            operation(*m_store);
+        } catch (const std::exception &e) {
+            qCWarning(lcUi).noquote() << QString::fromLatin1(what) + QStringLiteral(" refused: ")
+                    + QString::fromUtf8(e.what());
+        }
+    }
+    // A designer change: guarded, and kept as an undo step (joined with the step
+    // before when `coalesceKey` is the same and they are close together).
+    template<typename F>
+    void designChange(const char *what, const QString &coalesceKey, F &&operation)
+    {
+        guarded(what, [&](AppStore &s) { m_history.change(s, coalesceKey, operation); });
+        Q_EMIT historyChanged();
+    }
 
     QPointer<AppStore> m_store;
     State m_state;
@@ -165,6 +209,7 @@ private:
     SlotListModel *m_slots;
     DeviceListModel *m_devices;
     TileImageTracker *m_images; // drops the pictures no deck uses any more
+    DesignHistory m_history;
 };
 
 } // namespace orvane::ui

@@ -17,6 +17,7 @@ Text {
     font.pixelSize: size
     color: "white"
     textFormat: Text.PlainText
+    Accessible.ignored: true
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
 }

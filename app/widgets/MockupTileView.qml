@@ -14,7 +14,11 @@ Item {
     property color base: "white"
     property bool selected: false
     property bool dropHover: false
+    // The face that follows the pointer when the tile is dragged to another slot.
+    property MockupDragFace dragProxy: null
+    readonly property bool dragging: dragProxy !== null && dragProxy.dragging && dragProxy.tileId === tileId
     signal tapped()
+    signal dragStarted()
 
     readonly property bool pointerOver: hover.containsMouse || badgeArea.containsMouse
     readonly property bool lit: dropHover || selected || pointerOver
@@ -54,7 +58,34 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        drag.target: tile.dragProxy
+        drag.threshold: 6
         onClicked: tile.tapped()
+        onPressed: mouse => {
+            if (!tile.dragProxy)
+                return
+            const at = tile.mapToItem(tile.dragProxy.parent, 0, 0)
+            tile.dragProxy.x = at.x
+            tile.dragProxy.y = at.y
+            tile.dragProxy.Drag.hotSpot.x = mouse.x
+            tile.dragProxy.Drag.hotSpot.y = mouse.y
+        }
+        drag.onActiveChanged: {
+            if (drag.active) {
+                tile.dragStarted()
+                tile.dragProxy.dragging = true
+            }
+        }
+        onReleased: {
+            if (tile.dragging) {
+                tile.dragProxy.Drag.drop()
+                tile.dragProxy.dragging = false
+            }
+        }
+        onCanceled: {
+            if (tile.dragging)
+                tile.dragProxy.dragging = false
+        }
     }
 
     Rectangle {

@@ -3,13 +3,33 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Orvane
 
-// A landscape phone (600 × 300) showing the eight slots of a deck.
+// A landscape phone (600 × 300) showing the eight slots of a deck. Every slot takes
+// drops: a catalogue entry ("orvane/action") makes or replaces its tile, a tile
+// ("orvane/tile") moves there or swaps. Without a pointer: Tab to a slot, Enter
+// places the catalogue entry picked (or selects the tile), Ctrl+arrows move the
+// tile, Delete removes it.
 Item {
     id: mockup
 
     property SlotListModel slotsModel: Orvane.activeSlots
     property string selectedTileId: ""
+    // The catalogue entry picked for placing without a drag; "" when none.
+    property string pendingActionJson: ""
     signal tileClicked(string tileId)
+    signal entryPlaced()
+
+    function placePending(slotNumber: int) {
+        if (pendingActionJson === "" || !slotsModel.hasDeck)
+            return
+        Orvane.placeCatalogEntry(slotsModel.shownDeckId, slotNumber, pendingActionJson)
+        entryPlaced()
+    }
+
+    function focusSlot(slotNumber: int) {
+        const slotItem = slotRepeater.itemAt(slotNumber)
+        if (slotItem)
+            slotItem.forceActiveFocus()
+    }
 
     width: 600
     height: 300
@@ -90,44 +110,129 @@ Item {
         readonly property real cellHeight: (height - 16) / 2
 
         Repeater {
+            id: slotRepeater
             model: mockup.slotsModel
             delegate: Item {
-                id: slot
+                id: cell
+                required property int slot
                 required property bool filled
                 required property string tileId
+                required property string faceLabel
                 required property string faceIcon
                 required property color accent
                 required property color base
 
+                readonly property string deckId: mockup.slotsModel.shownDeckId
+
                 width: slotGrid.cellWidth
                 height: slotGrid.cellHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Slot " + (cell.slot + 1) + ", " + (cell.filled ? cell.faceLabel : "empty")
+                Accessible.onPressAction: cell.activate()
 
-                Rectangle {
+                function activate() {
+                    if (mockup.pendingActionJson !== "")
+                        mockup.placePending(cell.slot)
+                    else if (cell.filled)
+                        mockup.tileClicked(cell.tileId)
+                }
+
+                function moveBy(dx: int, dy: int) {
+                    if (!cell.filled)
+                        return
+                    const landed = Orvane.moveTileBy(cell.deckId, cell.tileId, dx, dy)
+                    if (landed >= 0)
+                        mockup.focusSlot(landed)
+                }
+
+                Keys.onReturnPressed: cell.activate()
+                Keys.onEnterPressed: cell.activate()
+                Keys.onSpacePressed: cell.activate()
+                Keys.onDeletePressed: {
+                    if (cell.filled)
+                        Orvane.deleteTile(cell.deckId, cell.tileId)
+                }
+                Keys.onPressed: event => {
+                    if (!(event.modifiers & Qt.ControlModifier))
+                        return
+                    const step = {[Qt.Key_Left]: [-1, 0], [Qt.Key_Right]: [1, 0],
+                                  [Qt.Key_Up]: [0, -1], [Qt.Key_Down]: [0, 1]}[event.key]
+                    if (step) {
+                        cell.moveBy(step[0], step[1])
+                        event.accepted = true
+                    }
+                }
+
+                DropArea {
+                    id: dropArea
                     anchors.fill: parent
-                    visible: !slot.filled
-                    radius: 24
-                    color: "#1C1C1E"
-                    border.color: Qt.rgba(1, 1, 1, 0.06)
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        glyph: "add"
-                        size: 18
-                        color: Qt.rgba(1, 1, 1, 0.2)
+                    keys: ["orvane/action", "orvane/tile"]
+                    onDropped: drop => {
+                        if (!mockup.slotsModel.hasDeck)
+                            return
+                        if (drop.keys.indexOf("orvane/action") >= 0 && drop.source && drop.source.actionJson)
+                            Orvane.placeCatalogEntry(cell.deckId, cell.slot, drop.source.actionJson)
+                        else if (drop.keys.indexOf("orvane/tile") >= 0 && drop.source && drop.source.tileId)
+                            Orvane.dropTileOnSlot(cell.deckId, drop.source.tileId, cell.slot)
+                        else
+                            return
+                        drop.accept(Qt.MoveAction)
+                    }
+                }
+
+                MockupEmptySlot {
+                    anchors.fill: parent
+                    visible: !cell.filled
+                    dropHover: dropArea.containsDrag
+                    onTapped: {
+                        cell.forceActiveFocus()
+                        mockup.placePending(cell.slot)
                     }
                 }
 
                 MockupTileView {
+                    id: tileView
                     anchors.fill: parent
-                    visible: slot.filled
+                    visible: cell.filled
+                    opacity: dragging ? 0.2 : 1
+                    dragProxy: dragFace
                     deckId: mockup.slotsModel.shownDeckId
-                    tileId: slot.tileId
-                    faceIcon: slot.faceIcon
-                    accent: slot.accent
-                    base: slot.base
-                    selected: slot.filled && slot.tileId === mockup.selectedTileId
-                    onTapped: mockup.tileClicked(slot.tileId)
+                    tileId: cell.tileId
+                    faceIcon: cell.faceIcon
+                    accent: cell.accent
+                    base: cell.base
+                    selected: cell.filled && cell.tileId === mockup.selectedTileId
+                    dropHover: dropArea.containsDrag
+                    onTapped: {
+                        cell.forceActiveFocus()
+                        if (mockup.pendingActionJson !== "")
+                            mockup.placePending(cell.slot)
+                        else
+                            mockup.tileClicked(cell.tileId)
+                    }
+                    onDragStarted: {
+                        dragFace.tileId = cell.tileId
+                        dragFace.faceIcon = cell.faceIcon
+                        dragFace.accent = cell.accent
+                        dragFace.base = cell.base
+                    }
+                }
+
+                FocusRing {
+                    anchors.fill: parent
+                    visible: cell.activeFocus
+                    radius: 24
                 }
             }
         }
+    }
+
+    // The face that follows the pointer while a tile is dragged: cell-sized, 70 %.
+    MockupDragFace {
+        id: dragFace
+        width: slotGrid.cellWidth
+        height: slotGrid.cellHeight
+        z: 10
     }
 }

@@ -24,6 +24,20 @@ inline QObject *findNamed(QObject *root, const QString &name)
     return nullptr;
 }
 
+// The first item under `root` (itself included) that the predicate accepts.
+template<typename Predicate>
+QQuickItem *findItemWhere(QQuickItem *root, Predicate accepts)
+{
+    if (!root)
+        return nullptr;
+    if (accepts(root))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItemWhere(child, accepts))
+            return found;
+    return nullptr;
+}
+
 inline QQuickItem *findItem(QQuickView &view, const QString &name)
 {
     return qobject_cast<QQuickItem *>(findNamed(view.rootObject(), name));

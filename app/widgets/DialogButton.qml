@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// A dialog's text button; the primary one is filled teal.
+Button {
+    id: button
+
+    property bool primary: false
+
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+    // Enter presses the focused button, as in the platform's own dialogs.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    contentItem: Text {
+        text: button.text
+        color: button.primary ? "black" : "white"
+        font.pixelSize: 13
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        implicitWidth: 88
+        implicitHeight: 34
+        radius: 10
+        color: button.primary ? (button.down ? Qt.darker(OV.teal, 1.2) : OV.teal)
+                              : (button.down ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.06))
+        border.width: button.visualFocus ? 2 : 0
+        border.color: "white"
+    }
+}
