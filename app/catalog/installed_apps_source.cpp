@@ -44,7 +44,7 @@ QStringList foldersToWatch()
 
 } // namespace
 
-InstalledAppsSource::Scan installedAppsScan() { return {getInstalledAppsSync(), foldersToWatch()}; }
+InstalledAppsSource::Scan installedAppsScan() { return {getInstalledAppsSync(), foldersToWatch(), {}}; }
 
 InstalledAppsSource::InstalledAppsSource(QObject *parent) : InstalledAppsSource(installedAppsScan, parent) {}
 
@@ -90,9 +90,8 @@ void InstalledAppsSource::finished()
 {
     const QFuture<Scan> future = m_watcher.future();
     if (future.resultCount() > 0) {
-        Scan scan = future.result();
-        m_apps = std::move(scan.apps);
-        watch(scan.folders);
+        m_scan = future.result();
+        watch(m_scan.folders);
     }
     if (m_rescanQueued) {
         m_rescanQueued = false;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <functional>
 
 namespace orvane {
@@ -21,15 +22,20 @@ public:
     struct Scan {
         QList<ActionDef> apps;
         QStringList folders;
+        // What the source's user makes of the apps on the scan's thread too (the rows
+        // of a list model, say: for thousands of applications that takes tens of
+        // milliseconds the interface thread need not spend). Null when nothing.
+        QVariant prepared;
     };
     using Scanner = std::function<Scan()>;
 
     // The scanner runs on a pool thread; by default installedAppsScan().
     explicit InstalledAppsSource(QObject *parent = nullptr);
-    InstalledAppsSource(Scanner scanner, QObject *parent = nullptr);
+    explicit InstalledAppsSource(Scanner scanner, QObject *parent = nullptr);
     ~InstalledAppsSource() override;
 
-    const QList<ActionDef> &apps() const { return m_apps; }
+    const QList<ActionDef> &apps() const { return m_scan.apps; }
+    const QVariant &prepared() const { return m_scan.prepared; }
     bool isScanning() const { return m_scanning; }
 
     // Starts a scan; while one is under way, another follows it once it ends.
@@ -52,7 +58,7 @@ private:
     QFutureWatcher<Scan> m_watcher;
     QFileSystemWatcher m_folders;
     QTimer m_settle;
-    QList<ActionDef> m_apps;
+    Scan m_scan;
     bool m_scanning = false;
     bool m_rescanQueued = false;
 };

@@ -5,7 +5,7 @@
 
 namespace orvane::ui {
 
-CatalogModel::CatalogModel(QObject *parent) : CatalogModel(new InstalledAppsSource(), parent) {}
+CatalogModel::CatalogModel(QObject *parent) : CatalogModel(new InstalledAppsSource(scanWithRows), parent) {}
 
 CatalogModel::CatalogModel(InstalledAppsSource *source, QObject *parent)
     : KeyedListModel({{EntryKeyRole, "entryKey"},
@@ -22,6 +22,13 @@ CatalogModel::CatalogModel(InstalledAppsSource *source, QObject *parent)
     connect(m_source, &InstalledAppsSource::scanned, this, &CatalogModel::appsScanned);
     connect(m_source, &InstalledAppsSource::scanningChanged, this, &CatalogModel::loadingChanged);
     choiceChanged();
+}
+
+InstalledAppsSource::Scan CatalogModel::scanWithRows()
+{
+    InstalledAppsSource::Scan scan = installedAppsScan();
+    scan.prepared = QVariant::fromValue(rowsFor(scan.apps, QStringLiteral("app:")));
+    return scan;
 }
 
 QList<KeyedListModel::Row> CatalogModel::rowsFor(const QList<ActionDef> &entries, const QString &keyPrefix)
@@ -112,7 +119,10 @@ void CatalogModel::ensureLoaded()
 void CatalogModel::appsScanned()
 {
     m_apps = m_source->apps();
-    m_appRows = rowsFor(m_apps, QStringLiteral("app:"));
+    const QVariant &prepared = m_source->prepared();
+    m_appRows = prepared.metaType() == QMetaType::fromType<QList<Row>>() ? prepared.value<QList<Row>>() : QList<Row>();
+    if (m_appRows.size() != m_apps.size())
+        m_appRows = rowsFor(m_apps, QStringLiteral("app:"));
     rebuild();
 }
 
@@ -126,10 +136,35 @@ void CatalogModel::rebuild()
         rows.append(all[i]);
         selectionShown = selectionShown || all[i].value(EntryKeyRole).toString() == m_selectedKey;
     }
-    sync(rows);
+    show(rows);
     // What cannot be seen cannot stay picked.
     if (!selectionShown)
         setSelection({}, {});
+}
+
+void CatalogModel::show(const QList<Row> &rows)
+{
+    QHash<QString, qsizetype> shownAt;
+    shownAt.reserve(m_shownKeys.size());
+    for (qsizetype i = 0; i < m_shownKeys.size(); ++i)
+        shownAt.insert(m_shownKeys[i], i);
+    QStringList keys;
+    keys.reserve(rows.size());
+    qsizetype kept = 0, lastAt = -1;
+    bool reordered = false;
+    for (const Row &row : rows) {
+        keys << row.value(EntryKeyRole).toString();
+        const auto at = shownAt.constFind(keys.last());
+        if (at == shownAt.cend())
+            continue;
+        ++kept;
+        reordered = reordered || *at < lastAt;
+        lastAt = *at;
+    }
+    if (reordered || kept * 2 < rows.size())
+        sync({});
+    sync(rows);
+    m_shownKeys = std::move(keys);
 }
 
 void CatalogModel::choiceChanged()

@@ -39,7 +39,8 @@ public:
     Q_ENUM(Role)
 
     explicit CatalogModel(QObject *parent = nullptr);
-    // With the scans of `source` (tests give it their own scanner).
+    // With the scans of `source` (tests give it their own scanner); rows the scan
+    // has not prepared are made here.
     CatalogModel(InstalledAppsSource *source, QObject *parent);
 
     int tab() const { return int(m_choice.tab); }
@@ -82,6 +83,12 @@ private:
     void choiceChanged();
     void setSelection(const QString &key, const QString &json);
     static QList<Row> rowsFor(const QList<ActionDef> &entries, const QString &keyPrefix);
+    // The application scan with the model's rows made on the scan's thread as well.
+    static InstalledAppsSource::Scan scanWithRows();
+    // Shows the rows: a new order of the entries shown (a sort) or a mostly new list
+    // is filled afresh, which for thousands of rows is far cheaper than a move or an
+    // insert per row; smaller changes keep the delegates of the rows that stay.
+    void show(const QList<Row> &rows);
 
     InstalledAppsSource *m_source;
     QList<ActionDef> m_apps;
@@ -93,6 +100,7 @@ private:
     bool m_compact = false;
     QString m_selectedKey;
     QString m_selectedJson;
+    QStringList m_shownKeys;
 };
 
 } // namespace orvane::ui

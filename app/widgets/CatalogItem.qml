@@ -38,7 +38,6 @@ Item {
     // Keyboard focus.
     Rectangle {
         anchors.fill: parent
-        anchors.margins: -4
         radius: 12
         color: "transparent"
         border.width: 1.5
@@ -49,6 +48,7 @@ Item {
     CatalogIcon {
         id: square
         anchors.horizontalCenter: parent.horizontalCenter
+        size: Math.min(64, entry.width)
         icon: entry.icon
         appPath: entry.appPath
 
@@ -56,7 +56,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             anchors.margins: -3
-            radius: 19
+            radius: parent.radius + 3
             color: "transparent"
             border.width: 2
             border.color: OV.blue

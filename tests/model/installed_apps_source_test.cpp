@@ -49,7 +49,7 @@ struct GatedScanner {
             go.acquire();
             ++runs;
             --running;
-            return InstalledAppsSource::Scan{{}, {}};
+            return InstalledAppsSource::Scan{};
         };
     }
 };

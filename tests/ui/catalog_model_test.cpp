@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 #include "ui/catalog_model.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -45,9 +47,15 @@ std::unique_ptr<CatalogModel> loadedModel()
 TEST(CatalogModel, ChoicesShapeTheList)
 {
     TempApplications apps;
-    for (const char *name : {"Safari", "KeySafe", "Notes"})
-        apps.addUserApp(name);
-    apps.addSystemApp("Calendar");
+    // Modified in this order, oldest first.
+    const QStringList paths = {apps.addUserApp("Notes"), apps.addUserApp("Safari"), apps.addSystemApp("Calendar"),
+                               apps.addUserApp("KeySafe")};
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QFile file(paths[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + 60 * i), QFileDevice::FileModificationTime));
+    }
     auto model = loadedModel();
 
     struct Step {
@@ -85,6 +93,18 @@ TEST(CatalogModel, ChoicesShapeTheList)
          {"Calendar", "KeySafe", "Notes", "Safari"}},
         {"an unknown filter is ignored",
          [&] { model->setFilter("everything"); },
+         0,
+         "",
+         "",
+         {"Calendar", "KeySafe", "Notes", "Safari"}},
+        {"newest first", [&] { model->setSort("newest"); }, 0, "", "", {"KeySafe", "Calendar", "Safari", "Notes"}},
+        {"oldest first", [&] { model->setSort("oldest"); }, 0, "", "", {"Notes", "Safari", "Calendar", "KeySafe"}},
+        {"searched while sorted", [&] { model->setSearchText("a"); }, 0, "a", "a", {"Safari", "Calendar", "KeySafe"}},
+        {"alphabetical again",
+         [&] {
+             model->setSort("alpha");
+             model->setSearchText("");
+         },
          0,
          "",
          "",
