@@ -1,0 +1,352 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane
+
+// The palette under the phone mock-up: the installed applications ("Apps") and
+// the catalogue's other actions ("Controls") as entries to drag onto a slot. Its
+// tab, search, filter and sort last as long as it is on screen.
+Item {
+    id: view
+
+    // Set by the designer while the tile inspector is open: no menu, no search box.
+    property bool compact: false
+    // The entry picked without a drag, as JSON ("" when none), for the designer to place.
+    readonly property string selectedActionJson: catalog.selectedActionJson
+
+    function clearSelection() {
+        catalog.clearSelection()
+    }
+
+    implicitWidth: 360
+    implicitHeight: 320
+
+    onVisibleChanged: {
+        if (visible)
+            catalog.ensureLoaded()
+    }
+
+    CatalogModel {
+        id: catalog
+        compact: view.compact
+    }
+
+    // One of the two tabs.
+    component TabChoice: Button {
+        id: tabChoice
+
+        required property int tabIndex
+        readonly property bool current: catalog.tab === tabIndex
+
+        implicitHeight: 26
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 0
+        bottomPadding: 0
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: current
+        onClicked: catalog.tab = tabIndex
+
+        contentItem: Text {
+            text: tabChoice.text
+            color: tabChoice.current ? "white" : Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 12
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 8
+            color: tabChoice.current ? OV.blue : "transparent"
+            border.width: tabChoice.visualFocus ? 1.5 : 0
+            border.color: "white"
+        }
+    }
+
+    // A ticked choice of the "Sort & Filter" menu. A checkable item ticks itself
+    // when chosen; the tick follows the palette's state instead.
+    component MenuChoice: MenuItem {
+        id: menuChoice
+
+        property bool current: false
+        signal chosen()
+
+        checkable: true
+        checked: current
+        Accessible.name: text
+        onTriggered: {
+            chosen()
+            checked = Qt.binding(() => menuChoice.current)
+        }
+    }
+
+    component MenuHeading: MenuItem {
+        enabled: false
+        font.pixelSize: 11
+        font.bold: true
+        font.letterSpacing: 0.6
+        Accessible.name: text
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Rectangle {
+                objectName: "catalogTabs"
+                implicitWidth: tabRow.implicitWidth + 6
+                implicitHeight: 32
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.06)
+                border.color: Qt.rgba(1, 1, 1, 0.08)
+
+                Row {
+                    id: tabRow
+                    anchors.centerIn: parent
+                    spacing: 2
+                    TabChoice { objectName: "appsTab"; text: "Apps"; tabIndex: 0 }
+                    TabChoice { objectName: "controlsTab"; text: "Controls"; tabIndex: 1 }
+                }
+            }
+
+            Button {
+                id: sortButton
+                objectName: "sortFilterButton"
+                visible: catalog.tab === 0 && !view.compact
+                implicitWidth: 32
+                implicitHeight: 32
+                padding: 0
+                Accessible.role: Accessible.Button
+                Accessible.name: "Sort & Filter"
+                ToolTip.visible: hovered
+                ToolTip.text: "Sort & Filter"
+                onClicked: sortMenu.open()
+
+                contentItem: MaterialIcon {
+                    glyph: "sort"
+                    size: 18
+                    color: Qt.rgba(1, 1, 1, 0.75)
+                }
+                background: Rectangle {
+                    radius: 10
+                    color: sortButton.down || sortMenu.visible ? Qt.rgba(1, 1, 1, 0.12)
+                                                                : sortButton.hovered ? Qt.rgba(1, 1, 1, 0.09)
+                                                                                     : Qt.rgba(1, 1, 1, 0.06)
+                    border.width: sortButton.visualFocus ? 1.5 : 1
+                    border.color: sortButton.visualFocus ? "white" : Qt.rgba(1, 1, 1, 0.08)
+                }
+
+                Menu {
+                    id: sortMenu
+                    objectName: "sortFilterMenu"
+                    y: sortButton.height + 4
+                    palette.window: "#2A2A2D"
+                    palette.windowText: "white"
+                    palette.dark: Qt.rgba(1, 1, 1, 0.12)
+                    palette.light: Qt.rgba(1, 1, 1, 0.08)
+                    palette.midlight: Qt.rgba(1, 1, 1, 0.14)
+                    palette.mid: Qt.rgba(1, 1, 1, 0.12)
+                    palette.disabled.windowText: Qt.rgba(1, 1, 1, 0.45)
+
+                    MenuHeading { text: "FILTER APPS" }
+                    MenuChoice {
+                        text: "All Apps"
+                        current: catalog.filter === "all"
+                        onChosen: catalog.filter = "all"
+                    }
+                    MenuChoice {
+                        text: "Installed Apps"
+                        current: catalog.filter === "installed"
+                        onChosen: catalog.filter = "installed"
+                    }
+                    MenuChoice {
+                        text: "System Apps"
+                        current: catalog.filter === "system"
+                        onChosen: catalog.filter = "system"
+                    }
+                    MenuSeparator {}
+                    MenuHeading { text: "SORT BY" }
+                    MenuChoice {
+                        text: "Alphabetical"
+                        current: catalog.sort === "alpha"
+                        onChosen: catalog.sort = "alpha"
+                    }
+                    MenuChoice {
+                        text: "Newest First"
+                        current: catalog.sort === "newest"
+                        onChosen: catalog.sort = "newest"
+                    }
+                    MenuChoice {
+                        text: "Oldest First"
+                        current: catalog.sort === "oldest"
+                        onChosen: catalog.sort = "oldest"
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "searchBox"
+                visible: !view.compact
+                Layout.fillWidth: true
+                implicitHeight: 32
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.06)
+                border.width: searchField.activeFocus ? 1.5 : 1
+                border.color: searchField.activeFocus ? OV.blue : Qt.rgba(1, 1, 1, 0.08)
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 8
+                    spacing: 6
+
+                    MaterialIcon {
+                        glyph: "search"
+                        size: 16
+                        color: Qt.rgba(1, 1, 1, 0.5)
+                    }
+
+                    TextField {
+                        id: searchField
+                        objectName: "searchField"
+                        Layout.fillWidth: true
+                        padding: 0
+                        background: null
+                        text: catalog.searchText
+                        placeholderText: "Search..."
+                        placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
+                        color: "white"
+                        font.pixelSize: 13
+                        selectByMouse: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Search..."
+                        onTextEdited: catalog.searchText = text
+                        Keys.onEscapePressed: event => {
+                            event.accepted = catalog.searchText !== ""
+                            catalog.searchText = ""
+                        }
+                    }
+
+                    Text {
+                        objectName: "entryCount"
+                        visible: catalog.query === ""
+                        text: String(catalog.count)
+                        color: Qt.rgba(1, 1, 1, 0.4)
+                        font.pixelSize: 11
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+
+                    AbstractButton {
+                        id: clearButton
+                        objectName: "clearSearch"
+                        visible: catalog.query !== ""
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Clear search"
+                        onClicked: catalog.searchText = ""
+
+                        contentItem: MaterialIcon {
+                            glyph: "close"
+                            size: 16
+                            color: clearButton.hovered ? "white" : Qt.rgba(1, 1, 1, 0.6)
+                        }
+                        background: Rectangle {
+                            radius: 10
+                            color: "transparent"
+                            border.width: clearButton.visualFocus ? 1.5 : 0
+                            border.color: "white"
+                        }
+                    }
+                }
+            }
+
+            Item {
+                visible: view.compact
+                Layout.fillWidth: true
+            }
+        }
+
+        Item {
+            id: gridArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            readonly property var geometry: catalog.gridGeometry(width)
+
+            GridView {
+                id: grid
+                objectName: "catalogGrid"
+                // A spacing's width past the right edge: each cell is drawn with the
+                // spacing after it, and the last column's falls outside (clipped).
+                width: parent.width + gridArea.geometry.spacing + 1
+                height: parent.height
+                cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
+                cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
+                model: catalog
+                // Rows above and below the view are made ahead, so scrolling does not
+                // create delegates in bursts.
+                cacheBuffer: 2 * cellHeight
+                boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightFollowsCurrentItem: false
+                ScrollBar.vertical: scrollBar
+                Accessible.role: Accessible.List
+                Accessible.name: catalog.tab === 0 ? "Apps" : "Controls"
+                Keys.onEscapePressed: catalog.clearSelection()
+
+                // The roles come through `model`: as required properties of their own
+                // they would shadow the entry's properties of the same names.
+                delegate: CatalogItem {
+                    required property int index
+                    required property var model
+
+                    label: model.label
+                    icon: model.icon
+                    appPath: model.appPath
+                    actionJson: model.actionJson
+                    width: gridArea.geometry.cellWidth
+                    height: gridArea.geometry.cellHeight
+                    focus: GridView.isCurrentItem
+                    dragProxy: carrier
+                    selected: model.entryKey === catalog.selectedKey
+                    onPicked: {
+                        grid.currentIndex = index
+                        grid.forceActiveFocus()
+                        catalog.toggleSelection(index)
+                    }
+                }
+            }
+
+            ScrollBar {
+                id: scrollBar
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+            }
+
+            Spinner {
+                objectName: "catalogSpinner"
+                anchors.centerIn: parent
+                visible: catalog.loading && catalog.count === 0
+                color: OV.blue
+            }
+        }
+    }
+
+    CatalogDragProxy {
+        id: carrier
+        objectName: "catalogDragProxy"
+        parent: view.Window.contentItem
+    }
+}
