@@ -82,7 +82,9 @@ Item {
                     anchors.centerIn: parent
                     scale: Math.min(1, stage.width / width, stage.height / height)
                     selectedTileId: area.selectedTileId
+                    pendingActionJson: catalogue.selectedActionJson
                     onTileClicked: tileId => area.selectedTileId = tileId
+                    onEntryPlaced: catalogue.clearSelection()
                 }
             }
 
@@ -106,10 +108,12 @@ Item {
                 }
             }
 
-            Item {
-                id: catalogueArea
+            ActionCatalogView {
+                id: catalogue
+                objectName: "actionCatalog"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                compact: area.selectedTileId !== ""
             }
         }
 
