@@ -14,14 +14,28 @@ Item {
         anchors.margins: 32
         spacing: 12
 
-        Text {
+        RowLayout {
             Layout.fillWidth: true
-            text: Orvane.hasActiveDeck ? Orvane.activeDeckName : "Design"
-            color: "white"
-            font.pixelSize: 28
-            font.bold: true
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            spacing: 12
+
+            Text {
+                Layout.fillWidth: true
+                text: Orvane.hasActiveDeck ? Orvane.activeDeckName : "Design"
+                color: "white"
+                font.pixelSize: 28
+                font.bold: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            ThemeMenu {
+                objectName: "themeMenu"
+                Layout.preferredWidth: 160
+                Layout.preferredHeight: 32
+                visible: Orvane.hasActiveDeck
+                theme: Orvane.activeDeckTheme
+                onChosen: value => Orvane.updateDeckTheme(Orvane.activeDeckId, value)
+            }
         }
 
         Text {

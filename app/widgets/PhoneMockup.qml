@@ -98,6 +98,11 @@ Item {
                 required property string faceIcon
                 required property color accent
                 required property color base
+                required property string faceLabel
+                required property int position
+                required property string appPath
+                required property string customImageSource
+                required property bool hasCustomImage
 
                 width: slotGrid.cellWidth
                 height: slotGrid.cellHeight
@@ -117,13 +122,20 @@ Item {
                 }
 
                 MockupTileView {
+                    objectName: "mockupTile" + slot.position
                     anchors.fill: parent
                     visible: slot.filled
                     deckId: mockup.slotsModel.shownDeckId
                     tileId: slot.tileId
                     faceIcon: slot.faceIcon
+                    faceLabel: slot.faceLabel
                     accent: slot.accent
                     base: slot.base
+                    theme: mockup.slotsModel.deckTheme
+                    position: slot.position
+                    appPath: slot.appPath
+                    customImageSource: slot.customImageSource
+                    hasCustomImage: slot.hasCustomImage
                     selected: slot.filled && slot.tileId === mockup.selectedTileId
                     onTapped: mockup.tileClicked(slot.tileId)
                 }
