@@ -46,6 +46,7 @@ Rectangle {
                 }
 
                 MacAppIcon {
+                    objectName: "previewAppIcon"
                     anchors.centerIn: parent
                     visible: cell.appPath !== ""
                     appPath: cell.appPath // an empty path is not looked up

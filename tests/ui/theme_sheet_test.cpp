@@ -266,3 +266,48 @@ TEST(ThemeMenu, ShowsTheDecksThemeAndChangesIt)
     EXPECT_TRUE(waitUntil([&] { return menu->property("displayText").toString() == "Default Theme"; }));
     EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
 }
+
+TEST(MockupTile, PointerOverLightsTheTileAndOffersADeleteBadge)
+{
+    UiStoreFixture f;
+    f.storeDocument(deckDocument(sheetTiles(), "hologram"));
+    auto store = f.makeStore(true);
+    QTemporaryDir dir;
+    auto view = showModuleQml(store.get(),
+                              "import QtQuick\nimport Orvane\n"
+                              "Rectangle {\n"
+                              "  property string clicked: \"\"\n"
+                              "  color: \"#161618\"\n"
+                              "  PhoneMockup { x: 40; y: 30; onTileClicked: id => parent.clicked = id }\n"
+                              "}\n",
+                              dir, {680, 380});
+    ASSERT_TRUE(view && view->rootObject());
+    QQuickItem *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = tileAt(*view, 0)) != nullptr; }));
+    QObject *look = tile->property("look").value<QObject *>();
+    auto *badge = qobject_cast<QQuickItem *>(findNamed(tile, "deleteBadge"));
+    ASSERT_TRUE(look && badge);
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_NEAR(look->property("fill").value<QColor>().alphaF(), 0.1, 0.01);
+
+    QTest::mouseMove(view.get(), tile->mapToScene({tile->width() / 2, tile->height() / 2}).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return badge->isVisible(); }));
+    EXPECT_TRUE(tile->property("pointerOver").toBool());
+    EXPECT_NEAR(look->property("fill").value<QColor>().alphaF(), 0.2, 0.01) << "hologram lights under the pointer";
+    // The badge sits over the top-right corner, 8 outside the tile.
+    const QRectF badgeBox = badge->mapRectToItem(tile, QRectF(0, 0, badge->width(), badge->height()));
+    EXPECT_EQ(badgeBox.right(), tile->width() + 8);
+    EXPECT_EQ(badgeBox.top(), -8);
+
+    clickItem(*view, tile);
+    EXPECT_EQ(view->rootObject()->property("clicked").toString(), "t_play");
+    ASSERT_EQ(store->activeDeck()->tiles.size(), 7);
+
+    QTest::mouseMove(view.get(), badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return badge->isVisible(); }));
+    clickItem(*view, badge);
+    EXPECT_TRUE(waitUntil([&] { return store->activeDeck()->tiles.size() == 6; }));
+    const auto deck = store->activeDeck();
+    for (const Tile &t : deck->tiles)
+        EXPECT_NE(t.id, "t_play");
+}

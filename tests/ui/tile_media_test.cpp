@@ -14,6 +14,17 @@ namespace {
 
 const QList<QColor> kFrames = {QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255)};
 
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += itemsNamed(child, name);
+    }
+    return found;
+}
+
 std::string base64Of(const QByteArray &bytes) { return bytes.toBase64().toStdString(); }
 
 const QByteArray kMockupProbe = "import QtQuick\nimport Orvane\n"
@@ -181,4 +192,40 @@ TEST(MacAppIcon, AViewGoneBeforeTheAnswerStillFillsTheCache)
     host.release();
     EXPECT_TRUE(waitUntil([&] { return ui::AppIconCache::forProcess().contains("/Applications/Brief.app"); }));
     EXPECT_FALSE(ui::AppIconCache::forProcess().image("/Applications/Brief.app").isNull());
+}
+
+TEST(DeckPreview, AnApplicationSlotShowsItsIconOnATransparentSlot)
+{
+    FakeIconHost host;
+    host.icons.insert("/Applications/Preview.app", encodedImage(sampleAppIcon(), "PNG"));
+    UiStoreFixture f;
+    f.storeDocument(deckDocument(Json::array()));
+    auto store = f.makeStore(true);
+    QTemporaryDir dir;
+    auto view = showModuleQml(store.get(),
+                              "import QtQuick\nimport Orvane\n"
+                              "DeckPreview { objectName: \"preview\"; slotsPreview: [\n"
+                              "  { filled: true, background: \"#4f8cff\", icon: \"play\", appPath: \"\" },\n"
+                              "  { filled: true, background: \"#ff6b5a\", icon: \"appWindow\","
+                              " appPath: \"/Applications/Preview.app/\" },\n"
+                              "  { filled: false }, { filled: false }, { filled: false }, { filled: false },\n"
+                              "  { filled: false }, { filled: false } ] }\n",
+                              dir, {44, 26});
+    ASSERT_TRUE(view && view->rootObject());
+    QList<QQuickItem *> icons;
+    ASSERT_TRUE(waitUntil([&] { return (icons = itemsNamed(view->rootObject(), "previewAppIcon")).size() == 8; }));
+    QQuickItem *shown = nullptr;
+    for (QQuickItem *icon : icons) {
+        if (icon->isVisible()) {
+            EXPECT_FALSE(shown) << "one slot shows an application icon";
+            shown = icon;
+        }
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, icons.at(1));
+    EXPECT_EQ(shown->property("size").toReal(), 8);
+    EXPECT_EQ(shown->parentItem()->property("color").value<QColor>().alpha(), 0) << "on a transparent slot";
+    EXPECT_TRUE(waitUntil([&] { return visibleNamed(shown, "appIconImage"); }));
+    EXPECT_EQ(host.calls.value("/Applications/Preview.app"), 1);
+    EXPECT_EQ(host.calls.size(), 1) << "slots without an application ask nothing";
 }
