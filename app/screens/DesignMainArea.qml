@@ -54,6 +54,15 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
+
+                ThemeMenu {
+                    objectName: "themeMenu"
+                    Layout.preferredWidth: 160
+                    Layout.preferredHeight: 32
+                    visible: Orvane.hasActiveDeck
+                    theme: Orvane.activeDeckTheme
+                    onChosen: value => Orvane.updateDeckTheme(Orvane.activeDeckId, value)
+                }
             }
 
             Text {

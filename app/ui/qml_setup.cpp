@@ -1,5 +1,6 @@
 #include "ui/qml_setup.h"
 
+#include "ui/app_icon_provider.h"
 #include "ui/icon_fonts.h"
 #include "ui/tile_image_cache.h"
 #include "ui/tile_image_key.h"
@@ -31,6 +32,7 @@ void prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
     // The engine owns the provider; the pictures stay in the process's cache.
     engine.addImageProvider(kTileImageProviderId, new TileImageProvider(TileImageCache::forProcess()));
+    engine.addImageProvider(kAppIconProviderId, new AppIconProvider);
 }
 
 QUrl rootViewUrl() { return QUrl(QStringLiteral("qrc:/Orvane/screens/OrvaneApp.qml")); }

@@ -74,6 +74,12 @@ bool TileImageCache::contains(const QString &key) const
     return m_entries.contains(key);
 }
 
+QByteArray TileImageCache::base64(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.value(key).base64;
+}
+
 int TileImageCache::decodeCount() const
 {
     QMutexLocker lock(&m_mutex);

@@ -37,6 +37,8 @@ public:
     QImage image(const QString &key);
 
     bool contains(const QString &key) const;
+    // The Base64 text kept under this key; empty when the key is unknown.
+    QByteArray base64(const QString &key) const;
     // How many decodes have run (for measurements and tests).
     int decodeCount() const;
 

@@ -3,8 +3,8 @@ import Orvane
 
 // A catalogue entry's icon square: 64 × 64 with corners of 16, the entry's glyph
 // at 32 (all in proportion when a narrow grid cell asks for less). Application
-// entries draw the generic "apps" glyph; the square's content is the one place
-// to put the application's own icon.
+// entries show the application's own icon, with the generic "apps" glyph while it
+// has none.
 Rectangle {
     id: square
 
@@ -21,8 +21,20 @@ Rectangle {
 
     MaterialIcon {
         anchors.centerIn: parent
+        visible: square.appPath === ""
         size: square.size / 2
-        glyph: square.appPath !== "" ? "apps" : ""
         name: square.icon
+    }
+
+    Repeater {
+        model: square.appPath !== "" ? 1 : 0
+        MacAppIcon {
+            x: (square.width - width) / 2
+            y: (square.height - height) / 2
+            appPath: square.appPath
+            size: square.size
+            fallbackIcon: "apps"
+            fallbackSize: square.size / 2
+        }
     }
 }

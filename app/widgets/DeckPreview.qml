@@ -27,17 +27,32 @@ Rectangle {
         Repeater {
             model: preview.slotsPreview
             delegate: Rectangle {
+                id: cell
                 required property var modelData
+                // An application's tile shows that application's icon instead.
+                readonly property string appPath: modelData.filled ? modelData.appPath : ""
                 width: grid.cellWidth
                 height: grid.cellHeight
                 radius: 1.5
-                color: modelData.filled ? modelData.background : Qt.rgba(1, 1, 1, 0.05)
+                color: !modelData.filled ? Qt.rgba(1, 1, 1, 0.05)
+                       : appPath !== "" ? "transparent"
+                       : modelData.background
 
                 MaterialIcon {
                     anchors.centerIn: parent
-                    visible: parent.modelData.filled && parent.modelData.icon !== ""
-                    name: parent.modelData.filled ? parent.modelData.icon : ""
+                    visible: cell.modelData.filled && cell.appPath === "" && cell.modelData.icon !== ""
+                    name: cell.modelData.filled ? cell.modelData.icon : ""
                     size: 4
+                }
+
+                MacAppIcon {
+                    objectName: "previewAppIcon"
+                    anchors.centerIn: parent
+                    visible: cell.appPath !== ""
+                    appPath: cell.appPath // an empty path is not looked up
+                    size: 8
+                    fallbackIcon: cell.modelData.filled ? cell.modelData.icon : ""
+                    fallbackSize: 4
                 }
             }
         }

@@ -2,15 +2,29 @@ import QtQuick
 import Orvane
 
 // The copy of a tile's face that follows the pointer while the tile is dragged
-// between slots; slots accept it as an "orvane/tile" drag carrying its tile id.
+// between slots, at 70 %; slots accept it as an "orvane/tile" drag carrying its
+// tile id.
 Item {
-    id: face
+    id: carried
 
-    property string tileId: ""
-    property string faceIcon: ""
-    property color accent: OV.teal
-    property color base: "white"
-    property bool dragging: false
+    // The tile being dragged; its id travels with the drag.
+    property MockupTileView tile: null
+    readonly property string tileId: tile ? tile.tileId : ""
+    readonly property bool dragging: tile !== null && tile.dragging
+
+    // Takes on the look of the tile about to be dragged.
+    function carry(dragged: MockupTileView) {
+        tile = dragged
+        face.faceIcon = dragged.faceIcon
+        face.faceLabel = dragged.faceLabel
+        face.accent = dragged.accent
+        face.base = dragged.base
+        face.theme = dragged.theme
+        face.position = dragged.position
+        face.appPath = dragged.appPath
+        face.customImageSource = dragged.customImageSource
+        face.hasCustomImage = dragged.hasCustomImage
+    }
 
     visible: dragging
     opacity: 0.7
@@ -18,17 +32,10 @@ Item {
     Drag.keys: ["orvane/tile"]
     Drag.dragType: Drag.Internal
 
-    Rectangle {
+    MockupTileView {
+        id: face
         anchors.fill: parent
-        radius: 24
-        color: Qt.rgba(face.base.r, face.base.g, face.base.b, 0.3)
-        border.color: "white"
-        border.width: 2
-        MaterialIcon {
-            anchors.centerIn: parent
-            name: face.faceIcon
-            size: face.width * 0.5
-            color: face.accent
-        }
+        selected: true
+        enabled: false
     }
 }

@@ -1,55 +1,239 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Orvane
 
-// A tile in the desktop's phone mock-up (default look): the symbol in the accent
-// on a faint face, a hover state and a delete badge while the pointer is over it.
+// A tile in the desktop's phone mock-up, drawn in its deck's theme: TileLook
+// decides the corners, fill, border, shadows, bevel, pattern and what the face
+// shows; this view draws them. While the pointer is over the tile a delete badge
+// sits over its top-right corner.
 Item {
     id: tile
 
     property string deckId: ""
     property string tileId: ""
     property string faceIcon: ""
+    property string faceLabel: ""
     property color accent: OV.teal
     property color base: "white"
     property bool selected: false
     property bool dropHover: false
-    // The face that follows the pointer when the tile is dragged to another slot.
-    property MockupDragFace dragProxy: null
-    readonly property bool dragging: dragProxy !== null && dragProxy.dragging && dragProxy.tileId === tileId
+    property string theme: ""
+    property int position: 0
+    property string appPath: ""          // an openApp tile's application; "" otherwise
+    property string customImageSource: "" // "image://tile/<key>"
+    property bool hasCustomImage: false
+    // The face that follows the pointer when the tile is dragged to another slot
+    // (none: the tile is not dragged, e.g. the dragged copy itself).
+    property Item dragProxy: null
+    property bool dragging: false
     signal tapped()
     signal dragStarted()
 
     readonly property bool pointerOver: hover.containsMouse || badgeArea.containsMouse
-    readonly property bool lit: dropHover || selected || pointerOver
-    readonly property color borderColor: dropHover ? OV.teal
-                                        : selected ? "white"
-                                        : Qt.rgba(accent.r, accent.g, accent.b, 0.3)
+    readonly property alias look: look
+    readonly property int animationDuration: 150
 
-    RectangularGlow {
-        anchors.fill: face
-        visible: tile.selected
-        glowRadius: 10
-        spread: 0.2
-        cornerRadius: face.radius + glowRadius
-        color: Qt.rgba(1, 1, 1, 0.1)
+    TileLook {
+        id: look
+        theme: tile.theme
+        position: tile.position
+        accent: tile.accent
+        base: tile.base
+        dropHover: tile.dropHover
+        selected: tile.selected
+        pointerOver: tile.pointerOver
+        hasCustomImage: tile.hasCustomImage
+        hasAppPath: tile.appPath !== ""
+    }
+
+    // The second shadow lies under the first.
+    BoxShadow {
+        shown: look.shadowB.shown
+        color: look.shadowB.color
+        spread: look.shadowB.spread
+        blur: look.shadowB.blur
+        offsetX: look.shadowB.offsetX
+        offsetY: look.shadowB.offsetY
+        faceRadius: look.radius
+        duration: tile.animationDuration
+    }
+    BoxShadow {
+        shown: look.shadowA.shown
+        color: look.shadowA.color
+        spread: look.shadowA.spread
+        blur: look.shadowA.blur
+        offsetX: look.shadowA.offsetX
+        offsetY: look.shadowA.offsetY
+        faceRadius: look.radius
+        duration: tile.animationDuration
+    }
+
+    LinearGradient {
+        anchors.fill: parent
+        visible: look.gradient
+        start: Qt.point(0, 0)
+        end: Qt.point(width, height)
+        source: Rectangle { width: tile.width; height: tile.height; radius: look.radius }
+        gradient: Gradient {
+            GradientStop { position: 0; color: look.gradientStart }
+            GradientStop { position: 1; color: look.gradientEnd }
+        }
     }
 
     Rectangle {
         id: face
+        objectName: "tileFace"
         anchors.fill: parent
-        radius: 24
-        color: Qt.rgba(tile.base.r, tile.base.g, tile.base.b, tile.lit ? 0.3 : 0.18)
-        border.color: tile.borderColor
-        border.width: tile.dropHover || tile.selected ? 2 : 1
-        Behavior on color { ColorAnimation { duration: 150 } }
-        Behavior on border.color { ColorAnimation { duration: 150 } }
+        radius: look.radius
+        color: look.fill
+        border.color: look.borderColor
+        border.width: look.borderWidth
+        Behavior on color { ColorAnimation { duration: tile.animationDuration } }
+        Behavior on border.color { ColorAnimation { duration: tile.animationDuration } }
+        Behavior on border.width { NumberAnimation { duration: tile.animationDuration } }
+    }
 
+    PatternPainter {
+        anchors.fill: parent
+        visible: look.pattern
+        kind: look.patternKind
+        color: look.patternColor
+    }
+
+    BevelPainter {
+        objectName: "tileBevel"
+        anchors.fill: parent
+        visible: look.bevel
+        topLeft: look.bevelTopLeft
+        bottomRight: look.bevelBottomRight
+        bevelWidth: look.bevelWidth
+    }
+
+    // The face's content: one of these is made, by the look's content kind (a
+    // Repeater of one, as a Loader cannot make bound components here).
+    Repeater {
+        model: look.content === "fullImage" ? 1 : 0
+        TilePicture {
+            width: tile.width
+            height: tile.height
+            source: tile.customImageSource
+            radius: 22
+        }
+    }
+
+    Repeater {
+        model: look.content === "image" ? 1 : 0
+        TilePicture {
+            x: (tile.width - width) / 2
+            y: (tile.height - height) / 2
+            width: tile.width * 0.9
+            height: width
+            source: tile.customImageSource
+            radius: tile.width * 0.2
+        }
+    }
+
+    Repeater {
+        model: look.content === "appIcon" ? 1 : 0
+        MacAppIcon {
+            x: (tile.width - width) / 2
+            y: (tile.height - height) / 2
+            appPath: tile.appPath
+            size: tile.width * 0.9
+            fallbackIcon: tile.faceIcon
+            fallbackSize: tile.width * 0.5
+            fallbackColor: look.symbolColor
+        }
+    }
+
+    Repeater {
+        model: look.content === "emoji" ? 1 : 0
+        Text {
+            objectName: "tileEmoji"
+            width: tile.width
+            height: tile.height
+            text: DeckThemes.emoji(tile.faceIcon)
+            font.family: "Noto Color Emoji"
+            font.pixelSize: tile.width * 0.5
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+        }
+    }
+
+    Repeater {
+        model: look.content === "icon" ? 1 : 0
         MaterialIcon {
-            anchors.centerIn: parent
+            objectName: "tileIcon"
+            width: tile.width
+            height: tile.height
             name: tile.faceIcon
             size: tile.width * 0.5
-            color: tile.accent
+            color: look.symbolColor
+            Behavior on color { ColorAnimation { duration: tile.animationDuration } }
+        }
+    }
+
+    // Stream deck: the symbol centred in the space above the label.
+    Repeater {
+        model: look.content === "streamDeck" ? 1 : 0
+        Item {
+            width: tile.width
+            height: tile.height
+
+            Item {
+                id: symbolArea
+                anchors.top: parent.top
+                anchors.bottom: label.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+
+                Repeater {
+                    model: look.streamDeckAppIcon ? 1 : 0
+                    MacAppIcon {
+                        x: (symbolArea.width - width) / 2
+                        y: (symbolArea.height - height) / 2
+                        appPath: tile.appPath
+                        size: tile.width * 0.55
+                        fallbackIcon: tile.faceIcon
+                        fallbackSize: tile.width * 0.4
+                        fallbackColor: look.symbolColor
+                    }
+                }
+
+                Repeater {
+                    model: look.streamDeckAppIcon ? 0 : 1
+                    GlowingIcon {
+                        x: (symbolArea.width - width) / 2
+                        y: (symbolArea.height - height) / 2
+                        name: tile.faceIcon
+                        size: tile.width * 0.45
+                        accent: tile.accent
+                        glowBlur: tile.width * 0.4
+                    }
+                }
+            }
+
+            Text {
+                id: label
+                objectName: "tileLabel"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                anchors.bottomMargin: tile.width * 0.1
+                text: tile.faceLabel
+                color: Qt.rgba(1, 1, 1, 0.95)
+                font.pixelSize: tile.width * 0.14
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.3
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
         }
     }
 
@@ -73,23 +257,21 @@ Item {
         drag.onActiveChanged: {
             if (drag.active) {
                 tile.dragStarted()
-                tile.dragProxy.dragging = true
+                tile.dragging = true
             }
         }
         onReleased: {
             if (tile.dragging) {
                 tile.dragProxy.Drag.drop()
-                tile.dragProxy.dragging = false
+                tile.dragging = false
             }
         }
-        onCanceled: {
-            if (tile.dragging)
-                tile.dragProxy.dragging = false
-        }
+        onCanceled: tile.dragging = false
     }
 
     Rectangle {
         id: deleteBadge
+        objectName: "deleteBadge"
         visible: tile.pointerOver
         width: 22
         height: 22
@@ -97,6 +279,9 @@ Item {
         color: OV.red
         x: tile.width - width + 8
         y: -8
+        Accessible.role: Accessible.Button
+        Accessible.name: "Delete tile"
+        Accessible.onPressAction: Orvane.deleteTile(tile.deckId, tile.tileId)
         MaterialIcon {
             anchors.centerIn: parent
             glyph: "close"

@@ -121,6 +121,10 @@ Item {
                 required property string faceIcon
                 required property color accent
                 required property color base
+                required property int position
+                required property string appPath
+                required property string customImageSource
+                required property bool hasCustomImage
 
                 readonly property string deckId: mockup.slotsModel.shownDeckId
 
@@ -193,6 +197,7 @@ Item {
 
                 MockupTileView {
                     id: tileView
+                    objectName: "mockupTile" + cell.position
                     anchors.fill: parent
                     visible: cell.filled
                     opacity: dragging ? 0.2 : 1
@@ -200,8 +205,14 @@ Item {
                     deckId: mockup.slotsModel.shownDeckId
                     tileId: cell.tileId
                     faceIcon: cell.faceIcon
+                    faceLabel: cell.faceLabel
                     accent: cell.accent
                     base: cell.base
+                    theme: mockup.slotsModel.deckTheme
+                    position: cell.position
+                    appPath: cell.appPath
+                    customImageSource: cell.customImageSource
+                    hasCustomImage: cell.hasCustomImage
                     selected: cell.filled && cell.tileId === mockup.selectedTileId
                     dropHover: dropArea.containsDrag
                     onTapped: {
@@ -211,12 +222,7 @@ Item {
                         else
                             mockup.tileClicked(cell.tileId)
                     }
-                    onDragStarted: {
-                        dragFace.tileId = cell.tileId
-                        dragFace.faceIcon = cell.faceIcon
-                        dragFace.accent = cell.accent
-                        dragFace.base = cell.base
-                    }
+                    onDragStarted: dragFace.carry(tileView)
                 }
 
                 FocusRing {

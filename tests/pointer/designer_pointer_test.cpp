@@ -6,8 +6,7 @@
 using namespace orvane;
 using namespace orvane::test;
 
-
-TEST(DesignerPointer, TilesSwapUnderThePointerAndCtrlZRestoresTheSavedDocument)
+TEST(DesignerPointer, DragsPlaceAndSwapTilesAndCtrlZRestoresTheSavedDocument)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
@@ -17,23 +16,37 @@ TEST(DesignerPointer, TilesSwapUnderThePointerAndCtrlZRestoresTheSavedDocument)
     d.store->flushPendingSave();
     const Json before = savedDecks(d.f.dir.path());
     ASSERT_FALSE(before.is_null());
+    const QString deckId = d.store->findActiveDeck()->id;
+    auto inSlot = [&](int slot) { return tileInSlot(*d.store->findDeck(deckId), slot); };
 
-    const Deck &deck = *d.store->findActiveDeck();
-    const auto first = tileInSlot(deck, 0), second = tileInSlot(deck, 1);
+    // A control from the catalogue onto an empty slot becomes a stored tile there.
+    const int empty = int(d.store->findDeck(deckId)->tiles.size());
+    ASSERT_LT(empty, kDeckSlots);
+    ASSERT_FALSE(inSlot(empty));
+    const ActionDef &control = catalog().at(1);
+    ASSERT_NE(control.type, ActionType::openApp);
+    clickWithPointer(d.centreOf(QAccessible::Button, "Controls"));
+    dragWithPointer(d.centreOf(QAccessible::Button, control.label), d.slotCentre(empty));
+    ASSERT_TRUE(inSlot(empty));
+    EXPECT_EQ(inSlot(empty)->label, control.label);
+    EXPECT_EQ(inSlot(empty)->actionType, control.type);
+
+    // A tile dragged onto another swaps the two.
+    const auto first = inSlot(0), second = inSlot(1);
     ASSERT_TRUE(first && second);
     dragWithPointer(d.slotCentre(0), d.slotCentre(1));
     d.saveShot("designer");
-
-    const Deck &after = *d.store->findActiveDeck();
-    EXPECT_EQ(tileInSlot(after, 0)->id, second->id);
-    EXPECT_EQ(tileInSlot(after, 1)->id, first->id);
+    EXPECT_EQ(inSlot(0)->id, second->id);
+    EXPECT_EQ(inSlot(1)->id, first->id);
     ASSERT_TRUE(waitUntil([&] { return savedDecks(d.f.dir.path()) != before; }));
 
-    // The keyboard goes to the window, as a click on it would give it.
+    // Ctrl+Z twice: the saved document is the one before both drags.
     ASSERT_TRUE(xdotool({"windowfocus", "--sync", QString::number(d.view->winId())}));
     xdotool({"key", "ctrl+z"});
+    EXPECT_TRUE(waitUntil([&] { return inSlot(0)->id == first->id; }));
+    xdotool({"key", "ctrl+z"});
     EXPECT_TRUE(waitUntil([&] { return savedDecks(d.f.dir.path()) == before; }));
-    EXPECT_EQ(tileInSlot(*d.store->findActiveDeck(), 0)->id, first->id);
+    EXPECT_FALSE(inSlot(empty));
 }
 
 TEST(DesignerPointer, PageMenuAndDialogsOpenUnderThePointer)
