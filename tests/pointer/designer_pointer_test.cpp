@@ -1,17 +1,16 @@
 // The designer under a real pointer: xdotool moves the X server's pointer over a
 // real window, so presses, drags and drops take the same path as a person's hand.
 #include "pointer_designer.h"
-#include "support/x_display_turn.h"
+
+#include <QGuiApplication>
 
 using namespace orvane;
 using namespace orvane::test;
 
 TEST(DesignerPointer, DragsPlaceAndSwapTilesAndCtrlZRestoresTheSavedDocument)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
-    XDisplayTurn turn;
-    ASSERT_TRUE(turn.hasTurn());
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
     PointerDesigner d;
     d.store->flushPendingSave();
     const Json before = savedDecks(d.f.dir.path());
@@ -51,10 +50,8 @@ TEST(DesignerPointer, DragsPlaceAndSwapTilesAndCtrlZRestoresTheSavedDocument)
 
 TEST(DesignerPointer, PageMenuAndDialogsOpenUnderThePointer)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
-    XDisplayTurn turn;
-    ASSERT_TRUE(turn.hasTurn());
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
     PointerDesigner d;
     const QString deckName = d.store->decks.at(1).name;
 
