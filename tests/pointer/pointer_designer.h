@@ -70,13 +70,9 @@ struct PointerDesigner {
     {
         f.storeDocument(uiDocument(true, {pairedPhone()}));
         store = f.makeStore(true);
-        ui::StoreBridge::setStore(store.get());
-        QString error;
-        view = ui::createRootView(true, &error);
-        EXPECT_TRUE(view) << error.toStdString();
-        view->resize(1100, 760);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view = showRootView(store.get(), true, {1100, 760});
+        if (!view)
+            return;
         EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "New Page").has_value(); }));
         spin(std::chrono::milliseconds(300));
     }

@@ -23,13 +23,9 @@ struct DesignerView {
         store = f.makeStore(true);
         while (store->decks.size() > deckCount)
             store->deleteDeck(store->decks.last().id);
-        ui::StoreBridge::setStore(store.get());
-        QString error;
-        view = ui::createRootView(true, &error);
-        EXPECT_TRUE(view) << error.toStdString();
-        view->resize(1100, 760);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view = showRootView(store.get(), true, {1100, 760});
+        if (!view)
+            return;
         EXPECT_TRUE(waitUntil([&] { return findItem(*view, "phoneMockup") != nullptr; }));
         spin(std::chrono::milliseconds(150));
     }

@@ -9,8 +9,12 @@
 #include "store/app_store.h"
 #include "store/preferences_store.h"
 #include "support/test_support.h"
+#include "ui/root_view.h"
+#include "ui/store_bridge.h"
 
+#include <QQuickView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -76,5 +80,21 @@ public:
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
 };
+
+// The program's root view over the store, shown; fails the test when the QML does
+// not load.
+inline std::unique_ptr<QQuickView> showRootView(AppStore *store, bool isMac, QSize size)
+{
+    ui::StoreBridge::setStore(store);
+    QString error;
+    auto view = ui::createRootView(isMac, &error);
+    EXPECT_TRUE(view) << error.toStdString();
+    if (!view)
+        return nullptr;
+    view->resize(size);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    return view;
+}
 
 } // namespace orvane::test

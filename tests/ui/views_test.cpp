@@ -14,21 +14,6 @@ namespace {
 
 QString stageOf(QQuickView &view) { return view.rootObject()->property("stage").toString(); }
 
-// A shown root view over the store; fails the test when the QML does not load.
-std::unique_ptr<QQuickView> showRootView(AppStore *store, bool isMac, QSize size)
-{
-    ui::StoreBridge::setStore(store);
-    QString error;
-    auto view = ui::createRootView(isMac, &error);
-    EXPECT_TRUE(view) << error.toStdString();
-    if (!view)
-        return nullptr;
-    view->resize(size);
-    view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    return view;
-}
-
 bool qmlWarned(const ConsoleCapture &console) { return console.contains("qrc:/Orvane/"); }
 
 } // namespace

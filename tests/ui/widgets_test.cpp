@@ -1,6 +1,7 @@
 // Shared QML widgets loaded on their own: OVButton's tap area and label, Dot.
 #include "support/test_support.h"
 #include "ui/qml_setup.h"
+#include "mockup_fixture.h"
 #include "view_helpers.h"
 
 #include <QColor>
@@ -17,22 +18,7 @@ namespace {
 // A view of a small QML document that imports the module.
 std::unique_ptr<QQuickView> showQml(const QByteArray &qml, QTemporaryDir &dir)
 {
-    ui::prepareQmlEnvironment();
-    QFile file(dir.filePath("Probe.qml"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(qml);
-    file.close();
-    auto view = std::make_unique<QQuickView>();
-    ui::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl::fromLocalFile(file.fileName()));
-    EXPECT_EQ(view->status(), QQuickView::Ready);
-    for (const auto &e : view->errors())
-        ADD_FAILURE() << e.toString().toStdString();
-    view->resize(400, 200);
-    view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    return view;
+    return showModuleQml(ui::StoreBridge::store(), qml, dir, {400, 200});
 }
 
 } // namespace
