@@ -1,0 +1,39 @@
+#pragma once
+// A picked or downloaded file made into a tile's custom picture: a GIF kept as it
+// is (animation and all), anything else a 128 × 128 JPEG; too large or not a
+// picture gives the reason instead.
+#include "models/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace orvane {
+
+struct TilePictureLimits {
+    // The picture travels Base64'd inside every deck sync; larger files are refused
+    // before they are read or decoded.
+    static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
+    static constexpr int kSide = 128;
+    static constexpr int kJpegQuality = 75;
+};
+
+inline constexpr char kCustomImageKey[] = "customImageBase64";
+inline const QString kPictureTooLarge = QStringLiteral("Image too large (max 2 MB)");
+
+struct TilePicture {
+    QByteArray bytes; // what to store, when `error` is empty
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The picture for a file's bytes; `path` only decides GIF or not (by its ending).
+TilePicture prepareTilePicture(const QString &path, const QByteArray &bytes);
+
+// Reads the file (refusing one over the limit unread), then prepareTilePicture.
+TilePicture readTilePicture(const QString &path);
+
+// `actionConfig` with the picture set under "customImageBase64"; other keys kept.
+Json withCustomImage(Json actionConfig, const QByteArray &picture);
+
+} // namespace orvane
