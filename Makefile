@@ -33,6 +33,9 @@ lint: build
 # The suites that do not drive the views ("core"), built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and run under a private Xvfb. The UI and end-to-end
 # suites start the whole program and would double the time CI takes on two cores.
+# intercept_tls_get_addr=0: this toolchain's LeakSanitizer crashes in its own thread
+# walk on the dynamic TLS of dlopen'ed image plug-ins; with it off, leaks are still
+# found, only pointers kept solely in such TLS go unscanned.
 # Any report fails the run, except those scripts/ubsan.supp names (with why); only
 # the null check recovers, so that its one Qt report can be suppressed. Warnings are
 # left to the main build (-Werror there).
@@ -44,7 +47,7 @@ sanitize: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)" \
 	  -DORVANE_BUILD_BENCH=OFF -DORVANE_WERROR=OFF >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_SUITES)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan.supp \
 	  scripts/run-tests $(SAN_BUILD) -L core
 
