@@ -15,6 +15,8 @@ Dialog {
     onOpened: closeButton.forceActiveFocus()
 
     background: Rectangle {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.title
         color: OV.desktopPanel
         radius: 24
         border.color: Qt.rgba(1, 1, 1, 0.1)

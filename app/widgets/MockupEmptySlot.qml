@@ -7,7 +7,13 @@ Rectangle {
     id: emptySlot
 
     property bool dropHover: false
+    // What a screen reader calls it ("Add to slot 3").
+    property string name: ""
     signal tapped()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: tapped()
 
     radius: 24
     color: dropHover ? Qt.rgba(1, 1, 1, 0.1) : "#1C1C1E"

@@ -188,6 +188,7 @@ Item {
                 MockupEmptySlot {
                     anchors.fill: parent
                     visible: !cell.filled
+                    name: "Add to slot " + (cell.slot + 1)
                     dropHover: dropArea.containsDrag
                     onTapped: {
                         cell.forceActiveFocus()
