@@ -126,7 +126,7 @@ Item {
             }
         }
 
-        InspectorPanel {
+        MacTileInspector {
             Layout.preferredWidth: 320
             Layout.fillHeight: true
             visible: area.selectedTileId !== ""

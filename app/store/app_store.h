@@ -180,9 +180,16 @@ public:
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
-    QCoro::Task<ActionOutcome> runTile(Tile tile);      // phone
-    // One activity-log entry for a run, on either side.
-    ActionResult _logResult(const Tile &tile, const QString &status, const QString &message);
+    // The permission rule, the executor and the log for a tile the desktop holds.
+    QCoro::Task<RunAnswer> _runStoredTile(Tile tile, std::optional<QString> otherEnd);
+    QCoro::Task<ActionOutcome> runTile(Tile tile); // phone
+    // Desktop: runs a stored tile now, as a phone's run would (the designer's "Test"),
+    // logged as run from this desktop.
+    QCoro::Task<RunAnswer> testRun(QString deckId, QString tileId);
+    // One activity-log entry for a run, on either side; `otherEnd` names who asked
+    // (by default the other end of the link).
+    ActionResult _logResult(const Tile &tile, const QString &status, const QString &message,
+                            const std::optional<QString> &otherEnd = std::nullopt);
     void _setTile(const QString &tileId, const QString &state);
     // Per-kind permission rule: false when denied; an "ask" category becomes "allowed".
     bool _permitKind(ActionType type);

@@ -22,6 +22,7 @@ const QString kMacUnreachableLog = QStringLiteral("Mac unreachable \u2014 comman
 const QString kMacUnreachable = QStringLiteral("Mac unreachable");
 const QString kRunning = QStringLiteral("running");
 const QString kDefaultState = QStringLiteral("default");
+const QString kThisDesktop = QStringLiteral("This computer (Test)");
 
 std::optional<Tile> storedTile(const QList<Deck> &decks, const QString &tileId)
 {
@@ -65,10 +66,28 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
         const ActionResult entry = _logResult(sent, kFailed, kUnknownTile);
         co_return RunAnswer{entry.message, entry.status, sent.id};
     }
-    const Tile tile = *stored;
+    co_return co_await _runStoredTile(*stored, std::nullopt);
+}
 
+QCoro::Task<RunAnswer> AppStore::testRun(QString deckId, QString tileId)
+{
+    const Deck *deck = findDeck(deckId);
+    const std::optional<Tile> tile = deck ? storedTile({*deck}, tileId) : std::nullopt;
+    if (!tile)
+        co_return RunAnswer{kUnknownTile, kFailed, tileId};
+    QPointer<AppStore> self(this);
+    const RunAnswer answer = co_await _runStoredTile(*tile, kThisDesktop);
+    if (self)
+        qCInfo(lcStore).noquote() << QStringLiteral("Test run of \"%1\": %2 \u2014 %3")
+                                         .arg(boundedText(tile->label), answer.status, answer.message);
+    co_return answer;
+}
+
+QCoro::Task<RunAnswer> AppStore::_runStoredTile(Tile tile, std::optional<QString> otherEnd)
+{
     if (!_permitKind(tile.actionType)) {
-        const ActionResult entry = _logResult(tile, kFailed, kPermissionDenied + actionDef(tile.actionType).label);
+        const ActionResult entry = _logResult(tile, kFailed, kPermissionDenied + actionDef(tile.actionType).label,
+                                              otherEnd);
         co_return RunAnswer{entry.message, entry.status, tile.id};
     }
 
@@ -88,7 +107,7 @@ QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
         announce();
     }
 
-    const ActionResult entry = _logResult(tile, outcome.status, outcome.message);
+    const ActionResult entry = _logResult(tile, outcome.status, outcome.message, otherEnd);
     co_return RunAnswer{entry.message, entry.status, tile.id};
 }
 
@@ -98,11 +117,15 @@ void AppStore::broadcastLiveData()
         server->broadcast(dumpJson(Msg::liveData(liveData)));
 }
 
-ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const QString &message)
+ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const QString &message,
+                                  const std::optional<QString> &askedBy)
 {
     const qint64 now = _now();
     // The other end of the run: the paired phone on the desktop, the desktop on the phone.
-    const QString otherEnd = !isMac ? macName : devices.isEmpty() ? QStringLiteral("device") : devices.first().name;
+    const QString otherEnd = askedBy ? *askedBy
+        : !isMac                     ? macName
+        : devices.isEmpty()          ? QStringLiteral("device")
+                                     : devices.first().name;
     // Bounded: a tile the desktop does not hold, or the desktop's answer, is whatever came over the link.
     const ActionResult entry = ActionResult{.id = uid(QStringLiteral("res")),
                                             .tileId = tile.id,

@@ -17,7 +17,8 @@ class QJSEngine;
 
 namespace orvane {
 class AppStore;
-}
+struct Tile;
+} // namespace orvane
 
 namespace orvane::ui {
 
@@ -107,6 +108,11 @@ public:
     DeckListModel *decks() const { return m_decks; }
     SlotListModel *activeSlots() const { return m_slots; }
     DeviceListModel *devices() const { return m_devices; }
+    AppStore *appStore() const;
+
+    // The tile inspector's edits: the tile replaced in its deck as one undo step,
+    // joined with the step before while `coalesceKey` repeats (typing in one field).
+    void editTile(const QString &deckId, const Tile &edited, const QString &coalesceKey);
 
     // ---- store operations ----
     Q_INVOKABLE QString addDeck(const QString &name); // the new deck's id

@@ -1,5 +1,5 @@
 // The designer's operations on the bridge: drops on the mock-up's slots, keyboard
-// moves, "New Page", the page menu, and undo/redo.
+// moves, the inspector's tile edits, "New Page", the page menu, and undo/redo.
 #include "ui/store_bridge.h"
 
 #include "catalog/action_def_json.h"
@@ -48,6 +48,13 @@ int StoreBridge::moveTileBy(const QString &deckId, const QString &tileId, int dx
         }
     });
     return landed;
+}
+
+AppStore *StoreBridge::appStore() const { return m_store; }
+
+void StoreBridge::editTile(const QString &deckId, const Tile &edited, const QString &coalesceKey)
+{
+    designChange("updateTile", coalesceKey, [&](AppStore &s) { s.updateTile(deckId, edited); });
 }
 
 QVariantList StoreBridge::pageMenuEntries() const { return ui::pageMenuEntries(m_store ? m_store->decks.size() : 0); }

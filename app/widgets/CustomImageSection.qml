@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane
+
+// "Custom Image": the picture's preview with "Remove" when the tile has one, then
+// "Upload Image" and "Search Giphy", and why the last picture was refused.
+ColumnLayout {
+    id: section
+
+    property bool hasImage: false
+    property string imageSource: ""
+    property string errorText: ""
+    signal removeRequested()
+    signal uploadRequested()
+    signal searchRequested()
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        FieldCaption {
+            Layout.fillWidth: true
+            text: "Custom Image"
+        }
+        Button {
+            objectName: "removeImage"
+            visible: section.hasImage
+            flat: true
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: "Remove"
+            contentItem: Text {
+                text: "Remove"
+                color: OV.red
+                font.pixelSize: 12
+                font.underline: true
+            }
+            background: FocusRing {
+                visible: parent.visualFocus
+                radius: 4
+            }
+            onClicked: section.removeRequested()
+        }
+    }
+
+    Rectangle {
+        visible: section.hasImage
+        width: 64
+        height: 64
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.06)
+        clip: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Custom image preview"
+        Image {
+            anchors.fill: parent
+            source: section.imageSource
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        DialogButton {
+            objectName: "uploadImage"
+            Layout.fillWidth: true
+            text: "Upload Image"
+            onClicked: section.uploadRequested()
+        }
+        DialogButton {
+            objectName: "searchGiphy"
+            Layout.fillWidth: true
+            text: "Search Giphy"
+            onClicked: section.searchRequested()
+        }
+    }
+
+    Text {
+        objectName: "imageError"
+        visible: section.errorText !== ""
+        Layout.fillWidth: true
+        text: section.errorText
+        color: OV.red
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane
+
+// "Test": runs the tile on this computer now; the outcome shows under the button.
+ColumnLayout {
+    id: row
+
+    property string status: "" // "", "running", "success" or "failed"
+    property string message: ""
+    signal testRequested()
+
+    spacing: 6
+
+    DialogButton {
+        objectName: "testRun"
+        Layout.fillWidth: true
+        primary: true
+        enabled: row.status !== "running"
+        text: row.status === "running" ? "Testing\u2026" : "Test"
+        Accessible.name: "Test"
+        onClicked: row.testRequested()
+    }
+
+    Text {
+        objectName: "testOutcome"
+        visible: row.status !== "" && row.message !== ""
+        Layout.fillWidth: true
+        text: row.message
+        color: row.status === "success" ? OV.green : row.status === "failed" ? OV.red : Qt.rgba(1, 1, 1, 0.6)
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}
