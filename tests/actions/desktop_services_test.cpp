@@ -247,21 +247,28 @@ TEST(CommandSetChoice, ToolsVariablePicksTheSet)
 {
     auto runner = std::make_shared<RecordingProcessRunner>();
     const QByteArray old = qgetenv("ORVANE_TOOLS");
+    // The views ask chosenCommandSetName() which keyboard to name keys for: always
+    // the set the executor runs.
     qputenv("ORVANE_TOOLS", "mac");
     EXPECT_EQ(makeCommandSet(runner)->name(), "mac");
+    EXPECT_EQ(chosenCommandSetName(), "mac");
     qputenv("ORVANE_TOOLS", "linux");
     EXPECT_EQ(makeCommandSet(runner)->name(), "linux");
+    EXPECT_EQ(chosenCommandSetName(), "linux");
     qputenv("ORVANE_TOOLS", "windows");
     {
         test::ConsoleCapture console;
         EXPECT_EQ(makeCommandSet(runner)->name(), makeCommandSet(QString(), runner)->name());
+        EXPECT_EQ(chosenCommandSetName(), makeCommandSet(runner)->name());
         EXPECT_TRUE(console.contains("Unknown ORVANE_TOOLS value 'windows'"));
     }
     qunsetenv("ORVANE_TOOLS");
 #ifdef Q_OS_MACOS
     EXPECT_EQ(makeCommandSet(runner)->name(), "mac");
+    EXPECT_EQ(chosenCommandSetName(), "mac");
 #else
     EXPECT_EQ(makeCommandSet(runner)->name(), "linux");
+    EXPECT_EQ(chosenCommandSetName(), "linux");
 #endif
     qputenv("ORVANE_TOOLS", old);
     if (old.isEmpty())

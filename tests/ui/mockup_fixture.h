@@ -3,6 +3,7 @@
 // one application, and the designer's phone mock-up loaded over them.
 #include "channels/method_channel.h"
 #include "ui/qml_setup.h"
+#include "module_view.h"
 #include "ui/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
@@ -200,28 +201,6 @@ inline bool visibleNamed(QObject *under, const char *name)
 {
     auto *item = qobject_cast<QQuickItem *>(findNamed(under, QString::fromUtf8(name)));
     return item && item->isVisible();
-}
-
-// A window showing QML that imports the module, over the given store.
-inline std::unique_ptr<QQuickView> showModuleQml(AppStore *store, const QByteArray &qml, QTemporaryDir &dir, QSize size)
-{
-    ui::StoreBridge::setStore(store);
-    ui::prepareQmlEnvironment();
-    QFile file(dir.filePath("Probe.qml"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(qml);
-    file.close();
-    auto view = std::make_unique<QQuickView>();
-    ui::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl::fromLocalFile(file.fileName()));
-    EXPECT_EQ(view->status(), QQuickView::Ready);
-    for (const auto &e : view->errors())
-        ADD_FAILURE() << e.toString().toStdString();
-    view->resize(size);
-    view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    return view;
 }
 
 } // namespace orvane::test

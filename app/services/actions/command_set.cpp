@@ -12,17 +12,24 @@ CommandSet::CommandSet(QString name, Parts parts) : m_name(std::move(name)), m_p
 
 CommandSet::~CommandSet() = default;
 
+QString commandSetName(const QString &requested)
+{
+    if (requested == QLatin1String("mac") || requested == QLatin1String("linux"))
+        return requested;
+#ifdef Q_OS_MACOS
+    return QStringLiteral("mac");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
+QString chosenCommandSetName() { return commandSetName(qEnvironmentVariable("ORVANE_TOOLS")); }
+
 std::shared_ptr<CommandSet> makeCommandSet(const QString &name, std::shared_ptr<ProcessRunner> runner)
 {
-    if (name == QLatin1String("mac"))
+    if (commandSetName(name) == QLatin1String("mac"))
         return makeMacCommandSet(std::move(runner));
-    if (name == QLatin1String("linux"))
-        return makeLinuxCommandSet(std::move(runner));
-#ifdef Q_OS_MACOS
-    return makeMacCommandSet(std::move(runner));
-#else
     return makeLinuxCommandSet(std::move(runner));
-#endif
 }
 
 std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner)

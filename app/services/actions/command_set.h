@@ -59,6 +59,12 @@ private:
     Parts m_parts;
 };
 
+// "mac" or "linux": the set this name picks; any other name picks the build OS's.
+QString commandSetName(const QString &requested);
+// The name of the set ORVANE_TOOLS picks, the one makeCommandSet(runner) makes; the
+// views ask it to show key combinations the way that set's keyboard names them.
+QString chosenCommandSetName();
+
 // The command set named by ORVANE_TOOLS ("mac" or "linux"), else the one of the build OS.
 std::shared_ptr<CommandSet> makeCommandSet(std::shared_ptr<ProcessRunner> runner);
 // "mac" or "linux"; any other name gives the build OS's set.

@@ -44,6 +44,13 @@ QString keysymName(const QString &key)
         {QStringLiteral("right"), QStringLiteral("Right")},
         {QStringLiteral("backspace"), QStringLiteral("BackSpace")},
         {QStringLiteral("delete"), QStringLiteral("BackSpace")},
+        // The key text arrives lower-cased, so keysyms with capitals need their own entry.
+        {QStringLiteral("forwarddelete"), QStringLiteral("Delete")},
+        {QStringLiteral("home"), QStringLiteral("Home")},
+        {QStringLiteral("end"), QStringLiteral("End")},
+        {QStringLiteral("pageup"), QStringLiteral("Prior")},
+        {QStringLiteral("pagedown"), QStringLiteral("Next")},
+        {QStringLiteral("insert"), QStringLiteral("Insert")},
     };
     if (auto it = named.constFind(key); it != named.constEnd())
         return *it;
