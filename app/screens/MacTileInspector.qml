@@ -136,7 +136,7 @@ Rectangle {
                 names: inspector.colorNames
                 customChosen: inspector.customColor
                 onNameChosen: name => inspector.setColorName(name)
-                onCustomRequested: colorDialog.openWith(OV.tile(inspector.color).background.toString())
+                onCustomRequested: colorDialog.openWith(OV.tile(inspector.color).background)
             }
 
             FieldCaption {
@@ -214,6 +214,11 @@ Rectangle {
                 }
             }
         }
+    }
+
+    ColorPickerDialog {
+        id: colorDialog
+        onColorSelected: text => inspector.setCustomColor(text)
     }
 
     FileDialog {

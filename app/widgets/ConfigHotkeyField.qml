@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Orvane
 
-// A key combination of a configuration form.
+// A key combination of a configuration form: pressed into the capture field or
+// set with the modifier toggles; stored at once.
 ColumnLayout {
     id: hotkey
 
@@ -10,7 +11,20 @@ ColumnLayout {
     property TileInspector inspector
     property int step: -1
 
+    readonly property var values: field.hotkey || ({})
+
+    spacing: 6
+
     FieldCaption {
         text: hotkey.field.label || ""
+    }
+    HotkeyField {
+        Layout.fillWidth: true
+        hotkeyKey: hotkey.values.hotkeyKey || ""
+        cmd: hotkey.values.hotkeyCmd === true
+        shift: hotkey.values.hotkeyShift === true
+        opt: hotkey.values.hotkeyOpt === true
+        ctrl: hotkey.values.hotkeyCtrl === true
+        onEdited: values => hotkey.inspector.editValues(hotkey.step, values)
     }
 }

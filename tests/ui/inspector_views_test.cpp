@@ -244,3 +244,29 @@ TEST(InspectorViews, EachKindShowsItsForm)
         v.screenshot(c.screenshot);
     }
 }
+
+TEST(InspectorViews, CustomColourAndHotkeyAreStoredFromTheirControls)
+{
+    InspectorView v(ActionType::hotkey, actionDef(ActionType::hotkey).config);
+    ASSERT_TRUE(v.view);
+
+    // "Pick a color": a pasted hex value, then "Select", stores "#RRGGBB".
+    v.click(QAccessible::Button, "Custom colour");
+    const auto hex = v.node(QAccessible::EditableText, "Hex colour");
+    ASSERT_TRUE(hex);
+    clickAccessible(v.view.get(), *hex);
+    QTest::keyClick(v.view.get(), Qt::Key_A, Qt::ControlModifier);
+    v.type("#1e90ff");
+    QTest::keyClick(v.view.get(), Qt::Key_Return);
+    v.click(QAccessible::Button, "Select");
+    EXPECT_EQ(v.tile().color, "#1E90FF");
+
+    // The key combination field takes the keys pressed.
+    v.click(QAccessible::Button, "Key combination");
+    QTest::keyClick(v.view.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(v.config()["hotkeyKey"], "k");
+    EXPECT_EQ(v.config()["hotkeyCtrl"], true);
+    EXPECT_EQ(v.config()["hotkeyShift"], true);
+    EXPECT_EQ(v.config()["hotkeyCmd"], false);
+}
