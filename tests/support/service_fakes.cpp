@@ -79,7 +79,14 @@ void HttpFake::_read(QTcpSocket *socket)
         QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
         for (const auto &[name, value] : answer.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
+        out += "Content-Type: text/plain\r\n";
+        if (answer.unsized) {
+            out += "Connection: close\r\n\r\n" + answer.body;
+            socket->write(out);
+            socket->disconnectFromHost();
+            return;
+        }
+        out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
         out += answer.body;
         socket->write(out);
     }

@@ -32,7 +32,8 @@ struct ScriptedAnswer {
     int status = 200;
     QByteArray body = "ok";
     QList<QPair<QByteArray, QByteArray>> headers;
-    bool silent = false; // read the request, never answer
+    bool silent = false;  // read the request, never answer
+    bool unsized = false; // no Content-Length: the body ends when the connection closes
 };
 
 class HttpFake : public QObject {

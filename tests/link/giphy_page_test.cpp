@@ -1,0 +1,130 @@
+// Reading a GIPHY list answer: which rendition is shown, which entries are kept,
+// and where the next page starts, for answers made to mislead.
+#include "models/json.h"
+#include "services/giphy_page.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+Json entry(const char *id, Json images, Json title = "A GIF")
+{
+    return {{"id", id}, {"title", std::move(title)}, {"images", std::move(images)}};
+}
+
+Json rendition(const std::string &url) { return {{"url", url}}; }
+
+QByteArray answer(const Json &data, std::optional<int> total = std::nullopt)
+{
+    Json doc = {{"data", data}};
+    if (total)
+        doc["pagination"] = {{"total_count", *total}, {"offset", 0}};
+    return QByteArray::fromStdString(doc.dump());
+}
+
+TEST(GiphyPage, PreviewIsTheSmallestAnimatedRenditionThereIs)
+{
+    struct Case {
+        const char *name;
+        Json images;
+        QString preview;  // "" : the entry is left out
+        QString original; // "" : it cannot be picked
+    };
+    const QList<Case> cases = {
+        {"small first",
+         {{"original", rendition("https://m/o.gif")},
+          {"fixed_width", rendition("https://m/fw.gif")},
+          {"fixed_width_small", rendition("https://m/fws.gif")}},
+         "https://m/fws.gif",
+         "https://m/o.gif"},
+        {"then fixed width",
+         {{"original", rendition("https://m/o.gif")}, {"fixed_width", rendition("https://m/fw.gif")}},
+         "https://m/fw.gif",
+         "https://m/o.gif"},
+        {"only the original", {{"original", rendition("https://m/o.gif")}}, "https://m/o.gif", "https://m/o.gif"},
+        {"no original", {{"fixed_height", rendition("https://m/fh.gif")}}, "https://m/fh.gif", ""},
+        {"renditions that are not web addresses are passed over",
+         {{"fixed_width_small", rendition("file:///etc/passwd")},
+          {"fixed_width", rendition("javascript:alert(1)")},
+          {"fixed_height", rendition("https://m/fh.gif")},
+          {"original", rendition("qrc:/assets/.env")}},
+         "https://m/fh.gif",
+         ""},
+        {"a url that is not text", {{"fixed_width", {{"url", 5}}}, {"original", {{"url", nullptr}}}}, "", ""},
+        {"nothing to show", Json::object(), "", ""},
+        {"images not an object", Json::array({"https://m/o.gif"}), "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GiphyPageRead read = readGiphyPage(answer(Json::array({entry("x", c.images)})), 0);
+        ASSERT_TRUE(read.page) << read.error.toStdString();
+        if (c.preview.isEmpty()) {
+            EXPECT_TRUE(read.page->gifs.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(read.page->gifs.size(), 1);
+        const GiphyGif &gif = read.page->gifs.first();
+        EXPECT_EQ(gif.previewUrl.toString(), c.preview);
+        EXPECT_EQ(gif.originalUrl.toString(), c.original);
+        EXPECT_EQ(gif.canPick(), !c.original.isEmpty());
+    }
+}
+
+TEST(GiphyPage, EntriesAreReadWithinBounds)
+{
+    const Json images = {{"original", rendition("https://m/o.gif")}};
+    Json data = Json::array();
+    data.push_back("not an object");
+    data.push_back(entry("", images));                             // no id
+    data.push_back(entry("long", images, std::string(500, 'T')));  // title cut
+    data.push_back(entry("spaced", images, "  Dancing\n\tcat  ")); // title tidied
+    data.push_back(entry("numbered", images, 42));                 // title not text
+    data.push_back({{"id", 7}, {"images", images}});               // numeric id
+    for (int i = 0; i < 100; ++i)
+        data.push_back(entry("more", images));
+
+    const GiphyPageRead read = readGiphyPage(answer(data, 10'000), 100);
+    ASSERT_TRUE(read.page);
+    const GiphyPage &page = *read.page;
+    // Only the first 50 entries are read, and the next page starts after them.
+    EXPECT_EQ(page.nextOffset, 150);
+    EXPECT_EQ(page.gifs.size(), 48);
+    EXPECT_EQ(page.gifs.at(0).id, "long");
+    EXPECT_EQ(page.gifs.at(0).title.size(), GiphyPageLimits::kMaxTitle);
+    EXPECT_EQ(page.gifs.at(1).title, "Dancing cat");
+    EXPECT_EQ(page.gifs.at(2).title, "");
+    EXPECT_EQ(page.gifs.at(3).id, "7");
+    EXPECT_TRUE(page.hasMore);
+}
+
+TEST(GiphyPage, MoreOnlyWhileTheServiceHasMore)
+{
+    const Json one = Json::array({entry("a", {{"original", rendition("https://m/o.gif")}})});
+    struct Case {
+        const char *name;
+        QByteArray body;
+        int offset;
+        bool hasMore;
+        int totalCount;
+    };
+    const QList<Case> cases = {
+        {"more listed", answer(one, 10), 0, true, 10},
+        {"the last one", answer(one, 1), 0, false, 1},
+        {"an empty page", answer(Json::array(), 50), 20, false, 50},
+        {"past the offsets the service answers", answer(one, 100'000), GiphyPageLimits::kMaxOffset, false, 100'000},
+        {"no pagination, entries came", answer(one), 0, true, 1},
+        {"a total that is not a number", R"({"data":[],"pagination":{"total_count":"9"}})", 0, false, 0},
+        {"a negative total, read as none", answer(one, -5), 0, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GiphyPageRead read = readGiphyPage(c.body, c.offset);
+        ASSERT_TRUE(read.page) << read.error.toStdString();
+        EXPECT_EQ(read.page->hasMore, c.hasMore);
+        EXPECT_EQ(read.page->totalCount, c.totalCount);
+    }
+}
+
+} // namespace
