@@ -175,7 +175,7 @@ Rectangle {
                 errorText: inspector.imageError
                 onRemoveRequested: inspector.removeCustomImage()
                 onUploadRequested: imageChooser.open()
-                onSearchRequested: {}
+                onSearchRequested: gifSearch.openSheet()
             }
 
             InspectorSection {
@@ -214,6 +214,11 @@ Rectangle {
                 }
             }
         }
+    }
+
+    GiphyPickerSheet {
+        id: gifSearch
+        onGifPicked: bytes => inspector.useDownloadedImage(bytes)
     }
 
     ColorPickerDialog {

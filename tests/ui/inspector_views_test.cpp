@@ -3,6 +3,7 @@
 #include "accessible_tree.h"
 #include "mockup_fixture.h"
 #include "store/tile_picture.h"
+#include "support/giphy_fake.h"
 #include "ui/root_view.h"
 #include "ui/store_bridge.h"
 #include "ui_fixture.h"
@@ -269,4 +270,29 @@ TEST(InspectorViews, CustomColourAndHotkeyAreStoredFromTheirControls)
     EXPECT_EQ(v.config()["hotkeyCtrl"], true);
     EXPECT_EQ(v.config()["hotkeyShift"], true);
     EXPECT_EQ(v.config()["hotkeyCmd"], false);
+}
+
+TEST(InspectorViews, AGifFromTheSearchBecomesTheTilesPicture)
+{
+    GiphyFake giphy;
+    giphy.gifBytes = animatedGif({16, 16}, {Qt::red, Qt::green});
+    qputenv("ORVANE_GIPHY_URL", giphy.baseUrl().toUtf8());
+    qputenv("GIPHY_API_KEY", "inspectorTestKey");
+    {
+        InspectorView v(ActionType::openUrl, Json{{"url", "https://example.com"}});
+        ASSERT_TRUE(v.view);
+        QQuickItem *search = v.reveal("searchGiphy");
+        ASSERT_TRUE(search);
+        clickItem(*v.view, search);
+        v.click(QAccessible::Button, GiphyFake::gifTitle("", 0));
+        EXPECT_TRUE(waitUntil([&] { return v.config().contains("customImageBase64"); }));
+        if (v.config().contains("customImageBase64")) {
+            EXPECT_EQ(
+                QByteArray::fromBase64(QByteArray::fromStdString(v.config()["customImageBase64"].get<std::string>())),
+                giphy.gifBytes);
+        }
+        EXPECT_EQ(v.config()["url"], "https://example.com");
+    }
+    qunsetenv("ORVANE_GIPHY_URL");
+    qunsetenv("GIPHY_API_KEY");
 }
