@@ -19,6 +19,9 @@ Rectangle {
     readonly property var row: slotNumber >= 0 && Orvane.activeSlots.count > slotNumber
                                ? Orvane.activeSlots.get(slotNumber) : ({})
 
+    // The tile's colour as the views resolve it: where the colour dialog starts.
+    readonly property var tileLook: OV.tile(inspector.color)
+
     color: OV.desktopPanel
     Accessible.role: Accessible.Pane
     Accessible.name: "Inspector"
@@ -60,16 +63,10 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        ToolButton {
+        IconButton {
             objectName: "inspectorClose"
-            Accessible.role: Accessible.Button
-            Accessible.name: "Close"
-            focusPolicy: Qt.StrongFocus
-            contentItem: MaterialIcon {
-                glyph: "close"
-                size: 18
-                color: "white"
-            }
+            name: "Close"
+            glyph: "close"
             onClicked: panel.closed()
         }
     }
@@ -136,7 +133,7 @@ Rectangle {
                 names: inspector.colorNames
                 customChosen: inspector.customColor
                 onNameChosen: name => inspector.setColorName(name)
-                onCustomRequested: colorDialog.openWith(OV.tile(inspector.color).background)
+                onCustomRequested: colorDialog.openWith(panel.tileLook.background)
             }
 
             FieldCaption {

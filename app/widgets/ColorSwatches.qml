@@ -21,6 +21,7 @@ Flow {
         delegate: AbstractButton {
             id: swatch
             required property string modelData
+            readonly property var look: OV.tile(modelData)
             objectName: "swatch:" + modelData
             width: 28
             height: 28
@@ -31,7 +32,7 @@ Flow {
             Accessible.checked: swatches.colorText === modelData
             background: Rectangle {
                 radius: width / 2
-                color: OV.tile(swatch.modelData).background
+                color: swatch.look.background
                 border.width: swatches.colorText === swatch.modelData ? 2 : (swatch.visualFocus ? 2 : 0)
                 border.color: swatch.visualFocus && swatches.colorText !== swatch.modelData ? OV.teal : "white"
             }

@@ -24,6 +24,7 @@ ColumnLayout {
             text: "Custom Image"
         }
         Button {
+            id: removeLink
             objectName: "removeImage"
             visible: section.hasImage
             flat: true
@@ -37,7 +38,7 @@ ColumnLayout {
                 font.underline: true
             }
             background: FocusRing {
-                visible: parent.visualFocus
+                visible: removeLink.visualFocus
                 radius: 4
             }
             onClicked: section.removeRequested()

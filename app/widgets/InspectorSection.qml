@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane
 
 // A section title of the inspector: upper-cased, small, bold and muted.
 Text {

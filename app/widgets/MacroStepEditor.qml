@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
@@ -51,16 +50,11 @@ ColumnLayout {
                         accessibleName: "Action"
                         onChosen: index => editor.inspector.setStepKind(stepBox.index, index)
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "removeStep:" + stepBox.index
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Remove step " + (stepBox.index + 1)
-                        contentItem: MaterialIcon {
-                            glyph: "delete_outline"
-                            size: 18
-                            color: OV.red
-                        }
+                        name: "Remove step " + (stepBox.index + 1)
+                        glyph: "delete_outline"
+                        glyphColor: OV.red
                         onClicked: editor.inspector.removeStep(stepBox.index)
                     }
                 }

@@ -6,9 +6,7 @@
 #include "store/tile_picture.h"
 #include "support/printers.h"
 #include "support/service_fakes.h"
-#include "ui/config_form.h"
-#include "ui/tile_inspector.h"
-#include "ui_fixture.h"
+#include "inspector_fixture.h"
 
 #include <QSignalSpy>
 
@@ -18,48 +16,19 @@ using orvane::ui::TileInspector;
 
 namespace {
 
-// One tile "Hello" (a shell tile with a picture, a sound and confirmation) on the
-// first deck, selected in an inspector over the real store.
-struct InspectorFixture {
-    InspectorFixture()
-    {
-        f.storeDocument(uiDocument(true, {pairedPhone()}));
-        store = f.makeStore(true);
-        bridge = std::make_unique<ui::StoreBridge>(store.get());
-        deckId = store->decks.first().id;
-        Tile hello = _t("Hello", "terminal", "teal", ActionType::shell,
-                        Json{{"command", "echo hi"}, {"customImageBase64", "R0lG"}}, true);
-        hello.id = "tile_hello";
-        hello.sound = "pop.wav";
-        store->addTile(deckId, hello);
-        inspector.setBridge(bridge.get());
-        inspector.setDeckId(deckId);
-        inspector.setTileId("tile_hello");
-    }
+// A shell tile "Hello" with a picture, a sound and confirmation.
+Tile hello()
+{
+    Tile tile = _t("Hello", "terminal", "teal", ActionType::shell,
+                   Json{{"command", "echo hi"}, {"customImageBase64", "R0lG"}}, true);
+    tile.id = "tile_hello";
+    tile.sound = "pop.wav";
+    return tile;
+}
 
-    const Tile &tile() const
-    {
-        for (const Tile &t : store->findDeck(deckId)->tiles)
-            if (t.id == "tile_hello")
-                return t;
-        throw std::logic_error("no tile");
-    }
-    Json config() const { return tile().actionConfig; }
+struct InspectorFixture : InspectorOverStore {
+    InspectorFixture() : InspectorOverStore(hello()) {}
 
-    void chooseKind(ActionType type) { inspector.chooseKind(ui::kindChoiceIndex(ui::kindChoices(), type)); }
-    // The form field of `key` as QML reads it (the tile's own form, or step `step`'s).
-    QVariantMap field(const QString &key, int step = -1) const
-    {
-        QVariantList fields = inspector.fields();
-        if (step >= 0) {
-            const QVariantList steps = fields.value(0).toMap().value("steps").toList();
-            fields = steps.value(step).toMap().value("fields").toList();
-        }
-        for (const QVariant &entry : fields)
-            if (entry.toMap().value("key") == key)
-                return entry.toMap();
-        return {};
-    }
     QString chosenLabel(const QString &key, int step = -1) const
     {
         const QVariantMap entry = field(key, step);
@@ -67,30 +36,12 @@ struct InspectorFixture {
         return chosen < 0 ? QString("(none)")
                           : entry.value("choices").toList().value(chosen).toMap().value("label").toString();
     }
-    int choiceIndex(const QString &key, const QString &value, int step = -1) const
-    {
-        const QVariantList choices = field(key, step).value("choices").toList();
-        for (int i = 0; i < choices.size(); ++i)
-            if (choices[i].toMap().value("value") == value)
-                return i;
-        return -1;
-    }
-    void choose(const QString &key, const QString &value, int step = -1)
-    {
-        inspector.editChoice(step, key, choiceIndex(key, value, step));
-    }
     RunAnswer test()
     {
         inspector.runTest();
         EXPECT_TRUE(waitUntil([&] { return inspector.testStatus() != "running"; }));
         return {inspector.testMessage(), inspector.testStatus(), "tile_hello"};
     }
-
-    UiStoreFixture f;
-    std::unique_ptr<AppStore> store;
-    std::unique_ptr<ui::StoreBridge> bridge;
-    TileInspector inspector;
-    QString deckId;
 };
 
 } // namespace

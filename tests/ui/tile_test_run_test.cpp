@@ -4,9 +4,7 @@
 #include "services/actions/integrations/obs_command.h"
 #include "support/printers.h"
 #include "support/service_fakes.h"
-#include "ui/config_form.h"
-#include "ui/tile_inspector.h"
-#include "ui_fixture.h"
+#include "inspector_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -16,42 +14,17 @@ using orvane::ui::TileInspector;
 
 namespace {
 
-struct TestRunFixture {
-    TestRunFixture()
-    {
-        f.storeDocument(uiDocument(true, {pairedPhone()}));
-        store = f.makeStore(true);
-        bridge = std::make_unique<ui::StoreBridge>(store.get());
-        deckId = store->decks.first().id;
-        Tile tile = _t("Try", "zap", "ink", ActionType::openApp);
-        tile.id = "tile_try";
-        store->addTile(deckId, tile);
-        inspector.setBridge(bridge.get());
-        inspector.setDeckId(deckId);
-        inspector.setTileId("tile_try");
-    }
+Tile tryTile()
+{
+    Tile tile = _t("Try", "zap", "ink", ActionType::openApp);
+    tile.id = "tile_try";
+    return tile;
+}
 
-    void kind(ActionType type) { inspector.chooseKind(ui::kindChoiceIndex(ui::kindChoices(), type)); }
-    void choose(const QString &key, const QString &value)
-    {
-        for (const QVariant &field : inspector.fields()) {
-            const QVariantMap entry = field.toMap();
-            if (entry.value("key") != key)
-                continue;
-            const QVariantList choices = entry.value("choices").toList();
-            for (int i = 0; i < choices.size(); ++i)
-                if (choices[i].toMap().value("value") == value)
-                    return inspector.editChoice(-1, key, i);
-        }
-        ADD_FAILURE() << "no choice " << value.toStdString() << " for " << key.toStdString();
-    }
-    Json config() const
-    {
-        for (const Tile &t : store->findDeck(deckId)->tiles)
-            if (t.id == "tile_try")
-                return t.actionConfig;
-        return nullptr;
-    }
+struct TestRunFixture : InspectorOverStore {
+    TestRunFixture() : InspectorOverStore(tryTile()) {}
+
+    void kind(ActionType type) { chooseKind(type); }
     // Runs the tile with "Test"; what the outcome line shows, and every program call's text.
     std::pair<QString, QString> test()
     {
@@ -63,12 +36,6 @@ struct TestRunFixture {
             calls << call.program + " " + call.args.join(' ');
         return {inspector.testStatus() + ": " + inspector.testMessage(), calls.join('\n')};
     }
-
-    UiStoreFixture f;
-    std::unique_ptr<AppStore> store;
-    std::unique_ptr<ui::StoreBridge> bridge;
-    TileInspector inspector;
-    QString deckId;
 };
 
 } // namespace
