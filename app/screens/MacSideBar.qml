@@ -3,74 +3,27 @@ import QtQuick
 import QtQuick.Layouts
 import Orvane
 
-// The desktop side bar: the paired phone, the pages (decks) with their menu and
+// The desktop side bar: the paired phones, the pages (decks) with their menu and
 // dialogs, "New Page", the about box and help.
 Rectangle {
     id: sideBar
     color: OV.desktopPanel
     radius: 16
 
-    readonly property var linkVisual: OV.connVisual(Orvane.connectionStatus)
-
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 12
 
-        // Devices card
-        Rectangle {
+        DevicesCard {
             Layout.fillWidth: true
-            Layout.preferredHeight: 64
-            radius: 12
-            color: Qt.rgba(1, 1, 1, 0.04)
-            border.color: Qt.rgba(1, 1, 1, 0.06)
-
-            RowLayout {
-                anchors.fill: parent
-                anchors.margins: 12
-                spacing: 12
-
-                Rectangle {
-                    Layout.preferredWidth: 36
-                    Layout.preferredHeight: 36
-                    radius: 10
-                    color: Qt.rgba(1, 1, 1, 0.06)
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        glyph: "smartphone"
-                        size: 20
-                    }
-                }
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 3
-                    Text {
-                        Layout.fillWidth: true
-                        text: Orvane.firstDeviceName !== "" ? Orvane.firstDeviceName : "Phone"
-                        color: "white"
-                        font.bold: true
-                        font.pixelSize: 14
-                        elide: Text.ElideRight
-                    }
-                    Row {
-                        spacing: 6
-                        Dot {
-                            anchors.verticalCenter: parent.verticalCenter
-                            color: sideBar.linkVisual.color
-                        }
-                        Text {
-                            text: Orvane.linkUp ? "Connected" : "Not connected"
-                            color: Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 12
-                        }
-                    }
-                }
-            }
+            onPairingRequested: pairingDialog.open()
         }
 
         Text {
             text: "Pages"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 12
             font.bold: true
@@ -247,6 +200,10 @@ Rectangle {
         hint: "e.g. Spotify, Code, Safari"
         note: "Leave empty to disable"
         onSaved: (deckId, text) => Orvane.updateDeckTargetApp(deckId, text)
+    }
+
+    PairingDialog {
+        id: pairingDialog
     }
 
     AboutDialog {

@@ -12,40 +12,9 @@ Rectangle {
 
     signal completed()
 
-    property int secondsLeft: Orvane.pairingSecondsLeft()
-    property bool expired: Orvane.pairingExpired()
-    property string codeDisplay: Orvane.pairingCodeDisplay()
-    readonly property bool hasCode: Orvane.pairingCode !== ""
-
-    function redraw() {
-        secondsLeft = Orvane.pairingSecondsLeft()
-        expired = Orvane.pairingExpired()
-        codeDisplay = Orvane.pairingCodeDisplay()
-    }
-    function ensureCode() {
-        if (!hasCode)
-            // Qt 6.4's linter takes Qt.callLater for a QJSValue property, not the method it is.
-            Qt.callLater(Orvane.generatePairingCode) // qmllint disable type
-    }
-
-    // While open, a code retired for wrong guesses is replaced by the store at once.
-    Component.onCompleted: {
-        Orvane.pairingViewOpened()
-        ensureCode()
-    }
-    Component.onDestruction: Orvane.pairingViewClosed()
-    Connections {
-        target: Orvane
-        function onStateChanged() {
-            screen.redraw()
-            screen.ensureCode()
-        }
-    }
-    Timer {
-        interval: 1000
-        repeat: true
-        running: screen.visible
-        onTriggered: screen.redraw()
+    PairingCodeState {
+        id: pairingCode
+        bridge: Orvane
     }
 
     property real phase
@@ -111,6 +80,7 @@ Rectangle {
                 Image {
                     id: appIcon
                     anchors.fill: parent
+                    Accessible.ignored: true
                     source: "qrc:/assets/app_icon.png"
                     sourceSize.width: 160
                     sourceSize.height: 160
@@ -123,6 +93,8 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Welcome to Orvane"
                 color: "white"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font.pixelSize: 26
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -132,103 +104,16 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Scan the QR code or enter the 6-digit code below using the Orvane app on your phone to pair your device."
                 color: Qt.rgba(1, 1, 1, 0.65)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            Item {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 232
-                Layout.preferredHeight: 232
-
-                RectangularGlow {
-                    anchors.fill: qrBox
-                    glowRadius: 16
-                    cornerRadius: qrBox.radius + glowRadius
-                    color: Qt.rgba(OV.blue.r, OV.blue.g, OV.blue.b, 0.3)
-                }
-                Rectangle {
-                    id: qrBox
-                    anchors.fill: parent
-                    radius: 24
-                    color: "white"
-
-                    Spinner {
-                        anchors.centerIn: parent
-                        visible: !screen.hasCode
-                        width: 200
-                        height: 200
-                    }
-
-                    ColumnLayout {
-                        anchors.centerIn: parent
-                        visible: screen.hasCode && screen.expired
-                        spacing: 8
-                        MaterialIcon {
-                            Layout.alignment: Qt.AlignHCenter
-                            glyph: "warning_amber_rounded"
-                            size: 40
-                            color: OV.coral
-                        }
-                        Text {
-                            Layout.alignment: Qt.AlignHCenter
-                            text: "Code expired"
-                            color: OV.ink
-                            font.pixelSize: 15
-                            font.bold: true
-                        }
-                        OVButton {
-                            Layout.alignment: Qt.AlignHCenter
-                            label: "New Code"
-                            onTapped: Orvane.generatePairingCode()
-                        }
-                    }
-
-                    QrCodeItem {
-                        objectName: "pairingQr"
-                        anchors.centerIn: parent
-                        visible: screen.hasCode && !screen.expired
-                        width: 200
-                        height: 200
-                        text: Orvane.pairingPayload
-                        color: "black"
-                    }
-                }
-            }
-
-            Text {
+            PairingCodePanel {
                 Layout.fillWidth: true
-                visible: screen.hasCode
-                text: screen.codeDisplay
-                color: "white"
-                opacity: screen.expired ? 0.4 : 1
-                font.family: "monospace"
-                font.pixelSize: 34
-                font.bold: true
-                font.letterSpacing: 4
-                horizontalAlignment: Text.AlignHCenter
-            }
-
-            Text {
-                objectName: "pairingNotice"
-                Layout.fillWidth: true
-                visible: screen.hasCode && text !== ""
-                text: Orvane.pairingNotice
-                color: OV.coral
-                font.pixelSize: 13
-                font.bold: true
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-
-            Text {
-                Layout.fillWidth: true
-                visible: screen.hasCode
-                text: screen.expired ? "Code expired \u2014 generate a new one" : "Expires in " + screen.secondsLeft + "s"
-                color: screen.expired ? OV.coral : Qt.rgba(1, 1, 1, 0.55)
-                font.pixelSize: 13
-                horizontalAlignment: Text.AlignHCenter
+                code: pairingCode
             }
 
             RowLayout {
@@ -237,6 +122,8 @@ Rectangle {
                 MaterialIcon { glyph: "wifi"; size: 18; color: OV.green }
                 Text {
                     text: "Ensure both devices are on the same Wi-Fi"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Qt.rgba(1, 1, 1, 0.65)
                     font.pixelSize: 13
                 }

@@ -25,6 +25,16 @@ Rectangle {
     readonly property color slideColor: slides[pager.currentIndex].color
     readonly property bool lastSlide: pager.currentIndex === slides.length - 1
 
+    // The only way past: through every slide to "Get Started", which records it.
+    function next() {
+        if (lastSlide) {
+            Orvane.completeOnboarding()
+            completed()
+        } else {
+            pager.incrementCurrentIndex()
+        }
+    }
+
     // Drifting soft circles behind the slides.
     property real phase
     SequentialAnimation on phase {
@@ -109,6 +119,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: slide.modelData.title
                         color: "white"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         font.pixelSize: 32
                         font.weight: Font.Black
                         horizontalAlignment: Text.AlignHCenter
@@ -119,6 +131,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: slide.modelData.text
                         color: Qt.rgba(1, 1, 1, 0.7)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -157,7 +171,16 @@ Rectangle {
         Item { Layout.fillWidth: true }
 
         Item {
+            id: nextButton
             objectName: "onboardingNext"
+            activeFocusOnTab: true
+            focus: true
+            Accessible.role: Accessible.Button
+            Accessible.name: screen.lastSlide ? "Get Started" : "Next"
+            Accessible.onPressAction: screen.next()
+            Keys.onReturnPressed: screen.next()
+            Keys.onEnterPressed: screen.next()
+            Keys.onSpacePressed: screen.next()
             Layout.preferredWidth: nextContent.implicitWidth + 40
             Layout.preferredHeight: 56
             Behavior on Layout.preferredWidth { NumberAnimation { duration: 300 } }
@@ -173,6 +196,8 @@ Rectangle {
                 anchors.fill: parent
                 radius: 30
                 color: screen.slideColor
+                border.width: nextButton.activeFocus ? 2 : 0
+                border.color: "white"
                 Behavior on color { ColorAnimation { duration: 300 } }
             }
             Row {
@@ -196,14 +221,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (screen.lastSlide) {
-                        Orvane.completeOnboarding()
-                        screen.completed()
-                    } else {
-                        pager.incrementCurrentIndex()
-                    }
-                }
+                onClicked: screen.next()
             }
         }
     }

@@ -50,9 +50,10 @@ class ScreenCaptureService;
 
 // What a store needs from its surroundings; tests replace parts of it.
 struct AppStoreEnvironment {
-    PreferencesStore *prefs = nullptr;                // null: the default file
-    std::shared_ptr<CommandSet> tools;                // null: chosen by ORVANE_TOOLS / the OS
-    std::function<std::optional<QString>()> hostName; // null: the system's host name
+    PreferencesStore *prefs = nullptr;                  // null: the default file
+    std::shared_ptr<CommandSet> tools;                  // null: chosen by ORVANE_TOOLS / the OS
+    std::function<std::optional<QString>()> hostName;   // null: the system's host name
+    std::function<std::optional<QString>()> lanAddress; // null: the command set's default-route IPv4
     QList<quint16> linkPorts = {53117, 0};
     quint16 discoveryPort = 53118;
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
@@ -177,6 +178,8 @@ public:
     // at once (pairingCodeReplaced), with pairingNotice saying why.
     void openPairingView();
     void closePairingView();
+    // Looks up `wifiIp` again (networks come and go); announces a change.
+    void refreshLanAddress();
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
@@ -287,6 +290,7 @@ private:
     void _countWrongTry(const QString &peer, qint64 now);
     PairingGuard m_pairingGuard;
     int m_pairingViews = 0;
+    QTimer *m_lanAddressTimer = nullptr; // runs while a pairing view is open
 
     // ---- resuming (store_resume.cpp: desktop; store_phone_resume.cpp: phone) ----
     void _loadLinkMemory();

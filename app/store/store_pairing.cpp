@@ -3,6 +3,7 @@
 
 #include "ids.h"
 #include "logging.h"
+#include "services/actions/command_set.h"
 #include "services/protocol.h"
 
 #include <QDebug>
@@ -15,6 +16,7 @@ const QString kCodeExpired = QStringLiteral("That code expired.");
 const QString kCodeMismatch = QStringLiteral("Code didn\u2019t match.");
 const QString kTooManyTries = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
 const QString kReplacedAfterWrongCodes = QStringLiteral("Someone entered wrong codes; here is a new one.");
+constexpr std::chrono::seconds kLanAddressRecheck{5};
 } // namespace
 
 PairingCode AppStore::_newPairingCode()
@@ -40,8 +42,37 @@ PairingCode AppStore::generatePairingCode()
     return code;
 }
 
-void AppStore::openPairingView() { ++m_pairingViews; }
-void AppStore::closePairingView() { m_pairingViews = qMax(0, m_pairingViews - 1); }
+// While someone is looking at a pairing code, the address in its QR code follows
+// the network: a laptop that joins Wi-Fi after start-up gets a usable code.
+void AppStore::openPairingView()
+{
+    if (++m_pairingViews > 1 || !isMac)
+        return;
+    refreshLanAddress();
+    if (!m_lanAddressTimer) {
+        m_lanAddressTimer = new QTimer(this);
+        connect(m_lanAddressTimer, &QTimer::timeout, this, &AppStore::refreshLanAddress);
+    }
+    m_lanAddressTimer->start(kLanAddressRecheck);
+}
+
+void AppStore::closePairingView()
+{
+    m_pairingViews = qMax(0, m_pairingViews - 1);
+    if (m_pairingViews == 0 && m_lanAddressTimer)
+        m_lanAddressTimer->stop();
+}
+
+void AppStore::refreshLanAddress()
+{
+    std::optional<QString> address = m_env.lanAddress ? m_env.lanAddress() : tools()->ipv4Address();
+    if (address && address->isEmpty())
+        address.reset();
+    if (address == wifiIp)
+        return;
+    wifiIp = address;
+    announce();
+}
 
 QString AppStore::pairingPayload() const
 {

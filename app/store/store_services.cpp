@@ -125,7 +125,7 @@ QCoro::Task<> AppStore::_startMacServices()
         server = nullptr;
     }
 
-    wifiIp = tools()->ipv4Address();
+    refreshLanAddress();
 
     delete pollTimer;
     pollTimer = new QTimer(this);

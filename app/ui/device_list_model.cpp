@@ -11,7 +11,9 @@ DeviceListModel::DeviceListModel(AppStore *store, QObject *parent)
                       {ModelRole, "model"},
                       {OsRole, "os"},
                       {PairedAtRole, "pairedAt"},
-                      {LastSeenAtRole, "lastSeenAt"}},
+                      {LastSeenAtRole, "lastSeenAt"},
+                      {ShownNameRole, "shownName"},
+                      {DetailRole, "detail"}},
                      DeviceIdRole, parent),
       m_store(store)
 {
@@ -31,9 +33,19 @@ void DeviceListModel::refresh()
                          {ModelRole, d.model.value_or(QString())},
                          {OsRole, d.os.value_or(QString())},
                          {PairedAtRole, d.pairedAt},
-                         {LastSeenAtRole, d.lastSeenAt}});
+                         {LastSeenAtRole, d.lastSeenAt},
+                         {ShownNameRole, shownName(d.name)},
+                         {DetailRole, detail(d.model.value_or(QString()), d.os.value_or(QString()))}});
     }
     sync(rows);
+}
+
+QString DeviceListModel::shownName(const QString &name) { return name.isEmpty() ? QStringLiteral("Phone") : name; }
+
+QString DeviceListModel::detail(const QString &model, const QString &os)
+{
+    return (model.isEmpty() ? QStringLiteral("Phone") : model) + QStringLiteral(" \u00B7 ")
+        + (os.isEmpty() ? QStringLiteral("OS") : os);
 }
 
 } // namespace orvane::ui

@@ -25,11 +25,16 @@ public:
         OsRole,    // "" when unknown
         PairedAtRole,
         LastSeenAtRole,
+        ShownNameRole, // the name, "Phone" when it has none
+        DetailRole,    // "model · os", "Phone" and "OS" standing in for what is unknown
     };
     Q_ENUM(Role)
 
     explicit DeviceListModel(AppStore *store, QObject *parent = nullptr);
     void refresh();
+
+    static QString shownName(const QString &name);
+    static QString detail(const QString &model, const QString &os);
 
 private:
     QPointer<AppStore> m_store;

@@ -82,7 +82,8 @@ void StoreBridge::refresh()
         next.macName = s.macName;
         next.pairingCode = s.pairing ? s.pairing->code : QString();
         next.pairingExpiresAt = s.pairing ? s.pairing->expiresAt : 0;
-        next.pairingPayload = s.pairingPayload();
+        // A QR code without a host would send the phone nowhere: none until it is known.
+        next.pairingPayload = s.wifiIp ? s.pairingPayload() : QString();
         next.pairingNotice = s.pairingNotice;
         next.hasSeenOnboarding = s.settings.hasSeenOnboarding;
         next.hasDevices = !s.devices.isEmpty();
@@ -194,21 +195,6 @@ void StoreBridge::disconnectPhone()
 void StoreBridge::forgetDevice(const QString &deviceId)
 {
     guarded("forgetDevice", [&](AppStore &s) { s.forgetDevice(deviceId); });
-}
-
-int StoreBridge::pairingSecondsLeft() const
-{
-    return ui::pairingSecondsLeft(!m_state.pairingCode.isEmpty(), m_state.pairingExpiresAt, _now());
-}
-
-bool StoreBridge::pairingExpired() const
-{
-    return ui::pairingExpired(!m_state.pairingCode.isEmpty(), m_state.pairingExpiresAt, _now());
-}
-
-QString StoreBridge::pairingCodeDisplay() const
-{
-    return ui::pairingCodeDisplay(m_state.pairingCode, pairingExpired());
 }
 
 } // namespace orvane::ui

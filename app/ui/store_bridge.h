@@ -41,6 +41,8 @@ class StoreBridge : public QObject {
     Q_PROPERTY(QString gate READ gate NOTIFY stateChanged)
     Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
     Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
+    // The devices card's status line: "Connected" or "Not connected".
+    Q_PROPERTY(QString linkStatusText READ linkStatusText NOTIFY stateChanged)
     Q_PROPERTY(QString macName READ macName NOTIFY stateChanged)
     Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY stateChanged)          // "" without a code
     Q_PROPERTY(qint64 pairingExpiresAt READ pairingExpiresAt NOTIFY stateChanged) // 0 without a code
@@ -83,6 +85,7 @@ public:
     QString gate() const { return m_state.gate; }
     QString connectionStatus() const { return connectionStatusText(m_state.connectionStatus); }
     bool linkUp() const { return m_state.connectionStatus == ConnectionStatus::connected; }
+    QString linkStatusText() const { return linkUp() ? QStringLiteral("Connected") : QStringLiteral("Not connected"); }
     QString macName() const { return m_state.macName; }
     QString pairingCode() const { return m_state.pairingCode; }
     qint64 pairingExpiresAt() const { return m_state.pairingExpiresAt; }
@@ -138,20 +141,15 @@ public:
 
     Q_INVOKABLE void completeOnboarding();
     Q_INVOKABLE void generatePairingCode();
-    // A view showing the code calls these as it opens and closes.
-    Q_INVOKABLE void pairingViewOpened();
-    Q_INVOKABLE void pairingViewClosed();
+    // A view showing the code calls these as it opens and closes (PairingCodeState).
+    void pairingViewOpened();
+    void pairingViewClosed();
     // Phone: runs a tile of the store's decks; runFinished reports the outcome.
     Q_INVOKABLE void runTile(const QString &tileId);
     Q_INVOKABLE void reconnectPhone();
     Q_INVOKABLE void disconnectPhone();
     // Desktop: removes a paired phone; it must pair with a code to come back.
     Q_INVOKABLE void forgetDevice(const QString &deviceId);
-
-    // ---- clock-dependent derivations for the pairing views (call on a timer) ----
-    Q_INVOKABLE int pairingSecondsLeft() const;
-    Q_INVOKABLE bool pairingExpired() const;
-    Q_INVOKABLE QString pairingCodeDisplay() const;
 
 Q_SIGNALS:
     void stateChanged();

@@ -1,6 +1,8 @@
 #include "widgets/qr_code_item.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <qrencode.h>
 
 namespace orvane::ui {
@@ -47,15 +49,18 @@ void QrCodeItem::paint(QPainter *painter)
 {
     if (m_matrix.size == 0)
         return;
-    const qreal side = std::min(width(), height());
-    const qreal module = side / m_matrix.size;
-    const QPointF origin((width() - side) / 2, (height() - side) / 2);
+    // Whole-pixel modules keep every edge sharp for a camera; the light quiet zone
+    // around the code is part of what a reader looks for.
+    const int span = m_matrix.size + 2 * kQuietModules;
+    const qreal module = std::max<qreal>(1, std::floor(std::min(width(), height()) / span));
+    const qreal drawn = module * span;
+    const QPointF corner(std::round((width() - drawn) / 2), std::round((height() - drawn) / 2));
+    painter->fillRect(QRectF(corner, QSizeF(drawn, drawn)), Qt::white);
+    const QPointF origin = corner + QPointF(kQuietModules * module, kQuietModules * module);
     for (int y = 0; y < m_matrix.size; ++y)
         for (int x = 0; x < m_matrix.size; ++x)
             if (m_matrix.dark(x, y))
-                // Overlap by a hair so no seams show between neighbouring modules.
-                painter->fillRect(QRectF(origin.x() + x * module, origin.y() + y * module, module + 0.5, module + 0.5),
-                                  m_color);
+                painter->fillRect(QRectF(origin.x() + x * module, origin.y() + y * module, module, module), m_color);
 }
 
 } // namespace orvane::ui

@@ -1,6 +1,6 @@
 #pragma once
-// A QR code of a text (standard encoder, error correction level L), drawn as dark
-// modules scaled to fill the item's square; the item's background stays clear.
+// A QR code of a text (standard encoder, error correction level L): dark modules of
+// whole pixels on white, with a four-module quiet zone, as large as the item allows.
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +16,7 @@ struct QrMatrix {
     bool dark(int x, int y) const { return modules[size_t(y) * size_t(size) + size_t(x)]; }
 };
 QrMatrix encodeQr(const QString &text);
+inline constexpr int kQuietModules = 4;
 
 class QrCodeItem : public QQuickPaintedItem {
     Q_OBJECT

@@ -63,9 +63,11 @@ public:
         env.prefs = prefs.get();
         env.tools = makeCommandSet("mac", runner);
         env.hostName = [] { return std::optional<QString>("studio-mac"); };
+        env.lanAddress = [this] { return lanAddress; };
         env.linkPorts = {0};
         env.discoveryPort = 0;
-        env.startServices = false;
+        env.startServices = withServices;
+        env.pollInterval = std::chrono::hours(1);
         return std::make_unique<AppStore>(isMac, env);
     }
 
@@ -77,6 +79,10 @@ public:
     }
 
     QTemporaryDir dir;
+    // What the store finds as this machine's LAN address (none: not connected yet).
+    std::optional<QString> lanAddress = QStringLiteral("127.0.0.1");
+    // The link server on a free loopback port, discovery on a free port.
+    bool withServices = false;
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
 };

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import Orvane
+
+// The pairing dialog's body: title and close cross, the code with its QR code and
+// countdown, "New Code" and "Close".
+ColumnLayout {
+    id: content
+
+    signal closeRequested()
+
+    spacing: 14
+
+    PairingCodeState {
+        id: pairingCode
+        bridge: Orvane
+        renewWhenMissing: false
+    }
+
+    // After the frame: a dialog opened while a phone is linked shows once, then closes.
+    function closeWhenLinked() {
+        if (Orvane.linkUp)
+            Qt.callLater(content.closeRequested)
+    }
+    Component.onCompleted: {
+        closeWhenLinked()
+        closeCross.forceActiveFocus()
+    }
+    Connections {
+        target: Orvane
+        function onStateChanged() { content.closeWhenLinked() }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        DialogText {
+            Layout.fillWidth: true
+            text: "Pair Phone"
+            font.pixelSize: 18
+            font.bold: true
+            Accessible.role: Accessible.Heading
+        }
+        IconButton {
+            id: closeCross
+            objectName: "pairingDialogCross"
+            glyph: "close_rounded"
+            name: "Close"
+            onClicked: content.closeRequested()
+        }
+    }
+
+    DialogText {
+        Layout.fillWidth: true
+        text: "Enter the code or scan the QR code using the Orvane app on your phone to connect."
+        color: Qt.rgba(1, 1, 1, 0.7)
+        wrapMode: Text.Wrap
+    }
+
+    PairingCodePanel {
+        Layout.fillWidth: true
+        code: pairingCode
+        qrSize: 140
+        boxPadding: 12
+        boxRadius: 16
+        glow: false
+        spinnerColor: OV.teal
+        renewLabel: "Refresh"
+        renewColor: "#00B8AA"
+        digitsSize: 28
+    }
+
+    RowLayout {
+        Layout.alignment: Qt.AlignRight
+        spacing: 8
+        TextIconButton {
+            objectName: "pairingDialogNewCode"
+            visible: pairingCode.hasCode && !pairingCode.expired
+            glyph: "refresh_rounded"
+            text: "New Code"
+            onActivated: Orvane.generatePairingCode()
+        }
+        DialogButton {
+            objectName: "pairingDialogClose"
+            text: "Close"
+            primary: true
+            onClicked: content.closeRequested()
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Layouts
+import Orvane
+
+// One paired phone in the devices card: its name, the link's status with its dot,
+// and "model · os".
+ColumnLayout {
+    id: summary
+
+    property string name: "Phone"
+    property string summaryDetail: "Phone \u00B7 OS"
+
+    spacing: 2
+
+    Text {
+        Layout.fillWidth: true
+        text: summary.name
+        color: "white"
+        font.bold: true
+        font.pixelSize: 14
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Row {
+        spacing: 6
+        Dot {
+            anchors.verticalCenter: parent.verticalCenter
+            color: OV.connVisual(Orvane.connectionStatus).color
+        }
+        Text {
+            text: Orvane.linkStatusText
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: 12
+        }
+    }
+    Text {
+        Layout.fillWidth: true
+        text: summary.summaryDetail
+        color: Qt.rgba(1, 1, 1, 0.4)
+        font.pixelSize: 11
+        elide: Text.ElideRight
+    }
+}
