@@ -31,6 +31,7 @@ ColumnLayout {
         // The card around it turns pages (drag, wheel, keys) and takes the clicks.
         interactive: false
         orientation: ListView.Horizontal
+        spacing: 16 // keeps the neighbouring page's glow out of sight
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
         highlightMoveDuration: 250

@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property PairingCodeState code
     property int qrSize: 200
-    property int boxPadding: 16
+    property int boxPadding: 24
     property int boxRadius: 24
     property bool glow: true
     property color spinnerColor: OV.teal
@@ -79,12 +79,11 @@ ColumnLayout {
                 }
             }
 
+            // The box's white margin is the code's quiet zone, so the code takes the box.
             QrCodeItem {
                 objectName: "pairingQr"
-                anchors.centerIn: parent
+                anchors.fill: parent
                 visible: panel.code.qrText !== ""
-                width: panel.qrSize
-                height: panel.qrSize
                 text: panel.code.qrText
                 color: "black"
                 Accessible.role: Accessible.Graphic

@@ -1,0 +1,134 @@
+// A person's first minutes on a real X11 window: the onboarding clicked through,
+// the welcome screen's QR code read back from the screen and used by a phone to
+// pair, then a second phone paired from the side bar's pairing dialog.
+#include "pointer_designer.h"
+#include "services/protocol.h"
+#include "support/ws_peer.h"
+
+#include <QUrlQuery>
+#include <ZXing/ReadBarcode.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// The text of the one QR code in the window, "" when none can be read.
+QString readQrCode(QQuickWindow *window)
+{
+    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView image(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
+                                 int(shot.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(image,
+                                                    ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+struct PairingLink {
+    QString host;
+    int port = 0;
+    QString code;
+};
+
+std::optional<PairingLink> parsePairingLink(const QString &text)
+{
+    const QUrl url(text);
+    if (url.scheme() != "orvane" || url.host() != "pair")
+        return std::nullopt;
+    const QUrlQuery query(url);
+    return PairingLink{query.queryItemValue("host"), query.queryItemValue("port").toInt(),
+                       query.queryItemValue("code")};
+}
+
+// A phone pairing over the link with what the QR code says.
+std::unique_ptr<WsPeer> pairPhone(const PairingLink &link, const char *name, const char *model)
+{
+    auto peer = std::make_unique<WsPeer>();
+    EXPECT_TRUE(peer->open(QString("ws://%1:%2").arg(link.host).arg(link.port)));
+    EXPECT_TRUE(peer->next("hello"));
+    peer->send(Msg::pair(link.code, {{"name", name}, {"platform", "android"}, {"model", model}, {"os", "Android 14"}}));
+    const auto answer = peer->next("pairResult");
+    EXPECT_TRUE(answer && (*answer)["ok"] == true) << (answer ? answer->dump() : "no answer");
+    return peer;
+}
+
+} // namespace
+
+TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
+{
+    UiStoreFixture f; // a fresh configuration folder
+    f.withServices = true;
+    auto store = f.makeStore(true);
+    ASSERT_TRUE(store->server);
+    auto view = showRootView(store.get(), true, {900, 720});
+    ASSERT_TRUE(view);
+    QQuickWindow *window = view.get();
+    auto centre = [&](QAccessible::Role role, const QString &name) {
+        std::optional<AccessibleNode> node;
+        EXPECT_TRUE(waitUntil([&] { return (node = findAccessible(window, role, name)).has_value(); }))
+            << name.toStdString();
+        return node ? node->rect.center() : QPoint();
+    };
+
+    // Three slides, "Next", "Next", "Get Started".
+    ASSERT_TRUE(
+        waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Wireless Control").has_value(); }));
+    spin(std::chrono::milliseconds(500));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("onboarding")));
+    clickWithPointer(centre(QAccessible::Button, "Next"));
+    spin(std::chrono::milliseconds(400));
+    clickWithPointer(centre(QAccessible::Button, "Next"));
+    spin(std::chrono::milliseconds(400));
+    EXPECT_FALSE(store->settings.hasSeenOnboarding);
+    clickWithPointer(centre(QAccessible::Button, "Get Started"));
+    EXPECT_TRUE(waitUntil([&] { return store->settings.hasSeenOnboarding; }));
+
+    // The welcome screen's QR code, as a phone camera would read it.
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Graphic, "Pairing QR code").has_value(); }));
+    spin(std::chrono::milliseconds(400));
+    QString text;
+    ASSERT_TRUE(waitUntil([&] { return !(text = readQrCode(window)).isEmpty(); }));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("welcome")));
+    const auto link = parsePairingLink(text);
+    ASSERT_TRUE(link) << text.toStdString();
+    EXPECT_EQ(link->host, "127.0.0.1");
+    EXPECT_EQ(link->port, store->serverPort);
+    ASSERT_TRUE(store->pairing);
+    EXPECT_EQ(link->code, store->pairing->code);
+    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, link->code)) << "the digits read as the code";
+
+    auto first = pairPhone(*link, "Pixel 8", "Pixel 8");
+    const QPoint card = centre(QAccessible::Button, "Pixel 8, Connected");
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "New Page")) << "the shell is shown";
+
+    // The first phone leaves; the card opens the pairing dialog for a second one.
+    first.reset();
+    ASSERT_TRUE(
+        waitUntil([&] { return findAccessible(window, QAccessible::Button, "Pixel 8, Not connected").has_value(); }));
+    clickWithPointer(card);
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }));
+    QString dialogText;
+    ASSERT_TRUE(waitUntil([&] {
+        dialogText = readQrCode(window);
+        return !dialogText.isEmpty() && dialogText != text;
+    }));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("pairing-dialog")));
+    const auto second = parsePairingLink(dialogText);
+    ASSERT_TRUE(second);
+    auto tablet = pairPhone(*second, "Galaxy Tab", "Tab S9");
+    EXPECT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }))
+        << "the dialog closes once the phone links";
+
+    // Two phones: two pages with markers; the card keeps showing the phone it showed,
+    // and a sideways drag towards the other page shows the other phone.
+    ASSERT_TRUE(
+        waitUntil([&] { return findAccessible(window, QAccessible::Button, "Pixel 8, Connected").has_value(); }));
+    ASSERT_EQ(store->devices.size(), 2);
+    const QPoint towardsTablet(store->devices[0].name == "Galaxy Tab" ? 40 : -40, 0);
+    dragWithPointer(card - towardsTablet, card + towardsTablet);
+    EXPECT_TRUE(waitUntil([&] {
+        return findAccessible(window, QAccessible::Button, "Galaxy Tab, Connected").has_value();
+    })) << accessibleNames(window, QAccessible::Button).join(" | ").toStdString();
+    spin(std::chrono::milliseconds(400));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("devices-two-phones")));
+}
