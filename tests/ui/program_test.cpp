@@ -1,5 +1,7 @@
 // The built program under X: the desktop window and the phone window come up,
-// pass the first-run gate, are grabbed into build/screenshots/*.png, and close.
+// pass the first-run gate, are grabbed into build/screenshots/*.png, and close;
+// with a system tray, closing hides the window to the tray instead.
+#include "support/private_xvfb.h"
 #include "ui_fixture.h"
 
 #include <QDir>
@@ -8,7 +10,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
 #include <QThread>
+#include <cstring>
 #include <xcb/xcb.h>
 
 using namespace orvane;
@@ -145,4 +149,153 @@ TEST(Program, WindowsComeUpBehindTheGateAndAreGrabbed)
         EXPECT_EQ(image.size(), c.size) << c.name;
         EXPECT_GT(distinctColours(image), 40) << c.name << ": the window looks blank";
     }
+}
+
+namespace {
+
+QStringList xdotoolLines(const QStringList &arguments)
+{
+    QProcess p;
+    p.start("xdotool", arguments);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QRect windowGeometry(const QString &id)
+{
+    const QStringList lines = xdotoolLines({"getwindowgeometry", "--shell", id});
+    auto field = [&](const char *key) {
+        for (const QString &line : lines)
+            if (line.startsWith(QString(key) + "="))
+                return line.mid(int(strlen(key)) + 1).toInt();
+        return 0;
+    };
+    return QRect(field("X"), field("Y"), field("WIDTH"), field("HEIGHT"));
+}
+
+// The program's shown windows (its X class is "orvane"): the main window, the
+// icon embedded in the tray, and the tray's menu while it is open, told apart by
+// their size.
+struct ProgramWindows {
+    QString main;
+    QRect icon;
+    QRect menu;
+};
+
+ProgramWindows programWindows()
+{
+    ProgramWindows found;
+    for (const QString &id : xdotoolLines({"search", "--onlyvisible", "--class", "^orvane$"})) {
+        const QRect r = windowGeometry(id);
+        if (r.width() >= 800)
+            found.main = id;
+        else if (r.height() <= 32)
+            found.icon = r;
+        else
+            found.menu = r;
+    }
+    return found;
+}
+
+// What a window manager sends when the user clicks a window's close button.
+void askWindowToClose(xcb_window_t window)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    auto atom = [&](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+} // namespace
+
+// With a tray on the display (trayer), closing the window hides it in the tray; the
+// tray's menu, opened with the pointer, brings it back and ends the program.
+TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
+{
+    PrivateXvfb display; // the pointer and the menu's keyboard grab stay ours
+    ASSERT_TRUE(display.isRunning());
+    QProcess tray;
+    tray.start("trayer",
+               {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "30"});
+    ASSERT_TRUE(tray.waitForStarted(5000)) << "trayer is installed by scripts/install-deps";
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return !xdotoolLines({"search", "--onlyvisible", "--class", "^trayer$"}).isEmpty();
+        },
+        std::chrono::seconds(10)));
+
+    QTemporaryDir config;
+    QTemporaryDir xdgConfig;
+    writePreferences(config.path(), uiDocument(true, {pairedPhone()}));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANE_CONFIG_DIR", config.path());
+    env.insert("XDG_CONFIG_HOME", xdgConfig.path());
+    env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
+    env.insert("ORVANE_TOOLS", "linux");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ORVANE_EXE), {"--port", "0"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto cleanup = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+        tray.kill();
+        tray.waitForFinished(5000);
+    });
+
+    ProgramWindows shown;
+    ASSERT_TRUE(waitUntil([&] { return !(shown = programWindows()).main.isEmpty() && shown.icon.isValid(); },
+                          std::chrono::seconds(30)));
+    const QPoint iconCentre = shown.icon.center();
+    spin(std::chrono::milliseconds(500));
+
+    askWindowToClose(xcb_window_t(shown.main.toULong()));
+    ASSERT_TRUE(waitUntil([] { return programWindows().main.isEmpty(); }));
+    spin(std::chrono::milliseconds(500));
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program lives on in the tray";
+    EXPECT_TRUE(programWindows().icon.isValid());
+
+    // The tray embeds its icons a moment after they appear: a click that came too
+    // early is repeated.
+    auto openTrayMenu = [&]() -> QRect {
+        QRect menu;
+        for (int attempt = 0; attempt < 5 && !menu.isValid(); ++attempt) {
+            QProcess::execute("xdotool",
+                              {"mousemove", QString::number(iconCentre.x()), QString::number(iconCentre.y())});
+            QProcess::execute("xdotool", {"click", "3"});
+            waitUntil([&] { return (menu = programWindows().menu).isValid(); }, std::chrono::milliseconds(1500));
+        }
+        spin(std::chrono::milliseconds(300)); // the menu grabs pointer and keyboard
+        return menu;
+    };
+
+    // The status line is disabled, so the first item the keys reach is "Show Lumiq".
+    ASSERT_TRUE(openTrayMenu().isValid());
+    QProcess::execute("xdotool", {"key", "Down", "Return"});
+    EXPECT_TRUE(waitUntil([] { return !programWindows().main.isEmpty(); })) << "\"Show Lumiq\" brings the window back";
+
+    // "Quit Lumiq" is the menu's last row: clicked with the pointer.
+    const QRect menu = openTrayMenu();
+    ASSERT_TRUE(menu.isValid());
+    QProcess::execute("xdotool",
+                      {"mousemove", QString::number(menu.center().x()), QString::number(menu.bottom() - 12)});
+    spin(std::chrono::milliseconds(200));
+    QProcess::execute("xdotool", {"click", "1"});
+    EXPECT_TRUE(program.waitForFinished(15000)) << "\"Quit Lumiq\" ends the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
