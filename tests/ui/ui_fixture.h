@@ -66,6 +66,7 @@ public:
         env.linkPorts = {0};
         env.discoveryPort = 0;
         env.startServices = false;
+        env.messenger = messenger;
         return std::make_unique<AppStore>(isMac, env);
     }
 
@@ -79,6 +80,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
+    channels::ChannelMessenger *messenger = nullptr; // the host's channels; null: the process's own
 };
 
 // The program's root view over the store, shown; fails the test when the QML does
