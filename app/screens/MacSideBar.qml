@@ -156,6 +156,16 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.08)
         }
 
+        MacScreenShareTile {
+            Layout.fillWidth: true
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+
         SideBarLink {
             Layout.fillWidth: true
             glyph: "info_outlined"

@@ -68,6 +68,7 @@ public:
         env.discoveryPort = 0;
         env.startServices = withServices;
         env.pollInterval = std::chrono::hours(1);
+        env.messenger = messenger;
         return std::make_unique<AppStore>(isMac, env);
     }
 
@@ -85,6 +86,7 @@ public:
     bool withServices = false;
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
+    channels::ChannelMessenger *messenger = nullptr; // the host's channels; null: the process's own
 };
 
 // The program's root view over the store, shown; fails the test when the QML does
