@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Orvane
 
 // Asks before a paired phone is forgotten. Forgetting takes its access away at

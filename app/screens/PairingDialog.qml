@@ -25,8 +25,7 @@ Dialog {
 
     contentItem: Loader {
         active: dialog.visible
-        sourceComponent: PairingDialogContent {
-            onCloseRequested: dialog.close()
-        }
+        sourceComponent: PairingDialogContent {}
+        onLoaded: (item as PairingDialogContent).closeRequested.connect(dialog.close)
     }
 }

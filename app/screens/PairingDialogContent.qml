@@ -20,7 +20,7 @@ ColumnLayout {
     // After the frame: a dialog opened while a phone is linked shows once, then closes.
     function closeWhenLinked() {
         if (Orvane.linkUp)
-            Qt.callLater(content.closeRequested)
+            Qt.callLater(content.closeRequested) // qmllint disable type
     }
     Component.onCompleted: {
         closeWhenLinked()

@@ -9,6 +9,7 @@ ColumnLayout {
 
     property string name: "Phone"
     property string summaryDetail: "Phone \u00B7 OS"
+    readonly property var linkVisual: OV.connVisual(Orvane.connectionStatus)
 
     spacing: 2
 
@@ -25,7 +26,7 @@ ColumnLayout {
         spacing: 6
         Dot {
             anchors.verticalCenter: parent.verticalCenter
-            color: OV.connVisual(Orvane.connectionStatus).color
+            color: summary.linkVisual.color
         }
         Text {
             text: Orvane.linkStatusText

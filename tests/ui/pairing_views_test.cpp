@@ -218,18 +218,21 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
 
         QQuickItem *slider = findItem(*s.view, "devicesSlider");
         EXPECT_EQ(slider->property("count").toInt(), c.devices.size()) << c.name;
-        const QStringList texts = [&] {
-            QStringList all;
-            findItemWhere(slider, [&](QQuickItem *item) {
-                const QString text = item->property("text").toString();
-                if (text.contains(" \u00B7 ") && item->isVisible())
-                    all << text;
-                return false;
-            });
-            return all;
-        }();
-        for (const QString &detail : c.details)
-            EXPECT_TRUE(texts.contains(detail)) << c.name << ": " << detail.toStdString();
+        // Each page in turn (the arrow keys page), showing its phone's "model · os".
+        s.card->forceActiveFocus();
+        for (const QString &detail : c.details) {
+            EXPECT_TRUE(waitUntil([&] {
+                return findItemWhere(slider,
+                                     [&](QQuickItem *item) {
+                                         const QPointF at = item->mapToItem(slider, QPointF(1, 1));
+                                         return item->isVisible() && item->property("text").toString() == detail
+                                             && at.x() >= 0 && at.x() < slider->width();
+                                     })
+                    != nullptr;
+            })) << c.name
+                << ": " << detail.toStdString();
+            QTest::keyClick(s.view.get(), Qt::Key_Right);
+        }
         const int markers = [&] {
             int n = 0;
             findItemWhere(slider, [&](QQuickItem *item) {
