@@ -63,12 +63,7 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     auto view = showRootView(store.get(), true, {900, 720});
     ASSERT_TRUE(view);
     QQuickWindow *window = view.get();
-    auto centre = [&](QAccessible::Role role, const QString &name) {
-        std::optional<AccessibleNode> node;
-        EXPECT_TRUE(waitUntil([&] { return (node = findAccessible(window, role, name)).has_value(); }))
-            << name.toStdString();
-        return node ? node->rect.center() : QPoint();
-    };
+    auto centre = [&](QAccessible::Role role, const QString &name) { return centreOfAccessible(window, role, name); };
 
     // Three slides, "Next", "Next", "Get Started".
     ASSERT_TRUE(

@@ -13,10 +13,7 @@ namespace {
 
 QPoint centreOf(QQuickView &view, QAccessible::Role role, const QString &name)
 {
-    std::optional<AccessibleNode> node;
-    waitUntil([&] { return (node = findAccessible(&view, role, name)).has_value(); }, std::chrono::seconds(3));
-    EXPECT_TRUE(node) << name.toStdString();
-    return node ? node->rect.center() : QPoint();
+    return centreOfAccessible(&view, role, name);
 }
 
 // Focuses the window and sends keys through the X server.

@@ -43,6 +43,16 @@ inline void dragWithPointer(QPoint from, QPoint to)
     spin(std::chrono::milliseconds(250));
 }
 
+// The screen centre of the shown control with the role and name, waited for a
+// little; a failure names the control.
+inline QPoint centreOfAccessible(QWindow *window, QAccessible::Role role, const QString &name)
+{
+    std::optional<AccessibleNode> node;
+    waitUntil([&] { return (node = findAccessible(window, role, name)).has_value(); }, std::chrono::seconds(3));
+    EXPECT_TRUE(node) << name.toStdString();
+    return node ? node->rect.center() : QPoint();
+}
+
 // The decks as the program last wrote them to its preferences file.
 inline Json savedDecks(const QString &dir)
 {
@@ -77,13 +87,7 @@ struct PointerDesigner {
         spin(std::chrono::milliseconds(300));
     }
 
-    QPoint centreOf(QAccessible::Role role, const QString &name)
-    {
-        std::optional<AccessibleNode> node;
-        waitUntil([&] { return (node = findAccessible(view.get(), role, name)).has_value(); }, std::chrono::seconds(3));
-        EXPECT_TRUE(node) << name.toStdString();
-        return node ? node->rect.center() : QPoint();
-    }
+    QPoint centreOf(QAccessible::Role role, const QString &name) { return centreOfAccessible(view.get(), role, name); }
 
     QPoint slotCentre(int slot)
     {

@@ -99,13 +99,7 @@ struct ShareShell {
         spin(std::chrono::milliseconds(300));
     }
 
-    QPoint centreOf(QAccessible::Role role, const QString &name)
-    {
-        std::optional<AccessibleNode> node;
-        waitUntil([&] { return (node = findAccessible(view.get(), role, name)).has_value(); }, std::chrono::seconds(3));
-        EXPECT_TRUE(node) << name.toStdString();
-        return node ? node->rect.center() : QPoint();
-    }
+    QPoint centreOf(QAccessible::Role role, const QString &name) { return centreOfAccessible(view.get(), role, name); }
     // A node of any role by its name (a drop-down's entries).
     QPoint centreOfNamed(const QString &name)
     {
