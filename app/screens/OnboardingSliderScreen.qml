@@ -78,6 +78,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: bottomRow.top
         clip: true
+        // A page turn takes 300 ms, by swipe or by the button.
+        Component.onCompleted: (contentItem as ListView).highlightMoveDuration = 300
 
         Repeater {
             model: screen.slides

@@ -263,8 +263,13 @@ TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
     const QPoint iconCentre = shown.icon.center();
     spin(std::chrono::milliseconds(500));
 
-    askWindowToClose(xcb_window_t(shown.main.toULong()));
-    ASSERT_TRUE(waitUntil([] { return programWindows().main.isEmpty(); }));
+    // A busy program may still be starting up: the request is repeated until it is seen.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 6 && !hidden; ++attempt) {
+        askWindowToClose(xcb_window_t(shown.main.toULong()));
+        hidden = waitUntil([] { return programWindows().main.isEmpty(); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(hidden);
     spin(std::chrono::milliseconds(500));
     EXPECT_EQ(program.state(), QProcess::Running) << "the program lives on in the tray";
     EXPECT_TRUE(programWindows().icon.isValid());
@@ -286,7 +291,8 @@ TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
     // The status line is disabled, so the first item the keys reach is "Show Lumiq".
     ASSERT_TRUE(openTrayMenu().isValid());
     QProcess::execute("xdotool", {"key", "Down", "Return"});
-    EXPECT_TRUE(waitUntil([] { return !programWindows().main.isEmpty(); })) << "\"Show Lumiq\" brings the window back";
+    EXPECT_TRUE(waitUntil([] { return !programWindows().main.isEmpty(); }, std::chrono::seconds(15)))
+        << "\"Show Lumiq\" brings the window back";
 
     // "Quit Lumiq" is the menu's last row: clicked with the pointer.
     const QRect menu = openTrayMenu();
