@@ -63,7 +63,6 @@ ColumnLayout {
         boxPadding: 12
         boxRadius: 16
         glow: false
-        spinnerColor: OV.teal
         renewLabel: "Refresh"
         renewColor: "#00B8AA"
         digitsSize: 28

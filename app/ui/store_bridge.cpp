@@ -1,12 +1,10 @@
 #include "ui/store_bridge.h"
 
-#include "ids.h"
 #include "logging.h"
 #include "store/app_store.h"
 #include "ui/deck_list_model.h"
 #include "ui/device_list_model.h"
 #include "ui/first_run_gate.h"
-#include "ui/pairing_view.h"
 #include "ui/process_store.h"
 #include "ui/slot_list_model.h"
 #include "ui/tile_image_cache.h"
