@@ -2,6 +2,7 @@
 
 #include "channels/value_codec.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QLoggingCategory>
@@ -100,10 +101,14 @@ struct MethodResult::State {
     }
 
     // The caller resumes from its own event loop turn, never inside the handler.
+    // Not while the application is going away: then the last copy of a result can be
+    // in a queued call that Qt deletes with its event queue locked, and posting from
+    // there would wait on that lock for ever (the program hung on quit). Nobody is
+    // left to resume then.
     void deliver(EncodedReply reply)
     {
         ChannelMessenger *target = messenger.data();
-        if (!target)
+        if (!target || QCoreApplication::closingDown())
             return;
         QMetaObject::invokeMethod(
             target,

@@ -7,11 +7,14 @@ namespace orvane::test {
 PrivateXvfb::PrivateXvfb() : m_previousDisplay(qgetenv("DISPLAY"))
 {
     // -displayfd: the server picks a free display and writes its number once it is ready.
+    // -noreset: without it the server resets whenever its last client leaves, and a
+    // program connecting just then (a tray started while a probe hangs up) fails.
     m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                    QStringLiteral("+extension"), QStringLiteral("XTEST"), QStringLiteral("+extension"),
-                    QStringLiteral("MIT-SHM"), QStringLiteral("+extension"), QStringLiteral("RANDR")});
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x720x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
+                    QStringLiteral("XTEST"), QStringLiteral("+extension"), QStringLiteral("MIT-SHM"),
+                    QStringLiteral("+extension"), QStringLiteral("RANDR")});
     QElapsedTimer waited;
     waited.start();
     QByteArray out;

@@ -214,18 +214,61 @@ void askWindowToClose(xcb_window_t window)
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    xcb_flush(c);
+    // A checked request is a round trip: the server has taken the event before we
+    // hang up. Flushing alone is not enough; the server may see the hang-up first
+    // and drop what was still unread.
+    free(xcb_request_check(
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event))));
     xcb_disconnect(c);
 }
 
+// The desktop program with a paired phone (so it shows the shell) and its own folders.
+struct DesktopProgram {
+    QTemporaryDir config;
+    QTemporaryDir xdgConfig;
+    QProcess process;
+
+    bool start()
+    {
+        writePreferences(config.path(), uiDocument(true, {pairedPhone()}));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_CONFIG_DIR", config.path());
+        env.insert("XDG_CONFIG_HOME", xdgConfig.path());
+        env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
+        env.insert("ORVANE_TOOLS", "linux");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORVANE_EXE), {"--port", "0"});
+        return process.waitForStarted(10000);
+    }
+    ~DesktopProgram()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
 } // namespace
+
+// Without a tray nothing could bring a hidden window back: the close request ends the program.
+TEST(Program, ClosingWithoutATrayEndsTheProgram)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    DesktopProgram desktop;
+    ASSERT_TRUE(desktop.start());
+    QString window;
+    ASSERT_TRUE(waitUntil([&] { return !(window = programWindows().main).isEmpty(); }, std::chrono::seconds(30)));
+
+    askWindowToClose(xcb_window_t(window.toULong()));
+    ASSERT_TRUE(desktop.process.waitForFinished(20000)) << "the window's close request ends the program";
+    EXPECT_EQ(desktop.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(desktop.process.exitCode(), 0) << desktop.process.readAllStandardError().toStdString();
+}
 
 // With a tray on the display (trayer), closing the window hides it in the tray; the
 // tray's menu, opened with the pointer, brings it back and ends the program.
-// Disabled until it is steady: about every second run under load the window does
-// not take the close request, or the tray does not appear in time.
-TEST(Program, DISABLED_ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
+TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
 {
     PrivateXvfb display; // the pointer and the menu's keyboard grab stay ours
     ASSERT_TRUE(display.isRunning());
@@ -237,24 +280,12 @@ TEST(Program, DISABLED_ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
         [] {
             return !xdotoolLines({"search", "--onlyvisible", "--class", "^trayer$"}).isEmpty();
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(30)));
 
-    QTemporaryDir config;
-    QTemporaryDir xdgConfig;
-    writePreferences(config.path(), uiDocument(true, {pairedPhone()}));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANE_CONFIG_DIR", config.path());
-    env.insert("XDG_CONFIG_HOME", xdgConfig.path());
-    env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
-    env.insert("ORVANE_TOOLS", "linux");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ORVANE_EXE), {"--port", "0"});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    DesktopProgram desktop;
+    QProcess &program = desktop.process;
+    ASSERT_TRUE(desktop.start());
     auto cleanup = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished(5000);
         tray.kill();
         tray.waitForFinished(5000);
     });
@@ -265,12 +296,8 @@ TEST(Program, DISABLED_ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
     const QPoint iconCentre = shown.icon.center();
     spin(std::chrono::milliseconds(500));
 
-    // A busy program may still be starting up: the request is repeated until it is seen.
-    bool hidden = false;
-    for (int attempt = 0; attempt < 6 && !hidden; ++attempt) {
-        askWindowToClose(xcb_window_t(shown.main.toULong()));
-        hidden = waitUntil([] { return programWindows().main.isEmpty(); }, std::chrono::seconds(3));
-    }
+    askWindowToClose(xcb_window_t(shown.main.toULong()));
+    const bool hidden = waitUntil([] { return programWindows().main.isEmpty(); }, std::chrono::seconds(20));
     ASSERT_TRUE(hidden);
     spin(std::chrono::milliseconds(500));
     EXPECT_EQ(program.state(), QProcess::Running) << "the program lives on in the tray";
