@@ -68,6 +68,12 @@ ColumnLayout {
         digitsSize: 28
     }
 
+    BrowserLinkPanel {
+        Layout.fillWidth: true
+        code: pairingCode
+        qrSize: 96
+    }
+
     RowLayout {
         Layout.alignment: Qt.AlignRight
         spacing: 8

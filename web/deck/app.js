@@ -35,7 +35,6 @@ function show(name) {
   for (const [key, element] of Object.entries(views)) element.hidden = key !== name;
   keepScreenOn(name === "deck");
   if (name === "deck") deck.render();
-  if (name === "pair") views.pair.querySelector(".key")?.focus({ preventScroll: true });
 }
 
 // Which view the link's state calls for; the screen view stays until it is closed.

@@ -16,6 +16,7 @@ export function toast(text, kind = "", icon = "") {
     box.append(glyph);
   }
   const words = document.createElement("span");
+  words.className = "toast-text";
   words.textContent = text;
   box.append(words);
   // Next frame, so a toast replacing another still animates in and is announced.
