@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ const char *kTwoDeckDocument = R"({"decks":[
 
 QString screenshotPath(const char *name)
 {
-    const QString dir = QString::fromUtf8(qgetenv("ORVANE_TEST_SOURCE_DIR")) + "/build/screenshots";
+    const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
     QDir().mkpath(dir);
     return dir + "/" + name;
 }
@@ -186,7 +187,7 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     EXPECT_EQ(logged["status"], "success");
 
     // A tile that asks first shows its command, and runs only after "Run it".
-    ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']"));
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']")) << browser.lastError.toStdString();
     ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('confirmCommand').textContent"), "echo hello-from-desk");
     ASSERT_TRUE(browser.screenshot(screenshotPath("web-confirm.png")));

@@ -18,7 +18,7 @@ export class DeckView {
     this.markers = document.getElementById("markers");
     this.dot = document.getElementById("statusDot");
     this.dot.addEventListener("click", () => this.onOpenSheet());
-    this.pages.addEventListener("scroll", () => this.settleSoon(), { passive: true });
+    this.pages.addEventListener("scroll", () => this.followScroll(), { passive: true });
     this.watchFling();
     new ResizeObserver(() => this.showCurrent()).observe(this.pages);
     link.addEventListener("appIcon", (event) => {
@@ -45,6 +45,7 @@ export class DeckView {
   // Redraws from the link's decks; the page shown stays where it is.
   render() {
     const decks = this.link.decks;
+    if (this.pages.children.length === decks.length) this.followScroll();
     if (!decks.some((d) => d.id === this.currentDeckId)) this.currentDeckId = decks.length ? decks[0].id : "";
     const offline = !this.link.up;
     // Buttons are drawn anew; keyboard focus stays on the tile it was on.
@@ -112,24 +113,18 @@ export class DeckView {
 
   showCurrent() {
     const index = this.link.decks.findIndex((d) => d.id === this.currentDeckId);
-    if (index < 0) return;
-    this.scrolling = true;
-    this.pages.scrollTo({ left: index * this.pages.clientWidth, behavior: "instant" });
-    requestAnimationFrame(() => { this.scrolling = false; });
+    if (index >= 0) this.pages.scrollTo({ left: index * this.pages.clientWidth, behavior: "instant" });
   }
 
-  // After a swipe comes to rest, the page it rests on is the current deck.
-  settleSoon() {
-    if (this.scrolling) return;
-    clearTimeout(this.settleTimer);
-    this.settleTimer = setTimeout(() => {
-      const width = this.pages.clientWidth || 1;
-      const deck = this.link.decks[Math.round(this.pages.scrollLeft / width)];
-      if (deck && deck.id !== this.currentDeckId) {
-        this.currentDeckId = deck.id;
-        this.renderMarkers();
-      }
-    }, 120);
+  // The page nearest to the scroll position is the current deck, at once: a redraw
+  // right after a swipe must not send the pages back to the deck shown before it.
+  followScroll() {
+    const width = this.pages.clientWidth || 1;
+    const deck = this.link.decks[Math.round(this.pages.scrollLeft / width)];
+    if (deck && deck.id !== this.currentDeckId) {
+      this.currentDeckId = deck.id;
+      this.renderMarkers();
+    }
   }
 
   watchFling() {
