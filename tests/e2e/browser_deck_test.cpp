@@ -4,11 +4,11 @@
 #include "orvane_process.h"
 #include "support/test_support.h"
 #include "web_driver.h"
+#include "x11_test_window.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,8 +56,9 @@ bool deckShown(WebDriver &browser)
 
 QString toastText(WebDriver &browser)
 {
-    const auto text = browser.execute("const t = document.getElementById('toast');"
-                                      " return t.classList.contains('shown') ? t.querySelector('.toast-text').textContent : ''");
+    const auto text = browser.execute(
+        "const t = document.getElementById('toast');"
+        " return t.classList.contains('shown') ? t.querySelector('.toast-text').textContent : ''");
     return text.is_string() ? QString::fromStdString(text.get<std::string>()) : QString();
 }
 
@@ -154,7 +155,8 @@ protected:
 TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
 {
     browser.navigate(deckUrl());
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('pairStatus').textContent === 'Enter code shown on Desk'"));
+    ASSERT_TRUE(
+        browser.waitFor("return document.getElementById('pairStatus').textContent === 'Enter code shown on Desk'"));
     ASSERT_TRUE(browser.screenshot(screenshotPath("web-keypad.png")));
 
     typeOnKeypad(browser, code);
@@ -164,7 +166,8 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     ASSERT_FALSE(devices.empty());
     EXPECT_TRUE(QString::fromStdString(devices[0].value("name", "")).startsWith("Chrome on ")) << devices.dump();
     // Tiles are named by label and state; the one that asks first says so.
-    const Json names = browser.execute("return Array.from(document.querySelectorAll('.tile'), t => t.getAttribute('aria-label'))");
+    const Json names = browser.execute(
+        "return Array.from(document.querySelectorAll('.tile'), t => t.getAttribute('aria-label'))");
     EXPECT_EQ(names[0], "Wait");
     EXPECT_EQ(names[1], "Say hi, asks first");
     ASSERT_TRUE(browser.waitFor("return document.fonts.check('24px \"Material Icons\"')"));
@@ -235,26 +238,34 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
     ASSERT_TRUE(browser.click("#sheetScreen"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('screenImage').naturalWidth > 0", 20s));
-    ASSERT_TRUE(browser.waitFor("return /^[1-9][0-9]* fps$/.test(document.getElementById('screenFps').textContent)", 10s));
-    ASSERT_TRUE(browser.screenshot(screenshotPath("web-screen.png")));
-
-    // A tap in the middle of the picture clicks the middle of the desktop's display.
+    ASSERT_TRUE(
+        browser.waitFor("return /^[1-9][0-9]* fps$/.test(document.getElementById('screenFps').textContent)", 10s));
+    // A window in the middle of the desktop's display takes the tap and the text.
     const Json size = browser.execute("const i = document.getElementById('screenImage');"
                                       " return [i.naturalWidth, i.naturalHeight]");
+    const int width = size[0].get<int>();
+    const int height = size[1].get<int>();
+    X11TestWindow window(QRect(width / 4, height / 4, width / 2, height / 2), 0x18d2c2);
+    ASSERT_TRUE(window.isOpen());
+    window.focus();
+
     ASSERT_TRUE(browser.click("#screenImage"));
-    const int wantX = size[0].get<int>() / 2;
-    const int wantY = size[1].get<int>() / 2;
-    QString where;
+    ASSERT_TRUE(waitUntil([&] {
+        window.pump();
+        return !window.buttonPresses().isEmpty();
+    }));
+    EXPECT_EQ(window.buttonPresses().first().button, 1);
+    const QPoint at = window.buttonPresses().first().at;
+    EXPECT_LE(std::abs(at.x() - width / 4), 3) << at.x();
+    EXPECT_LE(std::abs(at.y() - height / 4), 3) << at.y();
+
+    browser.execute("document.getElementById('screenText').value = 'hi'");
+    ASSERT_TRUE(browser.click("#screenTextForm .send-button"));
     EXPECT_TRUE(waitUntil([&] {
-        QProcess probe;
-        probe.start("/usr/bin/xdotool", {"getmouselocation"});
-        probe.waitForFinished(3000);
-        where = QString::fromUtf8(probe.readAllStandardOutput());
-        const QStringList parts = where.split(' ');
-        const int x = parts.value(0).section(':', 1).toInt();
-        const int y = parts.value(1).section(':', 1).toInt();
-        return std::abs(x - wantX) <= 3 && std::abs(y - wantY) <= 3;
-    })) << where.toStdString() << " wanted " << wantX << "," << wantY;
+        window.pump();
+        return window.typed() == "hi";
+    })) << window.typed().toStdString();
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-screen.png")));
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 

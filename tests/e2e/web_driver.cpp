@@ -77,7 +77,8 @@ bool WebDriver::start(int width, int height)
     const Json options = {
         {"binary", program("chromium").toStdString()},
         {"args", args},
-        {"mobileEmulation", {{"deviceMetrics", {{"width", width}, {"height", height}, {"pixelRatio", 2}, {"touch", true}}}}},
+        {"mobileEmulation",
+         {{"deviceMetrics", {{"width", width}, {"height", height}, {"pixelRatio", 2}, {"touch", true}}}}},
     };
     const Json capabilities = {{"capabilities",
                                 {{"alwaysMatch",
@@ -113,12 +114,15 @@ WebDriver::Json WebDriver::call(const QByteArray &method, const QString &path, c
     return value;
 }
 
-void WebDriver::navigate(const QString &url) { call("POST", "/session/" + m_session + "/url", {{"url", url.toStdString()}}); }
+void WebDriver::navigate(const QString &url)
+{
+    call("POST", "/session/" + m_session + "/url", {{"url", url.toStdString()}});
+}
 
 std::optional<QString> WebDriver::find(const QString &css)
 {
-    const Json found =
-        call("POST", "/session/" + m_session + "/element", {{"using", "css selector"}, {"value", css.toStdString()}});
+    const Json found = call("POST", "/session/" + m_session + "/element",
+                            {{"using", "css selector"}, {"value", css.toStdString()}});
     if (!found.is_object() || found.contains("error") || found.empty())
         return std::nullopt;
     return QString::fromStdString(found.begin().value().get<std::string>());
