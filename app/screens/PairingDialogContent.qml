@@ -71,7 +71,6 @@ ColumnLayout {
     BrowserLinkPanel {
         Layout.fillWidth: true
         code: pairingCode
-        qrSize: 96
     }
 
     RowLayout {

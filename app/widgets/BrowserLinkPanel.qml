@@ -3,33 +3,20 @@ import QtQuick.Layouts
 import Orvane
 
 // Under the app's QR code: the browser deck's address with the code, as a QR code and
-// as text, for a phone without the app.
-ColumnLayout {
+// as text, for a phone without the app. Side by side, so the pairing views keep their height.
+RowLayout {
     id: panel
 
     required property PairingCodeState code
-    property int qrSize: 110
+    property int qrSize: 72
 
     visible: code.browserLink !== ""
-    spacing: 8
-
-    Text {
-        objectName: "browserLinkCaption"
-        Layout.fillWidth: true
-        text: "No app? Scan to open in the phone's browser"
-        color: Qt.rgba(1, 1, 1, 0.7)
-        font.pixelSize: 13
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
-    }
+    spacing: 12
 
     Rectangle {
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: panel.qrSize + 16
-        Layout.preferredHeight: panel.qrSize + 16
-        radius: 12
+        Layout.preferredWidth: panel.qrSize + 12
+        Layout.preferredHeight: panel.qrSize + 12
+        radius: 10
         color: "white"
 
         QrCodeItem {
@@ -42,19 +29,34 @@ ColumnLayout {
         }
     }
 
-    TextEdit {
-        objectName: "browserLinkText"
+    ColumnLayout {
         Layout.fillWidth: true
-        text: panel.code.browserLink
-        readOnly: true
-        selectByMouse: true
-        color: Qt.rgba(1, 1, 1, 0.55)
-        font.pixelSize: 12
-        font.family: "monospace"
-        wrapMode: TextEdit.WrapAnywhere
-        horizontalAlignment: TextEdit.AlignHCenter
-        activeFocusOnTab: true
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        spacing: 4
+
+        Text {
+            objectName: "browserLinkCaption"
+            Layout.fillWidth: true
+            text: "No app? Scan to open in the phone's browser"
+            color: Qt.rgba(1, 1, 1, 0.75)
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        TextEdit {
+            objectName: "browserLinkText"
+            Layout.fillWidth: true
+            text: panel.code.browserLink
+            readOnly: true
+            selectByMouse: true
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 12
+            font.family: "monospace"
+            wrapMode: TextEdit.WrapAnywhere
+            activeFocusOnTab: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
 }
