@@ -83,6 +83,15 @@ QString iconFor(const QString &name)
     return iconTable().value(name, fallback);
 }
 
+QList<std::pair<QString, QString>> iconGlyphs()
+{
+    QList<std::pair<QString, QString>> all;
+    const auto &table = iconTable();
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        all.append({it.key(), it.value()});
+    return all;
+}
+
 GlyphParts splitGlyph(const QString &glyph)
 {
     static const char *const styles[] = {"rounded", "outlined", "sharp"};

@@ -116,6 +116,11 @@ Rectangle {
                 code: pairingCode
             }
 
+            BrowserLinkPanel {
+                Layout.fillWidth: true
+                code: pairingCode
+            }
+
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8

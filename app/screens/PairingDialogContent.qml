@@ -68,6 +68,11 @@ ColumnLayout {
         digitsSize: 28
     }
 
+    BrowserLinkPanel {
+        Layout.fillWidth: true
+        code: pairingCode
+    }
+
     RowLayout {
         Layout.alignment: Qt.AlignRight
         spacing: 8

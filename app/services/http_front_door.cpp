@@ -78,7 +78,7 @@ void HttpFrontDoor::inspect(QTcpSocket *socket, const QHostAddress &peer)
         m_upgrade(socket);
         return;
     }
-    answerPlain(socket);
+    answerPlain(socket, head.left(end));
 }
 
 void HttpFrontDoor::release(const QHostAddress &peer)
@@ -89,8 +89,21 @@ void HttpFrontDoor::release(const QHostAddress &peer)
         m_pendingHeadsFrom.erase(it);
 }
 
-void HttpFrontDoor::answerPlain(QTcpSocket *socket)
+void HttpFrontDoor::answerPlain(QTcpSocket *socket, const QByteArray &head)
 {
+    if (std::optional<QByteArray> routed = m_route ? m_route(head) : std::nullopt) {
+        if (m_routedAnswers >= kMaxRoutedAnswers) {
+            socket->abort();
+            return;
+        }
+        ++m_routedAnswers;
+        connect(socket, &QObject::destroyed, this, [this] { --m_routedAnswers; });
+        QTimer::singleShot(kRoutedAnswerTimeoutMs, socket, [socket] { socket->abort(); });
+        socket->readAll();
+        socket->write(*routed);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray response = "HTTP/1.1 200 OK\r\n"
                           "Content-Type: text/plain; charset=utf-8\r\n"
                           "Content-Length: "

@@ -1,13 +1,14 @@
 #pragma once
 // One TCP port for plain HTTP and WebSocket: reads (without consuming) each new
 // connection's request head, hands WebSocket upgrades on, and answers every other
-// request itself with a fixed plain-text page.
+// request itself: with the page a route gives for it, else with a fixed plain-text page.
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 
@@ -18,6 +19,10 @@ class HttpFrontDoor : public QObject {
 public:
     // `upgrade` takes ownership of sockets that ask for a WebSocket upgrade.
     HttpFrontDoor(QByteArray plainBody, std::function<void(QTcpSocket *)> upgrade, QObject *parent = nullptr);
+
+    // Answers plain requests whose head it knows (the whole response); none → the plain page.
+    using Route = std::function<std::optional<QByteArray>(const QByteArray &head)>;
+    void setRoute(Route route) { m_route = std::move(route); }
 
     bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
@@ -33,19 +38,25 @@ public:
     // more are refused at once. The share keeps one host from locking the others out.
     static constexpr int kMaxPendingHeads = 32;
     static constexpr int kMaxPendingHeadsPerAddress = 8;
+    // Routed answers (a page can be large) still being sent: at most this many at once,
+    // each given this long to be taken, so clients that do not read hold no memory.
+    static constexpr int kMaxRoutedAnswers = 32;
+    static constexpr int kRoutedAnswerTimeoutMs = 30'000;
 
 private:
     void onNewConnection();
     void inspect(QTcpSocket *socket, const QHostAddress &peer);
-    void answerPlain(QTcpSocket *socket);
+    void answerPlain(QTcpSocket *socket, const QByteArray &head);
     // A connection's head is read (or it went away): it no longer counts.
     void release(const QHostAddress &peer);
 
     QTcpServer m_server;
     int m_pendingHeads = 0;
+    int m_routedAnswers = 0;
     QHash<QHostAddress, int> m_pendingHeadsFrom; // only addresses with a head still pending
     QByteArray m_plainBody;
     std::function<void(QTcpSocket *)> m_upgrade;
+    Route m_route;
 };
 
 // True when the request head asks for a WebSocket upgrade.

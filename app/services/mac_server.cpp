@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "services/http_front_door.h"
 #include "services/protocol.h"
+#include "services/web_deck_pages.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -78,6 +79,7 @@ QCoro::Task<int> MacServer::start()
     });
     m_door = new HttpFrontDoor(
         kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
+    m_door->setRoute(&WebDeckPages::answer);
     for (quint16 candidate : m_ports) {
         if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {
             m_port = m_door->port();

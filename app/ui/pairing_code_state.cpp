@@ -107,6 +107,13 @@ QString PairingCodeState::countdownText() const
 
 QString PairingCodeState::qrText() const { return hasCode() && !expired() ? m_bridge->pairingPayload() : QString(); }
 
+QString PairingCodeState::browserLink() const
+{
+    if (qrText().isEmpty())
+        return {};
+    return browserDeckLink(m_bridge->wifiIp(), m_bridge->serverPort(), m_bridge->pairingCode());
+}
+
 bool PairingCodeState::waiting() const { return !expired() && qrText().isEmpty(); }
 
 } // namespace orvane::ui

@@ -36,6 +36,9 @@ class PairingCodeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
     // The pairing link for the QR code; "" while there is no code or no known address.
     Q_PROPERTY(QString qrText READ qrText NOTIFY changed)
+    // The browser deck's address with the code ("http://host:port/deck#code=123456"):
+    // a phone without the app opens it and pairs; "" whenever qrText is.
+    Q_PROPERTY(QString browserLink READ browserLink NOTIFY changed)
     // Neither a QR code nor the expired notice can be shown yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
 
@@ -53,6 +56,7 @@ public:
     QString codeSpoken() const;
     QString countdownText() const;
     QString qrText() const;
+    QString browserLink() const;
     bool waiting() const;
 
     void classBegin() override {}

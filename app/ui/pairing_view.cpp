@@ -26,4 +26,9 @@ QString pairingCodeDisplay(const QString &code, bool expired)
     return code.left(3) + QLatin1Char(' ') + code.mid(3);
 }
 
+QString browserDeckLink(const QString &host, int port, const QString &code)
+{
+    return QStringLiteral("http://%1:%2/deck#code=%3").arg(host).arg(port).arg(code);
+}
+
 } // namespace orvane::ui

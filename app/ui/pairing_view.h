@@ -10,5 +10,8 @@ int pairingSecondsLeft(bool hasCode, qint64 expiresAtMs, qint64 nowMs);
 bool pairingExpired(bool hasCode, qint64 expiresAtMs, qint64 nowMs);
 // "123 456"; the dash placeholder while expired.
 QString pairingCodeDisplay(const QString &code, bool expired);
+// The browser deck's address that pairs with the code (the code in the fragment,
+// so it never reaches a server log or a Referer).
+QString browserDeckLink(const QString &host, int port, const QString &code);
 
 } // namespace orvane::ui

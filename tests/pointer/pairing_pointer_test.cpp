@@ -14,14 +14,27 @@ using namespace orvane::test;
 namespace {
 
 // The text of the one QR code in the window, "" when none can be read.
-QString readQrCode(QQuickWindow *window)
+// Every QR code on the window, as a camera would read them.
+QStringList readQrCodes(QQuickWindow *window)
 {
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView image(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
                                  int(shot.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(image,
-                                                    ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    QStringList texts;
+    for (const ZXing::Result &result :
+         ZXing::ReadBarcodes(image, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode)))
+        if (result.isValid())
+            texts << QString::fromStdString(result.text());
+    return texts;
+}
+
+// The app's pairing link among them (its scanner takes no other), or "".
+QString readQrCode(QQuickWindow *window)
+{
+    for (const QString &text : readQrCodes(window))
+        if (text.startsWith("orvane://"))
+            return text;
+    return {};
 }
 
 struct PairingLink {
@@ -91,6 +104,10 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     ASSERT_TRUE(store->pairing);
     EXPECT_EQ(link->code, store->pairing->code);
     EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, link->code)) << "the digits read as the code";
+    // Beside it, the browser deck's address with the same code.
+    EXPECT_TRUE(readQrCodes(window).contains(
+        QString("http://127.0.0.1:%1/deck#code=%2").arg(store->serverPort).arg(link->code)))
+        << readQrCodes(window).join(" | ").toStdString();
 
     auto first = pairPhone(*link, "Pixel 8", "Pixel 8");
     const QPoint card = centre(QAccessible::Button, "Pixel 8, Connected");

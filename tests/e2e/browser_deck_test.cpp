@@ -1,0 +1,327 @@
+// The browser deck in real headless Chromium against the real headless desktop:
+// pairing by keypad and by link, runs with the desktop's answers, the page following
+// the desktop, the screen view, and what the link port answers besides the page.
+#include "orvane_process.h"
+#include "support/test_support.h"
+#include "web_driver.h"
+#include "x11_test_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvane::test;
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Two decks: "Work" with a quick tile and a shell tile that asks first, and "Media"
+// in the neon theme, which follows the application "Spotify".
+const char *kTwoDeckDocument = R"({"decks":[
+ {"id":"deck_a","name":"Work","icon":"code","theme":"default","tiles":[
+  {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":5},"position":0},
+  {"id":"tile_hi","label":"Say hi","icon":"terminal","color":"violet","actionType":"shell","actionConfig":{"command":"echo hello-from-desk"},"requiresConfirmation":true,"position":1},
+  {"id":"tile_web","label":"Docs","icon":"globe","color":"blue","actionType":"webhook","actionConfig":{},"position":3}]},
+ {"id":"deck_b","name":"Media","icon":"music","theme":"neon","targetApp":"Spotify","tiles":[
+  {"id":"tile_play","label":"Play","icon":"play","color":"green","actionType":"media","actionConfig":{},"position":0},
+  {"id":"tile_mic","label":"Mute Mic","icon":"mic","color":"coral","actionType":"muteMic","actionConfig":{},"position":1},
+  {"id":"tile_vol","label":"Louder","icon":"volumeUp","color":"pink","actionType":"volumeUp","actionConfig":{},"position":2},
+  {"id":"tile_rec","label":"Record","icon":"video","color":"red","actionType":"toggleRecording","actionConfig":{},"position":5}]}
+],"activeDeckId":"deck_a","settings":{"macName":"Desk"}})";
+
+QString screenshotPath(const char *name)
+{
+    const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+// The page's current deck: the one whose page is scrolled into view.
+const char *kShownDeck = R"(
+  const pages = document.getElementById('pages');
+  const page = pages.children[Math.round(pages.scrollLeft / Math.max(1, pages.clientWidth))];
+  return page ? page.dataset.deckId : '';)";
+
+QString shownDeck(WebDriver &browser) { return QString::fromStdString(browser.execute(kShownDeck).get<std::string>()); }
+
+bool deckShown(WebDriver &browser)
+{
+    return browser.waitFor("return !document.getElementById('deckView').hidden"
+                           " && document.querySelectorAll('.tile').length > 0");
+}
+
+QString toastText(WebDriver &browser)
+{
+    const auto text = browser.execute(
+        "const t = document.getElementById('toast');"
+        " return t.classList.contains('shown') ? t.querySelector('.toast-text').textContent : ''");
+    return text.is_string() ? QString::fromStdString(text.get<std::string>()) : QString();
+}
+
+QString waitForToast(WebDriver &browser, const QString &containing = {})
+{
+    QString text;
+    waitUntil(
+        [&] {
+            text = toastText(browser);
+            return !text.isEmpty() && text.contains(containing);
+        },
+        15s);
+    return text;
+}
+
+void typeOnKeypad(WebDriver &browser, const QString &code)
+{
+    for (QChar digit : code)
+        ASSERT_TRUE(browser.click(QString("button[data-digit='%1']").arg(digit))) << browser.lastError.toStdString();
+}
+
+// The newest activity entry the desktop saved for the tile, once it is there.
+Json savedRun(OrvaneProcess &app, const char *tileId)
+{
+    Json found;
+    waitUntil([&] {
+        const Json doc = app.savedDocument();
+        if (!doc.is_object() || !doc.contains("activity"))
+            return false;
+        for (const Json &entry : doc["activity"]) {
+            if (entry.value("tileId", "") == tileId) {
+                found = entry;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+class BrowserDeck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = WebDriver::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        // The desktop asks xdotool which application is in front; this stand-in answers
+        // with what the test writes, so the test decides when "Spotify" comes forward.
+        frontApp = tools.filePath("front-app");
+        writeFrontApp("Terminal");
+        QFile fake(tools.filePath("xdotool"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write(QString("#!/bin/sh\ncat '%1'\n").arg(frontApp).toUtf8());
+        fake.close();
+        fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", tools.path().toUtf8() + ":" + savedPath);
+
+        app.writeDocument(kTwoDeckDocument);
+        ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
+        code = app.nextPairingCode();
+        ASSERT_EQ(code.size(), 6) << app.output().toStdString();
+        ASSERT_TRUE(browser.start()) << browser.lastError.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (!savedPath.isEmpty())
+            qputenv("PATH", savedPath);
+    }
+
+    void writeFrontApp(const char *name)
+    {
+        QFile file(frontApp);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QByteArray(name) + "\n");
+    }
+
+    QString deckUrl(const QString &fragment = {}) const
+    {
+        return QString("http://127.0.0.1:%1/deck%2").arg(app.port()).arg(fragment);
+    }
+
+    QTemporaryDir tools;
+    QString frontApp;
+    QByteArray savedPath;
+    OrvaneProcess app;
+    QString code;
+    WebDriver browser;
+};
+
+} // namespace
+
+TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
+{
+    browser.navigate(deckUrl());
+    ASSERT_TRUE(
+        browser.waitFor("return document.getElementById('pairStatus').textContent === 'Enter code shown on Desk'"));
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-keypad.png")));
+
+    typeOnKeypad(browser, code);
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    EXPECT_EQ(shownDeck(browser), "deck_a");
+    const Json devices = app.savedDocument()["devices"];
+    ASSERT_FALSE(devices.empty());
+    EXPECT_TRUE(QString::fromStdString(devices[0].value("name", "")).startsWith("Chrome on ")) << devices.dump();
+    // Tiles are named by label and state; the one that asks first says so.
+    const Json names = browser.execute(
+        "return Array.from(document.querySelectorAll('.tile'), t => t.getAttribute('aria-label'))");
+    EXPECT_EQ(names[0], "Wait");
+    EXPECT_EQ(names[1], "Say hi, asks first");
+    ASSERT_TRUE(browser.waitFor("return document.fonts.check('24px \"Material Icons\"')"));
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-default.png")));
+
+    // The desktop brings its "Spotify" deck forward: the page moves to it.
+    writeFrontApp("Spotify");
+    ASSERT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_b"; }, 15s));
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-neon.png")));
+
+    // Back on "Work" by hand; a run there is logged (and synced) with "Media" still
+    // the desktop's active deck, and the page stays where the user put it.
+    browser.execute("document.getElementById('pages').scrollTo({left: 0, behavior: 'instant'})");
+    ASSERT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_a"; }));
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']"));
+    const QString waited = waitForToast(browser);
+    const Json logged = savedRun(app, "tile_wait");
+    ASSERT_TRUE(logged.is_object()) << app.savedDocument().dump();
+    EXPECT_EQ(waited, QString::fromStdString(logged["message"].get<std::string>()));
+    EXPECT_EQ(logged["status"], "success");
+
+    // A tile that asks first shows its command, and runs only after "Run it".
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']")) << browser.lastError.toStdString();
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('confirmCommand').textContent"), "echo hello-from-desk");
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-confirm.png")));
+    ASSERT_TRUE(browser.click("#confirmRun"));
+    const QString said = waitForToast(browser, "hello-from-desk");
+    EXPECT_TRUE(said.contains("hello-from-desk")) << said.toStdString();
+    const Json shellRun = savedRun(app, "tile_hi");
+    EXPECT_EQ(said, QString::fromStdString(shellRun.value("message", "")));
+    EXPECT_EQ(shownDeck(browser), "deck_a");
+
+    // A run the desktop fails shows its message.
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_web']"));
+    const Json failed = savedRun(app, "tile_web");
+    ASSERT_EQ(failed.value("status", ""), "failed") << failed.dump();
+    EXPECT_EQ(waitForToast(browser, QString::fromStdString(failed.value("message", ""))),
+              QString::fromStdString(failed.value("message", "")));
+    EXPECT_TRUE(browser.execute("return document.getElementById('toast').classList.contains('failed')") == true);
+    EXPECT_EQ(shownDeck(browser), "deck_a");
+
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+TEST_F(BrowserDeck, AWrongCodeShowsTheDesktopsRefusal)
+{
+    browser.navigate(deckUrl());
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('pairStatus').textContent.startsWith('Enter code')"));
+    typeOnKeypad(browser, code == "123456" ? "654321" : "123456");
+    EXPECT_EQ(waitForToast(browser), QString::fromUtf8("Code didn\u2019t match."));
+    // The code is cleared and the keypad is back for another try.
+    EXPECT_TRUE(browser.waitFor("return !document.getElementById('keypad').hidden"
+                                " && document.querySelectorAll('.pin-box.empty').length === 6"));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    // The code leaves the address once used.
+    EXPECT_EQ(browser.execute("return location.hash"), "");
+
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "the screen view needs an X display (run under scripts/with-xvfb)";
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(browser.click("#sheetScreen"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('screenImage').naturalWidth > 0", 20s));
+    ASSERT_TRUE(
+        browser.waitFor("return /^[1-9][0-9]* fps$/.test(document.getElementById('screenFps').textContent)", 10s));
+    // A window in the middle of the desktop's display takes the tap and the text.
+    const Json size = browser.execute("const i = document.getElementById('screenImage');"
+                                      " return [i.naturalWidth, i.naturalHeight]");
+    const int width = size[0].get<int>();
+    const int height = size[1].get<int>();
+    X11TestWindow window(QRect(width / 4, height / 4, width / 2, height / 2), 0x18d2c2);
+    ASSERT_TRUE(window.isOpen());
+    window.focus();
+
+    ASSERT_TRUE(browser.click("#screenImage"));
+    ASSERT_TRUE(waitUntil([&] {
+        window.pump();
+        return !window.buttonPresses().isEmpty();
+    }));
+    EXPECT_EQ(window.buttonPresses().first().button, 1);
+    const QPoint at = window.buttonPresses().first().at;
+    EXPECT_LE(std::abs(at.x() - width / 4), 3) << at.x();
+    EXPECT_LE(std::abs(at.y() - height / 4), 3) << at.y();
+
+    browser.execute("document.getElementById('screenText').value = 'hi'");
+    ASSERT_TRUE(browser.click("#screenTextForm .send-button"));
+    EXPECT_TRUE(waitUntil([&] {
+        window.pump();
+        return window.typed() == "hi";
+    })) << window.typed().toStdString();
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-screen.png")));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
+{
+    OrvaneProcess app;
+    ASSERT_TRUE(app.start({"--headless"})) << app.errors().toStdString();
+    auto get = [&](const QByteArray &requestLine) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(app.port()));
+        if (!socket.waitForConnected(3000))
+            return QByteArray();
+        socket.write(requestLine + "\r\nHost: 127.0.0.1:" + QByteArray::number(app.port()) + "\r\n\r\n");
+        QByteArray response;
+        waitUntil([&] {
+            response += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return response + socket.readAll();
+    };
+    struct Case {
+        const char *request;
+        const char *status;
+        const char *contentType; // "" for the running text
+    };
+    const Case cases[] = {
+        {"GET / HTTP/1.1", "200", ""},
+        {"GET /decks HTTP/1.1", "200", ""},
+        {"POST /anything HTTP/1.1", "200", ""},
+        {"GET /deck HTTP/1.1", "200", "text/html"},
+        {"GET /deck/ HTTP/1.1", "200", "text/html"},
+        {"GET /deck?x=1 HTTP/1.1", "200", "text/html"},
+        {"GET /deck/app.js HTTP/1.1", "200", "text/javascript"},
+        {"GET /deck/themes.css HTTP/1.1", "200", "text/css"},
+        {"GET /deck/manifest.webmanifest HTTP/1.1", "200", "application/manifest+json"},
+        {"GET /deck/icons.json HTTP/1.1", "200", "application/json"},
+        {"GET /deck/nothing.js HTTP/1.1", "404", "text/plain"},
+        {"GET /deck/../../etc/passwd HTTP/1.1", "404", "text/plain"},
+        {"GET /deck/%2e%2e/app.js HTTP/1.1", "404", "text/plain"},
+        {"GET /deck//app.js HTTP/1.1", "404", "text/plain"},
+        {"POST /deck HTTP/1.1", "405", "text/plain"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.request);
+        const QByteArray response = get(c.request);
+        const QByteArray head = response.left(response.indexOf("\r\n\r\n")).toLower();
+        EXPECT_TRUE(response.startsWith(QByteArray("HTTP/1.1 ") + c.status)) << response.left(200).constData();
+        if (!*c.contentType) {
+            EXPECT_TRUE(response.endsWith("Orvane companion is running.")) << response.constData();
+            continue;
+        }
+        EXPECT_TRUE(head.contains(QByteArray("content-type: ") + c.contentType)) << head.constData();
+        EXPECT_TRUE(head.contains("x-content-type-options: nosniff")) << head.constData();
+        EXPECT_TRUE(head.contains("content-security-policy: default-src 'none'; script-src 'self'; style-src 'self'"))
+            << head.constData();
+        EXPECT_FALSE(head.contains("unsafe-inline")) << head.constData();
+        EXPECT_FALSE(head.contains("set-cookie")) << head.constData();
+    }
+}

@@ -1,0 +1,303 @@
+// The link to the desktop: one WebSocket to the host that served this page, the
+// pairing and resume handshake, run requests with their answers, and coming back by
+// itself when the socket drops.
+import { loadPairing, savePairing, forgetPairing } from "./pairing-store.js";
+import { deviceRecord } from "./device.js";
+
+const RUN_TIMEOUT_MS = 12000;
+const PAIR_TIMEOUT_MS = 8000;
+const CONNECT_TIMEOUT_MS = 6000;
+const EXPIRED = "Pairing expired. Enter a new code.";
+
+// 0, 1, 2, 4, 8, 16, then every 30 seconds; each wait ±20 %, never over 30 s.
+export function reconnectDelayMs(attempt) {
+  if (attempt <= 0) return 0;
+  const base = Math.min(30, 2 ** (attempt - 1)) * 1000;
+  return Math.min(30000, base * (0.8 + Math.random() * 0.4));
+}
+
+let lastRequestMicros = 0;
+// Microseconds since the epoch, as text; never the same twice in one page.
+function requestId() {
+  lastRequestMicros = Math.max(lastRequestMicros + 1, Date.now() * 1000);
+  return String(lastRequestMicros);
+}
+
+export class Link extends EventTarget {
+  constructor(url) {
+    super();
+    this.url = url;
+    this.socket = null;
+    // "idle", "connecting", "needCode", "pairing", "connected", "reconnecting", "unreachable"
+    this.state = "idle";
+    this.paired = false;
+    this.macName = "Mac";
+    this.decks = [];
+    this.activeDeckId = "";
+    this.liveData = {};
+    this.sharePort = 0;
+    this.sharing = false;
+    this.pendingCode = null;
+    this.triedPrevious = false;
+    this.attempt = 0;
+    this.retryTimer = 0;
+    this.waiters = new Map();
+    this.pairTimer = 0;
+  }
+
+  get up() { return this.state === "connected"; }
+  get hasToken() { return Boolean(loadPairing().token); }
+
+  start() { this.open(); }
+
+  // Pairs with a six-digit code; the answer arrives as a "paired" or "pairFailed" event.
+  pair(code) {
+    this.pendingCode = code;
+    this.setState("pairing");
+    if (this.socket && this.socket.readyState === WebSocket.OPEN && this.greeted) this.sendPair();
+    else this.open();
+  }
+
+  // Drops the link and the token: the next link needs a code.
+  disconnect() {
+    forgetPairing();
+    this.paired = false;
+    this.close();
+    this.setState("needCode");
+  }
+
+  // Tries at once (the sheet's "Reconnect").
+  reconnect() {
+    this.attempt = 0;
+    clearTimeout(this.retryTimer);
+    this.open();
+  }
+
+  send(message) {
+    if (!this.socket || this.socket.readyState !== WebSocket.OPEN) return false;
+    this.socket.send(JSON.stringify(message));
+    return true;
+  }
+
+  // Runs a tile; answers { status, message } ("offline" when the link is down).
+  run(tile) {
+    if (!this.up) return Promise.resolve({ status: "offline", message: "Offline — Mac unreachable" });
+    const id = requestId();
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        this.waiters.delete(id);
+        resolve({ status: "failed", message: "Timed out waiting for the Mac" });
+      }, RUN_TIMEOUT_MS);
+      this.waiters.set(id, (answer) => { clearTimeout(timer); resolve(answer); });
+      if (!this.send({ type: "run", requestId: id, tile })) {
+        clearTimeout(timer);
+        this.waiters.delete(id);
+        resolve({ status: "offline", message: "Offline — Mac unreachable" });
+      }
+    });
+  }
+
+  requestIcon(appPath) {
+    this.send({ type: "getAppIcon", requestId: `${requestId()}_icon`, appPath });
+  }
+
+  // --- socket ---
+
+  open() {
+    this.close();
+    clearTimeout(this.retryTimer);
+    this.greeted = false;
+    if (this.state !== "pairing") this.setState(this.paired ? "reconnecting" : "connecting");
+    let socket;
+    try {
+      socket = new WebSocket(this.url);
+    } catch {
+      this.lost();
+      return;
+    }
+    this.socket = socket;
+    const openTimer = setTimeout(() => { if (socket.readyState !== WebSocket.OPEN) socket.close(); }, CONNECT_TIMEOUT_MS);
+    socket.onopen = () => clearTimeout(openTimer);
+    socket.onmessage = (event) => this.receive(event.data);
+    socket.onclose = () => {
+      clearTimeout(openTimer);
+      if (this.socket === socket) this.lost();
+    };
+  }
+
+  close() {
+    clearTimeout(this.pairTimer);
+    if (!this.socket) return;
+    const socket = this.socket;
+    this.socket = null;
+    socket.onclose = socket.onmessage = socket.onopen = null;
+    socket.close();
+  }
+
+  lost() {
+    this.socket = null;
+    clearTimeout(this.pairTimer);
+    const wasGreeted = this.greeted;
+    this.greeted = false;
+    this.sharing = false;
+    if (this.state === "pairing") {
+      this.pendingCode = null;
+      this.setState(wasGreeted ? "needCode" : "unreachable");
+      this.emit("pairFailed", { error: wasGreeted ? "The Mac didn’t respond. Check the code and Wi-Fi." : `Couldn’t reach the Mac at ${location.host}` });
+      return;
+    }
+    if (this.paired || this.hasToken) {
+      // A paired page keeps trying, and so does one that holds a token.
+      this.setState(wasGreeted ? "reconnecting" : "unreachable");
+      this.retryTimer = setTimeout(() => this.open(), reconnectDelayMs(++this.attempt));
+      return;
+    }
+    // Unpaired: nothing to come back to; a code opens a new socket.
+    this.setState(wasGreeted ? "needCode" : "unreachable");
+  }
+
+  receive(text) {
+    if (typeof text !== "string" || text.length > 16 * 1024 * 1024) return;
+    let message;
+    try { message = JSON.parse(text); } catch { return; }
+    if (!message || typeof message !== "object" || Array.isArray(message)) return;
+    const handler = this.handlers[message.type];
+    if (handler) handler.call(this, message);
+  }
+
+  setState(state) {
+    if (state === this.state) return;
+    this.state = state;
+    this.emit("state", { state });
+  }
+
+  emit(type, detail = {}) { this.dispatchEvent(new CustomEvent(type, { detail })); }
+
+  sendPair() {
+    const code = this.pendingCode;
+    this.pendingCode = null;
+    this.resuming = false;
+    this.send({ type: "pair", code, device: deviceRecord() });
+    this.armPairTimer();
+  }
+
+  sendResume(token) {
+    this.resuming = true;
+    this.resumingWith = token;
+    this.send({ type: "resume", token, device: deviceRecord() });
+    this.armPairTimer();
+  }
+
+  armPairTimer() {
+    clearTimeout(this.pairTimer);
+    this.pairTimer = setTimeout(() => {
+      if (this.paired) return;
+      this.close();
+      this.setState("needCode");
+      this.emit("pairFailed", { error: "The Mac didn’t respond. Check the code and Wi-Fi." });
+    }, PAIR_TIMEOUT_MS);
+  }
+
+  settlePaired(message) {
+    const saved = loadPairing();
+    const token = typeof message.token === "string" ? message.token : null;
+    savePairing({
+      desktopId: this.desktopId || saved.desktopId || "",
+      desktopName: this.macName,
+      token: token || (this.resuming ? this.resumingWith : null),
+      // The token this page last came back with, offered once should the newest be refused.
+      previousToken: this.resuming ? this.resumingWith : null,
+    });
+    this.paired = true;
+    this.attempt = 0;
+    this.triedPrevious = false;
+    this.setState("connected");
+    this.emit("paired", { resumed: this.resuming });
+    this.send({ type: "requestSync" });
+  }
+
+  settleRefused(message) {
+    const error = message.error == null ? "" : String(message.error);
+    if (!this.resuming) {
+      this.setState("needCode");
+      this.emit("pairFailed", { error });
+      return;
+    }
+    const saved = loadPairing();
+    if (!this.triedPrevious && saved.previousToken && saved.previousToken !== this.resumingWith) {
+      this.triedPrevious = true;
+      this.sendResume(saved.previousToken);
+      return;
+    }
+    forgetPairing();
+    this.paired = false;
+    this.setState("needCode");
+    this.emit("pairFailed", { error: error || EXPIRED, expired: true });
+  }
+}
+
+// One function per message from the desktop.
+Link.prototype.handlers = {
+  hello(message) {
+    const mac = message.mac && typeof message.mac === "object" ? message.mac : {};
+    this.macName = mac.name == null ? "Mac" : String(mac.name);
+    this.desktopId = mac.id == null ? "" : String(mac.id);
+    this.greeted = true;
+    this.emit("hello", { macName: this.macName });
+    if (this.pendingCode) return this.sendPair();
+    const saved = loadPairing();
+    const same = saved.desktopId ? saved.desktopId === this.desktopId : saved.desktopName === this.macName;
+    if (saved.token && same) return this.sendResume(saved.token);
+    this.paired = false;
+    this.setState("needCode");
+  },
+  pairResult(message) {
+    clearTimeout(this.pairTimer);
+    if (message.mac && typeof message.mac === "object" && message.mac.name != null) this.macName = String(message.mac.name);
+    if (message.ok === true) this.settlePaired(message);
+    else this.settleRefused(message);
+  },
+  deckSync(message) {
+    if (!Array.isArray(message.decks)) return;
+    this.decks = message.decks.filter((d) => d && typeof d === "object" && typeof d.id === "string");
+    const active = message.activeDeckId == null ? "" : String(message.activeDeckId);
+    if (active) this.activeDeckId = active;
+    this.emit("decks", { activeDeckId: active });
+  },
+  forceDeck(message) {
+    this.emit("forceDeck", { deckId: message.deckId == null ? "" : String(message.deckId) });
+  },
+  liveData(message) {
+    if (!message.data || typeof message.data !== "object" || Array.isArray(message.data)) return;
+    const data = {};
+    for (const [key, value] of Object.entries(message.data)) data[key] = String(value);
+    this.liveData = data;
+    this.emit("liveData");
+  },
+  result(message) {
+    const id = message.requestId == null ? "" : String(message.requestId);
+    const waiter = this.waiters.get(id);
+    if (!waiter) return;
+    this.waiters.delete(id);
+    waiter({
+      status: message.status == null ? "failed" : String(message.status),
+      message: message.message == null ? "" : String(message.message),
+    });
+  },
+  appIconResult(message) {
+    const bytes = typeof message.iconBytes === "string" ? message.iconBytes : null;
+    this.emit("appIcon", { appPath: String(message.appPath ?? ""), bytes });
+  },
+  screenShareStarted(message) {
+    const port = message.port ?? 53118;
+    if (!Number.isInteger(port)) return;
+    this.sharePort = port;
+    this.sharing = true;
+    this.emit("share");
+  },
+  screenShareStopped() {
+    this.sharing = false;
+    this.emit("share");
+  },
+  ping() { this.send({ type: "pong" }); },
+};

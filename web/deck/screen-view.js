@@ -1,0 +1,142 @@
+// The desktop's screen in the page: its MJPEG stream as an image, taps and long
+// presses as clicks, the wheel and two-finger drags as scrolling, typed text, and
+// the frames a second that arrive.
+const LONG_PRESS_MS = 500;
+const MOVE_SLOP_PX = 10;
+// Wheel pixels per scroll step the desktop takes (it turns one step into three clicks).
+const WHEEL_PX_PER_STEP = 100;
+
+export class ScreenView {
+  constructor(link, { onClose }) {
+    this.link = link;
+    this.onClose = onClose;
+    this.image = document.getElementById("screenImage");
+    this.area = document.getElementById("screenArea");
+    this.waiting = document.getElementById("screenWaiting");
+    this.fps = document.getElementById("screenFps");
+    this.frames = 0;
+    this.streamUrl = "";
+    this.touches = new Map();
+    this.scrollCarry = { x: 0, y: 0 };
+    document.getElementById("screenClose").addEventListener("click", () => this.onClose());
+    document.getElementById("screenTextForm").addEventListener("submit", (event) => {
+      event.preventDefault();
+      const input = document.getElementById("screenText");
+      if (input.value) this.link.send({ type: "remoteText", text: input.value });
+      input.value = "";
+    });
+    this.image.addEventListener("load", () => {
+      this.frames++;
+      this.waiting.hidden = true;
+    });
+    this.image.addEventListener("error", () => { this.waiting.hidden = false; });
+    this.watchPointer();
+    this.area.addEventListener("wheel", (event) => {
+      event.preventDefault();
+      this.scroll(event.deltaX, event.deltaY);
+    }, { passive: false });
+    link.addEventListener("share", () => this.follow());
+  }
+
+  open() {
+    this.frames = 0;
+    this.fps.textContent = "0 fps";
+    clearInterval(this.fpsTimer);
+    this.fpsTimer = setInterval(() => {
+      this.fps.textContent = `${this.frames} fps`;
+      this.frames = 0;
+    }, 1000);
+    if (!this.link.sharing) this.link.send({ type: "requestScreenShare" });
+    this.follow();
+  }
+
+  close() {
+    clearInterval(this.fpsTimer);
+    this.image.removeAttribute("src");
+    this.streamUrl = "";
+    this.link.send({ type: "stopScreenShare" });
+  }
+
+  // The stream of the share the desktop announced last.
+  follow() {
+    const url = this.link.sharing ? `http://${location.hostname}:${this.link.sharePort}/stream` : "";
+    if (url === this.streamUrl) return;
+    this.streamUrl = url;
+    this.waiting.hidden = Boolean(url);
+    if (url) this.image.src = url;
+    else this.image.removeAttribute("src");
+  }
+
+  // A point on the element as fractions of the picture (letterboxed), clamped to 0..1.
+  fractionAt(clientX, clientY) {
+    const box = this.image.getBoundingClientRect();
+    const width = this.image.naturalWidth || box.width;
+    const height = this.image.naturalHeight || box.height;
+    const scale = Math.min(box.width / width, box.height / height) || 1;
+    const left = box.left + (box.width - width * scale) / 2;
+    const top = box.top + (box.height - height * scale) / 2;
+    const clamp = (v) => Math.min(1, Math.max(0, v));
+    return { x: clamp((clientX - left) / (width * scale)), y: clamp((clientY - top) / (height * scale)) };
+  }
+
+  click(clientX, clientY, button) {
+    const { x, y } = this.fractionAt(clientX, clientY);
+    this.link.send({ type: "remoteClick", x, y, button });
+  }
+
+  // Browser wheel pixels (down is positive) to the desktop's steps (down is negative).
+  scroll(dx, dy) {
+    this.scrollCarry.x += dx;
+    this.scrollCarry.y += dy;
+    const stepX = Math.trunc(this.scrollCarry.x / WHEEL_PX_PER_STEP);
+    const stepY = Math.trunc(this.scrollCarry.y / WHEEL_PX_PER_STEP);
+    if (!stepX && !stepY) return;
+    this.scrollCarry.x -= stepX * WHEEL_PX_PER_STEP;
+    this.scrollCarry.y -= stepY * WHEEL_PX_PER_STEP;
+    this.link.send({ type: "remoteScroll", dx: -stepX, dy: -stepY });
+  }
+
+  watchPointer() {
+    let press = null;
+    const cancelPress = () => {
+      if (press) clearTimeout(press.timer);
+      press = null;
+    };
+    this.area.addEventListener("pointerdown", (event) => {
+      if (event.target.closest("form")) return;
+      this.touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      if (this.touches.size > 1) {
+        cancelPress(); // two fingers scroll, they do not click
+        return;
+      }
+      if (event.button !== 0 && event.button !== 2) return;
+      const at = { x: event.clientX, y: event.clientY };
+      press = { ...at, long: false, timer: setTimeout(() => {
+        if (!press) return;
+        press.long = true;
+        this.click(at.x, at.y, 1);
+      }, LONG_PRESS_MS) };
+    });
+    this.area.addEventListener("pointermove", (event) => {
+      const last = this.touches.get(event.pointerId);
+      if (!last) return;
+      if (this.touches.size === 2) {
+        // Both fingers move the page: half of each finger's motion, as the wheel would.
+        this.scroll((last.x - event.clientX) / 2, (last.y - event.clientY) / 2);
+      }
+      this.touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      if (press && Math.hypot(event.clientX - press.x, event.clientY - press.y) > MOVE_SLOP_PX) cancelPress();
+    });
+    const end = (event) => {
+      this.touches.delete(event.pointerId);
+      if (!press || event.type !== "pointerup") return cancelPress();
+      const short = !press.long;
+      const at = { x: press.x, y: press.y };
+      cancelPress();
+      if (short) this.click(at.x, at.y, event.button === 2 ? 1 : 0);
+    };
+    this.area.addEventListener("pointerup", end);
+    this.area.addEventListener("pointercancel", end);
+    this.area.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
+}
