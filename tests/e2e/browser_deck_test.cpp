@@ -3,6 +3,7 @@
 // the desktop, the screen view, and what the link port answers besides the page.
 #include "orvane_process.h"
 #include "support/test_support.h"
+#include "support/x_display_turn.h"
 #include "web_driver.h"
 #include "x11_test_window.h"
 
@@ -240,7 +241,10 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     ASSERT_TRUE(browser.waitFor("return document.getElementById('screenImage').naturalWidth > 0", 20s));
     ASSERT_TRUE(
         browser.waitFor("return /^[1-9][0-9]* fps$/.test(document.getElementById('screenFps').textContent)", 10s));
-    // A window in the middle of the desktop's display takes the tap and the text.
+    // A window in the middle of the desktop's display takes the tap and the text; other
+    // test programs keep their pointer and keys off the display meanwhile.
+    XDisplayTurn turn;
+    ASSERT_TRUE(turn.hasTurn());
     const Json size = browser.execute("const i = document.getElementById('screenImage');"
                                       " return [i.naturalWidth, i.naturalHeight]");
     const int width = size[0].get<int>();
