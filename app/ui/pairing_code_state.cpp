@@ -114,6 +114,12 @@ QString PairingCodeState::browserLink() const
     return browserDeckLink(m_bridge->wifiIp(), m_bridge->serverPort(), m_bridge->pairingCode());
 }
 
+QString PairingCodeState::browserAddress() const
+{
+    const QString link = browserLink();
+    return link.left(link.indexOf(QLatin1Char('#')));
+}
+
 bool PairingCodeState::waiting() const { return !expired() && qrText().isEmpty(); }
 
 } // namespace orvane::ui

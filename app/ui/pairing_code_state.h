@@ -39,6 +39,9 @@ class PairingCodeState : public QObject, public QQmlParserStatus {
     // The browser deck's address with the code ("http://host:port/deck#code=123456"):
     // a phone without the app opens it and pairs; "" whenever qrText is.
     Q_PROPERTY(QString browserLink READ browserLink NOTIFY changed)
+    // The same address without the code ("http://host:port/deck"), shown as text: it is
+    // what a person types, and the page asks for the code shown above it.
+    Q_PROPERTY(QString browserAddress READ browserAddress NOTIFY changed)
     // Neither a QR code nor the expired notice can be shown yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
 
@@ -57,6 +60,7 @@ public:
     QString countdownText() const;
     QString qrText() const;
     QString browserLink() const;
+    QString browserAddress() const;
     bool waiting() const;
 
     void classBegin() override {}

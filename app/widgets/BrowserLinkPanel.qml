@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Orvane
 
-// Under the app's QR code: the browser deck's address with the code, as a QR code and
-// as text, for a phone without the app. Side by side, so the pairing views keep their height.
+// Under the app's QR code: the browser deck's address, as a QR code carrying the code and
+// as text to type, for a phone without the app. Side by side, so the pairing views keep their height.
 RowLayout {
     id: panel
 
@@ -47,13 +47,13 @@ RowLayout {
         TextEdit {
             objectName: "browserLinkText"
             Layout.fillWidth: true
-            text: panel.code.browserLink
+            text: panel.code.browserAddress
             readOnly: true
             selectByMouse: true
             color: Qt.rgba(1, 1, 1, 0.55)
             font.pixelSize: 12
             font.family: "monospace"
-            wrapMode: TextEdit.WrapAnywhere
+            wrapMode: TextEdit.WrapAnywhere // only a very long host name wraps
             activeFocusOnTab: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text
