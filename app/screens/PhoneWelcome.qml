@@ -11,4 +11,33 @@ Rectangle {
 
     signal paired()
     signal toastRequested(string text, color background, string glyph)
+
+    PhonePairingEntry {
+        id: entry
+        objectName: "phonePairingEntry"
+        bridge: Orvane
+        onPaired: welcome.paired()
+        onToastRequested: (text, background, glyph) => welcome.toastRequested(text, background, glyph)
+    }
+
+    PhoneWelcomeIntro {
+        anchors.fill: parent
+        entry: entry
+        visible: entry.face === "introduction"
+    }
+
+    PhoneCodeEntry {
+        anchors.fill: parent
+        entry: entry
+        visible: entry.face === "codeEntry"
+    }
+
+    // The camera runs only while the scanner face is shown.
+    Loader {
+        anchors.fill: parent
+        active: entry.scanning
+        sourceComponent: PhoneQrScannerFace {
+            entry: entry
+        }
+    }
 }
