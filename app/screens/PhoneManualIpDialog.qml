@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Orvane
 
 // "Connect with IP": one field with the current manual address, focused; "OK"

@@ -89,6 +89,7 @@ void QrScanner::takeFrame(const QVideoFrame &frame)
     const QRect area = windowInFrame(window(), m_viewSize, frame.size());
     if (area.isEmpty())
         return;
+    ++m_framesTaken;
     m_watcher.setFuture(QtConcurrent::run([frame, area] { return decodeQrText(lumaOf(frame), area); }));
 }
 

@@ -45,6 +45,8 @@ public:
     QString problem() const { return m_problem; }
     // A frame is being decoded; new ones are dropped until it is done.
     bool busy() const { return m_watcher.isRunning(); }
+    // How many frames were handed to the decoder so far (the others were dropped).
+    int framesTaken() const { return m_framesTaken; }
 
 Q_SIGNALS:
     void videoSinkChanged();
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<QMediaCaptureSession> m_session;
     QCamera *m_camera = nullptr;
     QFutureWatcher<QString> m_watcher;
+    int m_framesTaken = 0;
 };
 
 } // namespace orvane::ui
