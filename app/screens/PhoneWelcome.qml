@@ -13,7 +13,7 @@ Rectangle {
     signal toastRequested(string text, color background, string glyph)
 
     PhonePairingEntry {
-        id: entry
+        id: pairingEntry
         objectName: "phonePairingEntry"
         bridge: Orvane
         onPaired: welcome.paired()
@@ -22,22 +22,22 @@ Rectangle {
 
     PhoneWelcomeIntro {
         anchors.fill: parent
-        entry: entry
-        visible: entry.face === "introduction"
+        entry: pairingEntry
+        visible: pairingEntry.face === "introduction"
     }
 
     PhoneCodeEntry {
         anchors.fill: parent
-        entry: entry
-        visible: entry.face === "codeEntry"
+        entry: pairingEntry
+        visible: pairingEntry.face === "codeEntry"
     }
 
     // The camera runs only while the scanner face is shown.
     Loader {
         anchors.fill: parent
-        active: entry.scanning
+        active: pairingEntry.scanning
         sourceComponent: PhoneQrScannerFace {
-            entry: entry
+            entry: pairingEntry
         }
     }
 }
