@@ -8,12 +8,18 @@ import Orvane
 Rectangle {
     id: face
 
-    required property PhonePairingEntry entry
+    // Set as the face is loaded.
+    property PhonePairingEntry entry: null
+
+    function back() {
+        if (entry)
+            entry._stopScanner()
+    }
 
     color: "black"
     focus: true
-    Keys.onEscapePressed: face.entry._stopScanner()
-    Keys.onBackPressed: face.entry._stopScanner()
+    Keys.onEscapePressed: face.back()
+    Keys.onBackPressed: face.back()
 
     VideoOutput {
         id: video
@@ -25,7 +31,7 @@ Rectangle {
         id: scanner
         videoSink: video.videoSink
         viewSize: Qt.size(face.width, face.height)
-        onDetected: text => face.entry._onQRCodeScanned(text)
+        onDetected: text => { if (face.entry) face.entry._onQRCodeScanned(text) }
     }
 
     ScannerOverlayPainter {
@@ -55,7 +61,7 @@ Rectangle {
         y: 12
         glyph: "arrow_back"
         accessibleName: "Back"
-        onTapped: face.entry._stopScanner()
+        onTapped: face.back()
     }
 
     Text {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -37,8 +36,7 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: pairingEntry.scanning
-        sourceComponent: PhoneQrScannerFace {
-            entry: pairingEntry
-        }
+        sourceComponent: PhoneQrScannerFace {}
+        onLoaded: (item as PhoneQrScannerFace).entry = pairingEntry
     }
 }
