@@ -11,4 +11,32 @@ Rectangle {
 
     signal paired()
     signal toastRequested(string text, color background, string glyph)
+
+    PhonePairingEntry {
+        id: pairingEntry
+        objectName: "phonePairingEntry"
+        bridge: Orvane
+        onPaired: welcome.paired()
+        onToastRequested: (text, background, glyph) => welcome.toastRequested(text, background, glyph)
+    }
+
+    PhoneWelcomeIntro {
+        anchors.fill: parent
+        entry: pairingEntry
+        visible: pairingEntry.face === "introduction"
+    }
+
+    PhoneCodeEntry {
+        anchors.fill: parent
+        entry: pairingEntry
+        visible: pairingEntry.face === "codeEntry"
+    }
+
+    // The camera runs only while the scanner face is shown.
+    Loader {
+        anchors.fill: parent
+        active: pairingEntry.scanning
+        sourceComponent: PhoneQrScannerFace {}
+        onLoaded: (item as PhoneQrScannerFace).entry = pairingEntry
+    }
 }

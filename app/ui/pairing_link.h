@@ -1,0 +1,31 @@
+#pragma once
+// What the phone's scanner makes of a QR code's text: a pairing link
+// ("orvane://pair?host=…&port=…&code=…"), a bare six-digit code, or nothing.
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace orvane::ui {
+
+inline constexpr int kDefaultLinkPort = 53117;
+
+struct ScannedPairingLink {
+    QString host;
+    // Absent: the link named no port and the phone keeps the one it has.
+    std::optional<int> port;
+    QString code;
+    bool operator==(const ScannedPairingLink &) const = default;
+};
+
+struct ScannedCode {
+    QString code;
+    bool operator==(const ScannedCode &) const = default;
+};
+
+using ScannedPairing = std::variant<std::monostate, ScannedPairingLink, ScannedCode>;
+
+// A link without "host" or "code" and every other text give std::monostate. A
+// "port" that is not a whole number from 1 to 65535 reads as the default port.
+ScannedPairing readScannedPairing(const QString &text);
+
+} // namespace orvane::ui
