@@ -110,8 +110,7 @@ TEST(PairingViews, QrCodeWaitsForTheLanAddress)
               QString("orvane://pair?host=127.0.0.1&port=%1&code=%2").arg(store->serverPort).arg(store->pairing->code));
     // Under it the browser deck: its QR code carries the code, its text is what a person types.
     const QString deck = QString("http://127.0.0.1:%1/deck").arg(store->serverPort);
-    EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(),
-              deck + "#code=" + store->pairing->code);
+    EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(), deck + "#code=" + store->pairing->code);
     EXPECT_EQ(findItem(*view, "browserLinkText")->property("text").toString(), deck);
 }
 
