@@ -29,6 +29,13 @@ QHostAddress broadcastAddress()
     return QHostAddress(QHostAddress::Broadcast);
 }
 
+quint16 configuredDiscoveryPort()
+{
+    bool ok = false;
+    const uint port = qEnvironmentVariable("ORVANE_DISCOVERY_PORT").trimmed().toUInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : kDiscoveryPort;
+}
+
 // ---- advertiser ----
 
 DiscoveryAdvertiser::DiscoveryAdvertiser(QString macName, int linkPort, quint16 targetPort,

@@ -21,6 +21,11 @@ inline constexpr quint16 kDiscoveryPort = 53118;
 // default the limited broadcast address 255.255.255.255.
 QHostAddress broadcastAddress();
 
+// The UDP port desktops announce on and phones listen on: ORVANE_DISCOVERY_PORT
+// (1 to 65535), default 53118. Lets several desktops and phones on one machine keep
+// to their own pairs, as the end-to-end tests running side by side do.
+quint16 configuredDiscoveryPort();
+
 class DiscoveryAdvertiser : public QObject {
     Q_OBJECT
 public:

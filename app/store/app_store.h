@@ -14,6 +14,7 @@
 #include "store/permissions.h"
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
+#include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
@@ -55,7 +56,7 @@ struct AppStoreEnvironment {
     std::function<std::optional<QString>()> hostName;   // null: the system's host name
     std::function<std::optional<QString>()> lanAddress; // null: the command set's default-route IPv4
     QList<quint16> linkPorts = {53117, 0};
-    quint16 discoveryPort = 53118;
+    quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else 53118
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
     PhoneClientTimeouts phoneTimeouts;

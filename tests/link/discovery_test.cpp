@@ -73,6 +73,21 @@ TEST(Discovery, BroadcastAddressComesFromTheEnvironment)
     qputenv("ORVANE_BROADCAST_ADDR", saved);
 }
 
+TEST(Discovery, DiscoveryPortComesFromTheEnvironment)
+{
+    struct Case {
+        const char *value;
+        quint16 port;
+    };
+    const Case cases[] = {{"", 53118},      {"40000", 40000}, {" 40001 ", 40001}, {"0", 53118},
+                          {"65536", 53118}, {"-5", 53118},    {"port", 53118}};
+    for (const Case &c : cases) {
+        qputenv("ORVANE_DISCOVERY_PORT", c.value);
+        EXPECT_EQ(configuredDiscoveryPort(), c.port) << c.value;
+    }
+    qunsetenv("ORVANE_DISCOVERY_PORT");
+}
+
 TEST(Discovery, AdvertiserReachesBrowserThroughLoopbackBroadcast)
 {
     QList<FoundMac> heard;
