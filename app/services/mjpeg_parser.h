@@ -21,7 +21,7 @@ public:
     static constexpr qsizetype kMaxHeaderWait = kMaxPartBytes + 64 * 1024;
 
     struct Result {
-        QList<QByteArray> frames;   // complete frames, in stream order
+        QList<QByteArray> frames;     // complete frames, in stream order
         std::optional<QString> error; // the stream cannot go on (the parser stays failed)
     };
 

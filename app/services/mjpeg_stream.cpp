@@ -29,6 +29,7 @@ void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
     m_parser = MjpegParser();
     m_answered = false;
     m_connectLimit = connectLimit;
+    m_url = url;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_manager.get(request);
@@ -95,7 +96,7 @@ void MjpegStream::onFinished()
         return;
     const QNetworkReply::NetworkError error = m_reply->error();
     if (!m_answered)
-        finish(QStringLiteral("Cannot connect: ") + m_reply->errorString());
+        finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_reply->errorString(), place()));
     else if (error == QNetworkReply::NoError || error == QNetworkReply::RemoteHostClosedError)
         finish(QStringLiteral("Stream ended."));
     else
@@ -105,9 +106,12 @@ void MjpegStream::onFinished()
 void MjpegStream::onConnectLimit()
 {
     if (m_reply && !m_answered)
-        finish(QStringLiteral("Cannot connect: Connection timed out after %1 seconds")
-                   .arg(double(m_connectLimit.count()) / 1000.0));
+        finish(QStringLiteral("Cannot connect: Connection timed out after %1 seconds (%2)")
+                   .arg(double(m_connectLimit.count()) / 1000.0)
+                   .arg(place()));
 }
+
+QString MjpegStream::place() const { return m_url.host() + QLatin1Char(':') + QString::number(m_url.port()); }
 
 void MjpegStream::finish(const QString &text)
 {

@@ -42,6 +42,8 @@ private:
     void onFinished();
     void onConnectLimit();
     void finish(const QString &text);
+    // "host:port", named in the connect failures (an old port is then plain to see).
+    QString place() const;
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
@@ -49,6 +51,7 @@ private:
     MjpegParser m_parser;
     bool m_answered = false;
     std::chrono::milliseconds m_connectLimit = kConnectLimit;
+    QUrl m_url;
 };
 
 } // namespace orvane

@@ -191,8 +191,8 @@ private:
     WindowOrientation m_orientation;
     ScrollSteps m_scroll;
     Gesture m_gesture = Gesture::none;
-    double m_pinchFrom = 1.0;       // the zoom when the pinch started
-    double m_pinchLastScale = 1.0;  // the pinch's scale at its last move
+    double m_pinchFrom = 1.0;      // the zoom when the pinch started
+    double m_pinchLastScale = 1.0; // the pinch's scale at its last move
     std::optional<QPointF> m_pinchLastCentre;
     QPointF m_pinchStartCentre;
     QPointF m_panLast;
