@@ -83,38 +83,41 @@ const QByteArray kThree = part(kFirst) + part(kSecond) + part(kThird);
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, MjpegChunkings,
-    ::testing::Values(
-        Chunking{"whole", kThree, whole, {kFirst, kSecond, kThird}, {}},
-        Chunking{"byte_by_byte", kThree, byteByByte, {kFirst, kSecond, kThird}, {}},
-        Chunking{"split_in_separators_and_digits", part(kFirst), awkward, {kFirst}, {}},
-        Chunking{"two_parts_in_one_chunk",
-                 part(kFirst) + part(kSecond),
-                 [](const QByteArray &b) { return QList<QByteArray>{b, part(kThird)}; },
-                 {kFirst, kSecond, kThird},
-                 {}},
-        Chunking{"length_in_any_case_and_spacing",
-                 part(kFirst, "cOnTeNt-LeNgTh:\t  ") + part(kSecond, "CONTENT-LENGTH:"),
-                 whole,
-                 {kFirst, kSecond},
-                 {}},
-        // A part without a length is skipped: its bytes become the start of the next
-        // header text, and the frame after it comes with the next chunk.
-        Chunking{"part_without_length",
-                 part(kThird, {}) + part(kSecond),
-                 [](const QByteArray &b) { return QList<QByteArray>{b, part(kFirst)}; },
-                 {kSecond, kFirst},
-                 {}},
-        Chunking{"empty_part", part({}) + part(kThird), whole, {QByteArray(), kThird}, {}},
-        Chunking{"oversize_part",
-                 "--OrvaneFrame\r\nContent-Length: 33554433\r\n\r\n" + QByteArray(64, 'x') + part(kThird),
-                 whole,
-                 {},
-                 "a part over the 32 MiB limit"},
-        Chunking{"absurd_length",
-                 part(kFirst) + "Content-Length: 99999999999999999999999999\r\n\r\n" + part(kThird),
-                 whole,
-                 {kFirst},
-                 "a part over the 32 MiB limit"}),
+    ::testing::Values(Chunking{"whole", kThree, whole, {kFirst, kSecond, kThird}, {}},
+                      Chunking{"byte_by_byte", kThree, byteByByte, {kFirst, kSecond, kThird}, {}},
+                      Chunking{"split_in_separators_and_digits", part(kFirst), awkward, {kFirst}, {}},
+                      Chunking{"two_parts_in_one_chunk",
+                               part(kFirst) + part(kSecond),
+                               [](const QByteArray &b) {
+                                   return QList<QByteArray>{b, part(kThird)};
+                               },
+                               {kFirst, kSecond, kThird},
+                               {}},
+                      Chunking{"length_in_any_case_and_spacing",
+                               part(kFirst, "cOnTeNt-LeNgTh:\t  ") + part(kSecond, "CONTENT-LENGTH:"),
+                               whole,
+                               {kFirst, kSecond},
+                               {}},
+                      // A part without a length is skipped: its bytes become the start of the next
+                      // header text, and the frame after it comes with the next chunk.
+                      Chunking{"part_without_length",
+                               part(kThird, {}) + part(kSecond),
+                               [](const QByteArray &b) {
+                                   return QList<QByteArray>{b, part(kFirst)};
+                               },
+                               {kSecond, kFirst},
+                               {}},
+                      Chunking{"empty_part", part({}) + part(kThird), whole, {QByteArray(), kThird}, {}},
+                      Chunking{"oversize_part",
+                               "--OrvaneFrame\r\nContent-Length: 33554433\r\n\r\n" + QByteArray(64, 'x') + part(kThird),
+                               whole,
+                               {},
+                               "a part over the 32 MiB limit"},
+                      Chunking{"absurd_length",
+                               part(kFirst) + "Content-Length: 99999999999999999999999999\r\n\r\n" + part(kThird),
+                               whole,
+                               {kFirst},
+                               "a part over the 32 MiB limit"}),
     [](const ::testing::TestParamInfo<Chunking> &param) { return std::string(param.param.what); });
 
 TEST(MjpegParser, ALengthAtTheLimitIsTakenAndAHeaderThatNeverEndsIsRefused)

@@ -55,7 +55,8 @@ void FakeMjpegServer::serve(QTcpSocket *socket)
     if (silent)
         return;
     if (status != 200) {
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Nope\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->write("HTTP/1.1 " + QByteArray::number(status)
+                      + " Nope\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
         return;
     }

@@ -21,8 +21,8 @@ public:
     static QByteArray jpeg(QSize size, QColor colour);
 
     int status = 200;
-    bool silent = false;       // accept and never answer
-    QByteArray frame;          // the part body sent (default: a 320 x 180 JPEG)
+    bool silent = false; // accept and never answer
+    QByteArray frame;    // the part body sent (default: a 320 x 180 JPEG)
     int intervalMs = 40;
 
     int streamsServed() const { return m_served; }
