@@ -49,18 +49,19 @@ TEST_P(ClickMapping, TapsBecomeFractionsOfThePicture)
 const double kTop = (700 - 390 * 720.0 / 1280) / 2;
 const double kBottom = kTop + 390 * 720.0 / 1280;
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, ClickMapping,
-    ::testing::Values(ClickCase{"top_left", {}, {0, kTop}, {0, 0}},
-                      ClickCase{"bottom_right", {}, {390, kBottom}, {1, 1}},
-                      ClickCase{"centre", {}, {195, 350}, {0.5, 0.5}},
-                      ClickCase{"above_the_picture_is_clamped", {}, {97.5, 10}, {0.25, 0}},
-                      ClickCase{"below_and_right_is_clamped", {}, {500, 690}, {1, 1}},
-                      // Zoomed 2x about the layer's origin: the viewer's centre shows the
-                      // layer's point (97.5, 175), left of the picture's centre and above it.
-                      ClickCase{"zoomed_in", {2.0, {0, 0}}, {195, 350}, {0.25, 0}},
-                      ClickCase{"zoomed_and_panned", {2.0, {-195, -350}}, {195, 350}, {0.5, 0.5}}),
-    [](const ::testing::TestParamInfo<ClickCase> &param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Taps, ClickMapping,
+                         ::testing::Values(ClickCase{"top_left", {}, {0, kTop}, {0, 0}},
+                                           ClickCase{"bottom_right", {}, {390, kBottom}, {1, 1}},
+                                           ClickCase{"centre", {}, {195, 350}, {0.5, 0.5}},
+                                           ClickCase{"above_the_picture_is_clamped", {}, {97.5, 10}, {0.25, 0}},
+                                           ClickCase{"below_and_right_is_clamped", {}, {500, 690}, {1, 1}},
+                                           // Zoomed 2x about the layer's origin: the viewer's centre shows the
+                                           // layer's point (97.5, 175), left of the picture's centre and above it.
+                                           ClickCase{"zoomed_in", {2.0, {0, 0}}, {195, 350}, {0.25, 0}},
+                                           ClickCase{"zoomed_and_panned", {2.0, {-195, -350}}, {195, 350}, {0.5, 0.5}}),
+                         [](const ::testing::TestParamInfo<ClickCase> &param) {
+                             return std::string(param.param.what);
+                         });
 
 TEST(ViewTransformRules, ZoomButtonsMultiplyWithoutLimits)
 {
@@ -203,7 +204,10 @@ struct ViewerRig {
                 return capture.arguments[i].toMap();
         return {};
     }
-    bool live() { return waitUntil([&] { return viewer() && viewer()->face() == "picture"; }); }
+    bool live()
+    {
+        return waitUntil([&] { return viewer() && viewer()->face() == "picture"; });
+    }
 
     FakeMjpegServer stream;
     channels::ChannelMessenger messenger;
@@ -286,10 +290,9 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
     for (char c : std::string("Hi, Mac!"))
         QTest::keyClick(rig.view.get(), c);
-    clickItem(*rig.view, qobject_cast<QQuickItem *>(
-                             findItemWhere(rig.view->contentItem(), [](QQuickItem *i) {
-                                 return i->inherits("QQuickButton") && i->property("text").toString() == "Send";
-                             })));
+    clickItem(*rig.view, qobject_cast<QQuickItem *>(findItemWhere(rig.view->contentItem(), [](QQuickItem *i) {
+        return i->inherits("QQuickButton") && i->property("text").toString() == "Send";
+    })));
     ASSERT_TRUE(waitUntil([&] { return !rig.calls(names::injectText).isEmpty(); }));
     EXPECT_EQ(rig.lastArguments(names::injectText)["text"].toString(), "Hi, Mac!");
     EXPECT_EQ(rig.calls(names::injectText).size(), 1);
