@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MjpegParser parser;
     for (size_t at = 1; at < size; at += chunk) {
         const size_t length = std::min(chunk, size - at);
-        const MjpegParser::Result result =
-            parser.feed(QByteArrayView(reinterpret_cast<const char *>(data + at), qsizetype(length)));
+        const MjpegParser::Result result = parser.feed(
+            QByteArrayView(reinterpret_cast<const char *>(data + at), qsizetype(length)));
         for (const QByteArray &frame : result.frames)
             if (frame.size() > MjpegParser::kMaxPartBytes)
                 std::abort();

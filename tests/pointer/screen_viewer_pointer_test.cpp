@@ -162,7 +162,8 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     // Typed text arrives in the focused window.
     window.focus();
     share.press("Keyboard");
-    ASSERT_TRUE(waitUntil([&] { return findAccessible(share.view.get(), QAccessible::StaticText, "Type on Mac").has_value(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return findAccessible(share.view.get(), QAccessible::StaticText, "Type on Mac").has_value(); }));
     spin(300ms);
     share.phoneXdo({"type", "--delay", "40", "Hello desk"});
     share.phoneXdo({"key", "Return"});
