@@ -324,6 +324,28 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     EXPECT_TRUE(waitUntil([&] { return !rig.calls(names::stopCapture).isEmpty(); }));
 }
 
+TEST(ScreenViewerView, APinchZoomsAboutTheFingersAndScrollsNothing)
+{
+    ViewerRig rig;
+    rig.phone->requestScreenShare();
+    ASSERT_TRUE(rig.live());
+    const QPoint centre = rig.viewer()->pictureRect().center().toPoint();
+    QPointingDevice *touch = QTest::createTouchDevice();
+    QTest::touchEvent(rig.view.get(), touch).press(0, centre - QPoint(30, 0)).press(1, centre + QPoint(30, 0));
+    for (int spread = 35; spread <= 120; spread += 5)
+        QTest::touchEvent(rig.view.get(), touch)
+            .move(0, centre - QPoint(spread, 0))
+            .move(1, centre + QPoint(spread, 0));
+    QTest::touchEvent(rig.view.get(), touch).release(0, centre - QPoint(120, 0)).release(1, centre + QPoint(120, 0));
+    EXPECT_GT(rig.viewer()->zoom(), 2.0); // counted from where the pinch took hold
+    EXPECT_LE(rig.viewer()->zoom(), ViewTransform::kMaxPinchScale);
+    // The point between the fingers stayed where it was.
+    const QRectF picture = rig.viewer()->pictureRect();
+    EXPECT_NEAR(picture.center().x(), centre.x(), 2);
+    spin(200ms); // what a scroll would have done on the desktop by now
+    EXPECT_TRUE(rig.calls(names::injectScroll).isEmpty());
+}
+
 TEST(ScreenViewerView, ReconnectAfterTheStreamEndedShowsFramesAgain)
 {
     ViewerRig rig;
