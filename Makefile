@@ -78,9 +78,9 @@ fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
 	  -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_wire_messages fuzz_server_dispatch fuzz_store_document
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_wire_messages fuzz_server_dispatch fuzz_store_document fuzz_mjpeg_body
 	@rm -rf $(FUZZ_BUILD)/seeds && fuzz/make-seeds $(FUZZ_BUILD)/seeds
-	@mkdir -p $(FUZZ_BUILD)/corpus/wire $(FUZZ_BUILD)/corpus/store
+	@mkdir -p $(FUZZ_BUILD)/corpus/wire $(FUZZ_BUILD)/corpus/store $(FUZZ_BUILD)/corpus/mjpeg
 	@# New inputs go to the first folder; the committed and generated seeds are read only.
 	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/wire-large
 	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
@@ -91,3 +91,5 @@ fuzz: deps
 	$(FUZZ_BUILD)/fuzz/fuzz_store_document $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/store-large
 	$(FUZZ_BUILD)/fuzz/fuzz_store_document $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
 	  $(FUZZ_BUILD)/corpus/store fuzz/corpus/store $(FUZZ_BUILD)/seeds/store
+	$(FUZZ_BUILD)/fuzz/fuzz_mjpeg_body $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/mjpeg fuzz/corpus/mjpeg

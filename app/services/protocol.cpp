@@ -188,6 +188,14 @@ Json remoteClick(double x, double y, int button)
     return j;
 }
 
+Json remoteScroll(double dx, double dy)
+{
+    Json j = typed(MsgType::remoteScroll);
+    j["dx"] = dx;
+    j["dy"] = dy;
+    return j;
+}
+
 Json remoteText(const QString &text)
 {
     Json j = typed(MsgType::remoteText);

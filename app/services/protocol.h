@@ -71,6 +71,8 @@ Json getAppIcon(const QString &requestId, const QString &appPath);
 Json requestScreenShare();
 Json stopScreenShare();
 Json remoteClick(double x, double y, int button);
+// Wheel steps: dy > 0 scrolls down, dx > 0 scrolls right (one step is one notch).
+Json remoteScroll(double dx, double dy);
 Json remoteText(const QString &text);
 Json ping();
 } // namespace Msg

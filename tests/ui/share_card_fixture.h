@@ -42,7 +42,7 @@ struct FakeCapture {
         else if (!refusal.isEmpty())
             result.error(refusal, refusalMessage);
         else
-            result.success(QVariantMap{{"port", 53999}, {"width", 1280}, {"height", 800}});
+            result.success(QVariantMap{{"port", startPort}, {"width", 1280}, {"height", 800}});
     }
 
     // The display id of each start, in order (-1 for the main display).
@@ -56,7 +56,8 @@ struct FakeCapture {
     }
 
     QVariantList displays{fakeDisplay(1, "Display 1", 1920, 1080)};
-    QString refusal; // an error code for starts, e.g. "PERMISSION_DENIED"; empty: starts succeed
+    int startPort = 53999; // the stream port a start answers
+    QString refusal;       // an error code for starts, e.g. "PERMISSION_DENIED"; empty: starts succeed
     QString refusalMessage = "refused";
     bool holdStarts = false; // keep the start's answer in `held` for the test to give
     std::optional<channels::MethodResult> held;
