@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real orvane program for a test, with its own config directory.
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -44,6 +45,8 @@ public:
     QString url() const;
 
     QString configDir;
+    // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
+    QMap<QString, QString> environment;
 
 private:
     void collect();
