@@ -223,18 +223,16 @@ Rectangle {
             GradientStop { position: 1; color: "transparent" }
         }
 
-        Flickable {
+        // On a narrow phone the buttons that do not fit go to a second line: every
+        // control stays in sight.
+        Item {
             anchors.fill: parent
             anchors.topMargin: 8
-            contentWidth: hudRow.width + 24
-            contentHeight: hudRow.height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
 
-            Row {
+            Flow {
                 id: hudRow
                 x: 12
+                width: parent.width - 24
                 spacing: 8
 
                 HudPill {
