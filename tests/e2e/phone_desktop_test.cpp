@@ -7,7 +7,6 @@
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -15,13 +14,6 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
 
 const char *kDesktopDocument = R"({"decks":[
   {"id":"deck_main","name":"Main","icon":"grid","tiles":[

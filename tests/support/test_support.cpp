@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QUdpSocket>
 
 namespace orvane::test {
 
@@ -57,6 +58,13 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
 }
 
 void spin(std::chrono::milliseconds duration)

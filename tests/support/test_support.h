@@ -52,6 +52,9 @@ void waitFor(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::
 // Spins the event loop until the predicate holds; false when the limit passes first.
 bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// A UDP port nobody uses right now (for discovery between one test's own programs).
+quint16 freeUdpPort();
+
 // Spins the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
 
