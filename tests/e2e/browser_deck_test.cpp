@@ -329,3 +329,26 @@ TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
         EXPECT_FALSE(head.contains("set-cookie")) << head.constData();
     }
 }
+
+// The desktop restarts (an update, a reboot): the open page comes back by itself with
+// its resume token, no new code, and runs tiles again.
+TEST_F(BrowserDeck, ComesBackByItselfWhenTheDesktopRestarts)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
+    ASSERT_TRUE(browser.waitFor(linkUp));
+
+    const int port = app.port();
+    ASSERT_TRUE(app.stop());
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('statusDot').classList.contains('up')", 10s));
+    ASSERT_TRUE(app.start({"--headless", "--port", QString::number(port)})) << app.errors().toStdString();
+
+    ASSERT_TRUE(browser.waitFor(linkUp, 30s)) << "the page links again without a code";
+    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']")) << browser.lastError.toStdString();
+    const Json run = savedRun(app, "tile_wait");
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
