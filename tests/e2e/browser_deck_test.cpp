@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,8 +123,10 @@ protected:
         ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
         code = app.nextPairingCode();
         ASSERT_EQ(code.size(), 6) << app.output().toStdString();
-        ASSERT_TRUE(browser.start()) << browser.lastError.toStdString();
+        ASSERT_TRUE(browser.start(viewport().width(), viewport().height())) << browser.lastError.toStdString();
     }
+    // The phone's screen in CSS pixels.
+    virtual QSize viewport() const { return {390, 844}; }
 
     void TearDown() override
     {
@@ -350,5 +353,28 @@ TEST_F(BrowserDeck, ComesBackByItselfWhenTheDesktopRestarts)
     const Json run = savedRun(app, "tile_wait");
     ASSERT_TRUE(run.is_object());
     EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// The same phone with the browser zoomed to 200 %: half the CSS pixels. Everything still
+// fits across (no sideways scrolling), so the keypad and the tiles can all be reached.
+class BrowserDeckAtDoubleZoom : public BrowserDeck {
+protected:
+    QSize viewport() const override { return {195, 422}; }
+};
+
+TEST_F(BrowserDeckAtDoubleZoom, KeypadAndDeckFitAcross)
+{
+    const char *fitsAcross = "return document.documentElement.scrollWidth <= window.innerWidth"
+                             " && [...document.querySelectorAll(arguments[0])].every(e => {"
+                             "   const r = e.getBoundingClientRect();"
+                             "   return r.width > 0 && r.left >= 0 && r.right <= window.innerWidth; })";
+    browser.navigate(deckUrl());
+    ASSERT_TRUE(browser.waitFor("return document.querySelectorAll('button[data-digit]').length === 10"));
+    EXPECT_EQ(browser.execute(fitsAcross, Json::array({"button[data-digit], .pin-box"})), true);
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-keypad-zoom-200.png")));
+    typeOnKeypad(browser, code);
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    EXPECT_EQ(browser.execute(fitsAcross, Json::array({"#pages .page:first-child .tile"})), true);
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
