@@ -84,7 +84,8 @@ void decorate(DeckTileLook &look, const DeckTileInput &in)
         look.gradient = std::pair{faded(accent, 0.15), rgb(0xFF09090B)};
         look.borderColor = accent;
         look.borderWidth = 2;
-        look.shadows = {pressed ? TileShadow{faded(accent, 0.6), 0, 20, {}} : TileShadow{faded(accent, 0.4), 0, 16, {}}};
+        look.shadows = {pressed ? TileShadow{faded(accent, 0.6), 0, 20, {}}
+                                : TileShadow{faded(accent, 0.4), 0, 16, {}}};
         break;
     case DeckTheme::Retro:
         look.fill = rgb(0xFFC0C0C0);

@@ -30,20 +30,20 @@ struct DeckTileInput {
     DeckTheme theme = DeckTheme::Default;
     qint64 position = 0;
     QColor accent;
-    QString runState;        // "running", "success", "failed", "default" (or "")
-    bool offline = false;    // the link is down
-    bool pressed = false;    // a finger is on it
+    QString runState;     // "running", "success", "failed", "default" (or "")
+    bool offline = false; // the link is down
+    bool pressed = false; // a finger is on it
     bool hasCustomImage = false;
     bool hasAppPath = false;
     bool requiresConfirmation = false;
-    QString actionType;      // kind name
-    QString liveValue;       // liveData under the kind name; "" when none
-    QString label;           // the tile's own label
+    QString actionType; // kind name
+    QString liveValue;  // liveData under the kind name; "" when none
+    QString label;      // the tile's own label
 };
 
 struct DeckTileLook {
-    QString state;           // "disabled", "running", "success", "failed" or "default"
-    QColor accent;           // white at 30 % while disabled
+    QString state; // "disabled", "running", "success", "failed" or "default"
+    QColor accent; // white at 30 % while disabled
     QColor resultColor = Qt::transparent;
     qreal radius = 0;
     QColor fill = Qt::transparent;
@@ -57,11 +57,11 @@ struct DeckTileLook {
     DeckTileCentre centre = DeckTileCentre::Icon;
     bool streamDeckAppIcon = false;
     QColor symbolColor;
-    QString shownValue;      // the live reading a stream deck face shows
+    QString shownValue; // the live reading a stream deck face shows
     bool lockBadge = false;
     qreal opacity = 1;
     qreal scale = 1;
-    QString accessibleName;  // "Mute Mic, muted", "Hello, running"
+    QString accessibleName; // "Mute Mic, muted", "Hello, running"
     bool operator==(const DeckTileLook &) const = default;
 };
 

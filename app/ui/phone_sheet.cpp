@@ -11,22 +11,49 @@ QColor rgb(QRgb value) { return QColor::fromRgba(value); }
 
 QList<SheetEntry> sheetEntries(bool linkUp, bool viewingScreen, const QString &versionLabel, const QString &site)
 {
-    SheetEntry share = viewingScreen
-        ? SheetEntry{QStringLiteral("screenShare"), QStringLiteral("cast_connected"), rgb(brand::teal),
-                     QStringLiteral("View Mac Screen"), QStringLiteral("Live stream ready \u00b7 tap to open"), {}, true,
-                     linkUp}
-        : SheetEntry{QStringLiteral("screenShare"), QStringLiteral("cast"), rgb(0xFFF97316),
-                     QStringLiteral("Screen Share"),
-                     linkUp ? QStringLiteral("Request screen sharing from Mac") : QStringLiteral("Connect to Mac first"),
-                     {}, false, linkUp};
+    SheetEntry share = viewingScreen ? SheetEntry{QStringLiteral("screenShare"),
+                                                  QStringLiteral("cast_connected"),
+                                                  rgb(brand::teal),
+                                                  QStringLiteral("View Mac Screen"),
+                                                  QStringLiteral("Live stream ready \u00b7 tap to open"),
+                                                  {},
+                                                  true,
+                                                  linkUp}
+                                     : SheetEntry{QStringLiteral("screenShare"),
+                                                  QStringLiteral("cast"),
+                                                  rgb(0xFFF97316),
+                                                  QStringLiteral("Screen Share"),
+                                                  linkUp ? QStringLiteral("Request screen sharing from Mac")
+                                                         : QStringLiteral("Connect to Mac first"),
+                                                  {},
+                                                  false,
+                                                  linkUp};
     return {
-        {QStringLiteral("pair"), QStringLiteral("add"), rgb(brand::green), QStringLiteral("Pair a new Mac"), {}, {},
-         false, true},
+        {QStringLiteral("pair"),
+         QStringLiteral("add"),
+         rgb(brand::green),
+         QStringLiteral("Pair a new Mac"),
+         {},
+         {},
+         false,
+         true},
         share,
-        {QStringLiteral("about"), QStringLiteral("info"), Qt::white, QStringLiteral("About Orvane"), {}, versionLabel,
-         false, true},
-        {QStringLiteral("help"), QStringLiteral("help_outline"), Qt::white, QStringLiteral("Help & Feedback"), site, {},
-         false, true},
+        {QStringLiteral("about"),
+         QStringLiteral("info"),
+         Qt::white,
+         QStringLiteral("About Orvane"),
+         {},
+         versionLabel,
+         false,
+         true},
+        {QStringLiteral("help"),
+         QStringLiteral("help_outline"),
+         Qt::white,
+         QStringLiteral("Help & Feedback"),
+         site,
+         {},
+         false,
+         true},
     };
 }
 

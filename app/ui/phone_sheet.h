@@ -11,12 +11,12 @@
 namespace orvane::ui {
 
 struct SheetEntry {
-    QString key;      // "pair", "screenShare", "about" or "help"
-    QString glyph;    // a Material icon name
+    QString key;   // "pair", "screenShare", "about" or "help"
+    QString glyph; // a Material icon name
     QColor glyphColor;
     QString title;
-    QString subtitle; // "" for none
-    QString trailing; // a text before the chevron ("v1.0"), "" for none
+    QString subtitle;  // "" for none
+    QString trailing;  // a text before the chevron ("v1.0"), "" for none
     bool live = false; // the teal "LIVE" badge instead of the chevron
     bool enabled = true;
 };

@@ -10,7 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-
 namespace orvane::ui {
 
 enum class PV { welcome, pair, connected, home, screenShare };
