@@ -23,63 +23,52 @@ Item {
             pages.currentIndex = index
     }
 
-    ListView {
-        id: pages
-        objectName: "phonePages"
+    // An upward fling anywhere on the pages opens the sheet; the touch itself goes
+    // on to the tiles and the pages.
+    FlingArea {
         anchors.fill: parent
-        visible: Orvane.hasActiveDeck
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 250
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        model: Orvane.decks
-        Component.onCompleted: {
-            const index = Orvane.decks.indexOf(Orvane.activeDeckId)
-            if (index >= 0)
-                positionViewAtIndex(index, ListView.Beginning)
-            currentIndex = Math.max(0, index)
-        }
-        onMovementEnded: {
-            const row = Orvane.decks.get(currentIndex)
-            if (row && row.deckId !== undefined)
-                Orvane.setActiveDeck(row.deckId)
-        }
-        delegate: PhoneDeckPage {
-            required property string deckId
-            required property int index
-            width: pages.width
-            height: pages.height
-            current: index === pages.currentIndex
-            offline: home.offline
-            insetLeft: 24 + home.safeLeft
-            insetRight: 24 + home.safeRight
-            onTileTapped: tile => home.runRequested(tile)
+        onUpwardFling: home.sheetRequested()
+
+        ListView {
+            id: pages
+            objectName: "phonePages"
+            anchors.fill: parent
+            visible: Orvane.hasActiveDeck
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 250
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: Orvane.decks
+            Component.onCompleted: {
+                const index = Orvane.decks.indexOf(Orvane.activeDeckId)
+                if (index >= 0)
+                    positionViewAtIndex(index, ListView.Beginning)
+                currentIndex = Math.max(0, index)
+            }
+            onMovementEnded: {
+                const row = Orvane.decks.get(currentIndex)
+                if (row && row.deckId !== undefined)
+                    Orvane.setActiveDeck(row.deckId)
+            }
+            delegate: PhoneDeckPage {
+                required deckId
+                required property int index
+                width: pages.width
+                height: pages.height
+                current: index === pages.currentIndex
+                offline: home.offline
+                insetLeft: 24 + home.safeLeft
+                insetRight: 24 + home.safeRight
+                onTileTapped: tile => home.runRequested(tile)
+            }
         }
     }
 
     Connections {
         target: Orvane
         function onStateChanged() { home.followActiveDeck() }
-    }
-
-    // An upward fling anywhere on the pages; sideways moves stay with the pages.
-    Item {
-        anchors.fill: parent
-        FlingTracker { id: tracker }
-        DragHandler {
-            id: fling
-            target: null
-            xAxis.enabled: false
-            onActiveChanged: {
-                if (active)
-                    tracker.begin(centroid.scenePosition.y)
-                else if (tracker.endIsUpwardFling())
-                    home.sheetRequested()
-            }
-            onCentroidChanged: if (active) tracker.move(centroid.scenePosition.y)
-        }
     }
 
     Row {

@@ -47,12 +47,18 @@ Item {
         hapticFeedback: Orvane.hapticFeedback
         soundFeedback: Orvane.soundFeedback
         hasOwnSound: tile.sound !== ""
-        onClickSoundWanted: click.play()
+        onClickSoundWanted: {
+            if (!tile.clickPlayer)
+                tile.clickPlayer = clickComponent.createObject(tile)
+            tile.clickPlayer.play()
+        }
     }
 
-    SoundEffect {
-        id: click
-        source: ButtonSounds.click()
+    // Made at the first touch that wants it: most tiles never click.
+    property SoundEffect clickPlayer: null
+    Component {
+        id: clickComponent
+        SoundEffect { source: ButtonSounds.click() }
     }
 
     Accessible.role: Accessible.Button

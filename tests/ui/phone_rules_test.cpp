@@ -238,31 +238,79 @@ TEST(PhoneRules, TileDecorationByTheme)
     DeckTileInput brutalPressed = brutal;
     brutalPressed.pressed = true;
     const Case cases[] = {
-        {"neon", tileIn(DeckTheme::Neon), 16, QColor::fromRgba(0xFF0D0D0F), kAccent, 2,
+        {"neon",
+         tileIn(DeckTheme::Neon),
+         16,
+         QColor::fromRgba(0xFF0D0D0F),
+         kAccent,
+         2,
          {{faded(kAccent, 0.6), 0, 16, {}}}},
         {"minimal", tileIn(DeckTheme::Minimal), 24, QColor::fromRgba(0xFF1C1C1E), Qt::transparent, 0, {}},
-        {"arcade", tileIn(DeckTheme::Arcade), 4, QColor::fromRgba(0xFF1C1C1E), kAccent, 4,
+        {"arcade",
+         tileIn(DeckTheme::Arcade),
+         4,
+         QColor::fromRgba(0xFF1C1C1E),
+         kAccent,
+         4,
          {{faded(kAccent, 0.8), 0, 0, {4, 4}}}},
         {"cartoon", tileIn(DeckTheme::Cartoon), 16, QColor::fromRgba(0xFF1C1C1E), black, 4, {{black, 0, 0, {4, 4}}}},
-        {"neo brutalism", brutal, 0, QColor::fromRgba(0xFF0052FF), black, 4,
+        {"neo brutalism",
+         brutal,
+         0,
+         QColor::fromRgba(0xFF0052FF),
+         black,
+         4,
          {{QColor::fromRgba(0xFFFF90E8), 0, 0, {6, 6}}}},
-        {"neo brutalism pressed", brutalPressed, 0, faded(QColor::fromRgba(0xFF0052FF), 0.8), black, 4,
+        {"neo brutalism pressed",
+         brutalPressed,
+         0,
+         faded(QColor::fromRgba(0xFF0052FF), 0.8),
+         black,
+         4,
          {{QColor::fromRgba(0xFFFF90E8), 0, 0, {2, 2}}}},
-        {"hologram", tileIn(DeckTheme::Hologram), 30, faded(QColor::fromRgba(0xFF1C1C1E), 0.1),
-         faded(QColor::fromRgba(0xFF18D2C2), 0.5), 2,
+        {"hologram",
+         tileIn(DeckTheme::Hologram),
+         30,
+         faded(QColor::fromRgba(0xFF1C1C1E), 0.1),
+         faded(QColor::fromRgba(0xFF18D2C2), 0.5),
+         2,
          {{faded(QColor::fromRgba(0xFF18D2C2), 0.2), -5, 20, {}},
           {faded(QColor::fromRgba(0xFF4F8CFF), 0.2), -5, 20, {0, 10}}}},
-        {"stream deck pressed", tileIn(DeckTheme::StreamDeck, "default", false, true), 22, Qt::transparent, kAccent,
-         2, {{faded(kAccent, 0.6), 0, 20, {}}}},
+        {"stream deck pressed",
+         tileIn(DeckTheme::StreamDeck, "default", false, true),
+         22,
+         Qt::transparent,
+         kAccent,
+         2,
+         {{faded(kAccent, 0.6), 0, 20, {}}}},
         {"retro", tileIn(DeckTheme::Retro), 0, QColor::fromRgba(0xFFC0C0C0), Qt::transparent, 0, {}},
-        {"sketch pressed", tileIn(DeckTheme::Sketch, "default", false, true), 4,
-         faded(QColor::fromRgba(0xFF1C1C1E), 0.3), kAccent, 2,
+        {"sketch pressed",
+         tileIn(DeckTheme::Sketch, "default", false, true),
+         4,
+         faded(QColor::fromRgba(0xFF1C1C1E), 0.3),
+         kAccent,
+         2,
          {{faded(kAccent, 0.4), 0, 0, {3, 4}}, {faded(kAccent, 0.2), 0, 0, {-2, -3}}}},
-        {"emoji pressed", tileIn(DeckTheme::Emoji, "default", false, true), 24, faded(white, 0.1), Qt::transparent,
-         0, {}},
-        {"default", tileIn(DeckTheme::Default), 44, QColor::fromRgba(0xFF1C1C1E), faded(white, 0.05), 1,
+        {"emoji pressed",
+         tileIn(DeckTheme::Emoji, "default", false, true),
+         24,
+         faded(white, 0.1),
+         Qt::transparent,
+         0,
+         {}},
+        {"default",
+         tileIn(DeckTheme::Default),
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         faded(white, 0.05),
+         1,
          {{faded(black, 0.3), 0, 10, {0, 4}}}},
-        {"default success", success, 44, QColor::fromRgba(0xFF1C1C1E), QColor::fromRgba(0xFF22C55E), 3,
+        {"default success",
+         success,
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         QColor::fromRgba(0xFF22C55E),
+         3,
          {{faded(black, 0.3), 0, 10, {0, 4}}}},
     };
     for (const Case &c : cases) {
@@ -295,18 +343,41 @@ TEST(PhoneRules, ATouchIsATapOnlyWhenReleasedOnTheTile)
         bool fires;
     };
     const Step steps[] = {
-        {"tap", [](DeckTileLookBinding &t) { t.touchDown(); t.touchMoved(true); return t.touchUp(true); }, true},
-        {"slid off", [](DeckTileLookBinding &t) { t.touchDown(); t.touchMoved(false); return t.touchUp(false); },
+        {"tap",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchMoved(true);
+             return t.touchUp(true);
+         },
+         true},
+        {"slid off",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchMoved(false);
+             return t.touchUp(false);
+         },
          false},
-        {"slid off and back", [](DeckTileLookBinding &t) {
+        {"slid off and back",
+         [](DeckTileLookBinding &t) {
              t.touchDown();
              t.touchMoved(false);
              t.touchMoved(true);
              return t.touchUp(true);
-         }, false},
-        {"taken by a swipe", [](DeckTileLookBinding &t) { t.touchDown(); t.touchCancel(); return t.touchUp(true); },
+         },
          false},
-        {"link down", [](DeckTileLookBinding &t) { t.setOffline(true); t.touchDown(); return t.touchUp(true); },
+        {"taken by a swipe",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchCancel();
+             return t.touchUp(true);
+         },
+         false},
+        {"link down",
+         [](DeckTileLookBinding &t) {
+             t.setOffline(true);
+             t.touchDown();
+             return t.touchUp(true);
+         },
          false},
     };
     for (const Step &s : steps) {
