@@ -59,7 +59,9 @@ Item {
                 font.pixelSize: 30
                 font.weight: Font.Black
                 Layout.fillWidth: true
-                wrapMode: Text.Wrap
+                // A narrow upright phone shrinks it rather than breaking the word.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -68,7 +70,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 15
                 Layout.fillWidth: true
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -13,23 +13,23 @@ namespace orvane::test {
 // slot; "Neon" and "Retro" with a few tiles.
 inline const char *kPhoneDecks = R"([
  {"id":"deck_main","name":"Main","icon":"layers","theme":"default","tiles":[
-  {"id":"t_hello","label":"Hello","icon":"terminal","color":"ink","actionType":"shell","actionConfig":{"command":"echo hello"},"position":0},
+  {"id":"t_hello","label":"Hello","icon":"terminal","color":"violet","actionType":"shell","actionConfig":{"command":"echo hello"},"position":0},
   {"id":"t_mic","label":"Mute Mic","icon":"mic","color":"red","actionType":"muteMic","actionConfig":{},"position":1},
   {"id":"t_guard","label":"Guarded","icon":"bolt","color":"amber","actionType":"shell","actionConfig":{"command":"rm -i /tmp/scratch"},"requiresConfirmation":true,"position":2},
-  {"id":"t_docs","label":"Docs","icon":"public","color":"blue","actionType":"openUrl","actionConfig":{"url":"https://example.org"},"requiresConfirmation":true,"position":3},
-  {"id":"t_cpu","label":"CPU","icon":"speed","color":"green","actionType":"statCpu","actionConfig":{},"position":4},
+  {"id":"t_docs","label":"Docs","icon":"globe","color":"blue","actionType":"openUrl","actionConfig":{"url":"https://example.org"},"requiresConfirmation":true,"position":3},
+  {"id":"t_cpu","label":"CPU","icon":"cpu","color":"green","actionType":"statCpu","actionConfig":{},"position":4},
   {"id":"t_far","label":"Far","icon":"star","color":"pink","actionType":"delay","actionConfig":{"ms":1},"position":9}
  ]},
  {"id":"deck_neon","name":"Neon","icon":"layers","theme":"neon","tiles":[
-  {"id":"n_0","label":"Play","icon":"play_arrow_rounded","color":"violet","actionType":"media","actionConfig":{},"position":0},
-  {"id":"n_1","label":"Volume","icon":"volume_up","color":"teal","actionType":"volumeUp","actionConfig":{},"position":1},
+  {"id":"n_0","label":"Play","icon":"play","color":"violet","actionType":"media","actionConfig":{},"position":0},
+  {"id":"n_1","label":"Volume","icon":"volumeUp","color":"teal","actionType":"volumeUp","actionConfig":{},"position":1},
   {"id":"n_2","label":"Mic","icon":"mic","color":"coral","actionType":"muteMic","actionConfig":{},"position":2},
   {"id":"n_5","label":"Star","icon":"star","color":"amber","actionType":"delay","actionConfig":{"ms":1},"position":5}
  ]},
  {"id":"deck_retro","name":"Retro","icon":"layers","theme":"retro","tiles":[
-  {"id":"r_0","label":"Home","icon":"home","color":"blue","actionType":"delay","actionConfig":{"ms":1},"position":0},
+  {"id":"r_0","label":"Rocket","icon":"rocket","color":"blue","actionType":"delay","actionConfig":{"ms":1},"position":0},
   {"id":"r_3","label":"Bolt","icon":"bolt","color":"red","actionType":"delay","actionConfig":{"ms":1},"position":3},
-  {"id":"r_6","label":"Light","icon":"lightbulb","color":"green","actionType":"delay","actionConfig":{"ms":1},"position":6}
+  {"id":"r_6","label":"Night","icon":"moon","color":"green","actionType":"delay","actionConfig":{"ms":1},"position":6}
  ]}
 ])";
 

@@ -145,7 +145,8 @@ TEST_F(PhoneShellViews, TilesReadAsTheirLabelAndState)
     store->announce();
     for (const char *name : {"Hello, running", "Mute Mic, muted", "CPU, 42%", "Guarded", "Docs"})
         EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, name).has_value(); }))
-            << name << "\n" << accessibleNames(view.get(), QAccessible::Button).join(" | ").toStdString();
+            << name << "\n"
+            << accessibleNames(view.get(), QAccessible::Button).join(" | ").toStdString();
     EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Connection: Connected"));
     ASSERT_TRUE(tile(2));
     EXPECT_TRUE(findNamed(tile(2), "tileLockBadge")->property("visible").toBool());
@@ -254,8 +255,8 @@ TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
     EXPECT_GE(dot->width(), 48);
     EXPECT_GE(dot->height(), 48);
     tap(dot);
-    for (const char *name : {"Pair a new Mac", "Screen Share, Request screen sharing from Mac", "About Orvane",
-                             "Help & Feedback, " })
+    for (const char *name :
+         {"Pair a new Mac", "Screen Share, Request screen sharing from Mac", "About Orvane", "Help & Feedback, "})
         EXPECT_TRUE(waitUntil([&] {
             return findAccessibleStartingWith(view.get(), QAccessible::ListItem, name).has_value();
         })) << name;
