@@ -4,19 +4,17 @@
 
 #include "screenshot_hook.h"
 #include "store/app_store.h"
+#include "ui/phone_window_size.h"
 #include "ui/root_view.h"
 #include "ui/store_bridge.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QQuickView>
 #include <QTextStream>
 
 namespace orvane {
-
-namespace {
-const QSize kPhoneSize(390, 844);
-
-} // namespace
 
 int runPhone(const CliOptions &)
 {
@@ -31,7 +29,12 @@ int runPhone(const CliOptions &)
         QTextStream(stderr) << "The window could not be built:\n" << error << "\n";
         return 1;
     }
-    view->resize(kPhoneSize);
+    const QScreen *screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
+    // The frame of a window manager takes its share too: the title bar must not
+    // push the bottom row off a 1280 × 800 screen.
+    const QMargins frame = view->frameMargins();
+    const QSize available = screen ? screen->availableGeometry().size().shrunkBy(frame) : QSize();
+    view->resize(ui::phoneWindowSize(available));
     view->show();
     armScreenshotHook(view.get());
     const int code = QCoreApplication::exec();

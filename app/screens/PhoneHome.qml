@@ -1,172 +1,123 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Orvane
 
-// The phone's deck view: the link state, the active deck's eight slots (two
-// columns upright, four across when turned) and the result toast of a run.
+// The phone's deck view: one page per deck, swiped sideways; the status dot that
+// opens the bottom sheet, the page markers, and an upward fling for the sheet.
 Item {
     id: home
-    objectName: "phoneShellContent"
+    objectName: "phoneHome"
 
-    readonly property bool portrait: height >= width
-    readonly property int columns: portrait ? 2 : 4
-    readonly property int rows: portrait ? 4 : 2
-    readonly property var visual: OV.connVisual(Orvane.connectionStatus)
+    property real safeLeft: 0
+    property real safeRight: 0
+    signal runRequested(var tile)
+    signal sheetRequested()
 
-    ColumnLayout {
-        id: header
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.margins: 24
-        spacing: 6
+    readonly property bool offline: !Orvane.linkUp
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            Dot { color: home.visual.color }
-            Text {
-                text: home.visual.label
-                color: home.visual.color
-                font.pixelSize: 13
-                font.bold: true
+    // Pages follow the store's active deck (a swipe, "forceDeck"); a swipe that
+    // settles on a page makes its deck the active one.
+    function followActiveDeck() {
+        const index = Orvane.decks.indexOf(Orvane.activeDeckId)
+        if (index >= 0 && index !== pages.currentIndex && !pages.moving)
+            pages.currentIndex = index
+    }
+
+    // An upward fling anywhere on the pages opens the sheet; the touch itself goes
+    // on to the tiles and the pages.
+    FlingArea {
+        anchors.fill: parent
+        onUpwardFling: home.sheetRequested()
+
+        ListView {
+            id: pages
+            objectName: "phonePages"
+            anchors.fill: parent
+            visible: Orvane.hasActiveDeck
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 250
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: Orvane.decks
+            Component.onCompleted: {
+                const index = Orvane.decks.indexOf(Orvane.activeDeckId)
+                if (index >= 0)
+                    positionViewAtIndex(index, ListView.Beginning)
+                currentIndex = Math.max(0, index)
             }
-            Item { Layout.fillWidth: true }
-            Text {
-                text: Orvane.macName
-                color: Qt.rgba(1, 1, 1, 0.5)
-                font.pixelSize: 13
-                elide: Text.ElideRight
-                Layout.maximumWidth: home.width / 2
+            onMovementEnded: {
+                const row = Orvane.decks.get(currentIndex)
+                if (row && row.deckId !== undefined)
+                    Orvane.setActiveDeck(row.deckId)
             }
-        }
-
-        // Why the phone is no longer paired ("Pairing expired. Enter a new code.").
-        Text {
-            objectName: "phonePairingNotice"
-            Layout.fillWidth: true
-            visible: text !== "" && !Orvane.linkUp
-            text: Orvane.pairingNotice
-            color: OV.amber
-            font.pixelSize: 13
-            wrapMode: Text.WordWrap
-        }
-
-        Text {
-            Layout.fillWidth: true
-            text: Orvane.activeDeckName
-            color: "white"
-            font.pixelSize: 26
-            font.bold: true
-            elide: Text.ElideRight
+            delegate: PhoneDeckPage {
+                required deckId
+                required property int index
+                width: pages.width
+                height: pages.height
+                current: index === pages.currentIndex
+                offline: home.offline
+                insetLeft: 24 + home.safeLeft
+                insetRight: 24 + home.safeRight
+                onTileTapped: tile => home.runRequested(tile)
+            }
         }
     }
 
-    Grid {
-        id: grid
-        anchors.top: header.bottom
-        anchors.bottom: markers.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.margins: 24
-        columns: home.columns
-        spacing: 16
-
-        readonly property real cellWidth: (width - (home.columns - 1) * spacing) / home.columns
-        readonly property real cellHeight: (height - (home.rows - 1) * spacing) / home.rows
-
-        Repeater {
-            model: Orvane.activeSlots
-            delegate: Item {
-                id: slot
-                required property int index
-                required property bool filled
-                required property string tileId
-                required property string faceIcon
-                required property color accent
-                required property string runState
-                required property bool requiresConfirmation
-
-                objectName: "phoneSlot" + index
-                width: grid.cellWidth
-                height: grid.cellHeight
-                readonly property real side: Math.max(0, Math.min(width, height) - 12)
-
-                Rectangle {
-                    anchors.centerIn: parent
-                    visible: !slot.filled
-                    width: slot.side
-                    height: slot.side
-                    radius: Math.min(44, slot.side / 2)
-                    color: "#1C1C1E"
-                    border.color: Qt.rgba(1, 1, 1, 0.05)
-                }
-
-                DeckTileView {
-                    anchors.centerIn: parent
-                    visible: slot.filled
-                    width: slot.side
-                    height: slot.side
-                    faceIcon: slot.faceIcon
-                    accent: slot.accent
-                    runState: slot.runState
-                    offline: !Orvane.linkUp
-                    requiresConfirmation: slot.requiresConfirmation
-                    onTapped: Orvane.runTile(slot.tileId)
-                }
-            }
-        }
+    Connections {
+        target: Orvane
+        function onStateChanged() { home.followActiveDeck() }
     }
 
     Row {
         id: markers
+        objectName: "pageMarkers"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 8
-        height: 16
+        height: 4
         spacing: 6
         visible: Orvane.decks.count > 1
         Repeater {
             model: Orvane.decks
             delegate: Rectangle {
                 required property bool isActive
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 width: isActive ? 16 : 4
                 height: 4
                 radius: 2
                 color: isActive ? "white" : Qt.rgba(1, 1, 1, 0.3)
                 Behavior on width { NumberAnimation { duration: 200 } }
+                Behavior on color { ColorAnimation { duration: 200 } }
             }
         }
     }
 
-    Dot {
-        x: 24
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 14
-        width: 8
-        height: 8
-        color: Orvane.linkUp ? OV.green : OV.red
-    }
+    // The status dot: 8 wide, with a touch area a finger can hit.
+    Item {
+        id: statusDot
+        objectName: "statusDot"
+        width: 48
+        height: 48
+        x: 24 + home.safeLeft + 4 - width / 2
+        y: home.height - 8 - 4 - height / 2
+        Accessible.role: Accessible.Button
+        Accessible.name: "Connection: " + Orvane.linkStatusText
+        Accessible.onPressAction: home.sheetRequested()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: home.sheetRequested()
+        Keys.onSpacePressed: home.sheetRequested()
 
-    Toast {
-        id: toast
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        width: Math.min(parent.width - 48, 420)
-    }
-
-    Connections {
-        target: Orvane
-        function onRunFinished(tileId, message, status) {
-            if (status === "success")
-                toast.show(message, "#14694F", "check")
-            else if (status === "offline")
-                toast.show("Offline \u2014 Mac unreachable", "#8A5A00", "wifi_off")
-            else
-                toast.show(message, "#B4231B", "close")
+        Dot {
+            anchors.centerIn: parent
+            width: 8
+            height: 8
+            color: Orvane.linkUp ? OV.green : OV.red
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: home.sheetRequested()
         }
     }
 }

@@ -14,6 +14,6 @@ Rectangle {
 
     Component {
         id: content
-        PhoneHome {}
+        PhoneShellContent {}
     }
 }

@@ -205,8 +205,10 @@ QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Jso
     } catch (const std::exception &) {
         co_return; // e.g. a tile that does not decode: no answer
     }
-    if (reply && self && socket)
-        sendTo(socket, *reply);
+    if (!self || !socket)
+        co_return;
+    for (const QString &text : reply.messages)
+        sendTo(socket, text);
 }
 
 void MacServer::handlePair(QWebSocket *socket, const Json &msg)

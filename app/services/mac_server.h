@@ -62,8 +62,15 @@ public:
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
     };
 
-    // What a message gets back: one encoded message for the phone that sent it, or none.
-    using Reply = std::optional<QString>;
+    // What a message gets back: encoded messages for the phone that sent it, in
+    // order (usually one, or none; a deck switch answers its result and "forceDeck").
+    struct Reply {
+        QList<QString> messages;
+        Reply() = default;
+        Reply(std::nullopt_t) {}
+        Reply(QString message) : messages{std::move(message)} {}
+        Reply(QList<QString> list) : messages(std::move(list)) {}
+    };
     // Handles one message from a paired phone. Each frame runs on its own, so a handler
     // that waits holds back no other; its reply goes to the sender if still connected.
     // A handler that throws sends nothing. Keep handlers plain functions that return a

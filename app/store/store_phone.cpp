@@ -10,6 +10,7 @@
 #include "services/wake_on_lan.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <QSysInfo>
 #include <QCoro/QCoroTimer>
 
@@ -74,7 +75,12 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
         qCWarning(lcStore).noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
         return;
     }
-    const QString nextActive = active.isEmpty() ? activeDeckId : active;
+    // The page on screen is the user's: a sync (one follows every change on the
+    // desktop) never swipes it away. The desktop's choice counts only when the
+    // phone's own deck is gone; pages otherwise move on a swipe or "forceDeck".
+    const bool ownDeckKept = std::any_of(received.cbegin(), received.cend(),
+                                         [&](const Deck &d) { return d.id == activeDeckId; });
+    const QString nextActive = ownDeckKept || active.isEmpty() ? activeDeckId : active;
     // The desktop sends every deck after each of its changes and runs, so most syncs
     // bring what the phone already has: those change nothing, announce nothing and
     // write nothing (the document on disk already says the same).

@@ -23,6 +23,8 @@ const QString kMacUnreachable = QStringLiteral("Mac unreachable");
 const QString kRunning = QStringLiteral("running");
 const QString kDefaultState = QStringLiteral("default");
 const QString kThisDesktop = QStringLiteral("This computer (Test)");
+const QString kSwitchedPage = QStringLiteral("Switched deck page");
+const QString kDeckNotFound = QStringLiteral("Deck not found");
 
 std::optional<Tile> storedTile(const QList<Deck> &decks, const QString &tileId)
 {
@@ -30,6 +32,21 @@ std::optional<Tile> storedTile(const QList<Deck> &decks, const QString &tileId)
         for (const Tile &tile : deck.tiles)
             if (tile.id == tileId)
                 return tile;
+    return std::nullopt;
+}
+
+// The deck a switchPage tile names, when the desktop holds it.
+std::optional<QString> switchTarget(const QList<Deck> &decks, const Tile &tile)
+{
+    if (tile.actionType != ActionType::switchPage)
+        return std::nullopt;
+    const auto found = tile.actionConfig.find("targetDeckId");
+    if (found == tile.actionConfig.end() || !found->is_string())
+        return std::nullopt;
+    const QString deckId = toQString(found->get<std::string>());
+    for (const Deck &deck : decks)
+        if (deck.id == deckId)
+            return deckId;
     return std::nullopt;
 }
 } // namespace
@@ -51,7 +68,14 @@ QCoro::Task<MacServer::Reply> AppStore::_answerRun(Json message)
 {
     RunRequest request = readRun(message);
     const RunAnswer answer = co_await _handleRun(std::move(request.tile));
-    co_return dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message));
+    MacServer::Reply reply(dumpJson(Msg::result(request.requestId, answer.tileId, answer.status, answer.message)));
+    // A deck switch moves only the phone that pressed it; the desktop's page stays.
+    if (answer.status == kSuccess) {
+        const std::optional<Tile> ran = storedTile(decks, answer.tileId);
+        if (const auto target = ran ? switchTarget(decks, *ran) : std::nullopt)
+            reply.messages.prepend(dumpJson(Msg::forceDeck(*target))); // the page moves before the toast
+    }
+    co_return reply;
 }
 
 QCoro::Task<RunAnswer> AppStore::_handleRun(Json tileObject)
@@ -93,7 +117,10 @@ QCoro::Task<RunAnswer> AppStore::_runStoredTile(Tile tile, std::optional<QString
 
     QPointer<AppStore> self(this);
     ActionOutcome outcome{QString::fromLatin1("Execution error: no executor"), kFailed};
-    if (executor)
+    if (tile.actionType == ActionType::switchPage) // the store knows its decks; the executor does not
+        outcome = switchTarget(decks, tile) ? ActionOutcome{kSwitchedPage, kSuccess}
+                                            : ActionOutcome{kDeckNotFound, kFailed};
+    else if (executor)
         outcome = co_await executor->run(tile);
     if (!self)
         co_return RunAnswer{outcome.message, outcome.status, tile.id};

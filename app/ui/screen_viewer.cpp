@@ -4,6 +4,7 @@
 #include "logging.h"
 #include "services/protocol.h"
 #include "store/app_store.h"
+#include "ui/haptics.h"
 #include "ui/store_bridge.h"
 
 #include <QBuffer>
@@ -13,13 +14,6 @@
 #include <cmath>
 
 namespace orvane::ui {
-
-namespace {
-
-// The platform's medium haptic tap; this build's platforms have no vibration motor.
-void mediumHapticTap() {}
-
-} // namespace
 
 ScreenViewer::ScreenViewer(QObject *parent) : QObject(parent)
 {
@@ -313,7 +307,7 @@ void ScreenViewer::longPress(QPointF at)
 {
     if (!m_controlOn)
         return;
-    mediumHapticTap();
+    Haptics::tap(HapticTap::medium);
     _sendClick(at, 1);
 }
 

@@ -190,6 +190,14 @@ void StoreBridge::disconnectPhone()
     guarded("disconnectPhone", [&](AppStore &s) { awaitQuietly(s.disconnectPhone(), "disconnectPhone"); });
 }
 
+void StoreBridge::openScreenShare()
+{
+    guarded("requestScreenShare", [&](AppStore &s) {
+        if (!s.isViewingScreen)
+            s.requestScreenShare();
+    });
+}
+
 void StoreBridge::forgetDevice(const QString &deviceId)
 {
     guarded("forgetDevice", [&](AppStore &s) { s.forgetDevice(deviceId); });

@@ -148,6 +148,8 @@ public:
     Q_INVOKABLE void runTile(const QString &tileId);
     Q_INVOKABLE void reconnectPhone();
     Q_INVOKABLE void disconnectPhone();
+    // Phone: asks the desktop to share its screen, unless it has reported a share already.
+    Q_INVOKABLE void openScreenShare();
     // Desktop: removes a paired phone; it must pair with a code to come back.
     Q_INVOKABLE void forgetDevice(const QString &deviceId);
 

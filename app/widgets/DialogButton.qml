@@ -7,6 +7,7 @@ Button {
     id: button
 
     property bool primary: false
+    property color textColor: primary ? "black" : "white"
 
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
@@ -15,7 +16,7 @@ Button {
     Keys.onEnterPressed: button.clicked()
     contentItem: Text {
         text: button.text
-        color: button.primary ? "black" : "white"
+        color: button.textColor
         font.pixelSize: 13
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

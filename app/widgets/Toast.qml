@@ -2,12 +2,20 @@ import QtQuick
 import Orvane
 
 // A floating message shown for 2200 ms; a new one replaces the shown one at once.
+// Screen readers hear it as an alert named by its text.
 Rectangle {
     id: toast
+    objectName: "toast"
+
+    readonly property string text: label.text
+    readonly property string glyph: icon.glyph
+    readonly property bool showing: hideTimer.running
 
     function show(text, background, glyph) {
+        hideTimer.stop()
+        toast.opacity = 0 // the previous one goes at once
         label.text = text
-        toast.color = background || "#0B1020"
+        toast.color = background !== undefined && background !== null ? background : RunToast.defaultBackground
         icon.glyph = glyph || ""
         toast.opacity = 1
         hideTimer.restart()
@@ -17,8 +25,11 @@ Rectangle {
     radius: 12
     opacity: 0
     visible: opacity > 0
-    color: "#0B1020"
+    color: RunToast.defaultBackground
     Behavior on opacity { NumberAnimation { duration: 150 } }
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: showing ? label.text : ""
 
     Row {
         id: content
@@ -31,6 +42,7 @@ Rectangle {
             id: icon
             visible: glyph !== ""
             size: 18
+            color: "white"
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
@@ -40,6 +52,7 @@ Rectangle {
             font.pixelSize: 14
             wrapMode: Text.Wrap
             anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
     }
 

@@ -145,6 +145,7 @@ TEST(Views, PhoneTileDelegatesSurviveRunStateChanges)
     UiStoreFixture f;
     f.storeDocument(uiDocument(true));
     auto store = f.makeStore(false);
+    store->connectionStatus = ConnectionStatus::connected; // the deck shows while the link is up
     auto view = showRootView(store.get(), false, {390, 844});
     ASSERT_TRUE(view);
     QPointer<QQuickItem> slot;

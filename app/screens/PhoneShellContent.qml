@@ -1,0 +1,227 @@
+import QtQuick
+import QtMultimedia
+import Orvane
+
+// The phone shell behind the first-run gate: one of its five views at a time
+// (PhoneViewState decides which, and when the link state redirects), and what the
+// views share: running a tile with its confirmation, sound, haptics and toast,
+// the bottom sheet, the about box and the help dialog.
+Item {
+    id: shell
+    objectName: "phoneShellContent"
+
+    // A phone build fills these from the window's cut-outs; a desktop window has none.
+    property real safeTop: 0
+    property real safeLeft: 0
+    property real safeRight: 0
+
+    readonly property alias viewState: viewState
+    readonly property alias toast: toast
+
+    PhoneViewState {
+        id: viewState
+        linkUp: Orvane.linkUp
+        shown: shell.visible
+        window: shell.Window.window
+    }
+
+    // `_toast`: replaces the one on screen.
+    function showToast(text, background, glyph) {
+        toast.show(text, background, glyph)
+    }
+
+    // `_run`: asks first when the tile wants it; cancelling sends nothing.
+    function run(tile) {
+        if (tile.requiresConfirmation)
+            confirm.ask(tile)
+        else
+            runConfirmed(tile)
+    }
+
+    function runConfirmed(tile) {
+        if (tile.sound !== "")
+            playSound(tile.sound)
+        if (Orvane.hapticFeedback)
+            Haptics.light()
+        Orvane.runTile(tile.tileId)
+    }
+
+    // One player for the whole phone side, made when first needed.
+    property SoundEffect previewPlayer: null
+    function playSound(sound) {
+        if (!previewPlayer)
+            previewPlayer = playerComponent.createObject(shell)
+        previewPlayer.source = ButtonSounds.url(sound)
+        previewPlayer.play()
+    }
+    Component {
+        id: playerComponent
+        SoundEffect {}
+    }
+
+    Connections {
+        target: Orvane
+        function onRunFinished(tileId, message, status) {
+            const look = RunToast.forOutcome(message, status)
+            shell.showToast(look.text, look.background, look.glyph)
+        }
+    }
+
+    function choose(key) {
+        if (key === "pair") {
+            Orvane.disconnectPhone()
+            viewState.go("pair")
+        } else if (key === "screenShare") {
+            Orvane.openScreenShare()
+            viewState.go("screenShare")
+        } else if (key === "about") {
+            about.open()
+        } else if (key === "help") {
+            help.open()
+        } else if (key === "disconnect") {
+            Orvane.disconnectPhone()
+        } else if (key === "reconnect") {
+            Orvane.reconnectPhone()
+        }
+    }
+
+    // The current view, keyed by its name, with a 220 ms cross fade: the new one
+    // fades in over the old one, which goes once it has faded out.
+    Item {
+        id: views
+        anchors.fill: parent
+        anchors.topMargin: viewState.view === "screenShare" ? 0 : shell.safeTop
+        anchors.leftMargin: viewState.view === "screenShare" ? 0 : shell.safeLeft
+        anchors.rightMargin: viewState.view === "screenShare" ? 0 : shell.safeRight
+
+        property bool firstInFront: true
+
+        function componentFor(view) {
+            return view === "connected" ? connectedView
+                 : view === "home" ? homeView
+                 : view === "screenShare" ? screenShareView
+                 : welcomeView
+        }
+
+        // The view each loader holds ("" once faded out).
+        property string firstView: viewState.view
+        property string secondView: ""
+
+        function show(view) {
+            if (firstInFront)
+                secondView = view
+            else
+                firstView = view
+            firstInFront = !firstInFront
+        }
+
+        Component.onCompleted: firstView = viewState.view // no longer bound
+
+        Loader {
+            id: first
+            anchors.fill: parent
+            sourceComponent: views.firstView === "" ? null : views.componentFor(views.firstView)
+            z: views.firstInFront ? 1 : 0
+            opacity: views.firstInFront ? 1 : 0
+            enabled: views.firstInFront
+            Behavior on opacity { NumberAnimation { duration: 220 } }
+            onOpacityChanged: if (opacity === 0 && !views.firstInFront) views.firstView = ""
+
+            Connections {
+                target: first.item
+                ignoreUnknownSignals: true
+                function onPaired() { viewState.go("connected") }
+                function onToastRequested(text, background, glyph) { shell.showToast(text, background, glyph) }
+                function onContinued() { viewState.go("home") }
+                function onClosed() { viewState.go("home") }
+                function onRunRequested(tile) { shell.run(tile) }
+                function onSheetRequested() { sheet.open() }
+            }
+            Binding {
+                target: first.item
+                when: first.item !== null && first.item.objectName === "phoneHomeView"
+                property: "showDeck"
+                value: viewState.screen === "home"
+            }
+        }
+        Loader {
+            id: second
+            anchors.fill: parent
+            sourceComponent: views.secondView === "" ? null : views.componentFor(views.secondView)
+            z: views.firstInFront ? 0 : 1
+            opacity: views.firstInFront ? 0 : 1
+            enabled: !views.firstInFront
+            Behavior on opacity { NumberAnimation { duration: 220 } }
+            onOpacityChanged: if (opacity === 0 && views.firstInFront) views.secondView = ""
+
+            Connections {
+                target: second.item
+                ignoreUnknownSignals: true
+                function onPaired() { viewState.go("connected") }
+                function onToastRequested(text, background, glyph) { shell.showToast(text, background, glyph) }
+                function onContinued() { viewState.go("home") }
+                function onClosed() { viewState.go("home") }
+                function onRunRequested(tile) { shell.run(tile) }
+                function onSheetRequested() { sheet.open() }
+            }
+            Binding {
+                target: second.item
+                when: second.item !== null && second.item.objectName === "phoneHomeView"
+                property: "showDeck"
+                value: viewState.screen === "home"
+            }
+        }
+
+        Connections {
+            target: viewState
+            function onViewChanged() { views.show(viewState.view) }
+        }
+    }
+
+    // The views take no ids from here: each loader wires its view's signals.
+    Component {
+        id: welcomeView
+        PhoneWelcome {}
+    }
+    Component {
+        id: connectedView
+        PhoneConnected {}
+    }
+    Component {
+        id: homeView
+        PhoneHomeView {}
+    }
+    Component {
+        id: screenShareView
+        ScreenShareView {}
+    }
+
+    Toast {
+        id: toast
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40
+        width: Math.min(parent.width - 48, 420)
+        z: 10
+    }
+
+    RunConfirmDialog {
+        id: confirm
+        onConfirmed: tile => shell.runConfirmed(tile)
+    }
+
+    PhoneBottomSheet {
+        id: sheet
+        onChosen: key => shell.choose(key)
+    }
+
+    AboutDialog {
+        id: about
+        width: Math.min(400, shell.width - 32)
+    }
+
+    HelpDialog {
+        id: help
+        width: Math.min(400, shell.width - 32)
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The toast a tile's run ends with: its text, colour and icon by the run's status.
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace orvane::ui {
+
+struct ToastLook {
+    QString text;
+    QColor background;
+    QString glyph; // a Material icon name
+    bool operator==(const ToastLook &) const = default;
+};
+
+// "success": the desktop's message on green with a check; "offline": the link was
+// down; anything else: the desktop's message on red with a cross.
+ToastLook runToast(const QString &message, const QString &status);
+
+// A toast without a colour of its own.
+inline constexpr QRgb kToastBackground = 0xFF0B1020;
+
+// The QML singleton `RunToast`.
+class RunToastRules : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RunToast)
+    QML_SINGLETON
+    Q_PROPERTY(QColor defaultBackground READ defaultBackground CONSTANT)
+public:
+    using QObject::QObject;
+    static RunToastRules *create(QQmlEngine *, QJSEngine *) { return new RunToastRules; }
+    QColor defaultBackground() const { return QColor::fromRgba(kToastBackground); }
+    // {text, background, glyph}
+    Q_INVOKABLE QVariant forOutcome(const QString &message, const QString &status) const;
+};
+
+} // namespace orvane::ui

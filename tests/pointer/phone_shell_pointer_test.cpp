@@ -1,0 +1,177 @@
+// The phone's deck under a real pointer on a real X11 window: a paired phone store
+// linked to a real desktop store over loopback; tapping a tile runs it on the
+// desktop and shows the desktop's answer, sliding off a tile or swiping the page
+// runs nothing; and the deck, its dialogs and sheet as pictures.
+#include "../ui/phone_shell_fixture.h"
+#include "pointer_designer.h"
+#include "ui/phone_window_size.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// This suite's screen is 1280 × 800: the phone window takes what fits.
+const QSize kPortrait = ui::phoneWindowSize({1280, 800});
+const QSize kLandscape = kPortrait.transposed();
+
+// Moves from `from` to `to` in small steps `stepMs` apart, the button held.
+void swipeWithPointer(QPoint from, QPoint to, int stepMs, int steps = 12)
+{
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())});
+    spin(120ms);
+    xdotool({"mousedown", "1"});
+    spin(60ms);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        spin(std::chrono::milliseconds(stepMs));
+    }
+    xdotool({"mouseup", "1"});
+    spin(300ms);
+}
+
+QPoint tileCentre(QQuickView &view, const QString &spokenName)
+{
+    return centreOfAccessible(&view, QAccessible::Button, spokenName);
+}
+
+// A paired phone on screen, linked to a desktop store holding the decks.
+class PhoneDeckPointer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desk.withServices = true;
+        desk.storeDocument(phoneDeckDocument());
+        desktop = desk.makeStore(true);
+        ASSERT_TRUE(desktop->server);
+
+        hand.withServices = true;
+        hand.storeDocument(uiDocument(true)); // past the onboarding, with decks of its own
+        phone = hand.makeStore(false);
+        const QString code = desktop->generatePairingCode().code;
+        const PairOutcome paired = test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort));
+        ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 3; }));
+
+        view = showRootView(phone.get(), false, kPortrait);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+        hello = tileCentre(*view, "Hello");
+        spin(400ms); // the cross fade ends
+    }
+
+    UiStoreFixture desk;
+    UiStoreFixture hand;
+    std::unique_ptr<AppStore> desktop;
+    std::unique_ptr<AppStore> phone;
+    std::unique_ptr<QQuickView> view;
+    QPoint hello;
+};
+
+} // namespace
+
+TEST_F(PhoneDeckPointer, ATapRunsTheTileOnTheDesktopAndShowsItsAnswer)
+{
+    clickWithPointer(hello);
+    ASSERT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty(); }));
+    const ActionResult ran = desktop->activity.first();
+    EXPECT_EQ(ran.tileId, "t_hello");
+    EXPECT_TRUE(waitUntil([&] { return shownToast(*view) == ran.message && !ran.message.isEmpty(); }))
+        << shownToast(*view).toStdString() << " / " << ran.message.toStdString();
+    EXPECT_EQ(phone->activity.first().message, ran.message);
+    EXPECT_EQ(phone->activeDeckId, "deck_main");
+}
+
+TEST_F(PhoneDeckPointer, SlidingOffATileRunsNothing)
+{
+    // Down and off the tile, slowly: no tap, and no sheet either.
+    swipeWithPointer(hello, hello + QPoint(0, 260), 40);
+    spin(400ms);
+    EXPECT_TRUE(desktop->activity.isEmpty());
+    EXPECT_TRUE(phone->activity.isEmpty());
+    EXPECT_EQ(shownToast(*view), "");
+    EXPECT_FALSE(findAccessible(view.get(), QAccessible::Button, "Disconnect"));
+}
+
+TEST_F(PhoneDeckPointer, ASwipeTurnsThePageAndRunsNothing)
+{
+    swipeWithPointer(hello + QPoint(120, 0), hello + QPoint(-200, 0), 25);
+    EXPECT_TRUE(waitUntil([&] { return phone->activeDeckId == "deck_neon"; }));
+    spin(300ms);
+    EXPECT_TRUE(desktop->activity.isEmpty());
+    EXPECT_TRUE(phone->activity.isEmpty());
+
+    // A run there leaves the phone on that page.
+    clickWithPointer(tileCentre(*view, "Star"));
+    ASSERT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !shownToast(*view).isEmpty(); }));
+    spin(300ms);
+    EXPECT_EQ(phone->activeDeckId, "deck_neon");
+    EXPECT_EQ(desktop->activeDeckId, "deck_main");
+}
+
+TEST_F(PhoneDeckPointer, AQuickUpwardFlingOpensTheSheet)
+{
+    const QPoint start(view->width() / 2, view->height() - 120);
+    swipeWithPointer(start, start - QPoint(0, 300), 8, 8);
+    EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
+    EXPECT_TRUE(phone->activity.isEmpty());
+}
+
+// The deck in three themes, both ways up, and the shell's other faces, as pictures.
+TEST(PhoneShellPictures, DeckDialogsAndSheet)
+{
+    UiStoreFixture f;
+    f.storeDocument(phoneDeckDocument());
+    auto store = f.makeStore(false);
+    store->connectionStatus = ConnectionStatus::connected;
+    store->macName = "Studio Mac";
+    store->liveData.insert("statCpu", "42%");
+    store->tileStates.insert("t_docs", "success");
+    auto view = showRootView(store.get(), false, kPortrait);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    const auto save = [&](const QString &name) {
+        spin(600ms); // transitions and animations end
+        EXPECT_TRUE(view->grabWindow().save(screenshotPath(name))) << name.toStdString();
+    };
+
+    struct Shot {
+        const char *deck;
+        const char *name;
+    };
+    const Shot themes[] = {{"deck_main", "phone-deck-default"}, {"deck_neon", "phone-deck-neon"},
+                           {"deck_retro", "phone-deck-retro"}};
+    for (const QSize size : {kPortrait, kLandscape}) {
+        view->resize(size);
+        for (const Shot &s : themes) {
+            store->activeDeckId = s.deck;
+            store->announce();
+            save(QString(s.name) + (size == kLandscape ? "-landscape" : ""));
+        }
+    }
+
+    view->resize(kPortrait);
+    store->activeDeckId = "deck_main";
+    store->announce();
+    spin(500ms);
+    clickWithPointer(tileCentre(*view, "Guarded"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
+    save("phone-confirm");
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Cancel"));
+    EXPECT_TRUE(store->activity.isEmpty());
+
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Connection: Connected"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
+    save("phone-sheet");
+    clickWithPointer(view->mapToGlobal(QPoint(view->width() / 2, 40))); // outside the sheet
+    EXPECT_TRUE(waitUntil([&] { return !findAccessible(view.get(), QAccessible::Button, "Disconnect"); }));
+
+    store->connectionStatus = ConnectionStatus::offline;
+    store->announce();
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    goToView(*view, "connected");
+    save("phone-connected");
+}

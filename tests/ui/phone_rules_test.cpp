@@ -1,0 +1,468 @@
+// The phone shell's rules that its views draw from: views and redirects, the run
+// toast, the confirmation text, the tile's look, state and touch, the bottom
+// sheet, the fling, and the window on a short screen.
+#include "ui/deck_tile_look.h"
+#include "ui/deck_tile_look_binding.h"
+#include "ui/fling_tracker.h"
+#include "ui/haptics.h"
+#include "ui/phone_sheet.h"
+#include "ui/phone_view_state.h"
+#include "ui/phone_window_size.h"
+#include "ui/run_confirmation.h"
+#include "ui/run_toast.h"
+#include "support/test_support.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::ui;
+
+namespace {
+
+const QColor kAccent = QColor::fromRgba(0xFF4F8CFF);
+
+DeckTileInput tileIn(DeckTheme theme, const QString &runState = "default", bool offline = false, bool pressed = false)
+{
+    DeckTileInput in;
+    in.theme = theme;
+    in.accent = kAccent;
+    in.runState = runState;
+    in.offline = offline;
+    in.pressed = pressed;
+    in.label = "Hello";
+    in.actionType = "shell";
+    return in;
+}
+
+class RecordingHaptics : public HapticsBackend {
+public:
+    void tap(HapticTap strength) override { taps.append(strength); }
+    QList<HapticTap> taps;
+};
+
+} // namespace
+
+TEST(PhoneRules, RedirectsAndScreensFollowTheLink)
+{
+    struct Case {
+        PV view;
+        bool linkUp;
+        std::optional<PV> redirect;
+        const char *screen;
+    };
+    const Case cases[] = {
+        {PV::welcome, false, std::nullopt, "welcome"},
+        {PV::pair, false, std::nullopt, "welcome"},
+        {PV::connected, false, std::nullopt, "connected"},
+        {PV::home, false, PV::pair, "welcome"},
+        {PV::screenShare, false, std::nullopt, "screenShare"},
+        {PV::welcome, true, PV::home, "welcome"},
+        {PV::pair, true, PV::home, "welcome"},
+        {PV::connected, true, PV::home, "connected"},
+        {PV::home, true, std::nullopt, "home"},
+        {PV::screenShare, true, std::nullopt, "screenShare"},
+    };
+    for (const Case &c : cases) {
+        const auto name = pvName(c.view).toStdString() + (c.linkUp ? " up" : " down");
+        EXPECT_EQ(redirectFor(c.view, c.linkUp), c.redirect) << name;
+        EXPECT_EQ(screenFor(c.view, c.linkUp), c.screen) << name;
+        EXPECT_EQ(pvFrom(pvName(c.view)), c.view) << name;
+    }
+    EXPECT_EQ(pvFrom("settings"), std::nullopt);
+}
+
+TEST(PhoneRules, RedirectsWaitForTheNextTurnAndOnlyWhileShown)
+{
+    PhoneViewState state; // no window: the next turn of the event loop stands for the frame
+    EXPECT_EQ(state.view(), "welcome");
+    state.go("connected");
+    state.setLinkUp(true);
+    EXPECT_EQ(state.view(), "connected") << "applied in the same frame";
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "home"; }));
+
+    state.setShown(false);
+    state.setLinkUp(false);
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(state.view(), "home") << "a shell no longer shown does not move";
+    state.setShown(true);
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "pair"; }));
+
+    // Link up and down again before the frame: nothing is left to redirect.
+    state.setLinkUp(true);
+    state.setLinkUp(false);
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(state.view(), "pair");
+    state.go("nowhere");
+    EXPECT_EQ(state.view(), "pair");
+}
+
+TEST(PhoneRules, RunToastByStatus)
+{
+    struct Case {
+        const char *status;
+        const char *text;
+        QRgb background;
+        const char *glyph;
+    };
+    const Case cases[] = {
+        {"success", "Ran it", 0xFF14694F, "check"},
+        {"offline", "Offline \u2014 Mac unreachable", 0xFF8A5A00, "wifi_off"},
+        {"failed", "Ran it", 0xFFB4231B, "close"},
+        {"Permission denied", "Ran it", 0xFFB4231B, "close"},
+    };
+    for (const Case &c : cases) {
+        const ToastLook look = runToast("Ran it", c.status);
+        EXPECT_EQ(look.text, QString::fromUtf8(c.text)) << c.status;
+        EXPECT_EQ(look.background, QColor::fromRgba(c.background)) << c.status;
+        EXPECT_EQ(look.glyph, c.glyph) << c.status;
+    }
+}
+
+TEST(PhoneRules, ConfirmationNamesTheTileAndShowsOnlyAShellCommand)
+{
+    EXPECT_EQ(confirmationSentence("Hello"), "<b>Hello</b> is marked as requiring confirmation.");
+    EXPECT_EQ(confirmationSentence("<i>x</i> & y"),
+              "<b>&lt;i&gt;x&lt;/i&gt; &amp; y</b> is marked as requiring confirmation.");
+    EXPECT_TRUE(confirmationShowsCommand("shell"));
+    EXPECT_FALSE(confirmationShowsCommand("openUrl"));
+}
+
+TEST(PhoneRules, TileStateAndSpokenName)
+{
+    struct Case {
+        const char *name;
+        const char *kind;
+        const char *live;
+        const char *runState;
+        bool offline;
+        const char *state;
+        const char *spoken;
+    };
+    const Case cases[] = {
+        {"at rest", "shell", "", "default", false, "default", "Hello"},
+        {"no entry", "shell", "", "", false, "default", "Hello"},
+        {"running", "shell", "", "running", false, "running", "Hello, running"},
+        {"success", "shell", "", "success", false, "success", "Hello, done"},
+        {"failed", "shell", "", "failed", false, "failed", "Hello, failed"},
+        {"link down wins", "shell", "", "running", true, "disabled", "Hello, offline"},
+        {"muted", "muteMic", "true", "default", false, "default", "Hello, muted"},
+        {"not muted", "muteMic", "false", "default", false, "default", "Hello"},
+        {"camera off", "toggleCamera", "false", "default", false, "default", "Hello, camera off"},
+        {"recording", "toggleRecording", "true", "running", false, "running", "Hello, recording, running"},
+        {"reading", "statCpu", "42%", "default", false, "default", "Hello, 42%"},
+    };
+    for (const Case &c : cases) {
+        DeckTileInput in = tileIn(DeckTheme::Default, c.runState, c.offline);
+        in.actionType = c.kind;
+        in.liveValue = c.live;
+        const DeckTileLook look = deckTileLook(in);
+        EXPECT_EQ(look.state, c.state) << c.name;
+        EXPECT_EQ(look.accessibleName, c.spoken) << c.name;
+    }
+}
+
+TEST(PhoneRules, TileCentreBadgeAndDimming)
+{
+    struct Case {
+        const char *name;
+        DeckTheme theme;
+        const char *runState;
+        bool customImage;
+        bool appPath;
+        const char *live;
+        DeckTileCentre centre;
+    };
+    const Case cases[] = {
+        {"spinner", DeckTheme::Neon, "running", false, false, "", DeckTileCentre::Spinner},
+        {"check", DeckTheme::Emoji, "success", true, false, "", DeckTileCentre::Check},
+        {"cross", DeckTheme::StreamDeck, "failed", false, false, "", DeckTileCentre::Cross},
+        {"stream deck picture", DeckTheme::StreamDeck, "default", true, false, "", DeckTileCentre::FullImage},
+        {"stream deck", DeckTheme::StreamDeck, "default", false, false, "", DeckTileCentre::StreamDeck},
+        {"stream deck reading", DeckTheme::StreamDeck, "default", false, false, "42%", DeckTileCentre::StreamDeckValue},
+        {"picture", DeckTheme::Default, "default", true, true, "", DeckTileCentre::Image},
+        {"application", DeckTheme::Retro, "default", false, true, "", DeckTileCentre::AppIcon},
+        {"emoji", DeckTheme::Emoji, "default", false, false, "", DeckTileCentre::Emoji},
+        {"icon", DeckTheme::Minimal, "default", false, false, "", DeckTileCentre::Icon},
+    };
+    for (const Case &c : cases) {
+        DeckTileInput in = tileIn(c.theme, c.runState);
+        in.actionType = "statCpu";
+        in.hasCustomImage = c.customImage;
+        in.hasAppPath = c.appPath;
+        in.liveValue = c.live;
+        EXPECT_EQ(deckTileLook(in).centre, c.centre) << c.name;
+    }
+
+    DeckTileInput toggle = tileIn(DeckTheme::StreamDeck);
+    toggle.actionType = "muteMic";
+    toggle.liveValue = "true";
+    EXPECT_EQ(deckTileLook(toggle).centre, DeckTileCentre::StreamDeck) << "a toggle's state is no reading";
+
+    DeckTileInput locked = tileIn(DeckTheme::Default);
+    locked.requiresConfirmation = true;
+    EXPECT_TRUE(deckTileLook(locked).lockBadge);
+    locked.runState = "running";
+    EXPECT_FALSE(deckTileLook(locked).lockBadge);
+
+    for (const auto &choice : deckThemeChoices()) {
+        const DeckTileLook dimmed = deckTileLook(tileIn(choice.theme, "default", /*offline=*/true, /*pressed=*/true));
+        EXPECT_TRUE(dimmed.shadows.isEmpty()) << choice.value.toStdString();
+        EXPECT_EQ(dimmed.opacity, 0.55) << choice.value.toStdString();
+        EXPECT_EQ(dimmed.scale, 1) << choice.value.toStdString();
+        EXPECT_EQ(dimmed.accent, QColor::fromRgbF(1, 1, 1, 0.3f)) << choice.value.toStdString();
+    }
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default, "default", false, true)).scale, 0.96);
+}
+
+TEST(PhoneRules, TileDecorationByTheme)
+{
+    const QColor white = Qt::white;
+    const QColor black = Qt::black;
+    const auto faded = [](QColor c, qreal a) {
+        c.setAlphaF(float(c.alphaF() * a));
+        return c;
+    };
+    struct Case {
+        const char *name;
+        DeckTileInput in;
+        qreal radius;
+        QColor fill;
+        QColor border;
+        qreal borderWidth;
+        QList<TileShadow> shadows;
+    };
+    DeckTileInput success = tileIn(DeckTheme::Default, "success");
+    DeckTileInput brutal = tileIn(DeckTheme::NeoBrutalism);
+    brutal.position = 7;
+    DeckTileInput brutalPressed = brutal;
+    brutalPressed.pressed = true;
+    const Case cases[] = {
+        {"neon",
+         tileIn(DeckTheme::Neon),
+         16,
+         QColor::fromRgba(0xFF0D0D0F),
+         kAccent,
+         2,
+         {{faded(kAccent, 0.6), 0, 16, {}}}},
+        {"minimal", tileIn(DeckTheme::Minimal), 24, QColor::fromRgba(0xFF1C1C1E), Qt::transparent, 0, {}},
+        {"arcade",
+         tileIn(DeckTheme::Arcade),
+         4,
+         QColor::fromRgba(0xFF1C1C1E),
+         kAccent,
+         4,
+         {{faded(kAccent, 0.8), 0, 0, {4, 4}}}},
+        {"cartoon", tileIn(DeckTheme::Cartoon), 16, QColor::fromRgba(0xFF1C1C1E), black, 4, {{black, 0, 0, {4, 4}}}},
+        {"neo brutalism",
+         brutal,
+         0,
+         QColor::fromRgba(0xFF0052FF),
+         black,
+         4,
+         {{QColor::fromRgba(0xFFFF90E8), 0, 0, {6, 6}}}},
+        {"neo brutalism pressed",
+         brutalPressed,
+         0,
+         faded(QColor::fromRgba(0xFF0052FF), 0.8),
+         black,
+         4,
+         {{QColor::fromRgba(0xFFFF90E8), 0, 0, {2, 2}}}},
+        {"hologram",
+         tileIn(DeckTheme::Hologram),
+         30,
+         faded(QColor::fromRgba(0xFF1C1C1E), 0.1),
+         faded(QColor::fromRgba(0xFF18D2C2), 0.5),
+         2,
+         {{faded(QColor::fromRgba(0xFF18D2C2), 0.2), -5, 20, {}},
+          {faded(QColor::fromRgba(0xFF4F8CFF), 0.2), -5, 20, {0, 10}}}},
+        {"stream deck pressed",
+         tileIn(DeckTheme::StreamDeck, "default", false, true),
+         22,
+         Qt::transparent,
+         kAccent,
+         2,
+         {{faded(kAccent, 0.6), 0, 20, {}}}},
+        {"retro", tileIn(DeckTheme::Retro), 0, QColor::fromRgba(0xFFC0C0C0), Qt::transparent, 0, {}},
+        {"sketch pressed",
+         tileIn(DeckTheme::Sketch, "default", false, true),
+         4,
+         faded(QColor::fromRgba(0xFF1C1C1E), 0.3),
+         kAccent,
+         2,
+         {{faded(kAccent, 0.4), 0, 0, {3, 4}}, {faded(kAccent, 0.2), 0, 0, {-2, -3}}}},
+        {"emoji pressed",
+         tileIn(DeckTheme::Emoji, "default", false, true),
+         24,
+         faded(white, 0.1),
+         Qt::transparent,
+         0,
+         {}},
+        {"default",
+         tileIn(DeckTheme::Default),
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         faded(white, 0.05),
+         1,
+         {{faded(black, 0.3), 0, 10, {0, 4}}}},
+        {"default success",
+         success,
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         QColor::fromRgba(0xFF22C55E),
+         3,
+         {{faded(black, 0.3), 0, 10, {0, 4}}}},
+    };
+    for (const Case &c : cases) {
+        const DeckTileLook look = deckTileLook(c.in);
+        EXPECT_EQ(look.radius, c.radius) << c.name;
+        EXPECT_EQ(look.fill, c.fill) << c.name;
+        EXPECT_EQ(look.borderColor, c.border) << c.name;
+        EXPECT_EQ(look.borderWidth, c.borderWidth) << c.name;
+        EXPECT_EQ(look.shadows, c.shadows) << c.name;
+    }
+    EXPECT_EQ(deckTileLook(brutal).patternKind, 1);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, DeckTileGloss::Default);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, DeckTileGloss::Hologram);
+    const DeckTileLook retroPressed = deckTileLook(tileIn(DeckTheme::Retro, "default", false, true));
+    ASSERT_TRUE(retroPressed.bevel);
+    EXPECT_EQ(retroPressed.bevel->topLeft, QColor::fromRgba(0xFF808080));
+    EXPECT_EQ(retroPressed.bevel->bottomRight, white);
+    const DeckTileLook streamDeck = deckTileLook(tileIn(DeckTheme::StreamDeck));
+    ASSERT_TRUE(streamDeck.gradient);
+    EXPECT_EQ(streamDeck.gradient->first, faded(kAccent, 0.15));
+}
+
+TEST(PhoneRules, ATouchIsATapOnlyWhenReleasedOnTheTile)
+{
+    auto haptics = std::make_shared<RecordingHaptics>();
+    Haptics::setBackend(haptics);
+    struct Step {
+        const char *name;
+        std::function<bool(DeckTileLookBinding &)> touch; // true when it fired
+        bool fires;
+    };
+    const Step steps[] = {
+        {"tap",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchMoved(true);
+             return t.touchUp(true);
+         },
+         true},
+        {"slid off",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchMoved(false);
+             return t.touchUp(false);
+         },
+         false},
+        {"slid off and back",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchMoved(false);
+             t.touchMoved(true);
+             return t.touchUp(true);
+         },
+         false},
+        {"taken by a swipe",
+         [](DeckTileLookBinding &t) {
+             t.touchDown();
+             t.touchCancel();
+             return t.touchUp(true);
+         },
+         false},
+        {"link down",
+         [](DeckTileLookBinding &t) {
+             t.setOffline(true);
+             t.touchDown();
+             return t.touchUp(true);
+         },
+         false},
+    };
+    for (const Step &s : steps) {
+        DeckTileLookBinding tile;
+        tile.setProperty("hapticFeedback", true);
+        tile.setProperty("soundFeedback", true);
+        QSignalSpy clicks(&tile, &DeckTileLookBinding::clickSoundWanted);
+        haptics->taps.clear();
+        EXPECT_EQ(s.touch(tile), s.fires) << s.name;
+        EXPECT_FALSE(tile.pressed()) << s.name;
+        const bool touched = std::string(s.name) != "link down";
+        EXPECT_EQ(clicks.size(), touched ? 1 : 0) << s.name;
+        EXPECT_EQ(haptics->taps, touched ? QList<HapticTap>({HapticTap::heavy, HapticTap::light}) : QList<HapticTap>())
+            << s.name;
+    }
+
+    DeckTileLookBinding ownSound;
+    ownSound.setProperty("soundFeedback", true);
+    ownSound.setProperty("hasOwnSound", true);
+    QSignalSpy clicks(&ownSound, &DeckTileLookBinding::clickSoundWanted);
+    ownSound.touchDown();
+    EXPECT_TRUE(ownSound.pressed());
+    EXPECT_EQ(clicks.size(), 0) << "a tile with its own sound plays no click";
+    Haptics::setBackend(nullptr);
+}
+
+TEST(PhoneRules, SheetEntriesFollowTheLinkAndTheShare)
+{
+    struct Case {
+        bool linkUp;
+        bool viewing;
+        const char *shareTitle;
+        const char *shareSubtitle;
+        bool live;
+        bool enabled;
+        const char *button;
+    };
+    const Case cases[] = {
+        {true, false, "Screen Share", "Request screen sharing from Mac", false, true, "Disconnect"},
+        {false, false, "Screen Share", "Connect to Mac first", false, false, "Reconnect"},
+        {true, true, "View Mac Screen", "Live stream ready \u00b7 tap to open", true, true, "Disconnect"},
+    };
+    for (const Case &c : cases) {
+        const QList<SheetEntry> entries = sheetEntries(c.linkUp, c.viewing, "v1.0", "https://example.org");
+        ASSERT_EQ(entries.size(), 4);
+        EXPECT_EQ(entries[0].title, "Pair a new Mac");
+        EXPECT_EQ(entries[1].title, c.shareTitle);
+        EXPECT_EQ(entries[1].subtitle, QString::fromUtf8(c.shareSubtitle));
+        EXPECT_EQ(entries[1].live, c.live);
+        EXPECT_EQ(entries[1].enabled, c.enabled);
+        EXPECT_EQ(entries[2].title, "About Orvane");
+        EXPECT_EQ(entries[2].trailing, "v1.0");
+        EXPECT_EQ(entries[3].title, "Help & Feedback");
+        EXPECT_EQ(entries[3].subtitle, "https://example.org");
+        EXPECT_EQ(sheetLinkButton(c.linkUp).text, c.button);
+    }
+}
+
+TEST(PhoneRules, OnlyAQuickUpwardFlingOpensTheSheet)
+{
+    struct Case {
+        const char *name;
+        QList<QPair<qint64, qreal>> samples; // (ms, y)
+        bool opens;
+    };
+    const Case cases[] = {
+        {"quick up", {{0, 600}, {40, 560}, {80, 500}, {120, 420}}, true},
+        {"slow up", {{0, 600}, {200, 560}, {400, 520}, {600, 480}}, false},
+        {"quick down", {{0, 300}, {40, 360}, {80, 440}}, false},
+        {"quick, then held", {{0, 600}, {40, 400}, {400, 400}, {500, 400}}, false},
+        {"one sample", {{0, 600}}, false},
+    };
+    for (const Case &c : cases) {
+        FlingTracker tracker;
+        for (const auto &[at, y] : c.samples)
+            tracker.sample(y, at);
+        EXPECT_EQ(tracker.endIsUpwardFling(), c.opens) << c.name << " at " << tracker.endSpeed();
+    }
+}
+
+TEST(PhoneRules, PhoneWindowFitsTheScreen)
+{
+    EXPECT_EQ(phoneWindowSize({1920, 1080}), QSize(390, 844));
+    EXPECT_EQ(phoneWindowSize({1280, 844}), QSize(390, 844));
+    EXPECT_EQ(phoneWindowSize({1280, 800}), QSize(369, 800));
+    EXPECT_EQ(phoneWindowSize({1280, 770}), QSize(355, 770));
+    EXPECT_EQ(phoneWindowSize({}), QSize(390, 844)) << "no screen known";
+}

@@ -1,0 +1,306 @@
+// The phone shell's real views over a phone store: which view the link state
+// leads to, the deck pages and their tiles, the confirmation, the run toast and
+// the bottom sheet.
+#include "accessible_tree.h"
+#include "module_view.h"
+#include "phone_shell_fixture.h"
+#include "ui/tile_look_binding.h"
+
+#include <QPointer>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// The window-local centre of the shown control with the role and name.
+QPoint centreOfAccessibleIn(QQuickView *view, QAccessible::Role role, const QString &name)
+{
+    const auto node = findAccessible(view, role, name);
+    EXPECT_TRUE(node) << name.toStdString();
+    return node ? view->mapFromGlobal(node->rect.center()) : QPoint();
+}
+
+class PhoneShellViews : public ::testing::Test {
+protected:
+    void SetUp() override { f.storeDocument(phoneDeckDocument()); }
+
+    void show(bool linkUp, QSize size = {390, 844})
+    {
+        store = f.makeStore(false);
+        setLink(linkUp);
+        view = showRootView(store.get(), false, size);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return phoneShellContent(*view) != nullptr; }));
+    }
+
+    void setLink(bool up)
+    {
+        store->connectionStatus = up ? ConnectionStatus::connected : ConnectionStatus::offline;
+        store->announce();
+    }
+
+    bool shows(const char *name)
+    {
+        return waitUntil([&] {
+            QQuickItem *item = findItem(*view, name);
+            return item && item->isVisible() && item->opacity() > 0;
+        });
+    }
+
+    QQuickItem *tile(int slot)
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = findItem(*view, QString("phoneTile%1").arg(slot))) != nullptr; });
+        return found;
+    }
+
+    void tap(QQuickItem *item) { clickItem(*view, item); }
+
+    // Dialogs and sheets stand in the window's overlay, beside the root item.
+    QQuickItem *inWindow(const char *name) { return qobject_cast<QQuickItem *>(findNamed(view->contentItem(), name)); }
+
+    UiStoreFixture f;
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(PhoneShellViews, TheLinkStateLeadsToTheView)
+{
+    ConsoleCapture console;
+    show(false);
+    EXPECT_EQ(phoneView(*view), "welcome");
+    EXPECT_TRUE(shows("phoneWelcome"));
+
+    // A pairing: the confirmation shows, then home replaces it while the link stays up.
+    goToView(*view, "connected");
+    EXPECT_TRUE(shows("phoneConnected"));
+    setLink(true);
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_TRUE(shows("phoneHome"));
+
+    // The link drops: the pairing view.
+    setLink(false);
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    EXPECT_TRUE(shows("phoneWelcome"));
+
+    // The screen share stays put whatever the link does, and "Back" goes home.
+    setLink(true);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    goToView(*view, "screenShare");
+    setLink(false);
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(phoneView(*view), "screenShare");
+    setLink(true);
+    QQuickItem *share = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (share = findItem(*view, "screenShareView")) != nullptr; }));
+    QMetaObject::invokeMethod(share, "closed");
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_FALSE(console.contains("qrc:/Orvane/")) << console.lines().join("\n").toStdString();
+}
+
+TEST_F(PhoneShellViews, PagesShowTheFirstEightTilesInReadingOrder)
+{
+    struct Case {
+        const char *name;
+        QSize size;
+        int columns;
+    };
+    const Case cases[] = {{"portrait", {390, 844}, 2}, {"landscape", {844, 390}, 4}};
+    for (const Case &c : cases) {
+        SetUp();
+        show(true, c.size);
+        QList<QPointF> centres;
+        for (int slot = 0; slot < 8; ++slot) {
+            QQuickItem *t = tile(slot);
+            ASSERT_TRUE(t) << c.name << " " << slot;
+            centres.append(t->mapToScene({t->width() / 2, t->height() / 2}));
+        }
+        for (int slot = 1; slot < 8; ++slot) {
+            const bool sameRow = slot % c.columns != 0;
+            if (sameRow) {
+                EXPECT_NEAR(centres[slot].y(), centres[slot - 1].y(), 1) << c.name << " " << slot;
+                EXPECT_GT(centres[slot].x(), centres[slot - 1].x()) << c.name << " " << slot;
+            } else {
+                EXPECT_GT(centres[slot].y(), centres[slot - 1].y()) << c.name << " " << slot;
+            }
+        }
+        EXPECT_EQ(tile(0)->property("tileId").toString(), "t_hello") << c.name;
+        EXPECT_EQ(tile(4)->property("tileId").toString(), "t_cpu") << c.name;
+        const QStringList buttons = accessibleNames(view.get(), QAccessible::Button);
+        EXPECT_FALSE(buttons.contains("Far")) << c.name << ": position 9 is no slot";
+        view.reset();
+        store.reset();
+    }
+}
+
+TEST_F(PhoneShellViews, TilesReadAsTheirLabelAndState)
+{
+    show(true);
+    store->liveData.insert("muteMic", "true");
+    store->liveData.insert("statCpu", "42%");
+    store->tileStates.insert("t_hello", "running");
+    store->announce();
+    for (const char *name : {"Hello, running", "Mute Mic, muted", "CPU, 42%", "Guarded", "Docs"})
+        EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, name).has_value(); }))
+            << name << "\n"
+            << accessibleNames(view.get(), QAccessible::Button).join(" | ").toStdString();
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Connection: Connected"));
+    ASSERT_TRUE(tile(2));
+    EXPECT_TRUE(findNamed(tile(2), "tileLockBadge")->property("visible").toBool());
+    EXPECT_FALSE(findNamed(tile(0), "tileLockBadge")->property("visible").toBool());
+}
+
+TEST_F(PhoneShellViews, PageMarkersOnlyWithMoreThanOneDeck)
+{
+    show(true);
+    QQuickItem *markers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (markers = findItem(*view, "pageMarkers")) != nullptr; }));
+    EXPECT_TRUE(markers->isVisible());
+    QList<qreal> widths;
+    ASSERT_TRUE(waitUntil([&] {
+        widths.clear();
+        for (QQuickItem *m : markers->childItems())
+            if (qobject_cast<QQuickItem *>(m) && m->height() == 4)
+                widths.append(m->width());
+        return widths == QList<qreal>({16, 4, 4});
+    })) << widths.size();
+
+    // A swipe to another page, or "forceDeck", moves the wide marker.
+    store->activeDeckId = "deck_retro";
+    store->announce();
+    EXPECT_TRUE(waitUntil([&] {
+        QList<qreal> now;
+        for (QQuickItem *m : markers->childItems())
+            if (m->height() == 4)
+                now.append(m->width());
+        return now == QList<qreal>({4, 4, 16});
+    }));
+    EXPECT_TRUE(waitUntil([&] { return tile(0) && tile(0)->property("tileId").toString() == "r_0"; }));
+
+    Json one = phoneDeckDocument();
+    one["decks"] = Json::array({phoneDecksJson()[0]});
+    store->_applyDeckSync(one["decks"], "deck_main");
+    EXPECT_TRUE(waitUntil([&] { return !markers->isVisible(); }));
+}
+
+TEST_F(PhoneShellViews, ConfirmationAsksFirstAndCancelSendsNothing)
+{
+    show(true);
+    struct Case {
+        int slot;
+        const char *label;
+        bool showsCommand;
+    };
+    const Case cases[] = {{2, "Guarded", true}, {3, "Docs", false}};
+    for (const Case &c : cases) {
+        tap(tile(c.slot));
+
+        QQuickItem *sentence = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            sentence = inWindow("confirmSentence");
+            return sentence && sentence->isVisible();
+        })) << c.label;
+        EXPECT_EQ(sentence->property("text").toString(),
+                  QString("<b>%1</b> is marked as requiring confirmation.").arg(c.label));
+        QQuickItem *command = inWindow("confirmCommand");
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->isVisible(), c.showsCommand) << c.label;
+        if (c.showsCommand) {
+            EXPECT_EQ(command->property("text").toString(), "rm -i /tmp/scratch");
+        }
+
+        const QPoint cancel = centreOfAccessibleIn(view.get(), QAccessible::Button, "Cancel");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, cancel);
+        EXPECT_TRUE(waitUntil([&] { return !sentence->isVisible(); })) << c.label;
+        spin(std::chrono::milliseconds(50));
+        EXPECT_TRUE(store->activity.isEmpty()) << c.label << ": nothing ran";
+    }
+
+    // "Run it" runs it; the link was down by then, so it is offline.
+    tap(tile(2));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
+    store->connectionStatus = ConnectionStatus::offline; // dropped while the dialog was open
+    const QPoint run = centreOfAccessibleIn(view.get(), QAccessible::Button, "Run it");
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, run);
+    EXPECT_TRUE(waitUntil([&] { return shownToast(*view) == QString::fromUtf8("Offline \u2014 Mac unreachable"); }));
+    ASSERT_EQ(store->activity.size(), 1);
+    EXPECT_EQ(store->activity.first().tileId, "t_guard");
+    EXPECT_EQ(store->activity.first().status, "offline");
+}
+
+TEST_F(PhoneShellViews, ASecondToastReplacesTheFirstAtOnce)
+{
+    show(true);
+    QQuickItem *content = phoneShellContent(*view);
+    QMetaObject::invokeMethod(content, "showToast", Q_ARG(QVariant, "First"), Q_ARG(QVariant, QColor(Qt::red)),
+                              Q_ARG(QVariant, "check"));
+    EXPECT_EQ(shownToast(*view), "First");
+    QMetaObject::invokeMethod(content, "showToast", Q_ARG(QVariant, "Second"), Q_ARG(QVariant, QVariant()),
+                              Q_ARG(QVariant, ""));
+    EXPECT_EQ(shownToast(*view), "Second");
+    QQuickItem *toast = findItem(*view, "toast");
+    EXPECT_EQ(toast->property("color").value<QColor>(), QColor::fromRgba(0xFF0B1020));
+    EXPECT_EQ(toast->property("glyph").toString(), "");
+    EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::AlertMessage, "Second").has_value(); }));
+}
+
+TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
+{
+    show(true);
+    QQuickItem *dot = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dot = findItem(*view, "statusDot")) != nullptr; }));
+    EXPECT_GE(dot->width(), 48);
+    EXPECT_GE(dot->height(), 48);
+    tap(dot);
+    for (const char *name :
+         {"Pair a new Mac", "Screen Share, Request screen sharing from Mac", "About Orvane", "Help & Feedback, "})
+        EXPECT_TRUE(waitUntil([&] {
+            return findAccessibleStartingWith(view.get(), QAccessible::ListItem, name).has_value();
+        })) << name;
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Disconnect"));
+
+    QMetaObject::invokeMethod(phoneShellContent(*view), "choose", Q_ARG(QVariant, "pair"));
+    EXPECT_TRUE(waitUntil([&] { return store->connectionStatus == ConnectionStatus::notPaired; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+}
+
+TEST(PhoneTileView, ADimmedTileIgnoresTaps)
+{
+    UiStoreFixture f;
+    f.storeDocument(phoneDeckDocument());
+    auto store = f.makeStore(false);
+    QTemporaryDir dir;
+    auto view = showModuleQml(store.get(), R"(
+import QtQuick
+import Orvane
+Item {
+    property int taps: 0
+    DeckTileView {
+        objectName: "tile"
+        width: 160; height: 160
+        label: "Hello"
+        faceIcon: "terminal"
+        offline: parent.offline
+        onTapped: parent.taps++
+    }
+    property bool offline: true
+})",
+                              dir, {200, 200});
+    QQuickItem *tileItem = findItem(*view, "tile");
+    ASSERT_TRUE(tileItem);
+    clickItem(*view, tileItem);
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(view->rootObject()->property("taps").toInt(), 0);
+    QObject *look = tileItem->property("look").value<QObject *>();
+    EXPECT_EQ(look->property("state").toString(), "disabled");
+    EXPECT_EQ(look->property("opacity").toReal(), 0.55);
+    EXPECT_FALSE(look->property("shadowA").value<ui::TileShadowValue>().shown);
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Hello, offline"));
+
+    view->rootObject()->setProperty("offline", false);
+    clickItem(*view, tileItem);
+    EXPECT_TRUE(waitUntil([&] { return view->rootObject()->property("taps").toInt() == 1; }));
+}
