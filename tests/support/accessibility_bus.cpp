@@ -8,10 +8,6 @@
 
 namespace orvane::test {
 
-namespace {
-QString nodesScript() { return qEnvironmentVariable("ORVANE_TEST_SOURCE_DIR") + "/tests/support/a11y_nodes.py"; }
-} // namespace
-
 AccessibilityBus::AccessibilityBus()
 {
     m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
@@ -56,7 +52,7 @@ QList<AccessibleNode> AccessibilityBus::nodes(const QString &program) const
 {
     QProcess walk;
     walk.setProcessEnvironment(environment());
-    walk.start("/usr/bin/python3", {nodesScript(), program});
+    walk.start("/usr/bin/python3", {QStringLiteral(ORVANE_A11Y_NODES_SCRIPT), program});
     if (!walk.waitForFinished(15000)) {
         walk.kill();
         walk.waitForFinished(3000);
