@@ -142,8 +142,8 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
         const char *deck;
         const char *name;
     };
-    const Shot themes[] = {{"deck_main", "phone-deck-default"}, {"deck_neon", "phone-deck-neon"},
-                           {"deck_retro", "phone-deck-retro"}};
+    const Shot themes[] = {
+        {"deck_main", "phone-deck-default"}, {"deck_neon", "phone-deck-neon"}, {"deck_retro", "phone-deck-retro"}};
     for (const QSize size : {kPortrait, kLandscape}) {
         view->resize(size);
         for (const Shot &s : themes) {
