@@ -1,7 +1,8 @@
 // The two real programs as two people meet them: `orvane --headless --pair` on the
 // desktop and `orvane --phone` in its window. The phone's controls are found as a
 // screen reader finds them and pressed with the real pointer: the onboarding, "Pair
-// with Mac", the code on the keypad, then a tile of the deck that appears.
+// with Mac", the code on the keypad, a tile of the deck that appears, then the
+// desktop's screen from the bottom sheet.
 #include "orvane_process.h"
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
@@ -114,4 +115,19 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     const QString message = QString::fromStdString(entry["message"].get<std::string>());
     EXPECT_TRUE(bus.find("orvane", "alert", message, 5000) || bus.find("orvane", "label", message, 1000))
         << "toast " << message.toStdString();
+
+    // The bottom sheet's "Screen Share": the desktop's screen, live, until "Back".
+    ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
+    ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Mac")) << shown();
+    const bool live = waitUntil(
+        [&] {
+            for (const AccessibleNode &node : bus.nodes("orvane"))
+                if (node.role == "label" && node.name.startsWith("Live · ") && node.name != "Live · 0 fps")
+                    return true;
+            return false;
+        },
+        20s);
+    ASSERT_TRUE(live) << shown();
+    ASSERT_TRUE(press("push button", "Back")) << shown();
+    EXPECT_TRUE(bus.find("orvane", "push button", "Wait")) << shown();
 }
