@@ -30,12 +30,16 @@ int runPhone(const CliOptions &)
         return 1;
     }
     const QScreen *screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
-    // The frame of a window manager takes its share too: the title bar must not
-    // push the bottom row off a 1280 × 800 screen.
-    const QMargins frame = view->frameMargins();
-    const QSize available = screen ? screen->availableGeometry().size().shrunkBy(frame) : QSize();
-    view->resize(ui::phoneWindowSize(available));
-    view->show();
+    if (screen && ui::phoneFillsScreen(screen->size())) {
+        view->showFullScreen();
+    } else {
+        // The frame of a window manager takes its share too: the title bar must not
+        // push the bottom row off a 1280 × 800 screen.
+        const QMargins frame = view->frameMargins();
+        const QSize available = screen ? screen->availableGeometry().size().shrunkBy(frame) : QSize();
+        view->resize(ui::phoneWindowSize(available));
+        view->show();
+    }
     armScreenshotHook(view.get());
     const int code = QCoreApplication::exec();
     view.reset(); // the views go before the store they read

@@ -12,4 +12,6 @@ QSize phoneWindowSize(const QSize &available)
     return {qMax(1, height * kPhoneWindowSize.width() / kPhoneWindowSize.height()), height};
 }
 
+bool phoneFillsScreen(const QSize &screen) { return !screen.isEmpty() && screen.height() > screen.width(); }
+
 } // namespace orvane::ui

@@ -26,7 +26,8 @@ void WindowOrientation::setWindow(QWindow *window)
 void WindowOrientation::lock(Lock lock)
 {
     m_lock = lock;
-    if (!m_window)
+    // A full-screen window is the phone's own screen: it turns with the device, not with us.
+    if (!m_window || (m_window->windowStates() & Qt::WindowFullScreen))
         return;
     if (!m_sizeBefore)
         m_sizeBefore = m_window->size();

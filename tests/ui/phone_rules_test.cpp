@@ -465,4 +465,11 @@ TEST(PhoneRules, PhoneWindowFitsTheScreen)
     EXPECT_EQ(phoneWindowSize({1280, 800}), QSize(369, 800));
     EXPECT_EQ(phoneWindowSize({1280, 770}), QSize(355, 770));
     EXPECT_EQ(phoneWindowSize({}), QSize(390, 844)) << "no screen known";
+
+    // Upright screens are phones: the app fills them.
+    EXPECT_TRUE(phoneFillsScreen({720, 1440}));
+    EXPECT_TRUE(phoneFillsScreen({1080, 1920}));
+    EXPECT_FALSE(phoneFillsScreen({1280, 800}));
+    EXPECT_FALSE(phoneFillsScreen({1024, 1024}));
+    EXPECT_FALSE(phoneFillsScreen({}));
 }

@@ -142,6 +142,18 @@ TEST(WindowOrientationRules, LocksTurnTheWindowsSize)
     EXPECT_EQ(WindowOrientation::turned({390, 844}, WindowOrientation::Lock::landscape), QSize(844, 390));
     EXPECT_EQ(WindowOrientation::turned({844, 390}, WindowOrientation::Lock::portrait), QSize(390, 844));
     EXPECT_EQ(WindowOrientation::turned({390, 844}, WindowOrientation::Lock::portrait), QSize(390, 844));
+
+    // A window that fills a phone's screen keeps its size.
+    QWindow window;
+    window.resize(390, 844);
+    window.setWindowStates(Qt::WindowFullScreen);
+    const QSize filled = window.size();
+    WindowOrientation orientation;
+    orientation.setWindow(&window);
+    orientation.lock(WindowOrientation::Lock::landscape);
+    EXPECT_EQ(window.size(), filled);
+    orientation.release();
+    EXPECT_EQ(window.size(), filled);
 }
 
 // ---- the view ----
