@@ -116,26 +116,6 @@ void DeckTileLookBinding::update()
     Q_EMIT lookChanged();
 }
 
-QColor DeckTileLookBinding::gradientStart() const
-{
-    return m_look.gradient ? m_look.gradient->first : QColor(Qt::transparent);
-}
-
-QColor DeckTileLookBinding::gradientEnd() const
-{
-    return m_look.gradient ? m_look.gradient->second : QColor(Qt::transparent);
-}
-
-QColor DeckTileLookBinding::bevelTopLeft() const
-{
-    return m_look.bevel ? m_look.bevel->topLeft : QColor(Qt::transparent);
-}
-
-QColor DeckTileLookBinding::bevelBottomRight() const
-{
-    return m_look.bevel ? m_look.bevel->bottomRight : QColor(Qt::transparent);
-}
-
 QString DeckTileLookBinding::gloss() const
 {
     switch (m_look.gloss) {
@@ -147,13 +127,5 @@ QString DeckTileLookBinding::gloss() const
 }
 
 QString DeckTileLookBinding::centre() const { return centreName(m_look.centre); }
-
-TileShadowValue DeckTileLookBinding::shadowAt(int index) const
-{
-    if (index >= m_look.shadows.size())
-        return {};
-    const TileShadow &s = m_look.shadows.at(index);
-    return {true, s.color, s.spread, s.blur, s.offset.x(), s.offset.y()};
-}
 
 } // namespace orvane::ui

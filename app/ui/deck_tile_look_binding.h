@@ -104,15 +104,15 @@ public:
     qreal radius() const { return m_look.radius; }
     QColor fill() const { return m_look.fill; }
     bool gradient() const { return m_look.gradient.has_value(); }
-    QColor gradientStart() const;
-    QColor gradientEnd() const;
+    QColor gradientStart() const { return gradientStartOf(m_look.gradient); }
+    QColor gradientEnd() const { return gradientEndOf(m_look.gradient); }
     QColor borderColor() const { return m_look.borderColor; }
     qreal borderWidth() const { return m_look.borderWidth; }
-    TileShadowValue shadowA() const { return shadowAt(0); }
-    TileShadowValue shadowB() const { return shadowAt(1); }
+    TileShadowValue shadowA() const { return tileShadowValue(m_look.shadows, 0); }
+    TileShadowValue shadowB() const { return tileShadowValue(m_look.shadows, 1); }
     bool bevel() const { return m_look.bevel.has_value(); }
-    QColor bevelTopLeft() const;
-    QColor bevelBottomRight() const;
+    QColor bevelTopLeft() const { return bevelTopLeftOf(m_look.bevel); }
+    QColor bevelBottomRight() const { return bevelBottomRightOf(m_look.bevel); }
     bool pattern() const { return m_look.patternKind.has_value(); }
     int patternKind() const { return m_look.patternKind.value_or(0); }
     QString gloss() const;
@@ -136,7 +136,6 @@ private:
     void setInput(T &field, const T &value);
     void setPressed(bool on);
     void update();
-    TileShadowValue shadowAt(int index) const;
 
     QString m_theme;
     DeckTileInput m_input;

@@ -26,19 +26,12 @@ PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(
 
 void PhonePairingEntry::setBridge(StoreBridge *bridge)
 {
-    if (m_bridge == bridge)
-        return;
-    if (AppStore *old = appStore())
-        disconnect(old, nullptr, this, nullptr);
-    m_bridge = bridge;
     // The status line and "Wake Mac" follow what the store hears and remembers.
-    if (AppStore *s = appStore())
-        connect(s, &AppStore::changed, this, &PhonePairingEntry::changed);
+    if (!m_follower.follow(bridge, this, &PhonePairingEntry::changed))
+        return;
     Q_EMIT bridgeChanged();
     changed();
 }
-
-AppStore *PhonePairingEntry::appStore() const { return m_bridge ? m_bridge->appStore() : nullptr; }
 
 QString PhonePairingEntry::face() const
 {

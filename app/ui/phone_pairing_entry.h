@@ -4,6 +4,8 @@
 // address typed or taken from a QR code, and the pairing attempt with the
 // messages it ends in. The screen only draws this and calls it.
 #include <QColor>
+#include "ui/store_follower.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,7 +52,7 @@ public:
 
     explicit PhonePairingEntry(QObject *parent = nullptr);
 
-    StoreBridge *bridge() const { return m_bridge; }
+    StoreBridge *bridge() const { return m_follower.bridge(); }
     void setBridge(StoreBridge *bridge);
 
     QString face() const;
@@ -97,7 +99,7 @@ private:
         QString host;
         int port = 0;
     };
-    AppStore *appStore() const;
+    AppStore *appStore() const { return m_follower.store(); }
     std::optional<Target> pairingTarget() const;
     void setCode(const QString &code);
     void changed() { Q_EMIT stateChanged(); }
@@ -105,7 +107,7 @@ private:
                                        Target target);
     void finishPairing(bool ok, const std::optional<QString> &error);
 
-    QPointer<StoreBridge> m_bridge;
+    StoreFollower m_follower;
     bool m_connecting = false;
     bool m_codeEntryShown = false;
     QString m_code;

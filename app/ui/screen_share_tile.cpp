@@ -50,18 +50,11 @@ ScreenShareTile::ScreenShareTile(QObject *parent) : QObject(parent) {}
 
 void ScreenShareTile::setBridge(StoreBridge *bridge)
 {
-    if (m_bridge == bridge)
+    if (!m_follower.follow(bridge, this, &ScreenShareTile::refresh))
         return;
-    if (AppStore *old = appStore())
-        disconnect(old, nullptr, this, nullptr);
-    m_bridge = bridge;
-    if (AppStore *s = appStore())
-        connect(s, &AppStore::changed, this, &ScreenShareTile::refresh);
     Q_EMIT bridgeChanged();
     refresh();
 }
-
-AppStore *ScreenShareTile::appStore() const { return m_bridge ? m_bridge->appStore() : nullptr; }
 
 void ScreenShareTile::refresh()
 {

@@ -2,6 +2,8 @@
 // The state and actions behind the side bar's screen-share card: what it says and
 // offers, derived from the store on every change, the displays to pick from, and
 // the share button's start / stop with its refusal reported for the dialog.
+#include "ui/store_follower.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,7 +51,7 @@ class ScreenShareTile : public QObject {
 public:
     explicit ScreenShareTile(QObject *parent = nullptr);
 
-    StoreBridge *bridge() const { return m_bridge; }
+    StoreBridge *bridge() const { return m_follower.bridge(); }
     void setBridge(StoreBridge *bridge);
 
     bool sharing() const { return m_state.sharing; }
@@ -86,10 +88,10 @@ private:
     };
 
     void refresh();
-    AppStore *appStore() const;
+    AppStore *appStore() const { return m_follower.store(); }
     static QCoro::Task<> toggleAndReport(QPointer<ScreenShareTile> tile, QPointer<AppStore> store);
 
-    QPointer<StoreBridge> m_bridge;
+    StoreFollower m_follower;
     State m_state;
     QVariantList m_displays;
     int m_selectedIndex = -1;

@@ -66,13 +66,8 @@ TileInspector::TileInspector(QObject *parent) : QObject(parent) {}
 
 void TileInspector::setBridge(StoreBridge *bridge)
 {
-    if (m_bridge == bridge)
+    if (!m_follower.follow(bridge, this, &TileInspector::refresh))
         return;
-    if (m_bridge && m_bridge->appStore())
-        disconnect(m_bridge->appStore(), nullptr, this, nullptr);
-    m_bridge = bridge;
-    if (m_bridge && m_bridge->appStore())
-        connect(m_bridge->appStore(), &AppStore::changed, this, &TileInspector::refresh);
     Q_EMIT bridgeChanged();
     refresh();
 }
@@ -100,7 +95,7 @@ void TileInspector::setTileId(const QString &tileId)
 
 void TileInspector::refresh()
 {
-    AppStore *s = m_bridge ? m_bridge->appStore() : nullptr;
+    AppStore *s = m_follower.store();
     const std::optional<Tile> tile = s ? findTile(*s, m_deckId, m_tileId) : std::nullopt;
     if (tile != m_tile) {
         m_tile = tile;
@@ -115,11 +110,11 @@ void TileInspector::refresh()
 
 void TileInspector::store(const Tile &edited, const QString &coalesceKey, bool quietForm)
 {
-    if (!m_bridge || !m_bridge->appStore() || !m_tile || edited == *m_tile)
+    if (!m_follower.store() || !m_tile || edited == *m_tile)
         return;
     if (quietForm)
-        m_form = formToVariant(configForm(edited, m_bridge->appStore()->decks));
-    m_bridge->editTile(m_deckId, edited, coalesceKey);
+        m_form = formToVariant(configForm(edited, m_follower.store()->decks));
+    m_follower.bridge()->editTile(m_deckId, edited, coalesceKey);
 }
 
 int TileInspector::kindIndex() const
@@ -236,9 +231,9 @@ void TileInspector::editNumber(int step, const QString &key, const QString &text
 
 void TileInspector::editChoice(int step, const QString &key, int index)
 {
-    if (!m_tile || !m_bridge || !m_bridge->appStore())
+    if (!m_tile || !m_follower.store())
         return;
-    const std::vector<FormField> form = formAt(*m_tile, step, m_bridge->appStore()->decks);
+    const std::vector<FormField> form = formAt(*m_tile, step, m_follower.store()->decks);
     const FormField *field = fieldOf(form, toStd(key));
     if (!field || field->kind != FormField::Kind::choice || index < 0 || index >= field->choices.size())
         return;
@@ -338,13 +333,13 @@ void TileInspector::removeCustomImage()
 
 void TileInspector::removeTile()
 {
-    if (m_bridge && m_tile)
-        m_bridge->deleteTile(m_deckId, m_tileId);
+    if (m_follower.bridge() && m_tile)
+        m_follower.bridge()->deleteTile(m_deckId, m_tileId);
 }
 
 void TileInspector::runTest()
 {
-    AppStore *s = m_bridge ? m_bridge->appStore() : nullptr;
+    AppStore *s = m_follower.store();
     if (!s || !m_tile || m_testStatus == QLatin1String("running"))
         return;
     const int run = ++m_testRun;

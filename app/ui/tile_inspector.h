@@ -4,8 +4,9 @@
 // through the bridge (so it is saved, sent to the phones and undoable).
 #include "models/tile.h"
 
+#include "ui/store_follower.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -54,7 +55,7 @@ class TileInspector : public QObject {
 public:
     explicit TileInspector(QObject *parent = nullptr);
 
-    StoreBridge *bridge() const { return m_bridge; }
+    StoreBridge *bridge() const { return m_follower.bridge(); }
     void setBridge(StoreBridge *bridge);
     QString deckId() const { return m_deckId; }
     void setDeckId(const QString &deckId);
@@ -125,7 +126,7 @@ private:
     void setImageError(const QString &error);
     void setTest(const QString &status, const QString &message);
 
-    QPointer<StoreBridge> m_bridge;
+    StoreFollower m_follower;
     QString m_deckId;
     QString m_tileId;
     std::optional<Tile> m_tile;

@@ -62,33 +62,36 @@ void TileLookBinding::update()
     Q_EMIT lookChanged();
 }
 
-QColor TileLookBinding::gradientStart() const
-{
-    return m_look.gradient ? m_look.gradient->first : QColor(Qt::transparent);
-}
-
-QColor TileLookBinding::gradientEnd() const
-{
-    return m_look.gradient ? m_look.gradient->second : QColor(Qt::transparent);
-}
-
-QColor TileLookBinding::bevelTopLeft() const { return m_look.bevel ? m_look.bevel->topLeft : QColor(Qt::transparent); }
-
-QColor TileLookBinding::bevelBottomRight() const
-{
-    return m_look.bevel ? m_look.bevel->bottomRight : QColor(Qt::transparent);
-}
-
 qreal TileLookBinding::bevelWidth() const { return m_look.bevel ? m_look.bevel->width : 0; }
 
 QString TileLookBinding::content() const { return contentName(m_look.content); }
 
-TileShadowValue TileLookBinding::shadowAt(int index) const
+TileShadowValue tileShadowValue(const QList<TileShadow> &shadows, int index)
 {
-    if (index >= m_look.shadows.size())
+    if (index >= shadows.size())
         return {};
-    const TileShadow &s = m_look.shadows.at(index);
+    const TileShadow &s = shadows.at(index);
     return {true, s.color, s.spread, s.blur, s.offset.x(), s.offset.y()};
+}
+
+QColor gradientStartOf(const std::optional<std::pair<QColor, QColor>> &gradient)
+{
+    return gradient ? gradient->first : QColor(Qt::transparent);
+}
+
+QColor gradientEndOf(const std::optional<std::pair<QColor, QColor>> &gradient)
+{
+    return gradient ? gradient->second : QColor(Qt::transparent);
+}
+
+QColor bevelTopLeftOf(const std::optional<TileBevel> &bevel)
+{
+    return bevel ? bevel->topLeft : QColor(Qt::transparent);
+}
+
+QColor bevelBottomRightOf(const std::optional<TileBevel> &bevel)
+{
+    return bevel ? bevel->bottomRight : QColor(Qt::transparent);
 }
 
 } // namespace orvane::ui

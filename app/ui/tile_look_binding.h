@@ -28,6 +28,15 @@ public:
     bool operator==(const TileShadowValue &) const = default;
 };
 
+// The QML faces of a look's parts, shared by the mock-up's and the phone's tiles:
+// shadow `index` (not shown past the last), and the gradient's and bevel's colours
+// (transparent where the look has none).
+TileShadowValue tileShadowValue(const QList<TileShadow> &shadows, int index);
+QColor gradientStartOf(const std::optional<std::pair<QColor, QColor>> &gradient);
+QColor gradientEndOf(const std::optional<std::pair<QColor, QColor>> &gradient);
+QColor bevelTopLeftOf(const std::optional<TileBevel> &bevel);
+QColor bevelBottomRightOf(const std::optional<TileBevel> &bevel);
+
 class TileLookBinding : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(TileLook)
@@ -90,15 +99,15 @@ public:
     qreal radius() const { return m_look.radius; }
     QColor fill() const { return m_look.fill; }
     bool gradient() const { return m_look.gradient.has_value(); }
-    QColor gradientStart() const;
-    QColor gradientEnd() const;
+    QColor gradientStart() const { return gradientStartOf(m_look.gradient); }
+    QColor gradientEnd() const { return gradientEndOf(m_look.gradient); }
     QColor borderColor() const { return m_look.borderColor; }
     qreal borderWidth() const { return m_look.borderWidth; }
-    TileShadowValue shadowA() const { return shadowAt(0); }
-    TileShadowValue shadowB() const { return shadowAt(1); }
+    TileShadowValue shadowA() const { return tileShadowValue(m_look.shadows, 0); }
+    TileShadowValue shadowB() const { return tileShadowValue(m_look.shadows, 1); }
     bool bevel() const { return m_look.bevel.has_value(); }
-    QColor bevelTopLeft() const;
-    QColor bevelBottomRight() const;
+    QColor bevelTopLeft() const { return bevelTopLeftOf(m_look.bevel); }
+    QColor bevelBottomRight() const { return bevelBottomRightOf(m_look.bevel); }
     qreal bevelWidth() const;
     bool pattern() const { return m_look.patternKind.has_value(); }
     int patternKind() const { return m_look.patternKind.value_or(0); }
@@ -115,7 +124,6 @@ private:
     template<typename T>
     void setInput(T &field, const T &value);
     void update();
-    TileShadowValue shadowAt(int index) const;
 
     QString m_theme;
     TileLookInput m_input;
