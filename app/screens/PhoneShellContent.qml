@@ -67,6 +67,17 @@ Item {
         }
     }
 
+    function componentFor(view) {
+        return view === "connected" ? connectedView
+             : view === "home" ? homeView
+             : view === "screenShare" ? screenShareView
+             : welcomeView
+    }
+
+    function openSheet() {
+        sheet.open()
+    }
+
     function choose(key) {
         if (key === "pair") {
             Orvane.disconnectPhone()
@@ -96,13 +107,6 @@ Item {
 
         property bool firstInFront: true
 
-        function componentFor(view) {
-            return view === "connected" ? connectedView
-                 : view === "home" ? homeView
-                 : view === "screenShare" ? screenShareView
-                 : welcomeView
-        }
-
         // The view each loader holds ("" once faded out).
         property string firstView: viewState.view
         property string secondView: ""
@@ -117,64 +121,57 @@ Item {
 
         Component.onCompleted: firstView = viewState.view // no longer bound
 
-        Loader {
-            id: first
-            anchors.fill: parent
-            sourceComponent: views.firstView === "" ? null : views.componentFor(views.firstView)
-            z: views.firstInFront ? 1 : 0
-            opacity: views.firstInFront ? 1 : 0
-            enabled: views.firstInFront
-            Behavior on opacity { NumberAnimation { duration: 220 } }
-            onOpacityChanged: if (opacity === 0 && !views.firstInFront) views.firstView = ""
-
-            Connections {
-                target: first.item
-                ignoreUnknownSignals: true
-                function onPaired() { viewState.go("connected") }
-                function onToastRequested(text, background, glyph) { shell.showToast(text, background, glyph) }
-                function onContinued() { viewState.go("home") }
-                function onClosed() { viewState.go("home") }
-                function onRunRequested(tile) { shell.run(tile) }
-                function onSheetRequested() { sheet.open() }
-            }
-            Binding {
-                target: first.item
-                when: first.item !== null && first.item.objectName === "phoneHomeView"
-                property: "showDeck"
-                value: viewState.screen === "home"
-            }
+        ViewLoader {
+            host: shell
+            view: views.firstView
+            inFront: views.firstInFront
+            onFadedOut: views.firstView = ""
         }
-        Loader {
-            id: second
-            anchors.fill: parent
-            sourceComponent: views.secondView === "" ? null : views.componentFor(views.secondView)
-            z: views.firstInFront ? 0 : 1
-            opacity: views.firstInFront ? 0 : 1
-            enabled: !views.firstInFront
-            Behavior on opacity { NumberAnimation { duration: 220 } }
-            onOpacityChanged: if (opacity === 0 && views.firstInFront) views.secondView = ""
-
-            Connections {
-                target: second.item
-                ignoreUnknownSignals: true
-                function onPaired() { viewState.go("connected") }
-                function onToastRequested(text, background, glyph) { shell.showToast(text, background, glyph) }
-                function onContinued() { viewState.go("home") }
-                function onClosed() { viewState.go("home") }
-                function onRunRequested(tile) { shell.run(tile) }
-                function onSheetRequested() { sheet.open() }
-            }
-            Binding {
-                target: second.item
-                when: second.item !== null && second.item.objectName === "phoneHomeView"
-                property: "showDeck"
-                value: viewState.screen === "home"
-            }
+        ViewLoader {
+            host: shell
+            view: views.secondView
+            inFront: !views.firstInFront
+            onFadedOut: views.secondView = ""
         }
 
         Connections {
             target: viewState
             function onViewChanged() { views.show(viewState.view) }
+        }
+    }
+
+    // One of the two view slots: the view it holds, in front (shown) or fading
+    // out behind the other; it wires its view's signals to the shell.
+    component ViewLoader: Loader {
+        id: slot
+        required property var host // the shell
+        property string view
+        property bool inFront
+        signal fadedOut()
+
+        anchors.fill: parent
+        sourceComponent: view === "" ? null : host.componentFor(view)
+        z: inFront ? 1 : 0
+        opacity: inFront ? 1 : 0
+        enabled: inFront
+        Behavior on opacity { NumberAnimation { duration: 220 } }
+        onOpacityChanged: if (opacity === 0 && !inFront) fadedOut()
+
+        Connections {
+            target: slot.item
+            ignoreUnknownSignals: true
+            function onPaired() { slot.host.viewState.go("connected") }
+            function onToastRequested(text, background, glyph) { slot.host.showToast(text, background, glyph) }
+            function onContinued() { slot.host.viewState.go("home") }
+            function onClosed() { slot.host.viewState.go("home") }
+            function onRunRequested(tile) { slot.host.run(tile) }
+            function onSheetRequested() { slot.host.openSheet() }
+        }
+        Binding {
+            target: slot.item
+            when: slot.item !== null && slot.item.objectName === "phoneHomeView"
+            property: "showDeck"
+            value: slot.host.viewState.screen === "home"
         }
     }
 
