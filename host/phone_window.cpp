@@ -4,6 +4,8 @@
 
 #include "screenshot_hook.h"
 #include "store/app_store.h"
+#include "ui/feedbackd_haptics.h"
+#include "ui/haptics.h"
 #include "ui/phone_window_size.h"
 #include "ui/root_view.h"
 #include "ui/store_bridge.h"
@@ -41,8 +43,12 @@ int runPhone(const CliOptions &)
         view->show();
     }
     armScreenshotHook(view.get());
+    // A Linux phone's vibration motor answers through feedbackd; elsewhere taps stay silent.
+    auto haptics = std::make_shared<ui::FeedbackdHaptics>();
+    ui::Haptics::setBackend(haptics);
     const int code = QCoreApplication::exec();
-    view.reset(); // the views go before the store they read
+    ui::Haptics::setBackend(nullptr); // the backend's bus watcher goes with the application
+    view.reset();                     // the views go before the store they read
     return code;
 }
 

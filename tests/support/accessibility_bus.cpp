@@ -10,34 +10,23 @@ namespace orvane::test {
 
 AccessibilityBus::AccessibilityBus()
 {
-    m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    if (!m_daemon.waitForStarted(5000))
-        return;
-    QByteArray out;
-    for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-        m_daemon.waitForReadyRead(100);
-        out += m_daemon.readAllStandardOutput();
-    }
-    const QString address = QString::fromUtf8(out).trimmed();
-    if (address.isEmpty())
+    if (!m_session.isRunning())
         return;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", m_session.address());
     m_launcher.setProcessEnvironment(env);
     m_launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
     if (!m_launcher.waitForStarted(5000))
         return;
-    m_address = address;
+    m_address = m_session.address();
 }
 
 AccessibilityBus::~AccessibilityBus()
 {
-    for (QProcess *p : {&m_launcher, &m_daemon}) {
-        p->terminate();
-        if (!p->waitForFinished(3000))
-            p->kill();
-        p->waitForFinished(3000);
-    }
+    m_launcher.terminate();
+    if (!m_launcher.waitForFinished(3000))
+        m_launcher.kill();
+    m_launcher.waitForFinished(3000);
 }
 
 QProcessEnvironment AccessibilityBus::environment() const

@@ -2,6 +2,8 @@
 // A private D-Bus session with the accessibility bus on it, so a test can find another
 // program's controls by role and name (as a screen reader does) and press them with the
 // real pointer. Programs started with environment() expose their accessible tree here.
+#include "support/private_session_bus.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,7 +37,7 @@ public:
                                        int limitMs = 15000) const;
 
 private:
-    QProcess m_daemon;
+    PrivateSessionBus m_session; // started first, stopped last
     QProcess m_launcher;
     QString m_address;
 };
