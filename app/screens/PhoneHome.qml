@@ -23,6 +23,22 @@ Item {
             pages.currentIndex = index
     }
 
+    // The arrow keys turn the page (a desktop user's swipe) and take the focus along.
+    function turnPage(step) {
+        const next = pages.currentIndex + step
+        const row = Orvane.decks.get(next)
+        if (next < 0 || !row || row.deckId === undefined)
+            return
+        pages.currentIndex = next
+        Orvane.setActiveDeck(row.deckId)
+        if (pages.currentItem)
+            pages.currentItem.focusFirstTile()
+    }
+    Keys.onLeftPressed: turnPage(-1)
+    Keys.onRightPressed: turnPage(1)
+    // The deck is the screen: keys come here (and bubble up from a focused tile).
+    Component.onCompleted: forceActiveFocus()
+
     // An upward fling anywhere on the pages opens the sheet; the touch itself goes
     // on to the tiles and the pages.
     FlingArea {
@@ -39,6 +55,7 @@ Item {
             highlightRangeMode: ListView.StrictlyEnforceRange
             highlightMoveDuration: 250
             boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: false // the arrows turn pages through turnPage
             clip: true
             model: Orvane.decks
             Component.onCompleted: {

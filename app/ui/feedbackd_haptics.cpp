@@ -50,7 +50,8 @@ void FeedbackdHaptics::tap(HapticTap strength)
 {
     if (!m_present)
         return;
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("TriggerFeedback"));
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                          QStringLiteral("TriggerFeedback"));
     message << applicationId() << eventFor(strength) << QVariantMap() << kThemeTimeout;
     message.setAutoStartService(false);
     m_bus.send(message); // the answer (a feedback id) is of no use to a tap

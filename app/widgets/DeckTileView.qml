@@ -359,6 +359,13 @@ Item {
         }
     }
 
+    FocusRing {
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: Math.min(look.radius, width / 2) + 4
+        visible: tile.activeFocus
+    }
+
     // A tap is a release on the tile: sliding off first, or a page swipe taking
     // the touch, lets go of it without firing.
     MouseArea {

@@ -14,6 +14,17 @@ Item {
     property real insetRight: 24
     signal tileTapped(var tile)
 
+    // The keyboard's way in after a page turn: the first tile of this page.
+    function focusFirstTile() {
+        for (let i = 0; i < tiles.count; ++i) {
+            const slot = tiles.itemAt(i)
+            if (slot && slot.filled) {
+                slot.view.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     readonly property bool portrait: height > width
     readonly property int columns: portrait ? 2 : 4
     readonly property int rows: portrait ? 4 : 2
@@ -36,6 +47,7 @@ Item {
         readonly property real cellHeight: Math.max(0, (height - (page.rows - 1) * spacing) / page.rows)
 
         Repeater {
+            id: tiles
             model: slots
             delegate: Item {
                 id: slot
@@ -61,6 +73,7 @@ Item {
                 width: grid.cellWidth
                 height: grid.cellHeight
                 readonly property real side: Math.max(0, Math.min(width, height) - 12)
+                readonly property alias view: tileView
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -74,7 +87,10 @@ Item {
                 }
 
                 DeckTileView {
+                    id: tileView
                     objectName: page.current ? "phoneTile" + slot.index : ""
+                    // Tab walks the page on screen only, not its neighbours.
+                    activeFocusOnTab: page.current
                     anchors.centerIn: parent
                     visible: slot.filled
                     enabled: slot.filled

@@ -112,6 +112,39 @@ TEST_F(PhoneDeckPointer, ASwipeTurnsThePageAndRunsNothing)
     EXPECT_EQ(desktop->activeDeckId, "deck_main");
 }
 
+TEST_F(PhoneDeckPointer, TheKeyboardTurnsPagesAndRunsTheFocusedTile)
+{
+    auto focusedTile = [&] {
+        QQuickItem *item = view->activeFocusItem();
+        return item ? item->property("tileId").toString() : QString();
+    };
+    QQuickItem *emptySlot = findItem(*view, "phoneSlot7");
+    ASSERT_TRUE(emptySlot);
+    clickWithPointer(emptySlot->mapToScene({emptySlot->width() / 2, emptySlot->height() / 2}).toPoint());
+
+    // Right: the next page, its first tile focused.
+    xdotool({"key", "Right"});
+    EXPECT_TRUE(waitUntil([&] { return phone->activeDeckId == "deck_neon"; }));
+    EXPECT_TRUE(waitUntil([&] { return focusedTile() == "n_0"; })) << focusedTile().toStdString();
+
+    // Tab walks that page only; Return runs the focused tile.
+    for (const char *next : {"n_1", "n_2", "n_5"}) {
+        xdotool({"key", "Tab"});
+        EXPECT_TRUE(waitUntil([&] { return focusedTile() == next; })) << next << " / " << focusedTile().toStdString();
+    }
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty(); }));
+    EXPECT_EQ(desktop->activity.first().tileId, "n_5");
+    xdotool({"key", "Tab"});
+    spin(100ms);
+    EXPECT_FALSE(focusedTile().startsWith("t_") || focusedTile().startsWith("r_")) << focusedTile().toStdString();
+
+    // Left: back to the first page.
+    xdotool({"key", "Left"});
+    EXPECT_TRUE(waitUntil([&] { return phone->activeDeckId == "deck_main"; }));
+    EXPECT_TRUE(waitUntil([&] { return focusedTile() == "t_hello"; })) << focusedTile().toStdString();
+}
+
 TEST_F(PhoneDeckPointer, AQuickUpwardFlingOpensTheSheet)
 {
     const QPoint start(view->width() / 2, view->height() - 120);

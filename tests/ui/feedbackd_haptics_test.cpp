@@ -35,8 +35,7 @@ struct FeedbackdRig {
     FeedbackdRig()
         : daemonSide(QDBusConnection::connectToBus(bus.address(), "feedbackd-side")),
           appSide(QDBusConnection::connectToBus(bus.address(), "app-side"))
-    {
-    }
+    {}
     ~FeedbackdRig()
     {
         QDBusConnection::disconnectFromBus("feedbackd-side");
@@ -44,9 +43,9 @@ struct FeedbackdRig {
     }
     bool startDaemon()
     {
-        return daemonSide.registerObject("/org/sigxcpu/Feedback", &daemon, QDBusConnection::ExportScriptableSlots
-                                                                                  | QDBusConnection::ExportAllSlots)
-               && daemonSide.registerService("org.sigxcpu.Feedback");
+        return daemonSide.registerObject("/org/sigxcpu/Feedback", &daemon,
+                                         QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAllSlots)
+            && daemonSide.registerService("org.sigxcpu.Feedback");
     }
 
     PrivateSessionBus bus;
