@@ -276,6 +276,36 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 
+TEST_F(BrowserDeck, TheKeyboardTurnsPagesAndRunsTheFocusedTile)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const auto focusedTile = [&] {
+        const Json id = browser.execute("return document.activeElement?.dataset?.tileId ?? ''");
+        return id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString();
+    };
+    const QString tab = QString::fromUtf8("\uE004"), enter = QString::fromUtf8("\uE007");
+    const QString left = QString::fromUtf8("\uE012"), right = QString::fromUtf8("\uE014");
+    for (int i = 0; i < 6 && focusedTile().isEmpty(); ++i)
+        ASSERT_TRUE(browser.pressKey(tab)) << browser.lastError.toStdString();
+    ASSERT_EQ(focusedTile(), "tile_wait");
+
+    ASSERT_TRUE(browser.pressKey(right));
+    EXPECT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_b"; })) << shownDeck(browser).toStdString();
+    EXPECT_EQ(focusedTile(), "tile_play");
+    ASSERT_TRUE(browser.pressKey(right)); // the last page: nothing further
+    EXPECT_EQ(shownDeck(browser), "deck_b");
+
+    ASSERT_TRUE(browser.pressKey(left));
+    EXPECT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_a"; }));
+    EXPECT_EQ(focusedTile(), "tile_wait");
+    ASSERT_TRUE(browser.pressKey(enter));
+    const Json ran = savedRun(app, "tile_wait");
+    ASSERT_TRUE(ran.is_object()) << app.savedDocument().dump();
+    EXPECT_EQ(waitForToast(browser), QString::fromStdString(ran["message"].get<std::string>()));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
 TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
 {
     OrvaneProcess app;

@@ -139,6 +139,16 @@ bool WebDriver::click(const QString &css)
     });
 }
 
+bool WebDriver::pressKey(const QString &key)
+{
+    const Json press = {{"type", "key"},
+                        {"id", "keyboard"},
+                        {"actions",
+                         Json::array({{{"type", "keyDown"}, {"value", key.toStdString()}},
+                                      {{"type", "keyUp"}, {"value", key.toStdString()}}})}};
+    return call("POST", "/session/" + m_session + "/actions", {{"actions", Json::array({press})}}).is_null();
+}
+
 WebDriver::Json WebDriver::execute(const QString &script, const Json &args)
 {
     return call("POST", "/session/" + m_session + "/execute/sync", {{"script", script.toStdString()}, {"args", args}});

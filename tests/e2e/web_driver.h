@@ -28,6 +28,10 @@ public:
     // The element's WebDriver id for a CSS selector; none when it is not there.
     std::optional<QString> find(const QString &css);
     bool click(const QString &css);
+    // Presses and releases one key on the focused element, as a keyboard does: a
+    // WebDriver key value (a character, or "\uE012" ArrowLeft, "\uE014" ArrowRight,
+    // "\uE004" Tab, "\uE007" Enter).
+    bool pressKey(const QString &key);
     // Runs `script` (a function body; `arguments` holds args) and answers its value.
     Json execute(const QString &script, const Json &args = Json::array());
     // Waits until the script answers true.

@@ -20,6 +20,7 @@ export class DeckView {
     this.dot.addEventListener("click", () => this.onOpenSheet());
     this.pages.addEventListener("scroll", () => this.followScroll(), { passive: true });
     this.watchFling();
+    document.addEventListener("keydown", (event) => this.turnPageByKey(event));
     new ResizeObserver(() => this.showCurrent()).observe(this.pages);
     link.addEventListener("appIcon", (event) => {
       const { appPath, bytes } = event.detail;
@@ -125,6 +126,20 @@ export class DeckView {
       this.currentDeckId = deck.id;
       this.renderMarkers();
     }
+  }
+
+  // The arrow keys turn the page (a keyboard's swipe) and take the focus to the new
+  // page's first tile; not while a dialog or a text box has the keys.
+  turnPageByKey(event) {
+    const step = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
+    if (!step || !this.pages.offsetParent || document.querySelector("dialog[open]")) return;
+    if (event.target.closest?.("input, textarea, [contenteditable]")) return;
+    const decks = this.link.decks;
+    const index = decks.findIndex((d) => d.id === this.currentDeckId) + step;
+    event.preventDefault(); // the pages do not scroll by themselves either
+    if (index < 0 || index >= decks.length) return;
+    this.moveTo(decks[index].id);
+    this.pages.children[index]?.querySelector(".tile")?.focus({ preventScroll: true });
   }
 
   watchFling() {
