@@ -66,6 +66,7 @@ void decorate(DeckTileLook &look, const DeckTileInput &in)
         const qreal offset = pressed ? 2 : 6;
         look.shadows = {TileShadow{neoBrutalismColor(in.position + 1), 0, 0, {offset, offset}}};
         look.patternKind = patternKindFor(in.position);
+        look.patternColor = faded(kBlack, 0.15);
         break;
     }
     case DeckTheme::Hologram:

@@ -41,18 +41,11 @@ struct DeckTileInput {
     QString label;      // the tile's own label
 };
 
-struct DeckTileLook {
+// The frame's shadows are dropped while the tile is disabled.
+struct DeckTileLook : TileFrame {
     QString state; // "disabled", "running", "success", "failed" or "default"
     QColor accent; // white at 30 % while disabled
     QColor resultColor = Qt::transparent;
-    qreal radius = 0;
-    QColor fill = Qt::transparent;
-    std::optional<std::pair<QColor, QColor>> gradient;
-    QColor borderColor = Qt::transparent;
-    qreal borderWidth = 0;
-    QList<TileShadow> shadows; // none while disabled
-    std::optional<TileBevel> bevel;
-    std::optional<int> patternKind;
     DeckTileGloss gloss = DeckTileGloss::None;
     DeckTileCentre centre = DeckTileCentre::Icon;
     bool streamDeckAppIcon = false;

@@ -23,7 +23,7 @@ QString centreName(DeckTileCentre centre)
 }
 } // namespace
 
-DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : QObject(parent)
+DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(parent)
 {
     m_input.accent = Qt::white;
     m_look = deckTileLook(m_input);

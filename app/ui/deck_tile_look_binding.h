@@ -4,14 +4,14 @@
 // out here. It also decides when a touch is a tap (released on the tile, never
 // after sliding off it or when a swipe took the touch).
 #include "ui/deck_tile_look.h"
-#include "ui/tile_look_binding.h"
+#include "ui/tile_frame_binding.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::ui {
 
-class DeckTileLookBinding : public QObject {
+class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(DeckTileLook)
 
@@ -37,20 +37,6 @@ class DeckTileLookBinding : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY lookChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY lookChanged)
     Q_PROPERTY(QColor resultColor READ resultColor NOTIFY lookChanged)
-    Q_PROPERTY(qreal radius READ radius NOTIFY lookChanged)
-    Q_PROPERTY(QColor fill READ fill NOTIFY lookChanged)
-    Q_PROPERTY(bool gradient READ gradient NOTIFY lookChanged)
-    Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY lookChanged)
-    Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY lookChanged)
-    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY lookChanged)
-    Q_PROPERTY(qreal borderWidth READ borderWidth NOTIFY lookChanged)
-    Q_PROPERTY(orvane::ui::TileShadowValue shadowA READ shadowA NOTIFY lookChanged)
-    Q_PROPERTY(orvane::ui::TileShadowValue shadowB READ shadowB NOTIFY lookChanged)
-    Q_PROPERTY(bool bevel READ bevel NOTIFY lookChanged)
-    Q_PROPERTY(QColor bevelTopLeft READ bevelTopLeft NOTIFY lookChanged)
-    Q_PROPERTY(QColor bevelBottomRight READ bevelBottomRight NOTIFY lookChanged)
-    Q_PROPERTY(bool pattern READ pattern NOTIFY lookChanged)
-    Q_PROPERTY(int patternKind READ patternKind NOTIFY lookChanged)
     // "none", "default" or "hologram".
     Q_PROPERTY(QString gloss READ gloss NOTIFY lookChanged)
     // "spinner", "check", "cross", "fullImage", "streamDeck", "streamDeckValue",
@@ -101,20 +87,6 @@ public:
     QString state() const { return m_look.state; }
     QColor accent() const { return m_look.accent; }
     QColor resultColor() const { return m_look.resultColor; }
-    qreal radius() const { return m_look.radius; }
-    QColor fill() const { return m_look.fill; }
-    bool gradient() const { return m_look.gradient.has_value(); }
-    QColor gradientStart() const { return gradientStartOf(m_look.gradient); }
-    QColor gradientEnd() const { return gradientEndOf(m_look.gradient); }
-    QColor borderColor() const { return m_look.borderColor; }
-    qreal borderWidth() const { return m_look.borderWidth; }
-    TileShadowValue shadowA() const { return tileShadowValue(m_look.shadows, 0); }
-    TileShadowValue shadowB() const { return tileShadowValue(m_look.shadows, 1); }
-    bool bevel() const { return m_look.bevel.has_value(); }
-    QColor bevelTopLeft() const { return bevelTopLeftOf(m_look.bevel); }
-    QColor bevelBottomRight() const { return bevelBottomRightOf(m_look.bevel); }
-    bool pattern() const { return m_look.patternKind.has_value(); }
-    int patternKind() const { return m_look.patternKind.value_or(0); }
     QString gloss() const;
     QString centre() const;
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
@@ -126,10 +98,11 @@ public:
     QString accessibleName() const { return m_look.accessibleName; }
 
 Q_SIGNALS:
-    void inputChanged();
-    void lookChanged();
     // A touch began with sound feedback on and no sound of the tile's own.
     void clickSoundWanted();
+
+protected:
+    const TileFrame &frame() const override { return m_look; }
 
 private:
     template<typename T>

@@ -52,7 +52,8 @@ struct TileLookInput {
     bool hasAppPath = false; // an openApp tile naming its application
 };
 
-struct TileLook {
+// The decoration around a tile's face, the same parts for the mock-up and the phone.
+struct TileFrame {
     qreal radius = 0;
     QColor fill = Qt::transparent;
     // A diagonal gradient (top left to bottom right) drawn instead of the fill.
@@ -63,6 +64,10 @@ struct TileLook {
     std::optional<TileBevel> bevel;
     std::optional<int> patternKind; // PatternPainter kind over the face
     QColor patternColor = Qt::transparent;
+    bool operator==(const TileFrame &) const = default;
+};
+
+struct TileLook : TileFrame {
     TileContent content = TileContent::Icon;
     // The stream deck face's symbol is the application's icon (else a glowing icon).
     bool streamDeckAppIcon = false;

@@ -17,7 +17,7 @@ QString contentName(TileContent content)
 }
 } // namespace
 
-TileLookBinding::TileLookBinding(QObject *parent) : QObject(parent)
+TileLookBinding::TileLookBinding(QObject *parent) : TileFrameBinding(parent)
 {
     m_input.accent = Qt::white;
     m_input.base = Qt::white;
@@ -62,36 +62,6 @@ void TileLookBinding::update()
     Q_EMIT lookChanged();
 }
 
-qreal TileLookBinding::bevelWidth() const { return m_look.bevel ? m_look.bevel->width : 0; }
-
 QString TileLookBinding::content() const { return contentName(m_look.content); }
-
-TileShadowValue tileShadowValue(const QList<TileShadow> &shadows, int index)
-{
-    if (index >= shadows.size())
-        return {};
-    const TileShadow &s = shadows.at(index);
-    return {true, s.color, s.spread, s.blur, s.offset.x(), s.offset.y()};
-}
-
-QColor gradientStartOf(const std::optional<std::pair<QColor, QColor>> &gradient)
-{
-    return gradient ? gradient->first : QColor(Qt::transparent);
-}
-
-QColor gradientEndOf(const std::optional<std::pair<QColor, QColor>> &gradient)
-{
-    return gradient ? gradient->second : QColor(Qt::transparent);
-}
-
-QColor bevelTopLeftOf(const std::optional<TileBevel> &bevel)
-{
-    return bevel ? bevel->topLeft : QColor(Qt::transparent);
-}
-
-QColor bevelBottomRightOf(const std::optional<TileBevel> &bevel)
-{
-    return bevel ? bevel->bottomRight : QColor(Qt::transparent);
-}
 
 } // namespace orvane::ui

@@ -149,7 +149,7 @@ Item {
             anchors.fill: parent
             visible: look.pattern
             kind: look.patternKind
-            color: Qt.rgba(0, 0, 0, 0.15)
+            color: look.patternColor
         }
 
         BevelPainter {
