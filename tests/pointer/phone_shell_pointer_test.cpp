@@ -132,6 +132,8 @@ TEST_F(PhoneDeckPointer, TheKeyboardTurnsPagesAndRunsTheFocusedTile)
         xdotool({"key", "Tab"});
         EXPECT_TRUE(waitUntil([&] { return focusedTile() == next; })) << next << " / " << focusedTile().toStdString();
     }
+    spin(200ms);
+    EXPECT_TRUE(view->grabWindow().save(screenshotPath("phone-deck-keyboard-focus")));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty(); }));
     EXPECT_EQ(desktop->activity.first().tileId, "n_5");
