@@ -21,6 +21,8 @@ Popup {
     padding: 20
     topPadding: 10
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Opened from the keyboard, the keys go on in the sheet: Tab walks its entries.
+    focus: true
 
     function choose(key) {
         sheet.close()
@@ -126,9 +128,14 @@ Popup {
                         Accessible.name: modelData.subtitle !== "" ? modelData.title + ", " + modelData.subtitle
                                                                    : modelData.title
                         onClicked: sheet.choose(modelData.key)
+                        focusPolicy: Qt.StrongFocus
+                        Keys.onReturnPressed: entry.clicked()
+                        Keys.onEnterPressed: entry.clicked()
                         background: Rectangle {
                             color: entry.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
                             radius: 16
+                            border.width: entry.visualFocus ? 2 : 0
+                            border.color: OV.teal
                         }
                         contentItem: RowLayout {
                             spacing: 12
@@ -198,6 +205,9 @@ Popup {
             implicitHeight: 56
             text: state.linkButtonText
             Accessible.name: text
+            focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: linkButton.clicked()
+            Keys.onEnterPressed: linkButton.clicked()
             onClicked: sheet.choose(state.linkButtonDisconnects ? "disconnect" : "reconnect")
             contentItem: Text {
                 text: linkButton.text
@@ -211,6 +221,8 @@ Popup {
                 radius: 16
                 color: Qt.rgba(state.linkButtonColor.r, state.linkButtonColor.g, state.linkButtonColor.b,
                                linkButton.down ? 0.25 : 0.15)
+                border.width: linkButton.visualFocus ? 2 : 0
+                border.color: "white"
             }
         }
     }

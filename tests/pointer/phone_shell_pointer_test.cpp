@@ -145,6 +145,24 @@ TEST_F(PhoneDeckPointer, TheKeyboardTurnsPagesAndRunsTheFocusedTile)
     xdotool({"key", "Left"});
     EXPECT_TRUE(waitUntil([&] { return phone->activeDeckId == "deck_main"; }));
     EXPECT_TRUE(waitUntil([&] { return focusedTile() == "t_hello"; })) << focusedTile().toStdString();
+
+    // The status dot opens the sheet from the keyboard; Tab walks its entries, Escape closes it.
+    auto focusedName = [&] { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); };
+    for (int i = 0; i < 10 && focusedName() != "statusDot"; ++i) {
+        xdotool({"key", "Tab"});
+        spin(50ms);
+    }
+    ASSERT_EQ(focusedName(), "statusDot");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
+    spin(300ms);
+    xdotool({"key", "Tab"});
+    EXPECT_TRUE(waitUntil([&] {
+        return focusedName().startsWith("sheetEntry_") || focusedName() == "sheetLinkButton";
+    })) << focusedName().toStdString();
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitUntil([&] { return !findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
+    EXPECT_TRUE(phone->connectionStatus == ConnectionStatus::connected);
 }
 
 TEST_F(PhoneDeckPointer, AQuickUpwardFlingOpensTheSheet)
