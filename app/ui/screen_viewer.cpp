@@ -7,9 +7,7 @@
 #include "ui/haptics.h"
 #include "ui/store_bridge.h"
 
-#include <QBuffer>
 #include <QDebug>
-#include <QImageReader>
 #include <QUrl>
 #include <cmath>
 
@@ -26,6 +24,7 @@ ScreenViewer::ScreenViewer(QObject *parent) : QObject(parent)
         if (m_shown && !m_stream)
             _startStream();
     });
+    connect(&m_decoder, &FrameDecoder::decoded, this, &ScreenViewer::showFrame);
     m_rippleTimer.setSingleShot(true);
     m_rippleTimer.setInterval(kRippleDuration);
     connect(&m_rippleTimer, &QTimer::timeout, this, [this] {
@@ -145,15 +144,16 @@ void ScreenViewer::onFrame(const QByteArray &jpeg)
     if (!m_shown)
         return;
     ++m_framesThisSecond;
-    // A frame that does not decode leaves the last picture up: no blank between.
-    QBuffer buffer;
-    buffer.setData(jpeg);
-    QImageReader reader(&buffer, "jpeg");
-    QImage decoded = reader.read();
-    if (decoded.isNull())
+    m_decoder.decode(jpeg);
+}
+
+// A frame that does not decode never gets here: no blank between pictures.
+void ScreenViewer::showFrame(const QImage &image)
+{
+    if (!m_shown || !m_stream)
         return;
-    const bool first = m_image.isNull() || m_image.size() != decoded.size();
-    m_image = std::move(decoded);
+    const bool first = m_image.isNull() || m_image.size() != image.size();
+    m_image = image;
     if (first) {
         keepPictureInView();
         Q_EMIT stateChanged();
@@ -182,6 +182,7 @@ void ScreenViewer::fail(const QString &text)
 
 void ScreenViewer::dropStream()
 {
+    m_decoder.clear(); // a picture of the old stream must not turn up later
     if (!m_stream)
         return;
     m_stream->close();

@@ -5,6 +5,7 @@
 // two-finger drag sends to the desktop. QML draws it and passes the gestures on.
 #include "services/mjpeg_stream.h"
 #include "ui/scroll_steps.h"
+#include "ui/frame_decoder.h"
 #include "ui/view_transform.h"
 #include "ui/window_orientation.h"
 
@@ -160,6 +161,7 @@ private:
     void _sendClick(QPointF at, int button);
     void _tick();
     void onFrame(const QByteArray &jpeg);
+    void showFrame(const QImage &image);
     void onEnded(const QString &text);
     void dropStream();
     void fail(const QString &text);
@@ -177,6 +179,7 @@ private:
     QString m_errorText;
     MjpegStream *m_stream = nullptr; // exists while a request or stream is open
     QImage m_image;
+    FrameDecoder m_decoder;
     int m_framesThisSecond = 0;
     int m_frameRate = 0;
     QTimer m_tickTimer;

@@ -4,11 +4,13 @@
 #include "channels/channel_names.h"
 #include "share_card_fixture.h"
 #include "support/fake_mjpeg_server.h"
+#include "ui/frame_decoder.h"
 #include "ui/screen_viewer.h"
 #include "ui/scroll_steps.h"
 #include "ui/view_transform.h"
 #include "ui/window_orientation.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -154,6 +156,49 @@ TEST(WindowOrientationRules, LocksTurnTheWindowsSize)
     EXPECT_EQ(window.size(), filled);
     orientation.release();
     EXPECT_EQ(window.size(), filled);
+}
+
+// A JPEG of a plain picture of that width and height.
+QByteArray jpegOfSize(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 60);
+    return bytes;
+}
+
+TEST(FrameDecoderRules, TheNewestFrameWinsAndAClearedOneNeverShows)
+{
+    FrameDecoder decoder;
+    QList<int> shown;
+    QObject::connect(&decoder, &FrameDecoder::decoded, [&](const QImage &image) { shown.append(image.width()); });
+
+    // Three frames at once: the first is decoded, the third replaces the second.
+    decoder.decode(jpegOfSize(10));
+    decoder.decode(jpegOfSize(20));
+    decoder.decode(jpegOfSize(30));
+    EXPECT_TRUE(waitUntil([&] { return shown.size() == 2; }));
+    spin(50ms);
+    EXPECT_EQ(shown, QList<int>({10, 30}));
+
+    // A frame that is no JPEG shows nothing; the next one shows.
+    shown.clear();
+    decoder.decode("not a picture");
+    decoder.decode(jpegOfSize(40));
+    EXPECT_TRUE(waitUntil([&] { return shown == QList<int>({40}); })) << shown.size();
+
+    // Cleared while it decodes or waits (a new stream): it never turns up.
+    shown.clear();
+    decoder.decode(jpegOfSize(50));
+    decoder.decode(jpegOfSize(60));
+    decoder.clear();
+    spin(100ms);
+    EXPECT_TRUE(shown.isEmpty()) << shown.size();
+    decoder.decode(jpegOfSize(70));
+    EXPECT_TRUE(waitUntil([&] { return shown == QList<int>({70}); })) << shown.size();
 }
 
 // ---- the view ----
