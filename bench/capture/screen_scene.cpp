@@ -1,39 +1,14 @@
 #include "bench/capture/screen_scene.h"
 
+#include "support/desktop_picture.h"
+
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
-namespace {
-
-QImage desktopPicture(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient wallpaper(0, 0, size.width(), size.height());
-    wallpaper.setColorAt(0, QColor(0x1d, 0x3b, 0x5a));
-    wallpaper.setColorAt(1, QColor(0x6a, 0x2c, 0x70));
-    p.fillRect(image.rect(), wallpaper);
-    QRandomGenerator random(7);
-    for (int i = 0; i < 12; ++i) {
-        const QRect window(random.bounded(size.width() - 500), random.bounded(size.height() - 400),
-                           300 + random.bounded(400), 200 + random.bounded(300));
-        p.fillRect(window, QColor(0xf4, 0xf4, 0xf4));
-        p.fillRect(QRect(window.topLeft(), QSize(window.width(), 28)), QColor(0x30, 0x30, 0x36));
-        p.setPen(Qt::black);
-        for (int line = 0; line < window.height() / 18 - 2; ++line)
-            p.drawText(window.x() + 10, window.y() + 48 + line * 18,
-                       QStringLiteral("int frame_%1 = grab(display, quality); // %2").arg(line).arg(random.generate()));
-    }
-    return image;
-}
-
-} // namespace
+using orvane::bench::desktopPicture;
 
 ScreenScene::ScreenScene()
 {

@@ -7,58 +7,25 @@
 // slowest; and at half size for comparison) and the share of one core that decoding
 // 15 frames a second takes. Nothing passes or fails.
 #include "services/mjpeg_parser.h"
+#include "support/desktop_picture.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace orvane;
+using orvane::bench::desktopPicture;
 
 namespace {
 
 constexpr int kFrames = 40;
 constexpr qsizetype kChunk = 16 * 1024;
 constexpr double kBudgetMs = 1000.0 / 15;
-
-// A desktop: wallpaper, a few windows with title bars and lines of text; each frame
-// moves one window a little, as a person working would.
-QImage desktopPicture(QSize size, int frame)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient wallpaper(0, 0, size.width(), size.height());
-    wallpaper.setColorAt(0, QColor(30, 60, 110));
-    wallpaper.setColorAt(1, QColor(120, 40, 90));
-    p.fillRect(image.rect(), wallpaper);
-    QRandomGenerator random(7);
-    QFont font = p.font();
-    font.setPixelSize(std::max(10, size.height() / 70));
-    p.setFont(font);
-    for (int w = 0; w < 5; ++w) {
-        const int width = size.width() * (3 + w % 3) / 10;
-        const int height = size.height() * (3 + (w + 1) % 3) / 10;
-        int x = int(random.bounded(size.width() - width));
-        const int y = int(random.bounded(size.height() - height));
-        if (w == 0)
-            x = (x + frame * 9) % (size.width() - width);
-        const QRect window(x, y, width, height);
-        p.fillRect(window, QColor(245, 245, 245));
-        p.fillRect(QRect(window.topLeft(), QSize(width, font.pixelSize() * 2)), QColor(60, 60, 66));
-        p.setPen(QColor(30, 30, 30));
-        for (int line = 3; line * font.pixelSize() * 1.4 < height; ++line)
-            p.drawText(window.x() + 10, int(window.y() + line * font.pixelSize() * 1.4),
-                       QStringLiteral("%1  const frame = parser.feed(chunk); // line %2").arg(w).arg(line));
-    }
-    return image;
-}
 
 QByteArray jpeg(const QImage &image)
 {
@@ -92,7 +59,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < kFrames; ++i) {
             frames.push_back(jpeg(desktopPicture(size, i)));
             body += "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(frames.back().size())
-                    + "\r\n\r\n" + frames.back() + "\r\n";
+                + "\r\n\r\n" + frames.back() + "\r\n";
         }
 
         MjpegParser parser;
