@@ -19,7 +19,7 @@ public:
     void tap(HapticTap strength) override;
     bool daemonPresent() const { return m_present; }
 
-    // The feedbackd event of each tap (the event naming spec's button events).
+    // The feedbackd event of each tap: its button events, pressed and released.
     static QString eventFor(HapticTap strength);
 
 Q_SIGNALS:
