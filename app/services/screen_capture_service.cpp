@@ -86,9 +86,12 @@ QCoro::Task<> ScreenCaptureService::injectText(QString text)
     return call(m_messenger, names::injectText, QVariantMap{{QStringLiteral("text"), text}});
 }
 
-QCoro::Task<> ScreenCaptureService::setAllowedViewers(QStringList addresses)
+QCoro::Task<> ScreenCaptureService::setAllowedViewers(QStringList addresses, int pagePort)
 {
-    return call(m_messenger, names::setAllowedViewers, QVariantMap{{QStringLiteral("addresses"), addresses}});
+    QVariantMap args{{QStringLiteral("addresses"), addresses}};
+    if (pagePort > 0)
+        args.insert(QStringLiteral("pagePort"), pagePort);
+    return call(m_messenger, names::setAllowedViewers, args);
 }
 
 } // namespace orvane

@@ -38,7 +38,7 @@ public:
     QCoro::Task<> injectMove(double x, double y);
     QCoro::Task<> injectText(QString text);
     // Only these addresses may watch the stream (the peers holding a paired link).
-    QCoro::Task<> setAllowedViewers(QStringList addresses);
+    QCoro::Task<> setAllowedViewers(QStringList addresses, int pagePort = 0);
 
 private:
     channels::ChannelMessenger *m_messenger;

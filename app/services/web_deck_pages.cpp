@@ -108,8 +108,10 @@ QByteArray WebDeckPages::contentSecurityPolicy(const QByteArray &host)
         // The stream runs on another port of the same host; the Host header names ours.
         hostName = host.startsWith('[') ? host.left(host.indexOf(']') + 1) : host.split(':').first();
     }
-    const QByteArray images = hostName.isEmpty() ? "'self' data:" : "'self' data: http://" + hostName + ":*";
-    const QByteArray sockets = isPlainHost(host) ? "'self' ws://" + host : "'self'";
+    // The screen view reads the stream itself and shows each frame as a blob: picture.
+    const QByteArray stream = hostName.isEmpty() ? QByteArray() : " http://" + hostName + ":*";
+    const QByteArray images = "'self' data: blob:";
+    const QByteArray sockets = isPlainHost(host) ? "'self' ws://" + host + stream : "'self'";
     return "default-src 'none'; script-src 'self'; style-src 'self'; img-src " + images + "; connect-src " + sockets
         + "; font-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; "
           "frame-ancestors 'none'";

@@ -147,15 +147,16 @@ void AppStore::_updateStreamViewers()
 {
     if (!isMac || !server)
         return;
-    auto update = [](ScreenCaptureService *service, QStringList addresses) -> QCoro::Task<> {
+    // The browser deck is served on the link port: its pages may read the stream.
+    auto update = [](ScreenCaptureService *service, QStringList addresses, int pagePort) -> QCoro::Task<> {
         try {
-            co_await service->setAllowedViewers(addresses);
+            co_await service->setAllowedViewers(addresses, pagePort);
         } catch (const std::exception &e) {
             qCWarning(lcStore).noquote() << QString::fromLatin1("Failed to update stream viewers: ")
                     + QString::fromUtf8(e.what());
         }
     };
-    update(&screenCapture, server->pairedPeerAddresses());
+    update(&screenCapture, server->pairedPeerAddresses(), serverPort);
 }
 
 void AppStore::requestScreenShare()

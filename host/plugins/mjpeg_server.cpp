@@ -35,10 +35,40 @@ MJPEGServer::~MJPEGServer()
 
 QByteArray MJPEGServer::okPage() { return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK"); }
 
-QByteArray MJPEGServer::streamHeader()
+QByteArray MJPEGServer::streamHeader(const QByteArray &allowedOrigin)
 {
+    const QByteArray cors = allowedOrigin.isEmpty()
+        ? QByteArray()
+        : "Access-Control-Allow-Origin: " + allowedOrigin + "\r\nVary: Origin\r\n";
     return QByteArrayLiteral("HTTP/1.1 200 OK\r\n") + "Content-Type: multipart/x-mixed-replace; boundary="
-        + QByteArray(boundary) + "\r\nCache-Control: no-cache\r\nConnection: keep-alive\r\n\r\n";
+        + QByteArray(boundary) + "\r\nCache-Control: no-cache\r\nConnection: keep-alive\r\n" + cors + "\r\n";
+}
+
+namespace {
+// The value of the first header line of that name (ASCII case ignored), trimmed.
+QByteArray headerValue(const QByteArray &head, QByteArrayView name)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon == name.size() && QByteArrayView(line).first(colon).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+} // namespace
+
+QByteArray MJPEGServer::pageOriginOf(const QByteArray &requestHead, quint16 pagePort)
+{
+    if (pagePort == 0)
+        return {};
+    const QByteArray host = headerValue(requestHead, "Host");
+    // The host part of Host: a name or IPv4 address, or an [IPv6] literal, before its port.
+    const qsizetype portColon = host.startsWith('[') ? host.indexOf(':', host.indexOf(']')) : host.lastIndexOf(':');
+    const QByteArray hostName = portColon < 0 ? host : host.left(portColon);
+    if (hostName.isEmpty())
+        return {};
+    const QByteArray origin = headerValue(requestHead, "Origin");
+    return origin == "http://" + hostName + ":" + QByteArray::number(pagePort) ? origin : QByteArray();
 }
 
 QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
@@ -157,7 +187,7 @@ void MJPEGServer::serve(StreamConnection &connection)
         connection.sendAll(okPage(), m_limits.stallLimit);
         return;
     }
-    if (!connection.sendAll(streamHeader(), m_limits.stallLimit))
+    if (!connection.sendAll(streamHeader(pageOriginOf(head, m_pagePort)), m_limits.stallLimit))
         return;
     {
         std::lock_guard lock(m_clientLock);

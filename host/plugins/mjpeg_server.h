@@ -70,12 +70,18 @@ public:
 
     // IPv4 addresses (host byte order) that may watch. Viewers no longer on the list are closed.
     void setAllowedViewers(const QSet<quint32> &addresses);
+    // The port of the desktop's own web page (the browser deck); 0 for none. A page
+    // from http://<the host this stream was asked of>:<that port> may read the stream
+    // (CORS), so a paired browser can count and draw its frames; no other page may.
+    void setPagePort(quint16 port) { m_pagePort = port; }
     // Connections currently receiving the stream.
     int viewerCount();
 
     // The multipart part that carries one image.
     static QByteArray framePart(const QByteArray &jpeg);
-    static QByteArray streamHeader();
+    static QByteArray streamHeader(const QByteArray &allowedOrigin = {});
+    // The request's Origin when it is the desktop's own page (above), else empty.
+    static QByteArray pageOriginOf(const QByteArray &requestHead, quint16 pagePort);
     static QByteArray okPage();
 
 private:
@@ -93,6 +99,7 @@ private:
     int m_listenerSocket = -1;
     std::thread m_listenerThread;
     std::atomic<bool> m_isRunning = false;
+    std::atomic<quint16> m_pagePort = 0;
 
     std::mutex m_clientLock; // guards the three below
     std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;

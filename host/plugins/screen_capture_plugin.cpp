@@ -122,6 +122,7 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
         return;
     }
     server->setAllowedViewers(m_allowedViewers);
+    server->setPagePort(m_pagePort);
     m_capturePort = server->port();
     m_httpServer = std::move(server);
     m_isCapturing = true;
@@ -287,8 +288,12 @@ void ScreenCapturePlugin::setAllowedViewers(const QVariant &argument)
             allowed.insert(ipv4);
     }
     m_allowedViewers = allowed;
-    if (m_httpServer)
+    const auto pagePort = args::integer(argument, QStringLiteral("pagePort"));
+    m_pagePort = pagePort && *pagePort > 0 && *pagePort <= 65535 ? quint16(*pagePort) : 0;
+    if (m_httpServer) {
         m_httpServer->setAllowedViewers(m_allowedViewers);
+        m_httpServer->setPagePort(m_pagePort);
+    }
 }
 
 } // namespace orvane::host

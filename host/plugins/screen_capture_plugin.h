@@ -23,7 +23,9 @@
 //       Only these peers get "/stream" (the app passes the addresses that hold a paired
 //       link connection, and again whenever that set changes); viewers no longer on the
 //       list are disconnected. Entries that are not IPv4 addresses are ignored. The list
-//       starts empty and outlives captures.
+//       starts empty and outlives captures. "pagePort" (int, optional): the port of the
+//       desktop's browser deck, whose pages on the stream's own host may read the
+//       stream (CORS); absent or out of range, no page may.
 #include "channels/channel_names.h"
 #include "channels/method_channel.h"
 #include "host/plugins/jpeg_encoder.h"
@@ -100,6 +102,7 @@ private:
     bool m_frameOwed = false;  // a change not yet sent (or no image yet)
     QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
     QSet<quint32> m_allowedViewers;
+    quint16 m_pagePort = 0; // the browser deck's port, whose pages may read the stream
 };
 
 } // namespace orvane::host

@@ -244,10 +244,28 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     ASSERT_TRUE(browser.waitFor("return document.getElementById('screenImage').naturalWidth > 0", 20s));
     ASSERT_TRUE(
         browser.waitFor("return /^[1-9][0-9]* fps$/.test(document.getElementById('screenFps').textContent)", 10s));
-    // A window in the middle of the desktop's display takes the tap and the text; other
-    // test programs keep their pointer and keys off the display meanwhile.
+    // Other test programs keep their pointer, keys and windows off the display meanwhile.
     XDisplayTurn turn;
     ASSERT_TRUE(turn.hasTurn());
+
+    // While the screen keeps changing, every second's count shows frames arriving.
+    const auto shownFps = [&] {
+        const Json text = browser.execute("return document.getElementById('screenFps').textContent");
+        return text.is_string() ? QString::fromStdString(text.get<std::string>()).section(' ', 0, 0).toInt() : -1;
+    };
+    QList<int> counts;
+    for (int second = 0; second < 3; ++second) {
+        for (int k = 0; k < 10; ++k) {
+            X11TestWindow flash(QRect(10 + k * 20, 10, 200, 200), 0x102030 * (k + 1));
+            flash.pump();
+            spin(std::chrono::milliseconds(110));
+        }
+        counts.append(shownFps());
+    }
+    EXPECT_TRUE(std::all_of(counts.cbegin(), counts.cend(), [](int n) { return n >= 2; }))
+        << counts.size() << ": " << counts.value(0) << " " << counts.value(1) << " " << counts.value(2);
+
+    // A window in the middle of the desktop's display takes the tap and the text.
     const Json size = browser.execute("const i = document.getElementById('screenImage');"
                                       " return [i.naturalWidth, i.naturalHeight]");
     const int width = size[0].get<int>();

@@ -1,10 +1,13 @@
-// The desktop's screen in the page: its MJPEG stream as an image, taps and long
-// presses as clicks, the wheel and two-finger drags as scrolling, typed text, and
-// the frames a second that arrive.
+// The desktop's screen in the page: its MJPEG stream read frame by frame into an
+// image, taps and long presses as clicks, the wheel and two-finger drags as
+// scrolling, typed text, and the frames a second that arrive.
+import { readMjpeg } from "./mjpeg-reader.js";
+
 const LONG_PRESS_MS = 500;
 const MOVE_SLOP_PX = 10;
 // Wheel pixels per scroll step the desktop takes (it turns one step into three clicks).
 const WHEEL_PX_PER_STEP = 100;
+const RETRY_MS = 1000;
 
 export class ScreenView {
   constructor(link, { onClose }) {
@@ -25,11 +28,22 @@ export class ScreenView {
       if (input.value) this.link.send({ type: "remoteText", text: input.value });
       input.value = "";
     });
+    this.reading = null; // the AbortController of the stream being read
+    this.shownUrl = "";
+    this.decoding = false;
+    this.nextFrame = null;
+    const settled = () => {
+      this.decoding = false;
+      if (this.nextFrame) this.show(this.nextFrame);
+    };
     this.image.addEventListener("load", () => {
-      this.frames++;
       this.waiting.hidden = true;
+      settled();
     });
-    this.image.addEventListener("error", () => { this.waiting.hidden = false; });
+    this.image.addEventListener("error", () => {
+      if (!this.shownUrl) this.waiting.hidden = false;
+      settled();
+    });
     this.watchPointer();
     this.area.addEventListener("wheel", (event) => {
       event.preventDefault();
@@ -52,7 +66,7 @@ export class ScreenView {
 
   close() {
     clearInterval(this.fpsTimer);
-    this.image.removeAttribute("src");
+    this.stopReading();
     this.streamUrl = "";
     this.link.send({ type: "stopScreenShare" });
   }
@@ -62,9 +76,50 @@ export class ScreenView {
     const url = this.link.sharing ? `http://${location.hostname}:${this.link.sharePort}/stream` : "";
     if (url === this.streamUrl) return;
     this.streamUrl = url;
-    this.waiting.hidden = Boolean(url);
-    if (url) this.image.src = url;
-    else this.image.removeAttribute("src");
+    this.stopReading();
+    this.waiting.hidden = false;
+    if (url) this.read(url);
+  }
+
+  // Reads the stream until it is dropped; a stream that ends is asked for again.
+  read(url) {
+    const reading = new AbortController();
+    this.reading = reading;
+    readMjpeg(url, {
+      signal: reading.signal,
+      onFrame: (jpeg) => {
+        this.frames++;
+        this.show(jpeg);
+      },
+    }).catch(() => "failed").then(() => {
+      if (this.reading !== reading) return; // dropped on purpose
+      this.waiting.hidden = false;
+      setTimeout(() => { if (this.reading === reading && this.streamUrl === url) this.read(url); }, RETRY_MS);
+    });
+  }
+
+  stopReading() {
+    this.reading?.abort();
+    this.reading = null;
+    this.nextFrame = null;
+    if (this.shownUrl) URL.revokeObjectURL(this.shownUrl);
+    this.shownUrl = "";
+    this.image.removeAttribute("src");
+  }
+
+  // One picture decodes at a time; a frame that arrives meanwhile waits, and a newer
+  // one takes its place, so a slow phone drops frames instead of falling behind.
+  show(jpeg) {
+    if (this.decoding) {
+      this.nextFrame = jpeg;
+      return;
+    }
+    this.nextFrame = null;
+    this.decoding = true;
+    const previous = this.shownUrl;
+    this.shownUrl = URL.createObjectURL(jpeg);
+    this.image.src = this.shownUrl;
+    if (previous) URL.revokeObjectURL(previous);
   }
 
   // A point on the element as fractions of the picture (letterboxed), clamped to 0..1.

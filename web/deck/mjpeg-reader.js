@@ -1,0 +1,59 @@
+// Reads the desktop's MJPEG stream with fetch and hands over each JPEG frame, cut out
+// by its Content-Length as the phone app does. An image element would show the stream
+// too, but browsers tell a page nothing of the frames after the first; reading it
+// ourselves gives the frame rate and the end of the stream.
+const MAX_PART_BYTES = 32 * 1024 * 1024; // a part that announces more ends the stream
+// Bytes waiting for the end of a header block: they may hold a whole skipped part.
+const MAX_HEADER_BYTES = MAX_PART_BYTES + 64 * 1024;
+const CONTENT_LENGTH = /content-length:\s*(\d+)/i;
+const HEADER_END = [13, 10, 13, 10];
+
+function indexOfHeaderEnd(bytes, from) {
+  for (let i = Math.max(0, from); i + 3 < bytes.length; i++) {
+    if (bytes[i] === 13 && bytes[i + 1] === 10 && bytes[i + 2] === 13 && bytes[i + 3] === 10) return i;
+  }
+  return -1;
+}
+
+function joined(a, b) {
+  const out = new Uint8Array(a.length + b.length);
+  out.set(a, 0);
+  out.set(b, a.length);
+  return out;
+}
+
+// Calls onFrame(Blob) for every frame; resolves with the reason the stream ended.
+export async function readMjpeg(url, { signal, onFrame }) {
+  const response = await fetch(url, { signal, cache: "no-store", credentials: "omit" });
+  if (!response.ok || !response.body) throw new Error(`Stream answered ${response.status}`);
+  const reader = response.body.getReader();
+  let buffer = new Uint8Array(0);
+  let expected = -1; // the length of the frame being read; -1 while a header block is due
+  let searchFrom = 0;
+  for (;;) {
+    const { value, done } = await reader.read();
+    if (done) return "ended";
+    buffer = joined(buffer, value);
+    for (;;) {
+      if (expected < 0) {
+        const end = indexOfHeaderEnd(buffer, searchFrom);
+        if (end < 0) {
+          if (buffer.length > MAX_HEADER_BYTES) throw new Error("Stream error: header too long");
+          searchFrom = Math.max(0, buffer.length - HEADER_END.length);
+          break;
+        }
+        const header = new TextDecoder("latin1").decode(buffer.subarray(0, end));
+        buffer = buffer.subarray(end + HEADER_END.length);
+        searchFrom = 0;
+        const match = CONTENT_LENGTH.exec(header);
+        if (!match) continue; // the boundary's own block, or a part without a length: skipped
+        expected = Number(match[1]);
+        if (expected > MAX_PART_BYTES) throw new Error("Stream error: frame too large");
+      }
+      if (buffer.length < expected) break;
+      onFrame(new Blob([buffer.slice(0, expected)], { type: "image/jpeg" }));
+      buffer = buffer.subarray(expected);
+      expected = -1;
+    }
+  }
+}
