@@ -32,7 +32,7 @@ int runPhone(const CliOptions &)
         return 1;
     }
     const QScreen *screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
-    if (screen && ui::phoneFillsScreen(screen->size())) {
+    if (screen && ui::phoneFillsScreen(screen->size(), screen->physicalSize())) {
         view->showFullScreen();
     } else {
         // The frame of a window manager takes its share too: the title bar must not

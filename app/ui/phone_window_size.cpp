@@ -1,6 +1,7 @@
 #include "ui/phone_window_size.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 namespace orvane::ui {
 
@@ -12,6 +13,11 @@ QSize phoneWindowSize(const QSize &available)
     return {qMax(1, height * kPhoneWindowSize.width() / kPhoneWindowSize.height()), height};
 }
 
-bool phoneFillsScreen(const QSize &screen) { return !screen.isEmpty() && screen.height() > screen.width(); }
+bool phoneFillsScreen(const QSize &screen, const QSizeF &physicalMm)
+{
+    constexpr qreal kHandWidthMm = 100; // phones are 60 to 80 mm across, small tablets about 120
+    const qreal across = std::min(physicalMm.width(), physicalMm.height());
+    return !screen.isEmpty() && across > 0 && across < kHandWidthMm;
+}
 
 } // namespace orvane::ui

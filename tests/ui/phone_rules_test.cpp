@@ -466,10 +466,23 @@ TEST(PhoneRules, PhoneWindowFitsTheScreen)
     EXPECT_EQ(phoneWindowSize({1280, 770}), QSize(355, 770));
     EXPECT_EQ(phoneWindowSize({}), QSize(390, 844)) << "no screen known";
 
-    // Upright screens are phones: the app fills them.
-    EXPECT_TRUE(phoneFillsScreen({720, 1440}));
-    EXPECT_TRUE(phoneFillsScreen({1080, 1920}));
-    EXPECT_FALSE(phoneFillsScreen({1280, 800}));
-    EXPECT_FALSE(phoneFillsScreen({1024, 1024}));
-    EXPECT_FALSE(phoneFillsScreen({}));
+    // Screens no wider than a hand are phones: the app fills them.
+    struct Case {
+        const char *what;
+        QSize screen;
+        QSizeF mm;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"a Linux phone", {720, 1440}, {68, 136}, true},
+        {"a large phone", {1080, 2340}, {77, 166}, true},
+        {"a desktop monitor turned upright", {1080, 1920}, {300, 530}, false},
+        {"a laptop", {1280, 800}, {300, 190}, false},
+        {"a phone on its side", {1440, 720}, {136, 68}, true},
+        {"a small tablet", {800, 1280}, {120, 190}, false},
+        {"size unknown", {720, 1440}, {}, false},
+        {"no screen", {}, {}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(phoneFillsScreen(c.screen, c.mm), c.fills) << c.what;
 }
