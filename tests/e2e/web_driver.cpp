@@ -17,12 +17,17 @@ namespace {
 
 QString program(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
-// A port nobody listens on right now, for chromedriver to take.
+// A port nobody listens on right now on either loopback (chromedriver takes both).
 int freeLoopbackPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    for (;;) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        QTcpServer probe6;
+        if (probe6.listen(QHostAddress::LocalHostIPv6, probe.serverPort())
+            || probe6.serverError() != QAbstractSocket::AddressInUseError)
+            return probe.serverPort();
+    }
 }
 
 } // namespace
@@ -52,17 +57,38 @@ QString WebDriver::unavailableReason()
 
 bool WebDriver::start(int width, int height)
 {
-    m_port = freeLoopbackPort();
+    // Another program may take the chosen port before chromedriver does (tests start
+    // drivers side by side): it then exits, and another port is tried. Until it says it
+    // listens, a ready answer on that port could be someone else's.
     m_driver.setProcessChannelMode(QProcess::MergedChannels);
-    m_driver.start(program("chromedriver"), {QStringLiteral("--port=%1").arg(m_port), "--allowed-ips=127.0.0.1"});
-    if (!m_driver.waitForStarted(5000))
+    QByteArray said;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freeLoopbackPort();
+        said.clear();
+        m_driver.start(program("chromedriver"), {QStringLiteral("--port=%1").arg(m_port), "--allowed-ips=127.0.0.1"});
+        if (!m_driver.waitForStarted(5000))
+            return false;
+        waitUntil(
+            [&] {
+                said += m_driver.readAll();
+                return said.contains("started successfully") || m_driver.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(15));
+        if (said.contains("started successfully") && m_driver.state() == QProcess::Running)
+            break;
+        m_driver.kill();
+        m_driver.waitForFinished(5000);
+    }
+    if (m_driver.state() != QProcess::Running) {
+        lastError = "chromedriver did not start: " + QString::fromUtf8(said);
         return false;
+    }
     const auto ready = [&] {
         const Json status = call("GET", "/status");
         return status.is_object() && status.value("ready", false);
     };
     if (!waitUntil(ready, std::chrono::seconds(15))) {
-        lastError = "chromedriver did not become ready: " + QString::fromUtf8(m_driver.readAll());
+        lastError = "chromedriver did not become ready: " + QString::fromUtf8(said + m_driver.readAll());
         return false;
     }
     Json args = {"--headless=new",
