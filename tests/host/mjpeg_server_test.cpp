@@ -147,19 +147,19 @@ TEST(MjpegServerPageOrigin, OnlyTheDesktopsOwnPageMayReadTheStream)
     };
     const QByteArray get = "GET /stream HTTP/1.1\r\n";
     const Case cases[] = {
-        {"the deck's page", get + "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:53117\r\n\r\n", 53117,
-         "http://192.168.1.20:53117"},
+        {"the deck's page", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 53117,
+         "http://127.0.0.20:53117"},
         {"names in any case", get + "host: desk.local:40001\r\nORIGIN: http://desk.local:53117\r\n\r\n", 53117,
          "http://desk.local:53117"},
-        {"an IPv6 literal", get + "Host: [fe80::1]:40001\r\nOrigin: http://[fe80::1]:53117\r\n\r\n", 53117,
-         "http://[fe80::1]:53117"},
-        {"another port of that host", get + "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:3000\r\n\r\n",
-         53117, ""},
-        {"another host", get + "Host: 192.168.1.20:40001\r\nOrigin: http://evil.example:53117\r\n\r\n", 53117, ""},
-        {"https", get + "Host: 192.168.1.20:40001\r\nOrigin: https://192.168.1.20:53117\r\n\r\n", 53117, ""},
-        {"no origin (the app, an image)", get + "Host: 192.168.1.20:40001\r\n\r\n", 53117, ""},
-        {"no host", get + "Origin: http://192.168.1.20:53117\r\n\r\n", 53117, ""},
-        {"no page port set", get + "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:53117\r\n\r\n", 0, ""},
+        {"an IPv6 literal", get + "Host: [::1]:40001\r\nOrigin: http://[::1]:53117\r\n\r\n", 53117,
+         "http://[::1]:53117"},
+        {"another port of that host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:3000\r\n\r\n", 53117,
+         ""},
+        {"another host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://other.localhost:53117\r\n\r\n", 53117, ""},
+        {"https", get + "Host: 127.0.0.20:40001\r\nOrigin: https://127.0.0.20:53117\r\n\r\n", 53117, ""},
+        {"no origin (the app, an image)", get + "Host: 127.0.0.20:40001\r\n\r\n", 53117, ""},
+        {"no host", get + "Origin: http://127.0.0.20:53117\r\n\r\n", 53117, ""},
+        {"no page port set", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 0, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MJPEGServer::pageOriginOf(c.head, c.pagePort), c.allowed) << c.what;

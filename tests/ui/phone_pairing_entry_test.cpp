@@ -216,11 +216,11 @@ TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
     };
     const Case cases[] = {
         {"nothing heard", false, "", "searching", "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
-        {"typed, blanks dropped", false, "  10.0.0.9 ", "manual", "Connecting manually to 10.0.0.9",
-         "Change IP: 10.0.0.9"},
+        {"typed, blanks dropped", false, "  127.0.0.9 ", "manual", "Connecting manually to 127.0.0.9",
+         "Change IP: 127.0.0.9"},
         {"empty removes it", false, "   ", "searching", "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
-        {"typed wins over the discovered", true, "10.0.0.9", "manual", "Connecting manually to 10.0.0.9",
-         "Change IP: 10.0.0.9"},
+        {"typed wins over the discovered", true, "127.0.0.9", "manual", "Connecting manually to 127.0.0.9",
+         "Change IP: 127.0.0.9"},
         {"empty again: the discovered desktop", true, "", "discovered", "Enter code shown on Desk",
          "Connect via IP Address"},
     };
@@ -268,15 +268,15 @@ TEST(ScannedPairing, ReadsLinksAndBareCodes)
         ui::ScannedPairing expected;
     };
     const Case cases[] = {
-        {"orvane://pair?host=192.0.2.7&port=6000&code=123456", ScannedPairingLink{"192.0.2.7", 6000, "123456"}},
+        {"orvane://pair?host=127.0.0.7&port=6000&code=123456", ScannedPairingLink{"127.0.0.7", 6000, "123456"}},
         {"orvane://pair?code=654321&host=h.local", ScannedPairingLink{"h.local", std::nullopt, "654321"}},
-        {"orvane://pair?host=192.0.2.7&port=&code=123456", ScannedPairingLink{"192.0.2.7", 53117, "123456"}},
-        {"orvane://pair?host=192.0.2.7&port=70000&code=123456", ScannedPairingLink{"192.0.2.7", 53117, "123456"}},
-        {"orvane://pair?host=192.0.2.7&port=6.5&code=123456", ScannedPairingLink{"192.0.2.7", 53117, "123456"}},
-        {"ORVANE://PAIR?host=192.0.2.7&code=123456", ScannedPairingLink{"192.0.2.7", std::nullopt, "123456"}},
+        {"orvane://pair?host=127.0.0.7&port=&code=123456", ScannedPairingLink{"127.0.0.7", 53117, "123456"}},
+        {"orvane://pair?host=127.0.0.7&port=70000&code=123456", ScannedPairingLink{"127.0.0.7", 53117, "123456"}},
+        {"orvane://pair?host=127.0.0.7&port=6.5&code=123456", ScannedPairingLink{"127.0.0.7", 53117, "123456"}},
+        {"ORVANE://PAIR?host=127.0.0.7&code=123456", ScannedPairingLink{"127.0.0.7", std::nullopt, "123456"}},
         {"orvane://pair?host=&code=123456", std::monostate{}},
-        {"orvane://pair?host=192.0.2.7", std::monostate{}},
-        {"orvane://paired?host=192.0.2.7&code=123456", std::monostate{}},
+        {"orvane://pair?host=127.0.0.7", std::monostate{}},
+        {"orvane://paired?host=127.0.0.7&code=123456", std::monostate{}},
         {"123456", ScannedCode{"123456"}},
         {"012345", ScannedCode{"012345"}},
         {"12345", std::monostate{}},
