@@ -26,8 +26,8 @@ FeedbackdHaptics::FeedbackdHaptics(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), m_bus(bus),
       m_watcher(kService, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration)
 {
-    connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { setPresent(true); });
-    connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setPresent(false); });
+    connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { m_present = true; });
+    connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { m_present = false; });
     if (!m_bus.isConnected() || !m_bus.interface())
         return;
     // Asked without waiting: the window must not hang on a slow bus.
@@ -36,7 +36,7 @@ FeedbackdHaptics::FeedbackdHaptics(const QDBusConnection &bus, QObject *parent)
     connect(asked, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         const QDBusPendingReply<bool> reply = *call;
         if (!reply.isError() && reply.value())
-            setPresent(true);
+            m_present = true;
         call->deleteLater();
     });
 }
@@ -55,14 +55,6 @@ void FeedbackdHaptics::tap(HapticTap strength)
     message << applicationId() << eventFor(strength) << QVariantMap() << kThemeTimeout;
     message.setAutoStartService(false);
     m_bus.send(message); // the answer (a feedback id) is of no use to a tap
-}
-
-void FeedbackdHaptics::setPresent(bool present)
-{
-    if (present == m_present)
-        return;
-    m_present = present;
-    Q_EMIT daemonPresenceChanged();
 }
 
 } // namespace orvane::ui

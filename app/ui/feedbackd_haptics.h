@@ -22,12 +22,7 @@ public:
     // The feedbackd event of each tap: its button events, pressed and released.
     static QString eventFor(HapticTap strength);
 
-Q_SIGNALS:
-    void daemonPresenceChanged();
-
 private:
-    void setPresent(bool present);
-
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
     bool m_present = false;

@@ -27,12 +27,6 @@ FrameDecoder::FrameDecoder(QObject *parent) : QObject(parent)
     });
 }
 
-FrameDecoder::~FrameDecoder()
-{
-    // The decode in hand finishes on its own; it only holds its copy of the bytes.
-    disconnect(&m_watcher, nullptr, this, nullptr);
-}
-
 void FrameDecoder::decode(QByteArray jpeg)
 {
     m_waiting = std::move(jpeg);

@@ -14,8 +14,9 @@ namespace orvane::ui {
 class FrameDecoder : public QObject {
     Q_OBJECT
 public:
+    // A decode still running when the decoder goes finishes on its own: it only
+    // holds its copy of the bytes.
     explicit FrameDecoder(QObject *parent = nullptr);
-    ~FrameDecoder() override;
 
     void decode(QByteArray jpeg);
     // Forgets the waiting frame and the one being decoded (a new stream, or none).

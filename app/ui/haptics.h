@@ -28,8 +28,6 @@ public:
     static Haptics *create(QQmlEngine *, QJSEngine *) { return new Haptics; }
 
     Q_INVOKABLE void light() { tap(HapticTap::light); }
-    Q_INVOKABLE void medium() { tap(HapticTap::medium); }
-    Q_INVOKABLE void heavy() { tap(HapticTap::heavy); }
     static void tap(HapticTap strength);
 
     // The process's backend (a platform's own, or a test's); null restores the silent one.

@@ -6,7 +6,7 @@ const MAX_PART_BYTES = 32 * 1024 * 1024; // a part that announces more ends the 
 // Bytes waiting for the end of a header block: they may hold a whole skipped part.
 const MAX_HEADER_BYTES = MAX_PART_BYTES + 64 * 1024;
 const CONTENT_LENGTH = /content-length:\s*(\d+)/i;
-const HEADER_END = [13, 10, 13, 10];
+const HEADER_END_BYTES = 4; // CR LF CR LF
 
 function indexOfHeaderEnd(bytes, from) {
   for (let i = Math.max(0, from); i + 3 < bytes.length; i++) {
@@ -39,11 +39,11 @@ export async function readMjpeg(url, { signal, onFrame }) {
         const end = indexOfHeaderEnd(buffer, searchFrom);
         if (end < 0) {
           if (buffer.length > MAX_HEADER_BYTES) throw new Error("Stream error: header too long");
-          searchFrom = Math.max(0, buffer.length - HEADER_END.length);
+          searchFrom = Math.max(0, buffer.length - HEADER_END_BYTES);
           break;
         }
         const header = new TextDecoder("latin1").decode(buffer.subarray(0, end));
-        buffer = buffer.subarray(end + HEADER_END.length);
+        buffer = buffer.subarray(end + HEADER_END_BYTES);
         searchFrom = 0;
         const match = CONTENT_LENGTH.exec(header);
         if (!match) continue; // the boundary's own block, or a part without a length: skipped
