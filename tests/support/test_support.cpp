@@ -28,6 +28,10 @@ void prepareEnvironment()
 {
     // Nothing a test runs may reach a LAN or broadcast address.
     qputenv("ORVANE_BROADCAST_ADDR", "127.255.255.255");
+    // Every touch move a test sends reaches the views: Qt Quick otherwise merges the
+    // moves that arrive between two frames, and on a busy machine a gesture would
+    // then measure differently from one run to the next.
+    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
