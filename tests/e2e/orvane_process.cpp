@@ -63,9 +63,9 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     m_err.clear();
     m_port = 0;
     m_codesSeen = 0;
+    // A port the test can start the program on again after stopping it.
     if (!arguments.contains("--port"))
-        arguments << "--port"
-                  << "0";
+        arguments << "--port" << QString::number(restartablePort());
     m_process.start(ORVANE_EXE, arguments);
     if (!m_process.waitForStarted(5000))
         return false;

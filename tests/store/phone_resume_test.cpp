@@ -18,8 +18,8 @@ class PhoneResumeTest : public ::testing::Test {
 protected:
     PhoneResumeTest() { desk.storeDocument(kDesktopDocument); }
 
-    // The desktop, on `port` (0: any free one).
-    void startDesktop(quint16 port = 0)
+    // The desktop, on `port`, which stays free for it while it is away.
+    void startDesktop(quint16 port)
     {
         AppStoreEnvironment env;
         env.prefs = desk.prefs.get();
@@ -54,7 +54,7 @@ protected:
     // A desktop and a phone paired with it; the desktop's port.
     quint16 startPaired()
     {
-        startDesktop();
+        startDesktop(test::restartablePort());
         startPhone();
         pair();
         return desktop ? quint16(desktop->serverPort) : 0;

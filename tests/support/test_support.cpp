@@ -1,9 +1,13 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QUdpSocket>
+#include <algorithm>
 
 namespace orvane::test {
 
@@ -69,6 +73,35 @@ quint16 freeUdpPort()
     QUdpSocket probe;
     probe.bind(QHostAddress::AnyIPv4, 0);
     return probe.localPort();
+}
+
+namespace {
+
+// The first port the system hands out on its own (Linux: ip_local_port_range).
+int ephemeralRangeStart()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    bool ok = false;
+    int first = 0;
+    if (range.open(QIODevice::ReadOnly))
+        first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+    return ok && first > 2048 ? first : 32768;
+}
+
+} // namespace
+
+quint16 restartablePort()
+{
+    // Random, so that test programs running side by side rarely pick the same one.
+    const int end = ephemeralRangeStart();
+    const int begin = std::max(1024, end - 12000);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto candidate = quint16(QRandomGenerator::global()->bounded(begin, end));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::AnyIPv4, candidate))
+            return candidate;
+    }
+    throw std::runtime_error("no free TCP port below the ephemeral range");
 }
 
 void spin(std::chrono::milliseconds duration)
