@@ -59,8 +59,6 @@ void ScreenViewer::setBridge(StoreBridge *bridge)
     Q_EMIT bridgeChanged();
 }
 
-AppStore *ScreenViewer::appStore() const { return m_store; }
-
 StoreBridge *ScreenViewer::bridge() const { return m_bridge; }
 
 void ScreenViewer::setWindow(QWindow *window)

@@ -113,7 +113,6 @@ public:
     bool rippleShown() const { return m_rippleShown; }
     QPointF rippleAt() const { return m_rippleAt; }
     int rippleDuration() const { return int(kRippleDuration.count()); }
-    bool streaming() const { return m_stream != nullptr; }
 
     // ---- the HUD and the failed face ----
     // "Back": tells the desktop to stop and clears the ready flag; QML then closes.
@@ -155,7 +154,6 @@ Q_SIGNALS:
 private:
     enum class Gesture { none, deciding, zooming, dragging };
 
-    AppStore *appStore() const;
     void _onStoreChange();
     void _startStream();
     void _sendClick(QPointF at, int button);
