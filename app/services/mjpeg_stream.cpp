@@ -28,7 +28,6 @@ void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
     close();
     m_parser = MjpegParser();
     m_answered = false;
-    m_connectLimit = connectLimit;
     m_url = url;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -107,7 +106,7 @@ void MjpegStream::onConnectLimit()
 {
     if (m_reply && !m_answered)
         finish(QStringLiteral("Cannot connect: Connection timed out after %1 seconds (%2)")
-                   .arg(double(m_connectLimit.count()) / 1000.0)
+                   .arg(double(m_connectTimer.intervalAsDuration().count()) / 1000.0)
                    .arg(place()));
 }
 

@@ -50,7 +50,6 @@ private:
     QTimer m_connectTimer;
     MjpegParser m_parser;
     bool m_answered = false;
-    std::chrono::milliseconds m_connectLimit = kConnectLimit;
     QUrl m_url;
 };
 
