@@ -161,10 +161,7 @@ void ScreenViewer::showFrame(const QImage &image)
 
 void ScreenViewer::onEnded(const QString &text)
 {
-    if (m_stream) {
-        m_stream->deleteLater();
-        m_stream = nullptr;
-    }
+    dropStream();
     if (m_shown)
         fail(text);
 }
