@@ -10,7 +10,6 @@
 #include "ui/view_transform.h"
 #include "ui/window_orientation.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -159,16 +158,7 @@ TEST(WindowOrientationRules, LocksTurnTheWindowsSize)
 }
 
 // A JPEG of a plain picture of that width and height.
-QByteArray jpegOfSize(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 60);
-    return bytes;
-}
+QByteArray jpegOfSize(int side) { return FakeMjpegServer::jpeg(QSize(side, side), Qt::darkCyan); }
 
 TEST(FrameDecoderRules, TheNewestFrameWinsAndAClearedOneNeverShows)
 {
