@@ -107,7 +107,7 @@ Rectangle {
             height: hintText.implicitHeight + 14
             radius: height / 2
             color: Qt.rgba(0, 0, 0, 0.6)
-            Text {
+            DialogText {
                 id: hintText
                 anchors.centerIn: parent
                 width: parent.width - 28
@@ -116,8 +116,6 @@ Rectangle {
                 font.pixelSize: 12
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 
@@ -131,7 +129,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 color: OV.teal
             }
-            Text {
+            DialogText {
                 width: parent.width
                 text: "Connecting to Mac screen…"
                 color: "white"
@@ -139,18 +137,14 @@ Rectangle {
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
-            Text {
+            DialogText {
                 width: parent.width
                 text: "Make sure screen sharing is enabled on your Mac."
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 
@@ -166,17 +160,15 @@ Rectangle {
                 size: 64
                 color: Qt.rgba(1, 1, 1, 0.2)
             }
-            Text {
+            DialogText {
                 width: parent.width
                 text: viewer.errorText
                 color: Qt.rgba(1, 1, 1, 0.8)
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
-            Text {
+            DialogText {
                 visible: viewer.showsPortNote
                 width: parent.width
                 text: viewer.portNote
@@ -184,8 +176,6 @@ Rectangle {
                 font.pixelSize: 12
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             HudPill {
                 objectName: "reconnectButton"
@@ -198,15 +188,13 @@ Rectangle {
             }
         }
 
-        Text {
+        DialogText {
             objectName: "waitingFace"
             visible: viewer.face === "waiting"
             anchors.centerIn: parent
             text: "Waiting for first frame…"
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 14
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
     }
 
@@ -266,14 +254,12 @@ Rectangle {
                             radius: 3
                             color: statusPill.tone
                         }
-                        Text {
+                        DialogText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: viewer.statusText
                             color: "white"
                             font.pixelSize: 12
                             font.bold: true
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                         }
                     }
                 }
@@ -405,15 +391,13 @@ Rectangle {
             border.color: Qt.rgba(1, 1, 1, 0.1)
         }
 
-        header: Text {
+        header: DialogText {
             text: dialog.title
             color: "white"
             font.pixelSize: 18
             font.bold: true
             topPadding: 24
             leftPadding: 24
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
 
         TextField {
