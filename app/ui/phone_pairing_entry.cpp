@@ -1,5 +1,6 @@
 #include "ui/phone_pairing_entry.h"
 
+#include "services/mac_server.h"
 #include "store/app_store.h"
 #include "ui/pairing_link.h"
 #include "ui/store_bridge.h"
@@ -22,7 +23,7 @@ bool isAsciiDigit(const QString &text)
 
 } // namespace
 
-PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kDefaultLinkPort) {}
+PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kLinkPort) {}
 
 void PhonePairingEntry::setBridge(StoreBridge *bridge)
 {
