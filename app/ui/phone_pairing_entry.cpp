@@ -181,20 +181,19 @@ void PhonePairingEntry::_onQRCodeScanned(const QString &text)
     if (m_scanned)
         return;
     const ScannedPairing scanned = readScannedPairing(text);
+    if (std::holds_alternative<std::monostate>(scanned))
+        return;
+    m_scanned = true;
+    _stopScanner();
     if (const auto *link = std::get_if<ScannedPairingLink>(&scanned)) {
-        m_scanned = true;
-        _stopScanner();
         m_manualHost = link->host;
         if (link->port)
             m_port = *link->port;
         m_code = link->code;
-        _submitCode();
-    } else if (const auto *bare = std::get_if<ScannedCode>(&scanned)) {
-        m_scanned = true;
-        _stopScanner();
-        m_code = bare->code;
-        _submitCode();
+    } else {
+        m_code = std::get<ScannedCode>(scanned).code;
     }
+    _submitCode();
 }
 
 void PhonePairingEntry::setManualAddress(const QString &text)
