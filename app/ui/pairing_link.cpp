@@ -1,5 +1,7 @@
 #include "ui/pairing_link.h"
 
+#include "services/mac_server.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -23,7 +25,7 @@ int portOf(const QString &text)
     const int port = text.toInt(&ok);
     // A negative or oversized number would send the phone to some other port
     // (QUrl drops it), so it counts as no number at all.
-    return ok && port >= 1 && port <= 65535 ? port : kDefaultLinkPort;
+    return ok && port >= 1 && port <= 65535 ? port : int(kLinkPort);
 }
 
 std::optional<ScannedPairingLink> readLink(const QString &text)

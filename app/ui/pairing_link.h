@@ -7,8 +7,6 @@
 
 namespace orvane::ui {
 
-inline constexpr int kDefaultLinkPort = 53117;
-
 struct ScannedPairingLink {
     QString host;
     // Absent: the link named no port and the phone keeps the one it has.
@@ -25,7 +23,7 @@ struct ScannedCode {
 using ScannedPairing = std::variant<std::monostate, ScannedPairingLink, ScannedCode>;
 
 // A link without "host" or "code" and every other text give std::monostate. A
-// "port" that is not a whole number from 1 to 65535 reads as the default port.
+// "port" that is not a whole number from 1 to 65535 reads as the default one (kLinkPort).
 ScannedPairing readScannedPairing(const QString &text);
 
 } // namespace orvane::ui

@@ -1,5 +1,6 @@
 #include "ui/phone_pairing_entry.h"
 
+#include "services/mac_server.h"
 #include "store/app_store.h"
 #include "ui/pairing_link.h"
 #include "ui/store_bridge.h"
@@ -22,7 +23,7 @@ bool isAsciiDigit(const QString &text)
 
 } // namespace
 
-PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kDefaultLinkPort) {}
+PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kLinkPort) {}
 
 void PhonePairingEntry::setBridge(StoreBridge *bridge)
 {
@@ -180,20 +181,19 @@ void PhonePairingEntry::_onQRCodeScanned(const QString &text)
     if (m_scanned)
         return;
     const ScannedPairing scanned = readScannedPairing(text);
+    if (std::holds_alternative<std::monostate>(scanned))
+        return;
+    m_scanned = true;
+    _stopScanner();
     if (const auto *link = std::get_if<ScannedPairingLink>(&scanned)) {
-        m_scanned = true;
-        _stopScanner();
         m_manualHost = link->host;
         if (link->port)
             m_port = *link->port;
         m_code = link->code;
-        _submitCode();
-    } else if (const auto *bare = std::get_if<ScannedCode>(&scanned)) {
-        m_scanned = true;
-        _stopScanner();
-        m_code = bare->code;
-        _submitCode();
+    } else {
+        m_code = std::get<ScannedCode>(scanned).code;
     }
+    _submitCode();
 }
 
 void PhonePairingEntry::setManualAddress(const QString &text)

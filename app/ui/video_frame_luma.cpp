@@ -32,17 +32,15 @@ QImage lumaOf(QVideoFrame frame)
     if (!frame.isValid())
         return {};
     const QVideoFrameFormat::PixelFormat format = frame.pixelFormat();
-    const QImage::Format imageFormat = QVideoFrameFormat::imageFormatFromPixelFormat(format);
-    if (!hasLumaPlane(format) && imageFormat == QImage::Format_Invalid)
+    // A Y plane is read as grey; a format QImage knows is taken as it is.
+    const QImage::Format imageFormat = hasLumaPlane(format) ? QImage::Format_Grayscale8
+                                                            : QVideoFrameFormat::imageFormatFromPixelFormat(format);
+    if (imageFormat == QImage::Format_Invalid)
         return frame.toImage(); // anything else: Qt's own conversion
     if (!frame.map(QVideoFrame::ReadOnly))
         return {};
-    QImage image;
-    if (hasLumaPlane(format))
-        image = QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), QImage::Format_Grayscale8)
-                    .copy();
-    else
-        image = QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), imageFormat).copy();
+    const QImage image =
+        QImage(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), imageFormat).copy();
     frame.unmap();
     return image;
 }
