@@ -7,6 +7,7 @@ const MAX_PART_BYTES = 32 * 1024 * 1024; // a part that announces more ends the 
 const MAX_HEADER_BYTES = MAX_PART_BYTES + 64 * 1024;
 const CONTENT_LENGTH = /content-length:\s*(\d+)/i;
 const HEADER_END_BYTES = 4; // CR LF CR LF
+const LATIN1 = new TextDecoder("latin1");
 
 function indexOfHeaderEnd(bytes, from) {
   for (let i = Math.max(0, from); i + 3 < bytes.length; i++) {
@@ -42,7 +43,7 @@ export async function readMjpeg(url, { signal, onFrame }) {
           searchFrom = Math.max(0, buffer.length - HEADER_END_BYTES);
           break;
         }
-        const header = new TextDecoder("latin1").decode(buffer.subarray(0, end));
+        const header = LATIN1.decode(buffer.subarray(0, end));
         buffer = buffer.subarray(end + HEADER_END_BYTES);
         searchFrom = 0;
         const match = CONTENT_LENGTH.exec(header);
