@@ -91,6 +91,7 @@ void HttpFrontDoor::release(const QHostAddress &peer)
 
 void HttpFrontDoor::answerPlain(QTcpSocket *socket, const QByteArray &head)
 {
+    QByteArray response;
     if (std::optional<QByteArray> routed = m_route ? m_route(head) : std::nullopt) {
         if (m_routedAnswers >= kMaxRoutedAnswers) {
             socket->abort();
@@ -99,18 +100,16 @@ void HttpFrontDoor::answerPlain(QTcpSocket *socket, const QByteArray &head)
         ++m_routedAnswers;
         connect(socket, &QObject::destroyed, this, [this] { --m_routedAnswers; });
         QTimer::singleShot(kRoutedAnswerTimeoutMs, socket, [socket] { socket->abort(); });
-        socket->readAll();
-        socket->write(*routed);
-        socket->disconnectFromHost();
-        return;
+        response = std::move(*routed);
+    } else {
+        response = "HTTP/1.1 200 OK\r\n"
+                   "Content-Type: text/plain; charset=utf-8\r\n"
+                   "Content-Length: "
+            + QByteArray::number(m_plainBody.size())
+            + "\r\n"
+              "Connection: close\r\n\r\n"
+            + m_plainBody;
     }
-    QByteArray response = "HTTP/1.1 200 OK\r\n"
-                          "Content-Type: text/plain; charset=utf-8\r\n"
-                          "Content-Length: "
-        + QByteArray::number(m_plainBody.size())
-        + "\r\n"
-          "Connection: close\r\n\r\n"
-        + m_plainBody;
     socket->readAll();
     socket->write(response);
     socket->disconnectFromHost();

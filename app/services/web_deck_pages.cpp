@@ -65,13 +65,36 @@ Request parseHead(const QByteArray &head)
     return request;
 }
 
+// A Host header safe to name in a header: a name or IPv4/IPv6 address, an optional port.
+bool isPlainHost(const QByteArray &host)
+{
+    static const QRegularExpression plain(
+        QStringLiteral("^([A-Za-z0-9.-]{1,253}|\\[[0-9A-Fa-f:.]{2,45}\\])(:[0-9]{1,5})?$"));
+    return plain.match(QString::fromLatin1(host)).hasMatch();
+}
+
+// The Content-Security-Policy for a page reached under `host` (the request's Host
+// header). The screen view reads the stream itself, on another port of the same host,
+// and shows each frame as a blob: picture.
+QByteArray contentSecurityPolicy(const QByteArray &host)
+{
+    QByteArray sockets = "'self'";
+    if (isPlainHost(host)) {
+        const QByteArray hostName = host.startsWith('[') ? host.left(host.indexOf(']') + 1) : host.split(':').first();
+        sockets += " ws://" + host + " http://" + hostName + ":*";
+    }
+    return "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src " + sockets
+        + "; font-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; "
+          "frame-ancestors 'none'";
+}
+
 QByteArray response(const QByteArray &status, const QByteArray &type, const QByteArray &body, const Request &request,
                     const QByteArray &extraHeaders = {})
 {
     QByteArray out = "HTTP/1.1 " + status + "\r\n";
     out += "Content-Type: " + type + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    out += "Content-Security-Policy: " + WebDeckPages::contentSecurityPolicy(request.host) + "\r\n";
+    out += "Content-Security-Policy: " + contentSecurityPolicy(request.host) + "\r\n";
     out += "X-Content-Type-Options: nosniff\r\n"
            "Referrer-Policy: no-referrer\r\n"
            "X-Frame-Options: DENY\r\n"
@@ -93,29 +116,6 @@ QByteArray plainError(const QByteArray &status, const Request &request, const QB
 }
 
 } // namespace
-
-bool WebDeckPages::isPlainHost(const QByteArray &host)
-{
-    static const QRegularExpression plain(
-        QStringLiteral("^([A-Za-z0-9.-]{1,253}|\\[[0-9A-Fa-f:.]{2,45}\\])(:[0-9]{1,5})?$"));
-    return plain.match(QString::fromLatin1(host)).hasMatch();
-}
-
-QByteArray WebDeckPages::contentSecurityPolicy(const QByteArray &host)
-{
-    QByteArray hostName;
-    if (isPlainHost(host)) {
-        // The stream runs on another port of the same host; the Host header names ours.
-        hostName = host.startsWith('[') ? host.left(host.indexOf(']') + 1) : host.split(':').first();
-    }
-    // The screen view reads the stream itself and shows each frame as a blob: picture.
-    const QByteArray stream = hostName.isEmpty() ? QByteArray() : " http://" + hostName + ":*";
-    const QByteArray images = "'self' data: blob:";
-    const QByteArray sockets = isPlainHost(host) ? "'self' ws://" + host + stream : "'self'";
-    return "default-src 'none'; script-src 'self'; style-src 'self'; img-src " + images + "; connect-src " + sockets
-        + "; font-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; "
-          "frame-ancestors 'none'";
-}
 
 std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
 {

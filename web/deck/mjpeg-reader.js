@@ -7,6 +7,7 @@ const MAX_PART_BYTES = 32 * 1024 * 1024; // a part that announces more ends the 
 const MAX_HEADER_BYTES = MAX_PART_BYTES + 64 * 1024;
 const CONTENT_LENGTH = /content-length:\s*(\d+)/i;
 const HEADER_END_BYTES = 4; // CR LF CR LF
+const LATIN1 = new TextDecoder("latin1");
 
 function indexOfHeaderEnd(bytes, from) {
   for (let i = Math.max(0, from); i + 3 < bytes.length; i++) {
@@ -15,10 +16,14 @@ function indexOfHeaderEnd(bytes, from) {
   return -1;
 }
 
-function joined(a, b) {
-  const out = new Uint8Array(a.length + b.length);
-  out.set(a, 0);
-  out.set(b, a.length);
+function concatenated(chunks, length) {
+  if (chunks.length === 1) return chunks[0];
+  const out = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    out.set(chunk, at);
+    at += chunk.length;
+  }
   return out;
 }
 
@@ -27,13 +32,18 @@ export async function readMjpeg(url, { signal, onFrame }) {
   const response = await fetch(url, { signal, cache: "no-store", credentials: "omit" });
   if (!response.ok || !response.body) throw new Error(`Stream answered ${response.status}`);
   const reader = response.body.getReader();
-  let buffer = new Uint8Array(0);
+  let chunks = []; // what arrived since the last cut
+  let queued = 0;
   let expected = -1; // the length of the frame being read; -1 while a header block is due
   let searchFrom = 0;
   for (;;) {
     const { value, done } = await reader.read();
     if (done) return "ended";
-    buffer = joined(buffer, value);
+    chunks.push(value);
+    queued += value.length;
+    // A frame still arriving is joined once, when it is whole, not again on every chunk.
+    if (expected >= 0 && queued < expected) continue;
+    let buffer = concatenated(chunks, queued);
     for (;;) {
       if (expected < 0) {
         const end = indexOfHeaderEnd(buffer, searchFrom);
@@ -42,7 +52,7 @@ export async function readMjpeg(url, { signal, onFrame }) {
           searchFrom = Math.max(0, buffer.length - HEADER_END_BYTES);
           break;
         }
-        const header = new TextDecoder("latin1").decode(buffer.subarray(0, end));
+        const header = LATIN1.decode(buffer.subarray(0, end));
         buffer = buffer.subarray(end + HEADER_END_BYTES);
         searchFrom = 0;
         const match = CONTENT_LENGTH.exec(header);
@@ -55,5 +65,7 @@ export async function readMjpeg(url, { signal, onFrame }) {
       buffer = buffer.subarray(expected);
       expected = -1;
     }
+    chunks = buffer.length ? [buffer] : [];
+    queued = buffer.length;
   }
 }

@@ -35,8 +35,8 @@ function picture(url) {
 
 function modulo(value, by) { return ((value % by) + by) % by; }
 
-// The centre of the tile for its theme and state.
-function content(tile, face, theme, state, liveData, appIcon) {
+// The centre of the tile for its theme and state; `custom` is its own picture's URL.
+function content(tile, face, theme, state, custom, liveData, appIcon) {
   const box = span("tile-content");
   if (state === "running") {
     box.append(span("tile-spinner"));
@@ -49,7 +49,6 @@ function content(tile, face, theme, state, liveData, appIcon) {
     return box;
   }
   const config = tile.actionConfig && typeof tile.actionConfig === "object" ? tile.actionConfig : {};
-  const custom = pictureUrl(config.customImageBase64);
   const app = tile.actionType === "openApp" && typeof config.appPath === "string" && config.appPath ? appIcon : null;
   if (theme === "streamdeck") {
     if (custom) {
@@ -90,7 +89,8 @@ export function tileButton(tile, { theme, state, offline, liveData, appIcon, fee
   button.style.setProperty("--neo", NEO_PALETTE[modulo(position, 8)]);
   button.style.setProperty("--neo-next", NEO_PALETTE[modulo(position + 1, 8)]);
   const config = tile.actionConfig && typeof tile.actionConfig === "object" ? tile.actionConfig : {};
-  if (pictureUrl(config.customImageBase64)) button.classList.add("has-picture");
+  const custom = pictureUrl(config.customImageBase64);
+  if (custom) button.classList.add("has-picture");
 
   const parts = [face.label || "Tile"];
   if (STATE_WORDS[shownState]) parts.push(STATE_WORDS[shownState]);
@@ -102,7 +102,7 @@ export function tileButton(tile, { theme, state, offline, liveData, appIcon, fee
 
   if (shownTheme === "default" || shownTheme === "hologram") button.append(span("tile-gloss"));
   if (shownTheme === "neo_brutalism") button.append(span(`tile-pattern pattern-${modulo(position, 6)}`));
-  button.append(content(tile, face, shownTheme, shownState, liveData, appIcon));
+  button.append(content(tile, face, shownTheme, shownState, custom, liveData, appIcon));
   if (tile.requiresConfirmation && shownState !== "running") {
     const lock = span("tile-lock");
     lock.append(symbol("lock", "icon"));
