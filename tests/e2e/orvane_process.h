@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real orvane program for a test, with its own config directory.
-#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -46,7 +46,7 @@ public:
 
     QString configDir;
     // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
-    QMap<QString, QString> environment;
+    QProcessEnvironment environment;
 
 private:
     void collect();
