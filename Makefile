@@ -67,10 +67,11 @@ format-check: deps
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
 # The libraries are instrumented too (fuzzer-no-link), so coverage guides inputs into
-# the code under test. Each target first runs once over generated documents near its
-# 1 MiB -max_len (deep, wide, long), then fuzzes from committed and generated seeds of
-# at most a few hundred KB: -max_len lets inputs grow to message size, while a corpus
-# of mebibyte inputs would cut a minute to a few hundred executions (see fuzz/make-seeds).
+# the code under test. Each document target (wire, store) first runs once over generated
+# documents near its 1 MiB -max_len (deep, wide, long), then fuzzes from committed and
+# generated seeds of at most a few hundred KB: -max_len lets inputs grow to message size,
+# while a corpus of mebibyte inputs would cut a minute to a few hundred executions (see
+# fuzz/make-seeds). The MJPEG body target fuzzes from its committed seeds only.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD = build-fuzz
 FUZZ_OPTS = -max_len=1048576 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/

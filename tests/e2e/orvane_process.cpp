@@ -56,8 +56,7 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
     env.insert("ORVANE_TOOLS", "linux");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        env.insert(it.key(), it.value());
+    env.insert(environment);
     m_process.setProcessEnvironment(env);
     m_out.clear();
     m_err.clear();

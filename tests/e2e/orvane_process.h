@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real orvane program for a test, with its own config directory.
-#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -27,8 +27,9 @@ public:
     // The stored document as the program last wrote it.
     Json savedDocument() const;
 
-    // Starts with the arguments (plus --port 0 unless they name a port) and waits for
-    // the link port. A process that ran before starts afresh on the same config folder.
+    // Starts with the arguments (plus --port restartablePort() unless they name a port)
+    // and waits for the link port. A process that ran before starts afresh on the same
+    // config folder.
     bool start(QStringList arguments, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Ends the process the way Ctrl-C does and waits for it.
     bool stop();
@@ -46,7 +47,7 @@ public:
 
     QString configDir;
     // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
-    QMap<QString, QString> environment;
+    QProcessEnvironment environment;
 
 private:
     void collect();
