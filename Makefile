@@ -26,8 +26,10 @@ test: format-check build
 	@$(MAKE) --no-print-directory lint
 	@$(MAKE) --no-print-directory sanitize
 
-# qmllint over the QML module; any warning fails.
+# The views keep to their feature folders (app/ui/README.md), then qmllint over the
+# QML module; any breach or warning fails.
 lint: build
+	@scripts/check-ui-layout
 	@scripts/run-qmllint $(BUILD_DIR)
 
 # The suites that do not drive the views ("core"), built with AddressSanitizer and

@@ -6,9 +6,9 @@
 #include "host/plugins/registrar.h"
 #include "screenshot_hook.h"
 #include "store/app_store.h"
-#include "ui/root_view.h"
-#include "ui/startup_channels.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/desktop/shell/startup_channels.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QAction>
 #include <QApplication>

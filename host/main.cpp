@@ -5,7 +5,7 @@
 #include "logging.h"
 #include "phone_window.h"
 #include "runtime_dir.h"
-#include "ui/env_asset.h"
+#include "ui/app/env_asset.h"
 
 #include <QApplication>
 #include <QGuiApplication>

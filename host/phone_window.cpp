@@ -4,11 +4,11 @@
 
 #include "screenshot_hook.h"
 #include "store/app_store.h"
-#include "ui/feedbackd_haptics.h"
-#include "ui/haptics.h"
-#include "ui/phone_window_size.h"
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/phone/common/feedbackd_haptics.h"
+#include "ui/phone/common/haptics.h"
+#include "ui/phone/shell/phone_window_size.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,8 +9,8 @@
 #include "fake_applications.h"
 #include "stall_meter.h"
 #include "support/spin_until.h"
-#include "ui/catalog_model.h"
-#include "ui/qml_setup.h"
+#include "ui/desktop/catalog/catalog_model.h"
+#include "ui/app/qml_setup.h"
 
 #include <QElapsedTimer>
 #include <QFile>

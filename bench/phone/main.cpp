@@ -12,11 +12,11 @@
 #include "store/app_store.h"
 #include "store/preferences_store.h"
 #include "support/spin_until.h"
-#include "ui/slot_list_model.h"
-#include "ui/store_bridge.h"
-#include "ui/tile_image_cache.h"
-#include "ui/tile_image_key.h"
-#include "ui/tile_image_provider.h"
+#include "ui/bridge/slot_list_model.h"
+#include "ui/bridge/store_bridge.h"
+#include "ui/tiles/tile_image_cache.h"
+#include "ui/tiles/tile_image_key.h"
+#include "ui/tiles/tile_image_provider.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

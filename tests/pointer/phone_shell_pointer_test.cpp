@@ -4,7 +4,7 @@
 // runs nothing; and the deck, its dialogs and sheet as pictures.
 #include "../ui/phone_shell_fixture.h"
 #include "pointer_designer.h"
-#include "ui/phone_window_size.h"
+#include "ui/phone/shell/phone_window_size.h"
 
 using namespace orvane;
 using namespace orvane::test;

@@ -4,8 +4,8 @@
 #include "../ui/accessible_tree.h"
 #include "../ui/ui_fixture.h"
 #include "store/deck_designer.h"
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "host/plugins/screen_capture_plugin.h"
 #include "pointer_designer.h"
 #include "support/private_xvfb.h"
-#include "ui/screen_viewer.h"
+#include "ui/phone/screen_viewer/screen_viewer.h"
 #include "x11_test_window.h"
 
 #include <QProcessEnvironment>

@@ -6,8 +6,8 @@
 #include "host/plugins/screen_capture_plugin.h"
 #include "pointer_designer.h"
 #include "services/actions/command_set.h"
-#include "ui/screen_share_tile.h"
-#include "ui/share_failure_text.h"
+#include "ui/desktop/screen_share/screen_share_tile.h"
+#include "ui/desktop/screen_share/share_failure_text.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>

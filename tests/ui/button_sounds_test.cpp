@@ -1,6 +1,6 @@
 // The button sounds: every choice is a built-in, playable, distinct WAV, and the
 // committed files are exactly what scripts/make-sounds writes.
-#include "ui/button_sounds.h"
+#include "ui/tiles/button_sounds.h"
 
 #include <QDir>
 #include <QFile>

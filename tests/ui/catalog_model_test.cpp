@@ -4,7 +4,7 @@
 #include "catalog/catalog_filter.h"
 #include "support/temp_applications.h"
 #include "support/test_support.h"
-#include "ui/catalog_model.h"
+#include "ui/desktop/catalog/catalog_model.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "catalog/catalog_filter.h"
 #include "support/temp_applications.h"
 #include "support/test_support.h"
-#include "ui/qml_setup.h"
+#include "ui/app/qml_setup.h"
 #include "view_helpers.h"
 
 #include <QAccessible>

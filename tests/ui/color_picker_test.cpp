@@ -1,6 +1,6 @@
 // The custom colour dialog's model: which hex texts it takes, the "#RRGGBB" a tile
 // stores, the read-outs, and starting from a tile's colour.
-#include "ui/color_picker.h"
+#include "ui/desktop/inspector/color_picker.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

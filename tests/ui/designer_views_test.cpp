@@ -4,8 +4,8 @@
 #include "accessible_tree.h"
 #include "catalog/action_def_json.h"
 #include "store/deck_designer.h"
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 

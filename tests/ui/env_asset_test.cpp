@@ -1,5 +1,5 @@
 // The ".env" asset: key=value lines into the environment; start-up needs it.
-#include "ui/env_asset.h"
+#include "ui/app/env_asset.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // that records the events it is sent.
 #include "support/private_session_bus.h"
 #include "support/test_support.h"
-#include "ui/feedbackd_haptics.h"
+#include "ui/phone/common/feedbackd_haptics.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

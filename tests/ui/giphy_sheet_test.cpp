@@ -5,7 +5,7 @@
 #include "mockup_fixture.h"
 #include "store/tile_picture.h"
 #include "support/giphy_fake.h"
-#include "ui/giphy_search_model.h"
+#include "ui/desktop/inspector/giphy_search_model.h"
 
 #include <QJSValue>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // Hotkey combinations: key presses become the values the executor sends, stored
 // values read as "Ctrl+Shift+C" or "⌃⇧C", and the field's model in between.
-#include "ui/hotkey_capture.h"
-#include "ui/hotkey_keys.h"
+#include "ui/desktop/inspector/hotkey_capture.h"
+#include "ui/desktop/inspector/hotkey_keys.h"
 
 #include <gtest/gtest.h>
 

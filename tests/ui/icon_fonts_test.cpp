@@ -1,6 +1,6 @@
 // Icon glyphs: code points from the scss maps, the styled fonts when present,
 // Regular when not, and never a crash or an empty tile for an unknown name.
-#include "ui/icon_fonts.h"
+#include "ui/common/icon_fonts.h"
 
 #include <QDir>
 #include <QFile>

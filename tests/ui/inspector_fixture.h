@@ -1,8 +1,8 @@
 #pragma once
 // One tile on the first deck of a real desktop store, selected in a tile inspector
 // (no view): what the inspector's forms show and store, read back from the store.
-#include "ui/config_form.h"
-#include "ui/tile_inspector.h"
+#include "ui/desktop/inspector/config_form.h"
+#include "ui/desktop/inspector/tile_inspector.h"
 #include "ui_fixture.h"
 
 namespace orvane::test {

@@ -4,8 +4,8 @@
 #include "mockup_fixture.h"
 #include "store/tile_picture.h"
 #include "support/giphy_fake.h"
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 

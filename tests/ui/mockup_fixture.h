@@ -2,9 +2,9 @@
 // A desktop store holding one deck of chosen tiles, a host icon channel that knows
 // one application, and the designer's phone mock-up loaded over them.
 #include "channels/method_channel.h"
-#include "ui/qml_setup.h"
+#include "ui/app/qml_setup.h"
 #include "module_view.h"
-#include "ui/store_bridge.h"
+#include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 

@@ -1,8 +1,8 @@
 // The list models keep their rows: a change to one deck, tile or device updates
 // that row only, so delegates (and their hover, press and animation state) survive.
-#include "ui/deck_list_model.h"
-#include "ui/device_list_model.h"
-#include "ui/slot_list_model.h"
+#include "ui/bridge/deck_list_model.h"
+#include "ui/bridge/device_list_model.h"
+#include "ui/bridge/slot_list_model.h"
 #include "ui_fixture.h"
 
 #include <QColor>

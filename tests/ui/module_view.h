@@ -1,8 +1,8 @@
 #pragma once
 // A window showing a small QML document that imports the program's module, for
 // loading one view or widget on its own.
-#include "ui/qml_setup.h"
-#include "ui/store_bridge.h"
+#include "ui/app/qml_setup.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QFile>
 #include <QQuickView>

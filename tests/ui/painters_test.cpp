@@ -1,8 +1,8 @@
 // The custom painters, drawn into images and read back pixel by pixel.
-#include "widgets/dashed_border_painter.h"
-#include "widgets/pattern_painter.h"
-#include "widgets/qr_code_item.h"
-#include "widgets/scanner_overlay_painter.h"
+#include "ui/desktop/shell/dashed_border_painter.h"
+#include "ui/tiles/pattern_painter.h"
+#include "ui/desktop/pairing/qr_code_item.h"
+#include "ui/phone/pairing/scanner_overlay_painter.h"
 
 #include <QImage>
 #include <QPainter>

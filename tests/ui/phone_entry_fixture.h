@@ -3,8 +3,8 @@
 // its link server on loopback to pair with; what the entry tells the shell is
 // recorded.
 #include "../store/store_fixture.h"
-#include "ui/phone_pairing_entry.h"
-#include "ui/store_bridge.h"
+#include "ui/phone/pairing/phone_pairing_entry.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QColor>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // typing, the keyboard, the code's submission and its messages, QR texts, the
 // manual address and the status line.
 #include "phone_entry_fixture.h"
-#include "ui/pairing_link.h"
-#include "ui/theme.h"
+#include "ui/phone/pairing/pairing_link.h"
+#include "ui/common/theme.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The phone shell's rules that its views draw from: views and redirects, the run
 // toast, the confirmation text, the tile's look, state and touch, the bottom
 // sheet, the fling, and the window on a short screen.
-#include "ui/deck_tile_look.h"
-#include "ui/deck_tile_look_binding.h"
-#include "ui/fling_tracker.h"
-#include "ui/haptics.h"
-#include "ui/phone_sheet.h"
-#include "ui/phone_view_state.h"
-#include "ui/phone_window_size.h"
-#include "ui/run_confirmation.h"
-#include "ui/run_toast.h"
+#include "ui/phone/deck/deck_tile_look.h"
+#include "ui/phone/deck/deck_tile_look_binding.h"
+#include "ui/phone/deck/fling_tracker.h"
+#include "ui/phone/common/haptics.h"
+#include "ui/phone/shell/phone_sheet.h"
+#include "ui/phone/shell/phone_view_state.h"
+#include "ui/phone/shell/phone_window_size.h"
+#include "ui/phone/deck/run_confirmation.h"
+#include "ui/phone/deck/run_toast.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "accessible_tree.h"
 #include "module_view.h"
 #include "phone_shell_fixture.h"
-#include "ui/tile_frame_binding.h"
+#include "ui/tiles/tile_frame_binding.h"
 
 #include <QPointer>
 

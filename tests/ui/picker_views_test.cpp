@@ -3,7 +3,7 @@
 #include "accessible_tree.h"
 #include "picker_probes.h"
 #include "support/test_support.h"
-#include "ui/ov_theme.h"
+#include "ui/common/ov_theme.h"
 
 #include <QQmlProperty>
 

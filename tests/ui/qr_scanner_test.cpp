@@ -3,9 +3,9 @@
 // that arrive while one is decoded are dropped, and what is read reaches the
 // pairing entry, which takes pairing links and six-digit codes only.
 #include "phone_entry_fixture.h"
-#include "widgets/qr_code_item.h"
-#include "ui/qr_scanner.h"
-#include "ui/scanner_window.h"
+#include "ui/desktop/pairing/qr_code_item.h"
+#include "ui/phone/pairing/qr_scanner.h"
+#include "ui/phone/pairing/scanner_window.h"
 
 #include <QPainter>
 #include <QSignalSpy>

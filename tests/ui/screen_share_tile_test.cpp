@@ -1,8 +1,8 @@
 // The side bar's screen-share card: what it says and offers in each state of the
 // store, the display picker, and the dialog for a refused share.
 #include "share_card_fixture.h"
-#include "ui/screen_share_tile.h"
-#include "ui/share_failure_text.h"
+#include "ui/desktop/screen_share/screen_share_tile.h"
+#include "ui/desktop/screen_share/share_failure_text.h"
 
 #include <QQmlProperty>
 

@@ -4,11 +4,11 @@
 #include "channels/channel_names.h"
 #include "share_card_fixture.h"
 #include "support/fake_mjpeg_server.h"
-#include "ui/frame_decoder.h"
-#include "ui/screen_viewer.h"
-#include "ui/scroll_steps.h"
-#include "ui/view_transform.h"
-#include "ui/window_orientation.h"
+#include "ui/phone/screen_viewer/frame_decoder.h"
+#include "ui/phone/screen_viewer/screen_viewer.h"
+#include "ui/phone/screen_viewer/scroll_steps.h"
+#include "ui/phone/screen_viewer/view_transform.h"
+#include "ui/phone/screen_viewer/window_orientation.h"
 
 #include <QSignalSpy>
 #include <QWheelEvent>

@@ -2,7 +2,7 @@
 // against fake host handlers; failures only write a console line.
 #include "channels/method_channel.h"
 #include "support/test_support.h"
-#include "ui/startup_channels.h"
+#include "ui/desktop/shell/startup_channels.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

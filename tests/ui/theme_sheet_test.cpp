@@ -4,7 +4,7 @@
 // up once for all themes, and the pictures are kept in build/screenshots
 // (theme-<value>.png each, themes-sheet.png all together) for people to look at.
 #include "mockup_fixture.h"
-#include "ui/deck_themes.h"
+#include "ui/tiles/deck_themes.h"
 
 #include <QAccessible>
 #include <QCryptographicHash>

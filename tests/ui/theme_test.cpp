@@ -1,9 +1,9 @@
 // Tile colours, link-state visuals, tile faces, the first-run gate and the
 // pairing countdown: the pure rules the views draw from.
-#include "ui/first_run_gate.h"
-#include "ui/pairing_view.h"
-#include "ui/theme.h"
-#include "ui/tile_face.h"
+#include "ui/bridge/first_run_gate.h"
+#include "ui/desktop/pairing/pairing_view.h"
+#include "ui/common/theme.h"
+#include "ui/tiles/tile_face.h"
 #include "ui_fixture.h"
 
 using namespace orvane;

@@ -1,11 +1,11 @@
 // Tiles' custom pictures: decoded once per content across "deckSync"s, dropped when
 // no deck uses them, and whatever the link sends gives a bounded picture or none.
-#include "ui/slot_list_model.h"
-#include "ui/tile_image_cache.h"
-#include "ui/tile_image_decoder.h"
-#include "ui/tile_image_key.h"
-#include "ui/tile_image_provider.h"
-#include "ui/tile_image_tracker.h"
+#include "ui/bridge/slot_list_model.h"
+#include "ui/tiles/tile_image_cache.h"
+#include "ui/tiles/tile_image_decoder.h"
+#include "ui/tiles/tile_image_key.h"
+#include "ui/tiles/tile_image_provider.h"
+#include "ui/tiles/tile_image_tracker.h"
 #include "ui_fixture.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The mock-up tile's look in each deck theme, the theme menu's entries and the
 // emoji theme's table: the rules the tile views draw from.
-#include "ui/deck_themes.h"
-#include "ui/deck_themes_singleton.h"
-#include "ui/tile_emoji.h"
-#include "ui/tile_look.h"
+#include "ui/tiles/deck_themes.h"
+#include "ui/tiles/deck_themes_singleton.h"
+#include "ui/tiles/tile_emoji.h"
+#include "ui/desktop/designer/tile_look.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

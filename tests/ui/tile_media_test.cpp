@@ -1,9 +1,9 @@
 // What a mock-up tile shows besides its icon: a custom GIF that plays, and an
 // application's icon looked up once per process, with its spinner and fallback.
 #include "mockup_fixture.h"
-#include "ui/app_icon_cache.h"
-#include "ui/tile_animation_files.h"
-#include "ui/tile_image_key.h"
+#include "ui/tiles/app_icon_cache.h"
+#include "ui/tiles/tile_animation_files.h"
+#include "ui/tiles/tile_image_key.h"
 
 #include <QQuickItem>
 

@@ -9,8 +9,8 @@
 #include "store/app_store.h"
 #include "store/preferences_store.h"
 #include "support/test_support.h"
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 
 #include <QQuickView>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The real QML views, loaded offscreen over a real store: the first-run gate, the
 // shells, and delegates that outlive store changes.
-#include "ui/root_view.h"
-#include "ui/store_bridge.h"
+#include "ui/app/root_view.h"
+#include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 

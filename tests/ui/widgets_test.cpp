@@ -1,6 +1,6 @@
 // Shared QML widgets loaded on their own: OVButton's tap area and label, Dot.
 #include "support/test_support.h"
-#include "ui/qml_setup.h"
+#include "ui/app/qml_setup.h"
 #include "mockup_fixture.h"
 #include "view_helpers.h"
 

@@ -1,0 +1,87 @@
+#include "ui/common/theme.h"
+
+#include <QHash>
+#include <optional>
+
+namespace orvane::ui {
+
+namespace {
+
+struct PaletteEntry {
+    QRgb background;
+    QRgb foreground;
+};
+
+const QHash<QString, PaletteEntry> &palette()
+{
+    static const QHash<QString, PaletteEntry> table = {
+        {QStringLiteral("coral"), {brand::coral, 0xFFFFFFFF}},
+        {QStringLiteral("blue"), {brand::blue, 0xFFFFFFFF}},
+        {QStringLiteral("violet"), {brand::violet, 0xFFFFFFFF}},
+        {QStringLiteral("amber"), {brand::amber, 0xFFFFFFFF}},
+        {QStringLiteral("red"), {brand::red, 0xFFFFFFFF}},
+        {QStringLiteral("orange"), {brand::orange, 0xFFFFFFFF}},
+        {QStringLiteral("green"), {brand::green, 0xFFFFFFFF}},
+        {QStringLiteral("pink"), {brand::pink, 0xFFFFFFFF}},
+        {QStringLiteral("ink"), {0xFF2A3450, 0xFFE8EDF6}},
+    };
+    return table;
+}
+
+bool isHexDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+// "#" + hex digits as an ARGB number; six digits are made opaque. Only the low
+// 32 bits count; more than 16 digits do not fit and fail.
+std::optional<QRgb> parseHexColor(const QString &text)
+{
+    QString digits = text.mid(1);
+    if (digits.size() == 6)
+        digits.prepend(QStringLiteral("FF"));
+    if (!isHexDigits(digits) || digits.size() > 16)
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return QRgb(value & 0xFFFFFFFFu);
+}
+
+} // namespace
+
+TileColors ovTile(const QString &colorText)
+{
+    if (colorText.startsWith(QLatin1Char('#'))) {
+        if (const auto argb = parseHexColor(colorText))
+            return {QColor::fromRgba(*argb), Qt::white};
+    } else if (const auto it = palette().constFind(colorText); it != palette().cend()) {
+        return {QColor::fromRgba(it->background), QColor::fromRgba(it->foreground)};
+    }
+    return {QColor::fromRgba(brand::teal), Qt::white};
+}
+
+ConnVisual connVisual(const QString &linkState)
+{
+    if (linkState == QLatin1String("connected"))
+        return {QColor::fromRgba(brand::green), QStringLiteral("Connected")};
+    if (linkState == QLatin1String("pairing"))
+        return {QColor::fromRgba(brand::amber), QStringLiteral("Pairing\u2026")};
+    if (linkState == QLatin1String("reconnecting"))
+        return {QColor::fromRgba(brand::amber), QStringLiteral("Reconnecting\u2026")};
+    if (linkState == QLatin1String("offline"))
+        return {QColor::fromRgba(brand::red), QStringLiteral("Offline")};
+    if (linkState == QLatin1String("failed"))
+        return {QColor::fromRgba(brand::red), QStringLiteral("Pairing failed")};
+    return {QColor::fromRgba(brand::muted), QStringLiteral("Not paired")};
+}
+
+LightTheme ovLight() { return {}; }
+
+} // namespace orvane::ui

@@ -1,0 +1,68 @@
+#pragma once
+// How a tile on the phone looks and reads: its state (a run's, or "disabled" while
+// the link is down), the decoration of its deck's theme under the finger, what
+// stands in its middle, its lock badge and the name a screen reader gives it.
+#include "ui/tiles/deck_themes.h"
+#include "ui/tiles/tile_frame.h"
+
+#include <QColor>
+#include <QString>
+
+namespace orvane::ui {
+
+// What sits in the tile's middle.
+enum class DeckTileCentre {
+    Spinner,         // a run is out
+    Check,           // it succeeded
+    Cross,           // it failed
+    FullImage,       // stream deck: the custom image over the face
+    StreamDeck,      // stream deck: the symbol above the label
+    StreamDeckValue, // stream deck: a small icon over the live value, above the label
+    Image,           // the custom image, centred
+    AppIcon,         // the application's icon
+    Emoji,           // the emoji for the icon name
+    Icon,            // the tile's icon
+};
+
+// The overlay under the content.
+enum class DeckTileGloss { None, Default, Hologram };
+
+struct DeckTileInput {
+    DeckTheme theme = DeckTheme::Default;
+    qint64 position = 0;
+    QColor accent;
+    QString runState;     // "running", "success", "failed", "default" (or "")
+    bool offline = false; // the link is down
+    bool pressed = false; // a finger is on it
+    bool hasCustomImage = false;
+    bool hasAppPath = false;
+    bool requiresConfirmation = false;
+    QString actionType; // kind name
+    QString liveValue;  // liveData under the kind name; "" when none
+    QString label;      // the tile's own label
+};
+
+// The frame's shadows are dropped while the tile is disabled.
+struct DeckTileLook : TileFrame {
+    QString state; // "disabled", "running", "success", "failed" or "default"
+    QColor accent; // white at 30 % while disabled
+    QColor resultColor = Qt::transparent;
+    DeckTileGloss gloss = DeckTileGloss::None;
+    DeckTileCentre centre = DeckTileCentre::Icon;
+    bool streamDeckAppIcon = false;
+    QColor symbolColor;
+    QString shownValue; // the live reading a stream deck face shows
+    bool lockBadge = false;
+    qreal opacity = 1;
+    qreal scale = 1;
+    QString accessibleName; // "Mute Mic, muted", "Hello, running"
+    bool operator==(const DeckTileLook &) const = default;
+};
+
+DeckTileLook deckTileLook(const DeckTileInput &input);
+
+// The words after a tile's label for a screen reader: its live state or reading,
+// then its run state ("muted", "running", "offline"); empty when there is nothing.
+QString deckTileStateText(const DeckTileInput &input);
+
+} // namespace orvane::ui

@@ -1,0 +1,131 @@
+#include "ui/phone/deck/deck_tile_look_binding.h"
+
+#include "ui/phone/common/haptics.h"
+
+namespace orvane::ui {
+
+namespace {
+QString centreName(DeckTileCentre centre)
+{
+    switch (centre) {
+    case DeckTileCentre::Spinner: return QStringLiteral("spinner");
+    case DeckTileCentre::Check: return QStringLiteral("check");
+    case DeckTileCentre::Cross: return QStringLiteral("cross");
+    case DeckTileCentre::FullImage: return QStringLiteral("fullImage");
+    case DeckTileCentre::StreamDeck: return QStringLiteral("streamDeck");
+    case DeckTileCentre::StreamDeckValue: return QStringLiteral("streamDeckValue");
+    case DeckTileCentre::Image: return QStringLiteral("image");
+    case DeckTileCentre::AppIcon: return QStringLiteral("appIcon");
+    case DeckTileCentre::Emoji: return QStringLiteral("emoji");
+    case DeckTileCentre::Icon: break;
+    }
+    return QStringLiteral("icon");
+}
+} // namespace
+
+DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(parent)
+{
+    m_input.accent = Qt::white;
+    m_look = deckTileLook(m_input);
+}
+
+void DeckTileLookBinding::touchDown()
+{
+    if (m_input.offline)
+        return; // a dimmed tile takes no touches
+    setPressed(true);
+    if (m_haptic)
+        Haptics::tap(HapticTap::heavy);
+    if (m_sound && !m_ownSound)
+        Q_EMIT clickSoundWanted();
+}
+
+void DeckTileLookBinding::touchMoved(bool inside)
+{
+    if (!inside)
+        touchCancel(); // sliding off lets go of the tile; coming back does not press it again
+}
+
+bool DeckTileLookBinding::touchUp(bool inside)
+{
+    const bool wasPressed = m_input.pressed;
+    touchCancel();
+    return wasPressed && inside && !m_input.offline;
+}
+
+void DeckTileLookBinding::touchCancel()
+{
+    if (!m_input.pressed)
+        return;
+    setPressed(false);
+    if (m_haptic)
+        Haptics::tap(HapticTap::light);
+}
+
+template<typename T>
+void DeckTileLookBinding::setInput(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT inputChanged();
+    update();
+}
+
+void DeckTileLookBinding::setPressed(bool on)
+{
+    if (m_input.pressed == on)
+        return;
+    m_input.pressed = on;
+    update();
+    Q_EMIT lookChanged(); // `pressed` itself, even where the theme draws no difference
+}
+
+void DeckTileLookBinding::setTheme(const QString &theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    m_input.theme = deckThemeFrom(theme);
+    Q_EMIT inputChanged();
+    update();
+}
+
+void DeckTileLookBinding::setPosition(int position) { setInput(m_input.position, qint64(position)); }
+void DeckTileLookBinding::setAccentIn(const QColor &accent) { setInput(m_input.accent, accent); }
+void DeckTileLookBinding::setRunState(const QString &state) { setInput(m_input.runState, state); }
+void DeckTileLookBinding::setOffline(bool on)
+{
+    if (on)
+        setPressed(false);
+    setInput(m_input.offline, on);
+}
+void DeckTileLookBinding::setHasCustomImage(bool on) { setInput(m_input.hasCustomImage, on); }
+void DeckTileLookBinding::setHasAppPath(bool on) { setInput(m_input.hasAppPath, on); }
+void DeckTileLookBinding::setRequiresConfirmation(bool on) { setInput(m_input.requiresConfirmation, on); }
+void DeckTileLookBinding::setActionType(const QString &kind) { setInput(m_input.actionType, kind); }
+void DeckTileLookBinding::setLiveValue(const QString &value) { setInput(m_input.liveValue, value); }
+void DeckTileLookBinding::setLabel(const QString &label) { setInput(m_input.label, label); }
+
+void DeckTileLookBinding::update()
+{
+    DeckTileLook look = deckTileLook(m_input);
+    if (look == m_look)
+        return;
+    m_look = std::move(look);
+    Q_EMIT lookChanged();
+}
+
+QString DeckTileLookBinding::gloss() const
+{
+    switch (m_look.gloss) {
+    case DeckTileGloss::Default: return QStringLiteral("default");
+    case DeckTileGloss::Hologram: return QStringLiteral("hologram");
+    case DeckTileGloss::None: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString DeckTileLookBinding::centre() const { return centreName(m_look.centre); }
+
+} // namespace orvane::ui

@@ -1,0 +1,393 @@
+// The phone's screen viewer: stream, faces, frame rate, zoom and remote input.
+#include "ui/phone/screen_viewer/screen_viewer.h"
+
+#include "logging.h"
+#include "services/protocol.h"
+#include "store/app_store.h"
+#include "ui/phone/common/haptics.h"
+#include "ui/bridge/store_bridge.h"
+
+#include <QDebug>
+#include <QUrl>
+#include <cmath>
+
+namespace orvane::ui {
+
+ScreenViewer::ScreenViewer(QObject *parent) : QObject(parent)
+{
+    m_tickTimer.setInterval(std::chrono::seconds(1));
+    connect(&m_tickTimer, &QTimer::timeout, this, &ScreenViewer::_tick);
+    m_reconnectTimer.setSingleShot(true);
+    m_reconnectTimer.setInterval(kReconnectWait);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        // The store listener may have started a stream meanwhile.
+        if (m_shown && !m_stream)
+            _startStream();
+    });
+    connect(&m_decoder, &FrameDecoder::decoded, this, &ScreenViewer::showFrame);
+    m_rippleTimer.setSingleShot(true);
+    m_rippleTimer.setInterval(kRippleDuration);
+    connect(&m_rippleTimer, &QTimer::timeout, this, [this] {
+        m_rippleShown = false;
+        Q_EMIT rippleChanged();
+    });
+}
+
+ScreenViewer::~ScreenViewer() { end(); }
+
+QString ScreenViewer::streamHost(const AppStore &store)
+{
+    if (store.wifiIp && !store.wifiIp->isEmpty())
+        return *store.wifiIp;
+    if (store.linkMemory() && !store.linkMemory()->host.isEmpty())
+        return store.linkMemory()->host;
+    if (store.foundMac && !store.foundMac->host.isEmpty())
+        return store.foundMac->host;
+    return {};
+}
+
+void ScreenViewer::setBridge(StoreBridge *bridge)
+{
+    if (m_bridge == bridge)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_bridge = bridge;
+    m_store = bridge ? bridge->appStore() : nullptr;
+    if (m_store && m_shown)
+        connect(m_store, &AppStore::changed, this, &ScreenViewer::_onStoreChange);
+    Q_EMIT bridgeChanged();
+}
+
+StoreBridge *ScreenViewer::bridge() const { return m_bridge; }
+
+void ScreenViewer::setWindow(QWindow *window)
+{
+    if (m_window == window)
+        return;
+    m_window = window;
+    if (m_shown)
+        m_orientation.setWindow(window);
+    Q_EMIT windowChanged();
+}
+
+void ScreenViewer::setViewportSize(QSizeF size)
+{
+    if (size == m_viewport)
+        return;
+    m_viewport = size;
+    keepPictureInView();
+    Q_EMIT pictureChanged();
+}
+
+void ScreenViewer::componentComplete()
+{
+    m_shown = true;
+    m_orientation.setWindow(m_window);
+    m_orientation.lock(WindowOrientation::Lock::portrait);
+    if (m_store)
+        connect(m_store, &AppStore::changed, this, &ScreenViewer::_onStoreChange);
+    if (m_store && m_store->isViewingScreen)
+        _startStream();
+    m_tickTimer.start();
+}
+
+void ScreenViewer::end()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_tickTimer.stop();
+    m_reconnectTimer.stop();
+    m_rippleTimer.stop();
+    dropStream();
+    m_orientation.release();
+}
+
+void ScreenViewer::_onStoreChange()
+{
+    if (m_shown && m_connecting && !m_failed && m_store && m_store->isViewingScreen && !m_stream)
+        _startStream();
+}
+
+void ScreenViewer::_startStream()
+{
+    if (!m_store)
+        return;
+    const QString host = streamHost(*m_store);
+    if (host.isEmpty()) {
+        fail(QStringLiteral("Mac IP not found."));
+        return;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(m_store->screenSharePort);
+    url.setPath(QStringLiteral("/stream"));
+    m_stream = new MjpegStream(this);
+    connect(m_stream, &MjpegStream::answered, this, [this] {
+        m_connecting = false; // "Waiting for first frame…" until one arrives
+        Q_EMIT stateChanged();
+    });
+    connect(m_stream, &MjpegStream::frameReceived, this, &ScreenViewer::onFrame);
+    connect(m_stream, &MjpegStream::ended, this, &ScreenViewer::onEnded);
+    qCInfo(lcUi).noquote() << QStringLiteral("Screen stream: ") + url.toString();
+    m_stream->open(url);
+}
+
+void ScreenViewer::onFrame(const QByteArray &jpeg)
+{
+    if (!m_shown)
+        return;
+    ++m_framesThisSecond;
+    m_decoder.decode(jpeg);
+}
+
+// A frame that does not decode never gets here: no blank between pictures.
+void ScreenViewer::showFrame(const QImage &image)
+{
+    if (!m_shown || !m_stream)
+        return;
+    const bool first = m_image.isNull() || m_image.size() != image.size();
+    m_image = image;
+    if (first) {
+        keepPictureInView();
+        Q_EMIT stateChanged();
+    }
+    Q_EMIT pictureChanged();
+}
+
+void ScreenViewer::onEnded(const QString &text)
+{
+    dropStream();
+    if (m_shown)
+        fail(text);
+}
+
+void ScreenViewer::fail(const QString &text)
+{
+    m_connecting = false;
+    m_failed = true;
+    m_errorText = text;
+    qCInfo(lcUi).noquote() << QStringLiteral("Screen stream failed: ") + text;
+    Q_EMIT stateChanged();
+}
+
+void ScreenViewer::dropStream()
+{
+    m_decoder.clear(); // a picture of the old stream must not turn up later
+    if (!m_stream)
+        return;
+    m_stream->close();
+    m_stream->deleteLater();
+    m_stream = nullptr;
+}
+
+void ScreenViewer::_tick()
+{
+    m_frameRate = m_framesThisSecond;
+    m_framesThisSecond = 0;
+    Q_EMIT stateChanged();
+}
+
+QString ScreenViewer::face() const
+{
+    if (m_failed)
+        return QStringLiteral("failed");
+    if (m_connecting)
+        return QStringLiteral("connecting");
+    return hasFrame() ? QStringLiteral("picture") : QStringLiteral("waiting");
+}
+
+QString ScreenViewer::portNote() const
+{
+    return QStringLiteral(
+        "Make sure to completely restart the Mac app so it uses the correct screen share port (53118).");
+}
+
+QString ScreenViewer::statusText() const
+{
+    if (m_failed)
+        return QStringLiteral("Disconnected");
+    if (m_connecting)
+        return QStringLiteral("Connecting…");
+    return QStringLiteral("Live · %1 fps").arg(m_frameRate);
+}
+
+QString ScreenViewer::statusLook() const
+{
+    if (m_failed)
+        return QStringLiteral("failed");
+    return m_connecting ? QStringLiteral("connecting") : QStringLiteral("live");
+}
+
+QString ScreenViewer::controlText() const
+{
+    return m_controlOn ? QStringLiteral("Control On") : QStringLiteral("View Only");
+}
+
+QString ScreenViewer::hintText() const
+{
+    return QStringLiteral("Tap to click · Long-press = right-click · 2-finger scroll");
+}
+
+// ---- the HUD ----
+
+void ScreenViewer::back()
+{
+    if (m_store)
+        m_store->stopPhoneScreenShare();
+}
+
+void ScreenViewer::reconnect()
+{
+    dropStream();
+    m_connecting = true;
+    m_failed = false;
+    m_image = QImage();
+    Q_EMIT stateChanged();
+    Q_EMIT pictureChanged();
+    if (m_store)
+        m_store->requestScreenShare();
+    m_reconnectTimer.start();
+}
+
+void ScreenViewer::zoomIn()
+{
+    m_transform.multiplyScale(kZoomIn);
+    keepPictureInView();
+    Q_EMIT pictureChanged();
+}
+
+void ScreenViewer::zoomOut()
+{
+    m_transform.multiplyScale(kZoomOut);
+    keepPictureInView();
+    Q_EMIT pictureChanged();
+}
+
+void ScreenViewer::toggleLandscape()
+{
+    m_landscape = !m_landscape;
+    m_orientation.lock(m_landscape ? WindowOrientation::Lock::landscape : WindowOrientation::Lock::portrait);
+    Q_EMIT stateChanged();
+}
+
+void ScreenViewer::toggleControl()
+{
+    m_controlOn = !m_controlOn;
+    Q_EMIT stateChanged();
+}
+
+void ScreenViewer::sendText(const QString &text)
+{
+    if (!text.isEmpty() && m_store)
+        m_store->requestRemoteInput(Msg::remoteText(text));
+}
+
+// ---- gestures ----
+
+QRectF ScreenViewer::fittedPicture() const { return fitInside(QSizeF(m_image.size()), m_viewport); }
+
+void ScreenViewer::keepPictureInView()
+{
+    if (!m_image.isNull() && !m_viewport.isEmpty())
+        m_transform.keepInView(fittedPicture(), m_viewport);
+}
+
+void ScreenViewer::tap(QPointF at) { _sendClick(at, 0); }
+
+void ScreenViewer::longPress(QPointF at)
+{
+    if (!m_controlOn)
+        return;
+    Haptics::tap(HapticTap::medium);
+    _sendClick(at, 1);
+}
+
+void ScreenViewer::_sendClick(QPointF at, int button)
+{
+    if (!m_controlOn || m_image.isNull() || !m_store)
+        return;
+    const QRectF picture = fittedPicture();
+    const QPointF fraction = clickFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
+    m_store->requestRemoteInput(Msg::remoteClick(fraction.x(), fraction.y(), button));
+    m_rippleAt = at;
+    m_rippleShown = true;
+    Q_EMIT rippleChanged();
+    Q_EMIT rippleStarted();
+    m_rippleTimer.start();
+}
+
+void ScreenViewer::sendScroll(QPoint steps)
+{
+    if (steps.isNull() || !m_controlOn || !m_store)
+        return;
+    m_store->requestRemoteInput(Msg::remoteScroll(steps.x(), steps.y()));
+}
+
+void ScreenViewer::wheel(QPointF angleDelta)
+{
+    if (m_controlOn)
+        sendScroll(m_scroll.wheel(angleDelta));
+}
+
+void ScreenViewer::pinchStarted()
+{
+    m_gesture = Gesture::deciding;
+    m_pinchFrom = m_transform.scale;
+    m_pinchLastScale = 1.0;
+    m_pinchLastCentre.reset();
+    m_scroll.reset();
+}
+
+void ScreenViewer::pinchMoved(double activeScale, QPointF centroid)
+{
+    if (m_gesture == Gesture::none || !(activeScale > 0))
+        return;
+    if (!m_pinchLastCentre) {
+        m_pinchStartCentre = centroid;
+        m_pinchLastCentre = centroid;
+        m_pinchLastScale = activeScale;
+        return;
+    }
+    const QPointF moved = centroid - *m_pinchLastCentre;
+    if (m_gesture == Gesture::deciding) {
+        const QPointF travel = centroid - m_pinchStartCentre;
+        if (std::abs(activeScale - 1.0) >= kPinchDecides)
+            m_gesture = Gesture::zooming;
+        else if (std::hypot(travel.x(), travel.y()) >= kDragDecides)
+            m_gesture = Gesture::dragging;
+    }
+    if (m_gesture == Gesture::zooming && !m_image.isNull()) {
+        m_transform.zoomAbout(centroid, activeScale / m_pinchLastScale, m_pinchFrom);
+        m_transform.panBy(moved, fittedPicture(), m_viewport);
+        Q_EMIT pictureChanged();
+    } else if (m_gesture == Gesture::dragging) {
+        // The picture follows as far as it can; the rest of the drag scrolls.
+        const QPointF rest = m_image.isNull() ? moved : m_transform.panBy(moved, fittedPicture(), m_viewport);
+        Q_EMIT pictureChanged();
+        if (m_controlOn)
+            sendScroll(m_scroll.drag(rest));
+    }
+    m_pinchLastCentre = centroid;
+    m_pinchLastScale = activeScale;
+}
+
+void ScreenViewer::pinchEnded() { m_gesture = Gesture::none; }
+
+void ScreenViewer::panStarted() { m_panLast = QPointF(); }
+
+void ScreenViewer::panMoved(QPointF translation)
+{
+    const QPointF moved = translation - m_panLast;
+    m_panLast = translation;
+    if (m_image.isNull())
+        return;
+    m_transform.panBy(moved, fittedPicture(), m_viewport);
+    Q_EMIT pictureChanged();
+}
+
+} // namespace orvane::ui

@@ -1,0 +1,20 @@
+#include "ui/tiles/tile_frame.h"
+
+#include <array>
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr std::array<QRgb, 8> kNeoBrutalism = {0xFFFF90E8, 0xFFFFC900, 0xFF22A094, 0xFFFF6B00,
+                                               0xFF8250DF, 0xFF90FFA8, 0xFFF44336, 0xFF0052FF};
+
+} // namespace
+
+QColor neoBrutalismColor(qint64 position)
+{
+    const auto count = qint64(kNeoBrutalism.size());
+    return QColor::fromRgba(kNeoBrutalism[size_t(((position % count) + count) % count)]);
+}
+
+} // namespace orvane::ui
