@@ -218,9 +218,14 @@ public:
     QCoro::Task<> _startScreenShare();
     QCoro::Task<> _stopScreenShare();
     void onScreenShareRequest(bool wanted);
-    void requestScreenShare();                    // phone
-    void stopPhoneScreenShare();                  // phone
-    void requestRemoteInput(const Json &message); // phone
+    void requestScreenShare();   // phone
+    void stopPhoneScreenShare(); // phone
+    // Phone: input for the shared screen, sent only while the link is up. A click is
+    // at a fraction of the picture (0 to 1 each way), button 0 left and 1 right.
+    void sendRemoteClick(double x, double y, int button);
+    void sendRemoteScroll(double dx, double dy);
+    void sendRemoteText(const QString &text);
+    void _sendRemoteInput(const Json &message);
     void _onScreenShareStarted(int port);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.
