@@ -1,4 +1,5 @@
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include "models/bounded_text.h"
 #include "services/actions/integrations/integrations.h"

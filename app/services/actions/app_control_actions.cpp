@@ -1,5 +1,6 @@
 // Spotify, Discord and Zoom, driven from outside the applications.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 

@@ -1,5 +1,6 @@
 // Media players, output volume and the microphone.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 

@@ -1,5 +1,6 @@
 // System commands, brightness, the camera and the clock.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "services/actions/integrations/smart_home.h"
 
-#include "services/actions/integrations/outcome_text.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane::integrations {
 
