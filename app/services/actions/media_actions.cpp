@@ -6,7 +6,7 @@ namespace orvane {
 
 QCoro::Task<ActionOutcome> ActionExecutor::_media(QString command)
 {
-    const MediaCommand media = mediaCommandFrom(command);
+    const MediaCommand media = kMediaCommands.from(command).value_or(MediaCommand::playPause);
     const QString done = media == MediaCommand::next ? QStringLiteral("Skipped to next track")
         : media == MediaCommand::previous            ? QStringLiteral("Previous track")
                                                      : QStringLiteral("Toggled play / pause");

@@ -6,7 +6,7 @@ namespace orvane {
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runSystemAction(QString command)
 {
-    const auto system = systemCommandFrom(command);
+    const auto system = kSystemCommands.from(command);
     if (!system)
         co_return failed(QStringLiteral("Unknown system command: ") + command);
 
