@@ -49,8 +49,7 @@ inline constexpr CommandWord<MediaCommand> kMediaCommandTable[] = {
     {MediaCommand::previous, "previous"},
 };
 // A word off the table plays or pauses too.
-inline constexpr CommandWords<MediaCommand> kMediaCommands{"mediaCommand", kMediaCommandTable,
-                                                           MediaCommand::playPause};
+inline constexpr CommandWords<MediaCommand> kMediaCommands{"mediaCommand", kMediaCommandTable, MediaCommand::playPause};
 
 enum class SystemCommand { sleep, lock, emptyTrash, screensaver, toggleDarkMode, logout, restart, shutdown };
 inline constexpr CommandWord<SystemCommand> kSystemCommandTable[] = {
@@ -68,24 +67,18 @@ inline constexpr CommandWords<SystemCommand> kSystemCommands{"systemCommand", kS
 
 enum class ObsCommand { toggleRecord, toggleStream, toggleVirtualCam, switchScene, toggleMuteAudio };
 inline constexpr CommandWord<ObsCommand> kObsCommandTable[] = {
-    {ObsCommand::toggleRecord, "toggleRecord"},
-    {ObsCommand::toggleStream, "toggleStream"},
-    {ObsCommand::toggleVirtualCam, "toggleVirtualCam"},
-    {ObsCommand::switchScene, "switchScene"},
+    {ObsCommand::toggleRecord, "toggleRecord"},         {ObsCommand::toggleStream, "toggleStream"},
+    {ObsCommand::toggleVirtualCam, "toggleVirtualCam"}, {ObsCommand::switchScene, "switchScene"},
     {ObsCommand::toggleMuteAudio, "toggleMuteAudio"},
 };
 inline constexpr CommandWords<ObsCommand> kObsCommands{"obsCommand", kObsCommandTable, ObsCommand::toggleRecord};
 
 enum class SpotifyCommand { play, pause, playPause, next, previous, volumeUp, volumeDown, playUri };
 inline constexpr CommandWord<SpotifyCommand> kSpotifyCommandTable[] = {
-    {SpotifyCommand::playPause, "playpause"},
-    {SpotifyCommand::play, "play"},
-    {SpotifyCommand::pause, "pause"},
-    {SpotifyCommand::next, "next"},
-    {SpotifyCommand::previous, "previous"},
-    {SpotifyCommand::volumeUp, "volumeUp"},
-    {SpotifyCommand::volumeDown, "volumeDown"},
-    {SpotifyCommand::playUri, "playUri"},
+    {SpotifyCommand::playPause, "playpause"},   {SpotifyCommand::play, "play"},
+    {SpotifyCommand::pause, "pause"},           {SpotifyCommand::next, "next"},
+    {SpotifyCommand::previous, "previous"},     {SpotifyCommand::volumeUp, "volumeUp"},
+    {SpotifyCommand::volumeDown, "volumeDown"}, {SpotifyCommand::playUri, "playUri"},
 };
 inline constexpr CommandWords<SpotifyCommand> kSpotifyCommands{"spotifyCommand", kSpotifyCommandTable,
                                                                SpotifyCommand::playPause};

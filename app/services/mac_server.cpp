@@ -206,8 +206,8 @@ QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Jso
     } catch (const std::exception &e) {
         // E.g. a tile that does not decode: no answer, and the phone waits out its
         // time-out. The log says why, with the type only: the message may carry a token.
-        qCWarning(lcLink).noquote() << QStringLiteral("No answer to a \"%1\" message: %2")
-                                           .arg(type, boundedText(QString::fromUtf8(e.what())));
+        qCWarning(lcLink).noquote()
+            << QStringLiteral("No answer to a \"%1\" message: %2").arg(type, boundedText(QString::fromUtf8(e.what())));
         co_return;
     }
     if (!self || !socket)

@@ -55,8 +55,8 @@ struct AppStoreEnvironment {
     std::shared_ptr<CommandSet> tools;                  // null: chosen by ORVANE_TOOLS / the OS
     std::function<std::optional<QString>()> hostName;   // null: the system's host name
     std::function<std::optional<QString>()> lanAddress; // null: the command set's default-route IPv4
-    QList<quint16> linkPorts = {53117, 0};
-    quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else 53118
+    QList<quint16> linkPorts = {kLinkPort, 0};
+    quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else kDiscoveryPort
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
     PhoneClientTimeouts phoneTimeouts;
@@ -87,12 +87,12 @@ public:
     QString macName = QStringLiteral("Mac");
     std::optional<QString> wifiIp;
     std::optional<QString> macAddress;
-    int serverPort = 53117;
+    int serverPort = kLinkPort;
     std::optional<FoundMac> foundMac; // phone: the last desktop heard by discovery
     bool ready = false;
     bool isSharingScreen = false;
     bool isViewingScreen = false;
-    int screenSharePort = 53118;
+    int screenSharePort = kScreenSharePort;
     QVariantList displays;
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastFrontApp;

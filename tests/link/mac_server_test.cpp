@@ -277,9 +277,8 @@ TEST_F(MacServerTest, RunsProceedSideBySideAndBadTilesGetNoAnswer)
 
 TEST_F(MacServerTest, AHandlerThatThrowsIsLoggedAndTheLinkGoesOn)
 {
-    server->handle(MsgType::remoteMove, [](Json) -> QCoro::Task<MacServer::Reply> {
-        throw std::runtime_error("no display to move on");
-    });
+    server->handle(MsgType::remoteMove,
+                   [](Json) -> QCoro::Task<MacServer::Reply> { throw std::runtime_error("no display to move on"); });
     auto peer = connectPeer(true);
     test::ConsoleCapture console;
     peer->send({{"type", "remoteMove"}, {"x", 0.5}, {"token", "tok_never_logged"}});

@@ -35,8 +35,9 @@ std::optional<SmartHomeCall> homeAssistantCall(QString base, const QString &toke
 
 QCoro::Task<ActionOutcome> smartHome(QNetworkAccessManager &net, const Json &config, HttpLimits limits)
 {
-    const SmartHomeProvider provider = kSmartHomeProviders.from(textOf(config, kSmartHomeProviders.key, kSmartHomeProviders.absentWord()))
-                                               .value_or(SmartHomeProvider::webhook);
+    const SmartHomeProvider provider =
+        kSmartHomeProviders.from(textOf(config, kSmartHomeProviders.key, kSmartHomeProviders.absentWord()))
+            .value_or(SmartHomeProvider::webhook);
     const QString urlText = textOf(config, "smartHomeUrl");
     const QString token = textOf(config, "smartHomeToken");
     const QString entity = textOf(config, "smartHomeEntity");

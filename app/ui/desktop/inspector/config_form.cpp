@@ -172,11 +172,11 @@ std::optional<Command> chosenCommand(const FormField &field, const CommandWords<
 
 std::vector<FormField> smartHomeForm(const Json &c)
 {
-    const SmartHomeProvider provider
-        = kSmartHomeProviders
-              .from(valueOf(c, kSmartHomeProviders.key) ? storedText(c, kSmartHomeProviders.key)
-                                                        : kSmartHomeProviders.absentWord())
-              .value_or(SmartHomeProvider::webhook);
+    const SmartHomeProvider provider = kSmartHomeProviders
+                                           .from(valueOf(c, kSmartHomeProviders.key)
+                                                     ? storedText(c, kSmartHomeProviders.key)
+                                                     : kSmartHomeProviders.absentWord())
+                                           .value_or(SmartHomeProvider::webhook);
     std::vector<FormField> form{commandField(c, kSmartHomeProviders, QStringLiteral("Provider"))};
     if (provider == SmartHomeProvider::homeAssistant) {
         form.push_back(textField(c, "smartHomeUrl", QStringLiteral("Server URL"),
@@ -228,8 +228,7 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
         return {textField(c, "shortcutName", QStringLiteral("Shortcut name"), QStringLiteral("My Shortcut"))};
     case T::shell: return {textField(c, "command", QStringLiteral("Command"), {}, true, true)};
     case T::snippet: return {textField(c, "text", QStringLiteral("Text to paste"), {}, false, true)};
-    case T::media:
-        return {commandField(c, kMediaCommands, QStringLiteral("Media command"), Absent::notShown)};
+    case T::media: return {commandField(c, kMediaCommands, QStringLiteral("Media command"), Absent::notShown)};
     case T::timer: return {numberField(c, "minutes", QStringLiteral("Minutes"))};
     case T::switchPage: {
         QList<FormChoice> choices;
@@ -266,8 +265,7 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
                 f.hotkey[key] = *value;
         return {std::move(f)};
     }
-    case T::systemAction:
-        return {commandField(c, kSystemCommands, QStringLiteral("System command"))};
+    case T::systemAction: return {commandField(c, kSystemCommands, QStringLiteral("System command"))};
     case T::obs: {
         std::vector<FormField> form{commandField(c, kObsCommands, QStringLiteral("OBS command"))};
         const auto command = chosenCommand(form.front(), kObsCommands);
@@ -284,10 +282,8 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
                                      QStringLiteral("spotify:playlist:37i9dQZF1DXcBWIGoYBM5M")));
         return form;
     }
-    case T::zoom:
-        return {commandField(c, kZoomCommands, QStringLiteral("Zoom command"))};
-    case T::discord:
-        return {commandField(c, kDiscordCommands, QStringLiteral("Discord command"))};
+    case T::zoom: return {commandField(c, kZoomCommands, QStringLiteral("Zoom command"))};
+    case T::discord: return {commandField(c, kDiscordCommands, QStringLiteral("Discord command"))};
     case T::smartHome: return smartHomeForm(c);
     case T::openFolder: {
         FormField f = textField(c, "folderPath", QStringLiteral("Folder"), QStringLiteral("/home"));

@@ -2,6 +2,7 @@
 #include "ui/phone/screen_viewer/screen_viewer.h"
 
 #include "logging.h"
+#include "models/ports.h"
 #include "store/app_store.h"
 #include "ui/phone/common/haptics.h"
 #include "ui/bridge/store_bridge.h"
@@ -202,8 +203,8 @@ QString ScreenViewer::face() const
 
 QString ScreenViewer::portNote() const
 {
-    return QStringLiteral(
-        "Make sure to completely restart the Mac app so it uses the correct screen share port (53118).");
+    return QStringLiteral("Make sure to completely restart the Mac app so it uses the correct screen share port (%1).")
+        .arg(kScreenSharePort);
 }
 
 QString ScreenViewer::statusText() const
