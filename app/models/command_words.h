@@ -31,7 +31,7 @@ struct CommandWords {
                 return entry.command;
         return std::nullopt;
     }
-    // Every command has a row (the tests check it).
+    // Each command has its row; one without would read as "".
     const char *word(Command command) const
     {
         for (const CommandWord<Command> &entry : table)
