@@ -1,7 +1,7 @@
 // libFuzzer target: a stream body cut into chunks as the input says goes through the
 // MJPEG parser. Nothing may crash or hang, a frame is never longer than a part may
 // be, and what the parser holds stays within its bound.
-#include "services/mjpeg_parser.h"
+#include "services/mjpeg/mjpeg_parser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "models/ports.h"
+
 namespace orvane {
 
 CliOptions parseCliOptions(const QStringList &arguments)
@@ -38,7 +40,8 @@ QString cliUsage()
                           "  --phone      the phone side\n"
                           "  --headless   the desktop without window or tray\n"
                           "  --pair       with --headless: print a pairing code, link and QR code\n"
-                          "  --port N     link server port (default 53117, then any free port)\n");
+                          "  --port N     link server port (default %1, then any free port)\n")
+        .arg(kLinkPort);
 }
 
 } // namespace orvane

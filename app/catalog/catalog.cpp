@@ -1,5 +1,7 @@
 #include "catalog/catalog.h"
 
+#include "models/command_words.h"
+
 namespace orvane {
 
 namespace {
@@ -30,9 +32,12 @@ const QList<ActionDef> &catalog()
         def(T::dictation, "Dictation", "Start dictation", "mic", "ink"),
         def(T::kbBrightnessDown, "KB Dim", "Keyboard brightness -", "keyboardDim", "ink"),
         def(T::kbBrightnessUp, "KB Bright", "Keyboard brightness +", "keyboardBright", "ink"),
-        def(T::media, "Previous", "Previous track", "skipPrevious", "ink", {{"mediaCommand", "previous"}}),
-        def(T::media, "Play", "Play / Pause", "play", "ink", {{"mediaCommand", "playpause"}}),
-        def(T::media, "Next", "Next track", "skipNext", "ink", {{"mediaCommand", "next"}}),
+        def(T::media, "Previous", "Previous track", "skipPrevious", "ink",
+            {{kMediaCommands.key, kMediaCommands.word(MediaCommand::previous)}}),
+        def(T::media, "Play", "Play / Pause", "play", "ink",
+            {{kMediaCommands.key, kMediaCommands.word(MediaCommand::playPause)}}),
+        def(T::media, "Next", "Next track", "skipNext", "ink",
+            {{kMediaCommands.key, kMediaCommands.word(MediaCommand::next)}}),
         def(T::muteSystem, "Mute", "Mute system volume", "volumeOff", "ink"),
         def(T::volumeDown, "Vol -", "Volume down", "volumeDown", "ink"),
         def(T::volumeUp, "Vol +", "Volume up", "volumeUp", "ink"),
@@ -51,7 +56,7 @@ const QList<ActionDef> &catalog()
         def(T::switchPage, "Switch Deck", "Navigate to another deck", "grid", "blue", {{"targetDeckId", ""}}),
         // headers and body are texts the user edits as JSON, not maps.
         def(T::webhook, "Webhook", "Trigger a REST API", "globe", "blue",
-            {{"method", "POST"}, {"url", "https://"}, {"headers", "{}"}, {"body", "{}"}}),
+            {{"method", kDefaultWebhookMethod}, {"url", "https://"}, {"headers", "{}"}, {"body", "{}"}}),
         def(T::openUrl, "Open URL", "Open a web link", "globe", "blue", {{"url", "https://"}}),
         def(T::meeting, "Join Meeting", "Join Zoom/Meet", "monitorPlay", "blue", {{"url", "https://"}}),
         def(T::openApp, "Launch App", "Launch a macOS app", "appWindow", "blue", {{"appName", "Safari"}}),
@@ -62,17 +67,17 @@ const QList<ActionDef> &catalog()
              {"hotkeyOpt", false},
              {"hotkeyCtrl", false}}),
         def(T::systemAction, "System Action", "Sleep, lock, toggle dark mode...", "settings", "ink",
-            {{"systemCommand", "sleep"}}),
+            {{kSystemCommands.key, kSystemCommands.word(SystemCommand::sleep)}}),
         def(T::obs, "OBS Studio", "Control OBS streaming & scenes", "video", "coral",
-            {{"obsCommand", "toggleRecord"}, {"obsScene", ""}, {"obsSource", ""}}),
+            {{kObsCommands.key, kObsCommands.word(ObsCommand::toggleRecord)}, {"obsScene", ""}, {"obsSource", ""}}),
         def(T::spotify, "Spotify", "Play playlists or control volume", "music", "teal",
-            {{"spotifyCommand", "playpause"}, {"spotifyUri", ""}}),
+            {{kSpotifyCommands.key, kSpotifyCommands.word(SpotifyCommand::playPause)}, {"spotifyUri", ""}}),
         def(T::zoom, "Zoom Control", "Toggle Zoom mic, video, screen share", "monitorPlay", "blue",
-            {{"zoomCommand", "muteMic"}}),
+            {{kZoomCommands.key, kZoomCommands.word(ZoomCommand::muteMic)}}),
         def(T::discord, "Discord Control", "Mute, deafen, or toggle overlay", "messageSquare", "blue",
-            {{"discordCommand", "muteMic"}}),
+            {{kDiscordCommands.key, kDiscordCommands.word(DiscordCommand::muteMic)}}),
         def(T::smartHome, "Smart Home", "Trigger Home Assistant/IFTTT", "home", "amber",
-            {{"smartHomeProvider", "homeAssistant"},
+            {{kSmartHomeProviders.key, kSmartHomeProviders.word(SmartHomeProvider::homeAssistant)},
              {"smartHomeUrl", kDefaultSmartHomeUrl},
              {"smartHomeToken", ""},
              {"smartHomeEntity", ""},

@@ -1,6 +1,9 @@
 #pragma once
 // Small value records that store and link operations return.
+#include "models/ports.h"
+
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace orvane {
@@ -14,6 +17,9 @@ struct ActionOutcome {
     QString status;
     bool operator==(const ActionOutcome &) const = default;
 };
+
+// How long the phone shows a run's outcome on its tile before the tile looks as before.
+inline constexpr std::chrono::milliseconds kRunResultShown{1500};
 
 struct RunAnswer {
     QString message;
@@ -57,7 +63,7 @@ namespace orvane {
 struct FoundMac {
     QString name;
     QString host;
-    int port = 53117;
+    int port = kLinkPort;
     std::optional<QString> desktopId;
     bool operator==(const FoundMac &) const = default;
 };

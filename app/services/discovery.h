@@ -2,6 +2,7 @@
 // LAN discovery: the desktop announces itself once a second by UDP datagram
 // {"app":"orvane","name":…,"port":…,"id":…}; phones listen and report each desktop heard.
 #include "models/outcomes.h"
+#include "models/ports.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -15,14 +16,12 @@ class QUdpSocket;
 
 namespace orvane {
 
-inline constexpr quint16 kDiscoveryPort = 53118;
-
 // Where discovery datagrams and Wake-on-LAN packets go: ORVANE_BROADCAST_ADDR,
 // default the limited broadcast address 255.255.255.255.
 QHostAddress broadcastAddress();
 
 // The UDP port desktops announce on and phones listen on: ORVANE_DISCOVERY_PORT
-// (1 to 65535), default 53118. Lets several desktops and phones on one machine keep
+// (1 to 65535), default kDiscoveryPort. Lets several desktops and phones on one machine keep
 // to their own pairs, as the end-to-end tests running side by side do.
 quint16 configuredDiscoveryPort();
 

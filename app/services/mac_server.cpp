@@ -1,6 +1,7 @@
 #include "services/mac_server.h"
 
 #include "logging.h"
+#include "models/bounded_text.h"
 #include "services/http_front_door.h"
 #include "services/protocol.h"
 #include "services/web_deck_pages.h"
@@ -202,8 +203,12 @@ QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Jso
     Reply reply;
     try {
         reply = co_await handler(std::move(msg));
-    } catch (const std::exception &) {
-        co_return; // e.g. a tile that does not decode: no answer
+    } catch (const std::exception &e) {
+        // E.g. a tile that does not decode: no answer, and the phone waits out its
+        // time-out. The log says why, with the type only: the message may carry a token.
+        qCWarning(lcLink).noquote()
+            << QStringLiteral("No answer to a \"%1\" message: %2").arg(type, boundedText(QString::fromUtf8(e.what())));
+        co_return;
     }
     if (!self || !socket)
         co_return;

@@ -4,6 +4,7 @@
 // paired phone's message to the handler registered for its type.
 #include "models/json.h"
 #include "models/outcomes.h"
+#include "models/ports.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -24,8 +25,6 @@ class QWebSocketServer;
 namespace orvane {
 
 class HttpFrontDoor;
-
-inline constexpr quint16 kLinkPort = 53117;
 
 // Protection against misbehaving peers.
 struct MacServerLimits {

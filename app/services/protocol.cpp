@@ -342,7 +342,7 @@ std::optional<QMap<QString, QString>> readLiveData(const Json &msg)
 
 std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg)
 {
-    auto port = strictInt(msg, "port", 53118);
+    auto port = strictInt(msg, "port", kScreenSharePort);
     auto width = strictInt(msg, "width", 1920);
     auto height = strictInt(msg, "height", 1080);
     if (!port || !width || !height)

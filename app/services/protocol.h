@@ -5,6 +5,7 @@
 // sides apply when reading one (conversions, defaults, when a message is dropped).
 #include "models/deck.h"
 #include "models/json.h"
+#include "models/ports.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -161,7 +162,7 @@ QString readForceDeck(const Json &msg);
 std::optional<QMap<QString, QString>> readLiveData(const Json &msg);
 
 struct ScreenShareStartedMsg {
-    int port = 53118;
+    int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
 };

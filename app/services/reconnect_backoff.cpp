@@ -17,9 +17,9 @@ qint64 ReconnectBackoff::nextTryAt()
     const int tries = m_tries++;
     if (tries == 0)
         return m_clock();
-    // 1, 2, 4, 8, 16 s, then the longest wait.
-    const qint64 base = tries <= 5 ? qint64(1000) << (tries - 1) : kLongest.count();
-    const double spread = 0.8 + 0.4 * std::clamp(m_jitter(), 0.0, 1.0);
+    // 1, 2, 4, 8, 16 s, then the longest wait (the shift stops well before it overflows).
+    const qint64 base = std::min(kFirstWait.count() << std::min(tries - 1, 32), kLongest.count());
+    const double spread = 1.0 - kSpread + 2.0 * kSpread * std::clamp(m_jitter(), 0.0, 1.0);
     return m_clock() + std::min(qint64(double(base) * spread), qint64(kLongest.count()));
 }
 

@@ -12,7 +12,11 @@ class ReconnectBackoff {
 public:
     using Clock = std::function<qint64()>;  // milliseconds
     using Jitter = std::function<double()>; // uniform in [0, 1)
+    // The wait after the first failed try; it doubles with each try up to kLongest.
+    static constexpr std::chrono::milliseconds kFirstWait{1'000};
     static constexpr std::chrono::milliseconds kLongest{30'000};
+    // Each wait is spread by up to this fraction of it either way.
+    static constexpr double kSpread = 0.2;
 
     // Without arguments: the wall clock and the system's random source.
     explicit ReconnectBackoff(Clock clock = {}, Jitter jitter = {});

@@ -1,5 +1,7 @@
 #pragma once
 // The app side of the host's "orvane/screen_capture" channel.
+#include "models/ports.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,7 +23,7 @@ struct ScreenCaptureException : std::runtime_error {
 };
 
 struct CaptureStart {
-    int port = 53118;
+    int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
 };

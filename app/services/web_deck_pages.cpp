@@ -1,6 +1,7 @@
 #include "services/web_deck_pages.h"
 
 #include "icons.h"
+#include "services/web_deck_constants.h"
 
 #include <QFile>
 #include <QHash>
@@ -131,6 +132,8 @@ std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
     name = name.mid(1);
     if (name == QLatin1String("icons.json"))
         return response("200 OK", contentTypeOf(name), iconTableJson(), request);
+    if (name == QLatin1String("constants.json"))
+        return response("200 OK", contentTypeOf(name), webDeckConstantsJson(), request);
     if (!kAssetName.match(name).hasMatch())
         return plainError("404 Not Found", request);
     QFile file(kResourceDir + name);

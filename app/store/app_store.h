@@ -55,8 +55,8 @@ struct AppStoreEnvironment {
     std::shared_ptr<CommandSet> tools;                  // null: chosen by ORVANE_TOOLS / the OS
     std::function<std::optional<QString>()> hostName;   // null: the system's host name
     std::function<std::optional<QString>()> lanAddress; // null: the command set's default-route IPv4
-    QList<quint16> linkPorts = {53117, 0};
-    quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else 53118
+    QList<quint16> linkPorts = {kLinkPort, 0};
+    quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else kDiscoveryPort
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
     PhoneClientTimeouts phoneTimeouts;
@@ -87,12 +87,12 @@ public:
     QString macName = QStringLiteral("Mac");
     std::optional<QString> wifiIp;
     std::optional<QString> macAddress;
-    int serverPort = 53117;
+    int serverPort = kLinkPort;
     std::optional<FoundMac> foundMac; // phone: the last desktop heard by discovery
     bool ready = false;
     bool isSharingScreen = false;
     bool isViewingScreen = false;
-    int screenSharePort = 53118;
+    int screenSharePort = kScreenSharePort;
     QVariantList displays;
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastFrontApp;
@@ -218,9 +218,14 @@ public:
     QCoro::Task<> _startScreenShare();
     QCoro::Task<> _stopScreenShare();
     void onScreenShareRequest(bool wanted);
-    void requestScreenShare();                    // phone
-    void stopPhoneScreenShare();                  // phone
-    void requestRemoteInput(const Json &message); // phone
+    void requestScreenShare();   // phone
+    void stopPhoneScreenShare(); // phone
+    // Phone: input for the shared screen, sent only while the link is up. A click is
+    // at a fraction of the picture (0 to 1 each way), button 0 left and 1 right.
+    void sendRemoteClick(double x, double y, int button);
+    void sendRemoteScroll(double dx, double dy);
+    void sendRemoteText(const QString &text);
+    void _sendRemoteInput(const Json &message);
     void _onScreenShareStarted(int port);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.

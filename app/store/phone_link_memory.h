@@ -3,6 +3,7 @@
 // itself: who it is, where it was last, and the token it resumes with. Kept in the
 // phone's own preferences file (owner-only), under its own key.
 #include "models/json.h"
+#include "models/ports.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ struct PhoneLinkMemory {
     std::optional<QString> macAddress; // its hardware address, from "hello"
     std::optional<QString> desktopId;  // its stable id, when it sends one
     QString host;
-    int port = 53117;
+    int port = kLinkPort;
     std::optional<QString> token;
     // The token used for the last resume: a desktop that died before its note of the
     // newer one reached its disk still honours this one.

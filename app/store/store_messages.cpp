@@ -1,5 +1,6 @@
 // The link's message table: which store operation handles each message type. A new
-// message is one entry in services/protocol.h, one line here and its handler.
+// message is one entry in services/protocol.h, one line here and its handler (README.md
+// names what it touches on the sending side and in the browser deck).
 #include "store/app_store.h"
 
 #include "services/mac_server.h"

@@ -191,7 +191,7 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
         co_return outcome;
     _logResult(tile, outcome.status, outcome.message);
     _setTile(tile.id, outcome.status == kSuccess ? kSuccess : kFailed);
-    QTimer::singleShot(1500, this, [this, id = tile.id] { _setTile(id, kDefaultState); });
+    QTimer::singleShot(kRunResultShown, this, [this, id = tile.id] { _setTile(id, kDefaultState); });
     co_return outcome;
 }
 

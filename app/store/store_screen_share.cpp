@@ -173,7 +173,13 @@ void AppStore::stopPhoneScreenShare()
     announce();
 }
 
-void AppStore::requestRemoteInput(const Json &message)
+void AppStore::sendRemoteClick(double x, double y, int button) { _sendRemoteInput(Msg::remoteClick(x, y, button)); }
+
+void AppStore::sendRemoteScroll(double dx, double dy) { _sendRemoteInput(Msg::remoteScroll(dx, dy)); }
+
+void AppStore::sendRemoteText(const QString &text) { _sendRemoteInput(Msg::remoteText(text)); }
+
+void AppStore::_sendRemoteInput(const Json &message)
 {
     if (!isMac && client && connectionStatus == ConnectionStatus::connected)
         client->_send(message);

@@ -6,7 +6,7 @@
 // Prints, per size, the frame's bytes, parse and decode time per frame (median and
 // slowest; and at half size for comparison) and the share of one core that decoding
 // 15 frames a second takes. Nothing passes or fails.
-#include "services/mjpeg_parser.h"
+#include "services/mjpeg/mjpeg_parser.h"
 #include "support/desktop_picture.h"
 
 #include <QBuffer>

@@ -324,6 +324,32 @@ TEST_F(BrowserDeck, TheKeyboardTurnsPagesAndRunsTheFocusedTile)
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 
+// The page runs by the desktop's constants: it asks for them, holds what the desktop
+// serves once they are in, and a served number takes the place of its own (one of
+// another kind does not).
+TEST_F(BrowserDeck, RunsByTheConstantsTheDesktopServes)
+{
+    browser.navigate(deckUrl());
+    const Json checks = browser.execute(R"(
+      return import('/deck/constants.js').then(async (m) => {
+        await m.constantsLoaded;
+        const asked = performance.getEntriesByType('resource').some((e) => e.name.endsWith('/deck/constants.json'));
+        const served = await (await fetch('/deck/constants.json')).json();
+        const same = (a, b) => typeof a !== 'object' ? a === b
+          : Object.keys(a).length === Object.keys(b).length && Object.keys(a).every((k) => k in b && same(a[k], b[k]));
+        const held = same(m.constants, served);
+        m.applyConstants({ runTimeoutMs: 7, reconnect: { firstMs: 'soon' } });
+        const applied = [m.constants.runTimeoutMs, m.constants.reconnect.firstMs];
+        m.applyConstants(served);
+        return { asked, held, applied, firstMs: served.reconnect.firstMs };
+      }))");
+    ASSERT_TRUE(checks.is_object()) << checks.dump() << browser.lastError.toStdString();
+    EXPECT_EQ(checks["asked"], true);
+    EXPECT_EQ(checks["held"], true) << "the page holds every served value, under the same names";
+    EXPECT_EQ(checks["applied"], Json::array({7, checks["firstMs"]}));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
 TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
 {
     OrvaneProcess app;
@@ -357,6 +383,7 @@ TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
         {"GET /deck/themes.css HTTP/1.1", "200", "text/css"},
         {"GET /deck/manifest.webmanifest HTTP/1.1", "200", "application/manifest+json"},
         {"GET /deck/icons.json HTTP/1.1", "200", "application/json"},
+        {"GET /deck/constants.json HTTP/1.1", "200", "application/json"},
         {"GET /deck/nothing.js HTTP/1.1", "404", "text/plain"},
         {"GET /deck/../../etc/passwd HTTP/1.1", "404", "text/plain"},
         {"GET /deck/%2e%2e/app.js HTTP/1.1", "404", "text/plain"},

@@ -275,6 +275,27 @@ TEST_F(MacServerTest, RunsProceedSideBySideAndBadTilesGetNoAnswer)
     EXPECT_TRUE(peer->isOpen());
 }
 
+TEST_F(MacServerTest, AHandlerThatThrowsIsLoggedAndTheLinkGoesOn)
+{
+    server->handle(MsgType::remoteMove,
+                   [](Json) -> QCoro::Task<MacServer::Reply> { throw std::runtime_error("no display to move on"); });
+    auto peer = connectPeer(true);
+    test::ConsoleCapture console;
+    peer->send({{"type", "remoteMove"}, {"x", 0.5}, {"token", "tok_never_logged"}});
+    peer->send(Msg::run("after", tileNamed("tile_after")));
+    auto result = peer->next("result");
+    ASSERT_TRUE(result) << "the next message is answered";
+    EXPECT_EQ((*result)["requestId"], "after");
+
+    const QStringList logged = console.linesIn(QStringLiteral("orvane.link"));
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("\"remoteMove\""))) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("no display to move on"))) << logged.first().toStdString();
+    for (const QString &line : console.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("tok_never_logged"))) << line.toStdString();
+    EXPECT_TRUE(peer->isOpen());
+}
+
 TEST_F(MacServerTest, MalformedFramesAreIgnoredAndTheLinkStaysOpen)
 {
     auto peer = connectPeer(true);

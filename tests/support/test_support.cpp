@@ -14,14 +14,17 @@ namespace orvane::test {
 namespace {
 QMutex captureMutex;
 QStringList *captured = nullptr;
+QStringList *capturedCategories = nullptr; // each line's logging category, in step
 QtMessageHandler previousHandler = nullptr;
 
 void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     {
         QMutexLocker lock(&captureMutex);
-        if (captured)
+        if (captured) {
             captured->append(message);
+            capturedCategories->append(QString::fromLatin1(context.category ? context.category : ""));
+        }
     }
     if (previousHandler)
         previousHandler(type, context, message);
@@ -115,6 +118,7 @@ ConsoleCapture::ConsoleCapture()
 {
     QMutexLocker lock(&captureMutex);
     captured = new QStringList;
+    capturedCategories = new QStringList;
     previousHandler = qInstallMessageHandler(captureHandler);
 }
 
@@ -124,12 +128,24 @@ ConsoleCapture::~ConsoleCapture()
     QMutexLocker lock(&captureMutex);
     delete captured;
     captured = nullptr;
+    delete capturedCategories;
+    capturedCategories = nullptr;
 }
 
 QStringList ConsoleCapture::lines() const
 {
     QMutexLocker lock(&captureMutex);
     return captured ? *captured : QStringList{};
+}
+
+QStringList ConsoleCapture::linesIn(const QString &category) const
+{
+    QMutexLocker lock(&captureMutex);
+    QStringList out;
+    for (qsizetype i = 0; captured && i < captured->size(); ++i)
+        if (capturedCategories->at(i) == category)
+            out.append(captured->at(i));
+    return out;
 }
 
 bool ConsoleCapture::contains(const QString &fragment) const

@@ -70,6 +70,8 @@ public:
     ConsoleCapture();
     ~ConsoleCapture();
     QStringList lines() const;
+    // The lines logged under one category ("orvane.link", …).
+    QStringList linesIn(const QString &category) const;
     bool contains(const QString &fragment) const;
 };
 

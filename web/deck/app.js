@@ -8,8 +8,7 @@ import { toast, toastRun } from "./toast.js";
 import { loadGlyphs } from "./looks.js";
 import { keepScreenOn } from "./wake-lock.js";
 import { buzz } from "./haptics.js";
-
-const RESULT_SHOWN_MS = 1500;
+import { constants } from "./constants.js";
 
 // A code handed over in the address (#code=123456) pairs at once; it leaves the
 // address so that a reload or a bookmark does not send it again.
@@ -110,7 +109,7 @@ async function run(tile) {
   const answer = await link.run(tile);
   if (answer.status !== "offline") {
     deck.setTileState(tile.id, answer.status === "success" ? "success" : "failed");
-    setTimeout(() => deck.setTileState(tile.id, "default"), RESULT_SHOWN_MS);
+    setTimeout(() => deck.setTileState(tile.id, "default"), constants.resultShownMs);
   }
   toastRun(answer);
   if (answer.status === "success" && tile.actionType === "switchPage") deck.moveTo(String(tile.actionConfig?.targetDeckId ?? ""));

@@ -3,17 +3,16 @@
 // itself when the socket drops.
 import { loadPairing, savePairing, forgetPairing } from "./pairing-store.js";
 import { deviceRecord } from "./device.js";
+import { constants } from "./constants.js";
 
-const RUN_TIMEOUT_MS = 12000;
-const PAIR_TIMEOUT_MS = 8000;
-const CONNECT_TIMEOUT_MS = 6000;
 const EXPIRED = "Pairing expired. Enter a new code.";
 
-// 0, 1, 2, 4, 8, 16, then every 30 seconds; each wait ±20 %, never over 30 s.
+// At once, then 1, 2, 4, 8, 16 and every 30 seconds, each ±20 % (constants.reconnect).
 export function reconnectDelayMs(attempt) {
   if (attempt <= 0) return 0;
-  const base = Math.min(30, 2 ** (attempt - 1)) * 1000;
-  return Math.min(30000, base * (0.8 + Math.random() * 0.4));
+  const { firstMs, longestMs, spread } = constants.reconnect;
+  const base = Math.min(longestMs, firstMs * 2 ** (attempt - 1));
+  return Math.min(longestMs, base * (1 - spread + Math.random() * 2 * spread));
 }
 
 let lastRequestMicros = 0;
@@ -87,7 +86,7 @@ export class Link extends EventTarget {
       const timer = setTimeout(() => {
         this.waiters.delete(id);
         resolve({ status: "failed", message: "Timed out waiting for the Mac" });
-      }, RUN_TIMEOUT_MS);
+      }, constants.runTimeoutMs);
       this.waiters.set(id, (answer) => { clearTimeout(timer); resolve(answer); });
       if (!this.send({ type: "run", requestId: id, tile })) {
         clearTimeout(timer);
@@ -116,7 +115,7 @@ export class Link extends EventTarget {
       return;
     }
     this.socket = socket;
-    const openTimer = setTimeout(() => { if (socket.readyState !== WebSocket.OPEN) socket.close(); }, CONNECT_TIMEOUT_MS);
+    const openTimer = setTimeout(() => { if (socket.readyState !== WebSocket.OPEN) socket.close(); }, constants.connectTimeoutMs);
     socket.onopen = () => clearTimeout(openTimer);
     socket.onmessage = (event) => this.receive(event.data);
     socket.onclose = () => {
@@ -195,7 +194,7 @@ export class Link extends EventTarget {
       this.close();
       this.setState("needCode");
       this.emit("pairFailed", { error: "The Mac didn’t respond. Check the code and Wi-Fi." });
-    }, PAIR_TIMEOUT_MS);
+    }, constants.pairTimeoutMs);
   }
 
   settlePaired(message) {
@@ -289,7 +288,7 @@ Link.prototype.handlers = {
     this.emit("appIcon", { appPath: String(message.appPath ?? ""), bytes });
   },
   screenShareStarted(message) {
-    const port = message.port ?? 53118;
+    const port = message.port ?? constants.screenSharePort;
     if (!Number.isInteger(port)) return;
     this.sharePort = port;
     this.sharing = true;

@@ -2,9 +2,8 @@
 // by its Content-Length as the phone app does. An image element would show the stream
 // too, but browsers tell a page nothing of the frames after the first; reading it
 // ourselves gives the frame rate and the end of the stream.
-const MAX_PART_BYTES = 32 * 1024 * 1024; // a part that announces more ends the stream
-// Bytes waiting for the end of a header block: they may hold a whole skipped part.
-const MAX_HEADER_BYTES = MAX_PART_BYTES + 64 * 1024;
+import { constants } from "./constants.js";
+
 const CONTENT_LENGTH = /content-length:\s*(\d+)/i;
 const HEADER_END_BYTES = 4; // CR LF CR LF
 const LATIN1 = new TextDecoder("latin1");
@@ -48,7 +47,7 @@ export async function readMjpeg(url, { signal, onFrame }) {
       if (expected < 0) {
         const end = indexOfHeaderEnd(buffer, searchFrom);
         if (end < 0) {
-          if (buffer.length > MAX_HEADER_BYTES) throw new Error("Stream error: header too long");
+          if (buffer.length > constants.mjpeg.maxHeaderBytes) throw new Error("Stream error: header too long");
           searchFrom = Math.max(0, buffer.length - HEADER_END_BYTES);
           break;
         }
@@ -58,7 +57,7 @@ export async function readMjpeg(url, { signal, onFrame }) {
         const match = CONTENT_LENGTH.exec(header);
         if (!match) continue; // the boundary's own block, or a part without a length: skipped
         expected = Number(match[1]);
-        if (expected > MAX_PART_BYTES) throw new Error("Stream error: frame too large");
+        if (expected > constants.mjpeg.maxPartBytes) throw new Error("Stream error: frame too large");
       }
       if (buffer.length < expected) break;
       onFrame(new Blob([buffer.slice(0, expected)], { type: "image/jpeg" }));

@@ -1,4 +1,5 @@
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include "models/bounded_text.h"
 #include "services/actions/integrations/integrations.h"
@@ -48,7 +49,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::dispatch(ActionType kind, const Json 
     case T::shortcut: co_return co_await _runShortcut(config);
     case T::shell: co_return co_await _runShell(config);
     case T::snippet: co_return co_await _runSnippet(config);
-    case T::media: co_return co_await _media(textOf(config, "mediaCommand", QStringLiteral("playpause")));
+    case T::media: co_return co_await _media(textOf(config, kMediaCommands.key, kMediaCommands.absentWord()));
     case T::volumeUp: co_return co_await _runVolume(VolumeStep::up);
     case T::volumeDown: co_return co_await _runVolume(VolumeStep::down);
     case T::muteMic: co_return co_await _runMuteMic();
@@ -70,7 +71,8 @@ QCoro::Task<ActionOutcome> ActionExecutor::dispatch(ActionType kind, const Json 
     case T::statBattery: co_return succeeded(QStringLiteral("Live data tile"));
     case T::webhook: co_return co_await integrations::_runWebhook(*m_net, config);
     case T::hotkey: co_return co_await _runHotkey(config);
-    case T::systemAction: co_return co_await _runSystemAction(textOf(config, "systemCommand", QStringLiteral("sleep")));
+    case T::systemAction:
+        co_return co_await _runSystemAction(textOf(config, kSystemCommands.key, kSystemCommands.absentWord()));
     case T::obs: co_return co_await integrations::_runObs(config);
     case T::spotify: co_return co_await _runSpotify(config);
     case T::zoom: co_return co_await _runZoom(config);

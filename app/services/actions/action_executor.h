@@ -96,8 +96,4 @@ private:
     QNetworkAccessManager *m_net;
 };
 
-// Outcome helpers shared by the executor's files.
-inline ActionOutcome succeeded(QString message) { return {std::move(message), kSuccess}; }
-inline ActionOutcome failed(QString message) { return {std::move(message), kFailed}; }
-
 } // namespace orvane

@@ -1,5 +1,6 @@
 // Spotify, Discord and Zoom, driven from outside the applications.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 
@@ -18,9 +19,9 @@ ActionOutcome callAppOutcome(const QString &appName, const ProcessResult &r)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runSpotify(const Json &config)
 {
-    const QString word = textOf(config, "spotifyCommand", QStringLiteral("playpause"));
+    const QString word = textOf(config, kSpotifyCommands.key, kSpotifyCommands.absentWord());
     const QString uri = textOf(config, "spotifyUri");
-    const auto command = spotifyCommandFrom(word);
+    const auto command = kSpotifyCommands.from(word);
     if (!command)
         co_return failed(QStringLiteral("Unknown Spotify command: ") + word);
     if (*command == SpotifyCommand::playUri && uri.isEmpty())
@@ -33,7 +34,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runSpotify(const Json &config)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runDiscord(const Json &config)
 {
-    const auto command = discordCommandFrom(textOf(config, "discordCommand", QStringLiteral("muteMic")));
+    const auto command = kDiscordCommands.from(textOf(config, kDiscordCommands.key, kDiscordCommands.absentWord()));
     if (!command)
         co_return failed(QStringLiteral("Unknown ") + kDiscordName + QStringLiteral(" command"));
     const ProcessResult r = co_await m_tools->input().discord(*command);
@@ -42,7 +43,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runDiscord(const Json &config)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runZoom(const Json &config)
 {
-    const auto command = zoomCommandFrom(textOf(config, "zoomCommand", QStringLiteral("muteMic")));
+    const auto command = kZoomCommands.from(textOf(config, kZoomCommands.key, kZoomCommands.absentWord()));
     if (!command)
         co_return failed(QStringLiteral("Unknown ") + kZoomName + QStringLiteral(" command"));
     const ProcessResult r = co_await m_tools->input().zoom(*command);

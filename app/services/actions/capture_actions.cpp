@@ -1,5 +1,6 @@
 // Screenshots and screen recordings, saved on the user's Desktop.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include <QDateTime>
 

@@ -1,5 +1,6 @@
 // Typing text, key combinations and dictation.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 

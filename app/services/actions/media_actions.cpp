@@ -1,11 +1,12 @@
 // Media players, output volume and the microphone.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 
 QCoro::Task<ActionOutcome> ActionExecutor::_media(QString command)
 {
-    const MediaCommand media = mediaCommandFrom(command);
+    const MediaCommand media = kMediaCommands.from(command).value_or(MediaCommand::playPause);
     const QString done = media == MediaCommand::next ? QStringLiteral("Skipped to next track")
         : media == MediaCommand::previous            ? QStringLiteral("Previous track")
                                                      : QStringLiteral("Toggled play / pause");

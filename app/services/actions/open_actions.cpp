@@ -1,5 +1,6 @@
 // Launching applications, links, shortcuts and folders.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,6 @@
 // Delays and macros (several actions in a row).
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include "catalog/catalog.h"
 

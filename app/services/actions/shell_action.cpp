@@ -1,5 +1,6 @@
 // Shell commands, refused when they look destructive.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 #include "models/bounded_text.h"
 

@@ -1,11 +1,12 @@
 // System commands, brightness, the camera and the clock.
 #include "services/actions/action_executor.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane {
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runSystemAction(QString command)
 {
-    const auto system = systemCommandFrom(command);
+    const auto system = kSystemCommands.from(command);
     if (!system)
         co_return failed(QStringLiteral("Unknown system command: ") + command);
 

@@ -1,6 +1,6 @@
 #include "services/actions/integrations/obs_client.h"
 
-#include "services/actions/integrations/outcome_text.h"
+#include "services/actions/outcome_text.h"
 
 #include <QCoro/QCoroSignal>
 #include <memory>

@@ -1,32 +1,33 @@
 #include "services/actions/integrations/obs_command.h"
 
-#include "services/actions/integrations/outcome_text.h"
+#include "models/command_words.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane::integrations {
 
 std::variant<ObsRequest, ActionOutcome> obsRequestFor(const Json &config)
 {
-    const QString command = textOf(config, "obsCommand", QStringLiteral("toggleRecord"));
+    const QString word = textOf(config, kObsCommands.key, kObsCommands.absentWord());
     const QString scene = textOf(config, "obsScene");
     const QString source = textOf(config, "obsSource");
 
-    if (command == QLatin1String("toggleRecord"))
-        return ObsRequest{QStringLiteral("ToggleRecord")};
-    if (command == QLatin1String("toggleStream"))
-        return ObsRequest{QStringLiteral("ToggleStream")};
-    if (command == QLatin1String("toggleVirtualCam"))
-        return ObsRequest{QStringLiteral("ToggleVirtualCam")};
-    if (command == QLatin1String("switchScene")) {
+    const auto command = kObsCommands.from(word);
+    if (!command)
+        return failed(QStringLiteral("Unknown OBS command: ") + word);
+    switch (*command) {
+    case ObsCommand::toggleRecord: return ObsRequest{QStringLiteral("ToggleRecord")};
+    case ObsCommand::toggleStream: return ObsRequest{QStringLiteral("ToggleStream")};
+    case ObsCommand::toggleVirtualCam: return ObsRequest{QStringLiteral("ToggleVirtualCam")};
+    case ObsCommand::switchScene:
         if (scene.isEmpty())
             return failed(QStringLiteral("Scene name is empty"));
         return ObsRequest{QStringLiteral("SetCurrentProgramScene"), Json{{"sceneName", toStd(scene)}}};
-    }
-    if (command == QLatin1String("toggleMuteAudio")) {
+    case ObsCommand::toggleMuteAudio:
         if (source.isEmpty())
             return failed(QStringLiteral("Audio source is empty"));
         return ObsRequest{QStringLiteral("ToggleInputMute"), Json{{"inputName", toStd(source)}}};
     }
-    return failed(QStringLiteral("Unknown OBS command: ") + command);
+    Q_UNREACHABLE();
 }
 
 } // namespace orvane::integrations

@@ -1,6 +1,7 @@
 #include "services/actions/integrations/smart_home.h"
 
-#include "services/actions/integrations/outcome_text.h"
+#include "models/command_words.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane::integrations {
 
@@ -34,7 +35,9 @@ std::optional<SmartHomeCall> homeAssistantCall(QString base, const QString &toke
 
 QCoro::Task<ActionOutcome> smartHome(QNetworkAccessManager &net, const Json &config, HttpLimits limits)
 {
-    const QString provider = textOf(config, "smartHomeProvider", QStringLiteral("homeAssistant"));
+    const SmartHomeProvider provider =
+        kSmartHomeProviders.from(textOf(config, kSmartHomeProviders.key, kSmartHomeProviders.absentWord()))
+            .value_or(SmartHomeProvider::webhook);
     const QString urlText = textOf(config, "smartHomeUrl");
     const QString token = textOf(config, "smartHomeToken");
     const QString entity = textOf(config, "smartHomeEntity");
@@ -47,12 +50,12 @@ QCoro::Task<ActionOutcome> smartHome(QNetworkAccessManager &net, const Json &con
         co_return failed(QStringLiteral("Invalid URL"));
 
     SmartHomeCall call;
-    if (provider == QLatin1String("homeAssistant")) {
+    if (provider == SmartHomeProvider::homeAssistant) {
         auto ha = homeAssistantCall(urlText, token, entity, command);
         if (!ha)
             co_return failed(QStringLiteral("Invalid service URL"));
         call = std::move(*ha);
-    } else if (provider == QLatin1String("ifttt")) {
+    } else if (provider == SmartHomeProvider::ifttt) {
         call = {{"POST", *url, {}, std::nullopt},
                 QStringLiteral("Smart Home: IFTTT triggered"),
                 QStringLiteral("Smart Home: IFTTT failed (HTTP "),

@@ -1,6 +1,7 @@
 #include "services/actions/integrations/webhook.h"
 
-#include "services/actions/integrations/outcome_text.h"
+#include "models/command_words.h"
+#include "services/actions/outcome_text.h"
 
 namespace orvane::integrations {
 
@@ -24,7 +25,7 @@ namespace {
 
 QCoro::Task<ActionOutcome> webhook(QNetworkAccessManager &net, const Json &config, HttpLimits limits)
 {
-    const QString method = textOf(config, "method", QStringLiteral("POST")).toUpper();
+    const QString method = textOf(config, "method", QString::fromLatin1(kDefaultWebhookMethod)).toUpper();
     const QString urlText = textOf(config, "url");
     if (urlText.isEmpty())
         co_return failed(QStringLiteral("No URL specified"));

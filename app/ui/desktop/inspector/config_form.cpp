@@ -1,6 +1,7 @@
 #include "ui/desktop/inspector/config_form.h"
 
 #include "catalog/catalog.h"
+#include "models/command_words.h"
 #include "store/tile_edits.h"
 
 #include <QVariantMap>
@@ -64,15 +65,120 @@ QList<FormChoice> pairs(std::initializer_list<std::pair<const char *, const char
     return out;
 }
 
+// What the inspector calls each command (the words themselves are the configuration's).
+const char *choiceText(MediaCommand command)
+{
+    switch (command) {
+    case MediaCommand::playPause: return "Play / Pause";
+    case MediaCommand::next: return "Next track";
+    case MediaCommand::previous: return "Previous track";
+    }
+    return "";
+}
+
+const char *choiceText(SystemCommand command)
+{
+    switch (command) {
+    case SystemCommand::sleep: return "Sleep";
+    case SystemCommand::lock: return "Lock screen";
+    case SystemCommand::screensaver: return "Start screen saver";
+    case SystemCommand::toggleDarkMode: return "Toggle dark mode";
+    case SystemCommand::emptyTrash: return "Empty trash";
+    case SystemCommand::logout: return "Log out";
+    case SystemCommand::restart: return "Restart";
+    case SystemCommand::shutdown: return "Shut down";
+    }
+    return "";
+}
+
+const char *choiceText(ObsCommand command)
+{
+    switch (command) {
+    case ObsCommand::toggleRecord: return "Start / stop recording";
+    case ObsCommand::toggleStream: return "Start / stop streaming";
+    case ObsCommand::toggleVirtualCam: return "Start / stop virtual camera";
+    case ObsCommand::switchScene: return "Switch scene";
+    case ObsCommand::toggleMuteAudio: return "Mute / unmute audio source";
+    }
+    return "";
+}
+
+const char *choiceText(SpotifyCommand command)
+{
+    switch (command) {
+    case SpotifyCommand::playPause: return "Play / Pause";
+    case SpotifyCommand::play: return "Play";
+    case SpotifyCommand::pause: return "Pause";
+    case SpotifyCommand::next: return "Next track";
+    case SpotifyCommand::previous: return "Previous track";
+    case SpotifyCommand::volumeUp: return "Volume up";
+    case SpotifyCommand::volumeDown: return "Volume down";
+    case SpotifyCommand::playUri: return "Play a playlist, album or track";
+    }
+    return "";
+}
+
+const char *choiceText(ZoomCommand command)
+{
+    switch (command) {
+    case ZoomCommand::muteMic: return "Mute / unmute microphone";
+    case ZoomCommand::toggleVideo: return "Start / stop video";
+    case ZoomCommand::shareScreen: return "Share screen";
+    case ZoomCommand::leaveMeeting: return "Leave meeting";
+    }
+    return "";
+}
+
+const char *choiceText(DiscordCommand command)
+{
+    switch (command) {
+    case DiscordCommand::muteMic: return "Mute / unmute microphone";
+    case DiscordCommand::deafen: return "Deafen / undeafen";
+    case DiscordCommand::toggleOverlay: return "Show / hide overlay";
+    }
+    return "";
+}
+
+const char *choiceText(SmartHomeProvider provider)
+{
+    switch (provider) {
+    case SmartHomeProvider::homeAssistant: return "Home Assistant";
+    case SmartHomeProvider::ifttt: return "IFTTT";
+    case SmartHomeProvider::webhook: return "Webhook (JSON POST)";
+    }
+    return "";
+}
+
+enum class Absent { shown, notShown };
+
+// A choice field over one of the configuration's command tables, in its order.
+template<typename Command>
+FormField commandField(const Json &config, const CommandWords<Command> &words, QString label,
+                       Absent absent = Absent::shown)
+{
+    QList<FormChoice> choices;
+    for (const CommandWord<Command> &entry : words.table)
+        choices.append({QString::fromLatin1(entry.word), QString::fromUtf8(choiceText(entry.command)), {}});
+    return choiceField(config, words.key, std::move(label), std::move(choices),
+                       absent == Absent::shown ? words.absentWord() : QString());
+}
+
+// The command a field shows as chosen; none when nothing is.
+template<typename Command>
+std::optional<Command> chosenCommand(const FormField &field, const CommandWords<Command> &words)
+{
+    return field.chosen >= 0 ? words.from(choiceValue(field, field.chosen)) : std::nullopt;
+}
+
 std::vector<FormField> smartHomeForm(const Json &c)
 {
-    const QString provider = valueOf(c, "smartHomeProvider") ? storedText(c, "smartHomeProvider")
-                                                             : QStringLiteral("homeAssistant");
-    std::vector<FormField> form{choiceField(
-        c, "smartHomeProvider", QStringLiteral("Provider"),
-        pairs({{"homeAssistant", "Home Assistant"}, {"ifttt", "IFTTT"}, {"webhook", "Webhook (JSON POST)"}}),
-        QStringLiteral("homeAssistant"))};
-    if (provider == QLatin1String("homeAssistant")) {
+    const SmartHomeProvider provider = kSmartHomeProviders
+                                           .from(valueOf(c, kSmartHomeProviders.key)
+                                                     ? storedText(c, kSmartHomeProviders.key)
+                                                     : kSmartHomeProviders.absentWord())
+                                           .value_or(SmartHomeProvider::webhook);
+    std::vector<FormField> form{commandField(c, kSmartHomeProviders, QStringLiteral("Provider"))};
+    if (provider == SmartHomeProvider::homeAssistant) {
         form.push_back(textField(c, "smartHomeUrl", QStringLiteral("Server URL"),
                                  QStringLiteral("http://homeassistant.local:8123")));
         FormField token{.kind = Kind::password,
@@ -86,7 +192,7 @@ std::vector<FormField> smartHomeForm(const Json &c)
         form.push_back(textField(c, "smartHomeEntity", QStringLiteral("Entity ID"), QStringLiteral("light.kitchen")));
         form.push_back(
             textField(c, "smartHomeCommand", QStringLiteral("Service"), QStringLiteral("toggle, turn_on or turn_off")));
-    } else if (provider == QLatin1String("ifttt")) {
+    } else if (provider == SmartHomeProvider::ifttt) {
         form.push_back(textField(c, "smartHomeUrl", QStringLiteral("Webhook URL"),
                                  QStringLiteral("https://maker.ifttt.com/trigger/event/with/key/...")));
     } else {
@@ -122,10 +228,7 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
         return {textField(c, "shortcutName", QStringLiteral("Shortcut name"), QStringLiteral("My Shortcut"))};
     case T::shell: return {textField(c, "command", QStringLiteral("Command"), {}, true, true)};
     case T::snippet: return {textField(c, "text", QStringLiteral("Text to paste"), {}, false, true)};
-    case T::media:
-        return {choiceField(
-            c, "mediaCommand", QStringLiteral("Media command"),
-            pairs({{"playpause", "Play / Pause"}, {"next", "Next track"}, {"previous", "Previous track"}}))};
+    case T::media: return {commandField(c, kMediaCommands, QStringLiteral("Media command"), Absent::notShown)};
     case T::timer: return {numberField(c, "minutes", QStringLiteral("Minutes"))};
     case T::switchPage: {
         QList<FormChoice> choices;
@@ -143,8 +246,10 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
         FormField method = choiceField(
             c, "method", QStringLiteral("Method"),
             pairs({{"GET", "GET"}, {"POST", "POST"}, {"PUT", "PUT"}, {"PATCH", "PATCH"}, {"DELETE", "DELETE"}}));
-        if (method.chosen < 0)
-            method.chosen = 1; // anything else is shown as POST
+        // Anything else is shown as the default method.
+        for (int i = 0; method.chosen < 0 && i < method.choices.size(); ++i)
+            if (method.choices[i].value == QLatin1String(kDefaultWebhookMethod))
+                method.chosen = i;
         return {std::move(method),
                 textField(c, "url", QStringLiteral("URL"), QStringLiteral("https://hooks.example.com/endpoint")),
                 textField(c, "headers", QStringLiteral("Headers (JSON)"),
@@ -160,61 +265,25 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
                 f.hotkey[key] = *value;
         return {std::move(f)};
     }
-    case T::systemAction:
-        return {choiceField(c, "systemCommand", QStringLiteral("System command"),
-                            pairs({{"sleep", "Sleep"},
-                                   {"lock", "Lock screen"},
-                                   {"screensaver", "Start screen saver"},
-                                   {"toggleDarkMode", "Toggle dark mode"},
-                                   {"emptyTrash", "Empty trash"},
-                                   {"logout", "Log out"},
-                                   {"restart", "Restart"},
-                                   {"shutdown", "Shut down"}}),
-                            QStringLiteral("sleep"))};
+    case T::systemAction: return {commandField(c, kSystemCommands, QStringLiteral("System command"))};
     case T::obs: {
-        std::vector<FormField> form{choiceField(c, "obsCommand", QStringLiteral("OBS command"),
-                                                pairs({{"toggleRecord", "Start / stop recording"},
-                                                       {"toggleStream", "Start / stop streaming"},
-                                                       {"toggleVirtualCam", "Start / stop virtual camera"},
-                                                       {"switchScene", "Switch scene"},
-                                                       {"toggleMuteAudio", "Mute / unmute audio source"}}),
-                                                QStringLiteral("toggleRecord"))};
-        const QString command = form.front().chosen >= 0 ? form.front().choices[form.front().chosen].value : QString();
-        if (command == QLatin1String("switchScene"))
+        std::vector<FormField> form{commandField(c, kObsCommands, QStringLiteral("OBS command"))};
+        const auto command = chosenCommand(form.front(), kObsCommands);
+        if (command == ObsCommand::switchScene)
             form.push_back(textField(c, "obsScene", QStringLiteral("Scene name"), QStringLiteral("Scene")));
-        if (command == QLatin1String("toggleMuteAudio"))
+        if (command == ObsCommand::toggleMuteAudio)
             form.push_back(textField(c, "obsSource", QStringLiteral("Audio source"), QStringLiteral("Mic/Aux")));
         return form;
     }
     case T::spotify: {
-        std::vector<FormField> form{choiceField(c, "spotifyCommand", QStringLiteral("Spotify command"),
-                                                pairs({{"playpause", "Play / Pause"},
-                                                       {"play", "Play"},
-                                                       {"pause", "Pause"},
-                                                       {"next", "Next track"},
-                                                       {"previous", "Previous track"},
-                                                       {"volumeUp", "Volume up"},
-                                                       {"volumeDown", "Volume down"},
-                                                       {"playUri", "Play a playlist, album or track"}}),
-                                                QStringLiteral("playpause"))};
-        if (choiceValue(form.front(), form.front().chosen) == QLatin1String("playUri"))
+        std::vector<FormField> form{commandField(c, kSpotifyCommands, QStringLiteral("Spotify command"))};
+        if (chosenCommand(form.front(), kSpotifyCommands) == SpotifyCommand::playUri)
             form.push_back(textField(c, "spotifyUri", QStringLiteral("Spotify URI"),
                                      QStringLiteral("spotify:playlist:37i9dQZF1DXcBWIGoYBM5M")));
         return form;
     }
-    case T::zoom:
-        return {choiceField(c, "zoomCommand", QStringLiteral("Zoom command"),
-                            pairs({{"muteMic", "Mute / unmute microphone"},
-                                   {"toggleVideo", "Start / stop video"},
-                                   {"shareScreen", "Share screen"},
-                                   {"leaveMeeting", "Leave meeting"}}),
-                            QStringLiteral("muteMic"))};
-    case T::discord:
-        return {choiceField(c, "discordCommand", QStringLiteral("Discord command"),
-                            pairs({{"muteMic", "Mute / unmute microphone"},
-                                   {"deafen", "Deafen / undeafen"},
-                                   {"toggleOverlay", "Show / hide overlay"}}),
-                            QStringLiteral("muteMic"))};
+    case T::zoom: return {commandField(c, kZoomCommands, QStringLiteral("Zoom command"))};
+    case T::discord: return {commandField(c, kDiscordCommands, QStringLiteral("Discord command"))};
     case T::smartHome: return smartHomeForm(c);
     case T::openFolder: {
         FormField f = textField(c, "folderPath", QStringLiteral("Folder"), QStringLiteral("/home"));

@@ -2,7 +2,7 @@
 // The GIF picker's state: the GIPHY list shown (trending or a search, a page at a
 // time), the API key setting, and the download of the GIF picked. The sheet draws
 // it; every rule (what to fetch, what to show, what can be picked) lives here.
-#include "services/giphy_client.h"
+#include "services/giphy/giphy_client.h"
 #include "ui/desktop/inspector/giphy_api_key.h"
 
 #include <QAbstractListModel>

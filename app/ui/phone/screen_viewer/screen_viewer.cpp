@@ -2,7 +2,7 @@
 #include "ui/phone/screen_viewer/screen_viewer.h"
 
 #include "logging.h"
-#include "services/protocol.h"
+#include "models/ports.h"
 #include "store/app_store.h"
 #include "ui/phone/common/haptics.h"
 #include "ui/bridge/store_bridge.h"
@@ -203,8 +203,8 @@ QString ScreenViewer::face() const
 
 QString ScreenViewer::portNote() const
 {
-    return QStringLiteral(
-        "Make sure to completely restart the Mac app so it uses the correct screen share port (53118).");
+    return QStringLiteral("Make sure to completely restart the Mac app so it uses the correct screen share port (%1).")
+        .arg(kScreenSharePort);
 }
 
 QString ScreenViewer::statusText() const
@@ -284,7 +284,7 @@ void ScreenViewer::toggleControl()
 void ScreenViewer::sendText(const QString &text)
 {
     if (!text.isEmpty() && m_store)
-        m_store->requestRemoteInput(Msg::remoteText(text));
+        m_store->sendRemoteText(text);
 }
 
 // ---- gestures ----
@@ -313,7 +313,7 @@ void ScreenViewer::_sendClick(QPointF at, int button)
         return;
     const QRectF picture = fittedPicture();
     const QPointF fraction = clickFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
-    m_store->requestRemoteInput(Msg::remoteClick(fraction.x(), fraction.y(), button));
+    m_store->sendRemoteClick(fraction.x(), fraction.y(), button);
     m_rippleAt = at;
     m_rippleShown = true;
     Q_EMIT rippleChanged();
@@ -325,7 +325,7 @@ void ScreenViewer::sendScroll(QPoint steps)
 {
     if (steps.isNull() || !m_controlOn || !m_store)
         return;
-    m_store->requestRemoteInput(Msg::remoteScroll(steps.x(), steps.y()));
+    m_store->sendRemoteScroll(steps.x(), steps.y());
 }
 
 void ScreenViewer::wheel(QPointF angleDelta)

@@ -3,7 +3,7 @@
 // failed, waiting for a frame, the picture), the stream it reads, the frame rate,
 // the zoom and pan of the picture, and what a tap, a long press, a wheel or a
 // two-finger drag sends to the desktop. QML draws it and passes the gestures on.
-#include "services/mjpeg_stream.h"
+#include "services/mjpeg/mjpeg_stream.h"
 #include "ui/phone/screen_viewer/scroll_steps.h"
 #include "ui/phone/screen_viewer/frame_decoder.h"
 #include "ui/phone/screen_viewer/view_transform.h"

@@ -2,7 +2,7 @@
 // One HTTP request for the desktop's MJPEG stream: the GET with its connect limit,
 // the answer's status, and the frames cut out of the body as it arrives. Every way
 // it can end is reported once, as the text the viewer shows.
-#include "services/mjpeg_parser.h"
+#include "services/mjpeg/mjpeg_parser.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

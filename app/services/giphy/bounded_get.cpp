@@ -1,4 +1,4 @@
-#include "services/bounded_get.h"
+#include "services/giphy/bounded_get.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

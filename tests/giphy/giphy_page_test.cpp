@@ -1,7 +1,7 @@
 // Reading a GIPHY list answer: which rendition is shown, which entries are kept,
 // and where the next page starts, for answers made to mislead.
 #include "models/json.h"
-#include "services/giphy_page.h"
+#include "services/giphy/giphy_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The MJPEG body parser over the ways a body can arrive, and the stream request
 // against a stand-in stream server on loopback.
-#include "services/mjpeg_parser.h"
-#include "services/mjpeg_stream.h"
+#include "services/mjpeg/mjpeg_parser.h"
+#include "services/mjpeg/mjpeg_stream.h"
 #include "support/fake_mjpeg_server.h"
 #include "support/test_support.h"
 

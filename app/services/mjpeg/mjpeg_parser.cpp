@@ -1,5 +1,5 @@
 // The MJPEG body parser: header blocks, Content-Length, frames.
-#include "services/mjpeg_parser.h"
+#include "services/mjpeg/mjpeg_parser.h"
 
 namespace orvane {
 

@@ -2,7 +2,7 @@
 // The GIPHY web service (API v1): search and trending lists, a page at a time, and
 // the download of a picked GIF. Every failure comes back as a text fit to show and
 // to log; none of them carries the API key.
-#include "services/giphy_page.h"
+#include "services/giphy/giphy_page.h"
 
 #include <QByteArray>
 #include <QString>

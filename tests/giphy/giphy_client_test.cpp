@@ -1,6 +1,6 @@
 // The GIPHY client against a stand-in service on loopback: the requests it sends,
 // the pages it reads, and how it fails (never with the API key in the text).
-#include "services/giphy_client.h"
+#include "services/giphy/giphy_client.h"
 #include "support/giphy_fake.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // The MJPEG stream request: status, body, and how it ended.
-#include "services/mjpeg_stream.h"
+#include "services/mjpeg/mjpeg_stream.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>

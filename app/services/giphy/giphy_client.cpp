@@ -1,6 +1,6 @@
-#include "services/giphy_client.h"
+#include "services/giphy/giphy_client.h"
 
-#include "services/bounded_get.h"
+#include "services/giphy/bounded_get.h"
 
 #include <QNetworkAccessManager>
 #include <QRegularExpression>

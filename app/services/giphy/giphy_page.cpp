@@ -1,4 +1,4 @@
-#include "services/giphy_page.h"
+#include "services/giphy/giphy_page.h"
 
 #include "models/json.h"
 
