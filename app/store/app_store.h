@@ -279,7 +279,7 @@ private:
     // ---- the poll's two jobs ----
     QCoro::Task<> _followFrontApp();
     QCoro::Task<> _refreshLiveData();
-    // The toggle tiles' live values ("muteMic", "toggleCamera", "toggleRecording").
+    // The toggle kinds' live values, under their kinds' names.
     QList<QPair<QString, QString>> _toggleStates() const;
 
     // ---- pairing ----

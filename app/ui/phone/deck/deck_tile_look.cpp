@@ -21,12 +21,8 @@ const QColor kWhite = Qt::white;
 const QColor kBlack = Qt::black;
 const QColor kDarkFill = rgb(0xFF1C1C1E);
 
-// The three toggle kinds keep "true" / "false" under their own name: a state, not a reading.
-bool isToggleKind(const QString &kind)
-{
-    return kind == QLatin1String("muteMic") || kind == QLatin1String("toggleCamera")
-        || kind == QLatin1String("toggleRecording");
-}
+// A toggle kind's "true" / "false" is a state, not a reading to show.
+bool isToggle(const QString &kind) { return isToggleKind(actionTypeFromString(kind)); }
 
 void decorate(DeckTileLook &look, const DeckTileInput &in)
 {
@@ -128,7 +124,7 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
     look.symbolColor = darkSymbol ? faded(kBlack, 0.87) : look.accent;
     if (in.theme == DeckTheme::StreamDeck) {
         look.symbolColor = look.accent;
-        look.shownValue = isToggleKind(in.actionType) ? QString() : in.liveValue;
+        look.shownValue = isToggle(in.actionType) ? QString() : in.liveValue;
         if (in.hasCustomImage)
             look.centre = DeckTileCentre::FullImage;
         else if (!look.shownValue.isEmpty())
@@ -155,15 +151,13 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
 QString deckTileStateText(const DeckTileInput &in)
 {
     QStringList parts;
-    const bool on = in.liveValue == QLatin1String("true");
-    if (in.actionType == QLatin1String("muteMic") && on)
-        parts << QStringLiteral("muted");
-    else if (in.actionType == QLatin1String("toggleCamera") && in.liveValue == QLatin1String("false"))
-        parts << QStringLiteral("camera off");
-    else if (in.actionType == QLatin1String("toggleRecording") && on)
-        parts << QStringLiteral("recording");
-    else if (!isToggleKind(in.actionType) && !in.liveValue.isEmpty())
+    if (const std::optional<ToggleFace> toggle = toggleFace(actionTypeFromString(in.actionType))) {
+        const QString word = toggle->isOn(in.liveValue) ? toggle->spokenOn : toggle->spokenOff;
+        if (!word.isEmpty())
+            parts << word;
+    } else if (!in.liveValue.isEmpty()) {
         parts << in.liveValue;
+    }
 
     if (in.offline)
         parts << QStringLiteral("offline");
