@@ -395,8 +395,8 @@ TEST(PhoneRules, TileDecorationByTheme)
     EXPECT_EQ(deckTileLook(brutal).patternKind, 1);
     EXPECT_EQ(deckTileLook(brutal).patternColor, faded(black, 0.15));
     EXPECT_FALSE(deckTileLook(tileIn(DeckTheme::Default)).patternKind);
-    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, DeckTileGloss::Default);
-    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, DeckTileGloss::Hologram);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, TileGloss::Default);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, TileGloss::Hologram);
     const DeckTileLook retroPressed = deckTileLook(tileIn(DeckTheme::Retro, "default", false, true));
     ASSERT_TRUE(retroPressed.bevel);
     EXPECT_EQ(retroPressed.bevel->topLeft, QColor::fromRgba(0xFF808080));
@@ -417,8 +417,7 @@ TEST(PhoneRules, TileDecorationByTheme)
     EXPECT_FALSE(deckTileLook(tileIn(DeckTheme::Sketch)).bevel);
     for (const auto &choice : deckThemeChoices()) {
         const bool glossy = choice.theme == DeckTheme::Default || choice.theme == DeckTheme::Hologram;
-        EXPECT_EQ(deckTileLook(tileIn(choice.theme)).gloss != DeckTileGloss::None, glossy)
-            << choice.value.toStdString();
+        EXPECT_EQ(deckTileLook(tileIn(choice.theme)).gloss != TileGloss::None, glossy) << choice.value.toStdString();
     }
 }
 

@@ -17,4 +17,12 @@ QColor neoBrutalismColor(qint64 position)
     return QColor::fromRgba(kNeoBrutalism[size_t(((position % count) + count) % count)]);
 }
 
+QList<QColor> neoBrutalismPalette()
+{
+    QList<QColor> colours;
+    for (QRgb entry : kNeoBrutalism)
+        colours.append(QColor::fromRgba(entry));
+    return colours;
+}
+
 } // namespace orvane::ui
