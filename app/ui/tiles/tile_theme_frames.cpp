@@ -41,6 +41,8 @@ TilePaint tint(const TileFrameState &s) { return base(s.lit() ? 0.3 : 0.18); }
 
 } // namespace
 
+// The phone is never marked and the mock-up never pressed, so where the two looks
+// agree a case writes them once; it asks for the surface only where they differ.
 TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
 {
     TileThemePlan plan;
