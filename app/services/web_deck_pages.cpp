@@ -117,7 +117,7 @@ QByteArray plainError(const QByteArray &status, const Request &request, const QB
 
 } // namespace
 
-std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
+std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head, const QByteArray &looks)
 {
     const Request request = parseHead(head);
     if (request.path != kPrefix && !request.path.startsWith(kPrefix + '/'))
@@ -131,6 +131,8 @@ std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
     name = name.mid(1);
     if (name == QLatin1String("icons.json"))
         return response("200 OK", contentTypeOf(name), iconTableJson(), request);
+    if (name == QLatin1String("looks.json") && !looks.isEmpty())
+        return response("200 OK", contentTypeOf(name), looks, request);
     if (!kAssetName.match(name).hasMatch())
         return plainError("404 Not Found", request);
     QFile file(kResourceDir + name);

@@ -62,6 +62,9 @@ struct AppStoreEnvironment {
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
+    // The browser deck's /deck/looks.json (ui::webDeckLooksJson()); empty: the page
+    // draws the default look.
+    QByteArray webDeckLooks;
 };
 
 class AppStore : public QObject {

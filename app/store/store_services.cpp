@@ -91,6 +91,7 @@ QCoro::Task<> AppStore::_startMacServices()
     };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     server->setDesktopId(m_desktopId);
+    server->setWebDeckLooks(m_env.webDeckLooks);
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QString>
 #include <optional>
 
 namespace orvane::ui {
@@ -54,6 +55,8 @@ struct TileBevelOf {
 
 // A sheen over the face, under its content (the phone draws it).
 enum class TileGloss { None, Default, Hologram };
+// "none", "default" or "hologram".
+QString tileGlossName(TileGloss gloss);
 
 // A plan's pattern: always the slot's own kind (patternKindFor its position).
 struct SlotPattern {

@@ -38,15 +38,7 @@ QColor TileFrameBinding::bevelBottomRight() const
     return frame().bevel ? frame().bevel->bottomRight : QColor(Qt::transparent);
 }
 
-QString TileFrameBinding::gloss() const
-{
-    switch (frame().gloss) {
-    case TileGloss::Default: return QStringLiteral("default");
-    case TileGloss::Hologram: return QStringLiteral("hologram");
-    case TileGloss::None: break;
-    }
-    return QStringLiteral("none");
-}
+QString TileFrameBinding::gloss() const { return tileGlossName(frame().gloss); }
 
 TileShadowValue TileFrameBinding::shadowAt(int index) const
 {

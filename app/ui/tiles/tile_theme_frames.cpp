@@ -163,6 +163,15 @@ TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
     return plan;
 }
 
+QColor runOutcomeColour(const QString &runState)
+{
+    if (runState == QLatin1String("success"))
+        return fixed(brand::green);
+    if (runState == QLatin1String("failed"))
+        return fixed(brand::red);
+    return Qt::transparent;
+}
+
 QColor paintColour(const TilePaint &paint, const TileOwnColours &own, TileSurface surface)
 {
     QColor colour;

@@ -46,6 +46,10 @@ struct TileThemePlan {
 
 TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &state);
 
+// The colour a run's outcome shows in ("success", "failed"); transparent for any
+// other run state.
+QColor runOutcomeColour(const QString &runState);
+
 // The tile's own colours a plan is painted with.
 struct TileOwnColours {
     QColor accent;

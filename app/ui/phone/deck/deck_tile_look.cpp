@@ -1,6 +1,5 @@
 #include "ui/phone/deck/deck_tile_look.h"
 
-#include "ui/common/theme.h"
 #include "ui/tiles/tile_face.h"
 
 #include <QStringList>
@@ -14,8 +13,6 @@ QColor faded(QColor color, qreal alpha)
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
 }
-
-QColor rgb(QRgb value) { return QColor::fromRgba(value); }
 
 const QColor kWhite = Qt::white;
 
@@ -88,10 +85,7 @@ DeckTileLook deckTileLook(const DeckTileInput &in)
     look.state = in.offline ? QStringLiteral("disabled") : run;
     const bool disabled = in.offline;
     look.accent = disabled ? faded(kWhite, 0.3) : in.accent;
-    if (look.state == QLatin1String("success"))
-        look.resultColor = rgb(brand::green);
-    else if (look.state == QLatin1String("failed"))
-        look.resultColor = rgb(brand::red);
+    look.resultColor = runOutcomeColour(look.state);
 
     const TileThemePlan plan = tileThemePlan(in.theme,
                                              {.surface = TileSurface::Phone,
