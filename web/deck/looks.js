@@ -75,12 +75,11 @@ export function slotColor(position, step = 0) {
   return typeof colors[at] === "string" ? colors[at] : null;
 }
 
-// The theme a deck is drawn in: its name (an unknown one is the default) and its
-// look ({layout, symbol, frame, states}), or no look without the tables.
+// The look of a deck's theme ({layout, symbol, frame, states}; an unknown theme is
+// drawn in the default one), or none without the tables.
 export function themeLook(theme) {
   const themes = Array.isArray(looks.themes) ? looks.themes : [];
-  const name = themes.includes(theme) ? theme : "default";
-  return { name, look: objectOr(entry(looks.looks, name), null) };
+  return objectOr(entry(looks.looks, themes.includes(theme) ? theme : "default"), null);
 }
 
 // The frame in a state: the run's outcome or "disabled" laid over it, then the

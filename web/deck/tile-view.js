@@ -78,13 +78,13 @@ function content(tile, face, layout, state, custom, liveData, appIcon) {
 
 // Builds the button; `onTap(tile)` runs on a completed tap while enabled.
 export function tileButton(tile, { theme, state, offline, liveData, appIcon, feedback, onTap }) {
-  const { name: shownTheme, look } = themeLook(theme);
+  const look = themeLook(theme);
   const layout = look && typeof look.layout === "string" ? look.layout : "symbol";
   const shownState = offline ? "disabled" : state || "default";
   const face = faceOf(tile, liveData);
   const button = document.createElement("button");
   button.type = "button";
-  button.className = `tile theme-${shownTheme} layout-${layout} state-${shownState}`;
+  button.className = `tile layout-${layout}`;
   if (offline) button.classList.add("disabled");
   const position = Number.isInteger(tile.position) ? tile.position : 0;
   const ownColors = { "--accent": face.accent, "--neo": slotColor(position), "--neo-next": slotColor(position, 1) };
@@ -105,7 +105,9 @@ export function tileButton(tile, { theme, state, offline, liveData, appIcon, fee
   button.dataset.tileId = String(tile.id);
   button.dataset.state = shownState;
 
-  if (rest && typeof rest.gloss === "string" && rest.gloss !== "none") button.append(span(`tile-gloss gloss-${rest.gloss}`));
+  if (rest && typeof rest.gloss === "string" && rest.gloss !== "none") {
+    button.append(span(`tile-gloss gloss-${rest.gloss}`));
+  }
   if (rest && rest.pattern) {
     const pattern = span(`tile-pattern pattern-${modulo(position, 6)}`);
     pattern.style.backgroundColor = paint(rest.pattern.color);

@@ -39,6 +39,17 @@ void markedBorder(TileFramePlan &f, const TileFrameState &s, const TilePaint &ow
 // The mock-up tints its face with the tile's base, more while it is marked.
 TilePaint tint(const TileFrameState &s) { return base(s.lit() ? 0.3 : 0.18); }
 
+// The mock-up's plain themes: the tinted face, the marked border (else the accent at
+// 30 %) and a faint white glow while selected.
+void plainMockup(TileFramePlan &f, const TileFrameState &s, qreal radius, qreal borderWidth)
+{
+    f.radius = radius;
+    f.fill = tint(s);
+    markedBorder(f, s, accent(0.3), borderWidth);
+    if (s.selected)
+        f.shadows = {Shadow{fixed(0xFFFFFFFF, 0.1), 2, 10, {}}};
+}
+
 } // namespace
 
 // The phone is never marked and the mock-up never pressed, so where the two looks
@@ -52,11 +63,7 @@ TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
     switch (theme) {
     case DeckTheme::Default:
         if (mockup) {
-            f.radius = 24;
-            f.fill = tint(s);
-            markedBorder(f, s, accent(0.3), 1);
-            if (s.selected)
-                f.shadows = {Shadow{fixed(0xFFFFFFFF, 0.1), 2, 10, {}}};
+            plainMockup(f, s, 24, 1);
         } else {
             // A run's outcome shows in the border.
             const bool result = s.result.alpha() > 0;
@@ -76,11 +83,7 @@ TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
         break;
     case DeckTheme::Minimal:
         if (mockup) {
-            f.radius = 12;
-            f.fill = tint(s);
-            markedBorder(f, s, accent(0.3), 0);
-            if (s.selected)
-                f.shadows = {Shadow{fixed(0xFFFFFFFF, 0.1), 2, 10, {}}};
+            plainMockup(f, s, 12, 0);
         } else {
             f.radius = 24;
             f.fill = fixed(kDarkFill);
