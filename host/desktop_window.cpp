@@ -9,6 +9,7 @@
 #include "ui/app/root_view.h"
 #include "ui/desktop/shell/startup_channels.h"
 #include "ui/bridge/store_bridge.h"
+#include "ui/tiles/web_deck_looks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,7 @@ int runDesktopWindow(const CliOptions &options)
     AppStoreEnvironment env;
     if (options.port)
         env.linkPorts = {*options.port};
+    env.webDeckLooks = ui::webDeckLooksJson();
     auto store = std::make_unique<AppStore>(true, env);
     ui::StoreBridge::setStore(store.get());
 

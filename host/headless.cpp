@@ -5,6 +5,7 @@
 #include "quit_on_signals.h"
 #include "store/app_store.h"
 #include "terminal_guide.h"
+#include "ui/tiles/web_deck_looks.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ int runHeadless(const CliOptions &options)
     AppStoreEnvironment env;
     if (options.port)
         env.linkPorts = {*options.port};
+    env.webDeckLooks = ui::webDeckLooksJson();
     AppStore store(true, env);
 
     quitOnSignals();

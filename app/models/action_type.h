@@ -1,7 +1,8 @@
 #pragma once
 // The 34 action kinds and the one table that describes them. A kind's name is the
 // stored and wire form of a tile's kind; its permission category is what the
-// desktop's permission settings are keyed on.
+// desktop's permission settings are keyed on; a toggle kind switches something on
+// and off and reports which it is.
 #include <QString>
 #include <array>
 #include <string_view>
@@ -49,6 +50,9 @@ struct ActionKind {
     ActionType type;
     std::string_view name;       // e.g. "openApp"
     std::string_view permission; // permission category; empty when the kind needs none
+    // A toggle keeps its state in the live data under its name, "true" or "false": a
+    // state that takes over the tile's face, not a reading to show.
+    bool toggle = false;
 };
 
 // One row per kind, in declaration order. Adding a kind is one enum value and one row.
@@ -61,9 +65,9 @@ inline constexpr std::array kActionKinds{
     ActionKind{ActionType::media, "media", "media"},
     ActionKind{ActionType::volumeUp, "volumeUp", "media"},
     ActionKind{ActionType::volumeDown, "volumeDown", "media"},
-    ActionKind{ActionType::muteMic, "muteMic", "microphone"},
+    ActionKind{ActionType::muteMic, "muteMic", "microphone", /*toggle=*/true},
     ActionKind{ActionType::muteSystem, "muteSystem", "media"},
-    ActionKind{ActionType::toggleCamera, "toggleCamera", "camera"},
+    ActionKind{ActionType::toggleCamera, "toggleCamera", "camera", /*toggle=*/true},
     ActionKind{ActionType::brightnessUp, "brightnessUp", ""},
     ActionKind{ActionType::brightnessDown, "brightnessDown", ""},
     ActionKind{ActionType::kbBrightnessUp, "kbBrightnessUp", ""},
@@ -86,7 +90,7 @@ inline constexpr std::array kActionKinds{
     ActionKind{ActionType::discord, "discord", ""},
     ActionKind{ActionType::smartHome, "smartHome", ""},
     ActionKind{ActionType::openFolder, "openFolder", ""},
-    ActionKind{ActionType::toggleRecording, "toggleRecording", ""},
+    ActionKind{ActionType::toggleRecording, "toggleRecording", "", /*toggle=*/true},
 };
 
 inline constexpr int kActionTypeCount = int(kActionKinds.size());
@@ -102,6 +106,8 @@ static_assert(
 
 // The kind's row.
 constexpr const ActionKind &actionKind(ActionType type) { return kActionKinds[size_t(type)]; }
+
+constexpr bool isToggleKind(ActionType type) { return actionKind(type).toggle; }
 
 // All kinds in declaration order.
 const std::array<ActionType, kActionTypeCount> &allActionTypes();

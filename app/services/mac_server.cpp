@@ -80,7 +80,7 @@ QCoro::Task<int> MacServer::start()
     });
     m_door = new HttpFrontDoor(
         kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
-    m_door->setRoute(&WebDeckPages::answer);
+    m_door->setRoute([this](const QByteArray &head) { return WebDeckPages::answer(head, m_webDeckLooks); });
     for (quint16 candidate : m_ports) {
         if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {
             m_port = m_door->port();

@@ -103,6 +103,8 @@ public:
     void closeDevice(const QString &deviceId);
     // Sent in "hello" from now on, so phones know this desktop again at a new address.
     void setDesktopId(const QString &id) { m_desktopId = id; }
+    // The browser deck's /deck/looks.json (see WebDeckPages).
+    void setWebDeckLooks(QByteArray looks) { m_webDeckLooks = std::move(looks); }
 
     int port() const { return m_port; }
     const QString &macName() const { return m_macName; }
@@ -149,6 +151,7 @@ private:
     QString m_macName;
     std::optional<QString> m_macAddress;
     QString m_desktopId;
+    QByteArray m_webDeckLooks;
     Callbacks m_callbacks;
     QHash<QString, Handler> m_handlers;
     QList<quint16> m_ports;

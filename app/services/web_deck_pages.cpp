@@ -118,7 +118,7 @@ QByteArray plainError(const QByteArray &status, const Request &request, const QB
 
 } // namespace
 
-std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
+std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head, const QByteArray &looks)
 {
     const Request request = parseHead(head);
     if (request.path != kPrefix && !request.path.startsWith(kPrefix + '/'))
@@ -134,6 +134,8 @@ std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head)
         return response("200 OK", contentTypeOf(name), iconTableJson(), request);
     if (name == QLatin1String("constants.json"))
         return response("200 OK", contentTypeOf(name), webDeckConstantsJson(), request);
+    if (name == QLatin1String("looks.json") && !looks.isEmpty())
+        return response("200 OK", contentTypeOf(name), looks, request);
     if (!kAssetName.match(name).hasMatch())
         return plainError("404 Not Found", request);
     QFile file(kResourceDir + name);

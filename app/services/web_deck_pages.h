@@ -10,7 +10,9 @@ namespace orvane {
 class WebDeckPages {
 public:
     // The whole HTTP response for a request head under /deck; none for other paths.
-    static std::optional<QByteArray> answer(const QByteArray &head);
+    // `looks` is /deck/looks.json, the tables the page draws tiles with (the views
+    // make it); empty: not found, and the page draws the default look.
+    static std::optional<QByteArray> answer(const QByteArray &head, const QByteArray &looks = {});
 };
 
 } // namespace orvane

@@ -62,6 +62,9 @@ struct AppStoreEnvironment {
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
+    // The browser deck's /deck/looks.json (ui::webDeckLooksJson()); empty: the page
+    // draws the default look.
+    QByteArray webDeckLooks;
 };
 
 class AppStore : public QObject {
@@ -284,7 +287,7 @@ private:
     // ---- the poll's two jobs ----
     QCoro::Task<> _followFrontApp();
     QCoro::Task<> _refreshLiveData();
-    // The toggle tiles' live values ("muteMic", "toggleCamera", "toggleRecording").
+    // The toggle kinds' live values, under their kinds' names.
     QList<QPair<QString, QString>> _toggleStates() const;
 
     // ---- pairing ----

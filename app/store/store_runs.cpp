@@ -125,9 +125,7 @@ QCoro::Task<RunAnswer> AppStore::_runStoredTile(Tile tile, std::optional<QString
     if (!self)
         co_return RunAnswer{outcome.message, outcome.status, tile.id};
 
-    if (executor
-        && (tile.actionType == ActionType::muteMic || tile.actionType == ActionType::toggleCamera
-            || tile.actionType == ActionType::toggleRecording)) {
+    if (executor && isToggleKind(tile.actionType)) {
         for (const auto &[key, value] : _toggleStates())
             liveData.insert(key, value);
         broadcastLiveData();

@@ -91,6 +91,7 @@ QCoro::Task<> AppStore::_startMacServices()
     };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     server->setDesktopId(m_desktopId);
+    server->setWebDeckLooks(m_env.webDeckLooks);
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,
@@ -200,9 +201,11 @@ QCoro::Task<> AppStore::_refreshLiveData()
 QList<QPair<QString, QString>> AppStore::_toggleStates() const
 {
     const MacEnv env = executor ? executor->env() : MacEnv{.micMuted = false, .cameraOn = false, .recording = false};
-    return {{QString::fromLatin1("muteMic"), boolText(env.micMuted)},
-            {QString::fromLatin1("toggleCamera"), boolText(env.cameraOn)},
-            {QString::fromLatin1("toggleRecording"), boolText(env.recording)}};
+    QList<QPair<QString, QString>> states;
+    for (ActionType type : allActionTypes())
+        if (isToggleKind(type))
+            states.append({actionTypeName(type), boolText(env.isOn(type))});
+    return states;
 }
 
 AppStore::~AppStore()

@@ -181,6 +181,15 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     writeFrontApp("Spotify");
     ASSERT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_b"; }, 15s));
     ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-neon.png")));
+    // Each deck is drawn in its theme as the desktop serves it: the neon frame, and
+    // the recording tile's face from the toggle rules (the desktop records nothing).
+    const char *frameOf = "const s = getComputedStyle(document.querySelector(`[data-tile-id='${arguments[0]}']`));"
+                          " return [s.borderRadius, s.borderTopWidth, s.boxShadow === 'none'].join(' ')";
+    EXPECT_EQ(browser.execute(frameOf, Json::array({"tile_play"})), "16px 2px false");
+    EXPECT_EQ(browser.execute(frameOf, Json::array({"tile_wait"})), "44px 1px false");
+    EXPECT_EQ(
+        browser.execute("return document.querySelector(\"[data-tile-id='tile_rec']\").getAttribute('aria-label')"),
+        "Start Recording");
 
     // Back on "Work" by hand; a run there is logged (and synced) with "Media" still
     // the desktop's active deck, and the page stays where the user put it.
@@ -384,6 +393,7 @@ TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
         {"GET /deck/manifest.webmanifest HTTP/1.1", "200", "application/manifest+json"},
         {"GET /deck/icons.json HTTP/1.1", "200", "application/json"},
         {"GET /deck/constants.json HTTP/1.1", "200", "application/json"},
+        {"GET /deck/looks.json HTTP/1.1", "200", "application/json"},
         {"GET /deck/nothing.js HTTP/1.1", "404", "text/plain"},
         {"GET /deck/../../etc/passwd HTTP/1.1", "404", "text/plain"},
         {"GET /deck/%2e%2e/app.js HTTP/1.1", "404", "text/plain"},

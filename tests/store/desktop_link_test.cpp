@@ -205,6 +205,38 @@ TEST_F(DesktopLinkTest, DeniedCategoryAnswersWithoutRunning)
     EXPECT_TRUE(f.runner->callsOf("/bin/zsh").isEmpty());
 }
 
+TEST_F(DesktopLinkTest, ToggleRunsSendTheTogglesStates)
+{
+    start();
+    auto peer = pairedPeer();
+    peer->silentFor(200ms);
+    // A run of any toggle kind sends all three states, under their kinds' names;
+    // other runs leave the live data alone.
+    for (const char *kind : {"muteMic", "toggleCamera", "toggleRecording"}) {
+        SCOPED_TRACE(kind);
+        const Tile toggle{.id = QString("tile_%1").arg(kind),
+                          .label = kind,
+                          .icon = "mic",
+                          .color = "blue",
+                          .actionType = actionTypeFromString(kind),
+                          .position = 5};
+        store->addTile("deck_a", toggle);
+        const qsizetype before = peer->received.size();
+        runTile(*peer, toggle.toJson()); // the states go out ahead of the answer
+        const auto live = std::find_if(peer->received.begin() + before, peer->received.end(),
+                                       [](const Json &m) { return m["type"] == "liveData"; });
+        ASSERT_NE(live, peer->received.end());
+        for (const char *name : {"muteMic", "toggleCamera", "toggleRecording"})
+            EXPECT_TRUE((*live)["data"].contains(name)) << live->dump();
+        store->deleteTile("deck_a", toggle.id);
+    }
+    const qsizetype before = peer->received.size();
+    runTile(*peer, storedTileJson("tile_shell"));
+    spin(200ms);
+    for (qsizetype i = before; i < peer->received.size(); ++i)
+        EXPECT_NE(peer->received[i]["type"], "liveData") << peer->received[i].dump();
+}
+
 TEST_F(DesktopLinkTest, EveryDeckChangeBroadcastsOneDeckSync)
 {
     start();

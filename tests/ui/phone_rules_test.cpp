@@ -237,6 +237,13 @@ TEST(PhoneRules, TileDecorationByTheme)
     brutal.position = 7;
     DeckTileInput brutalPressed = brutal;
     brutalPressed.pressed = true;
+    DeckTileInput brutalOffline = brutalPressed;
+    brutalOffline.offline = true;
+    DeckTileInput streamDeckPicture = tileIn(DeckTheme::StreamDeck, "default", false, true);
+    streamDeckPicture.hasCustomImage = true;
+    DeckTileInput translucent = tileIn(DeckTheme::Neon);
+    translucent.accent = QColor::fromRgba(0x80FF0000);
+    const QColor dimmed = QColor::fromRgbF(1, 1, 1, 0.3f);
     const Case cases[] = {
         {"neon",
          tileIn(DeckTheme::Neon),
@@ -312,6 +319,70 @@ TEST(PhoneRules, TileDecorationByTheme)
          QColor::fromRgba(0xFF22C55E),
          3,
          {{faded(black, 0.3), 0, 10, {0, 4}}}},
+        {"default failed",
+         tileIn(DeckTheme::Default, "failed"),
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         QColor::fromRgba(0xFFEF4444),
+         3,
+         {{faded(black, 0.3), 0, 10, {0, 4}}}},
+        {"default offline",
+         tileIn(DeckTheme::Default, "success", true),
+         44,
+         QColor::fromRgba(0xFF1C1C1E),
+         faded(white, 0.05),
+         1,
+         {}},
+        // Only the default theme shows a run's outcome in its border.
+        {"neon failed",
+         tileIn(DeckTheme::Neon, "failed"),
+         16,
+         QColor::fromRgba(0xFF0D0D0F),
+         kAccent,
+         2,
+         {{faded(kAccent, 0.6), 0, 16, {}}}},
+        // The dimmed accent (white at 30 %) draws the border of a tile while the link is down.
+        {"neon offline", tileIn(DeckTheme::Neon, "default", true), 16, QColor::fromRgba(0xFF0D0D0F), dimmed, 2, {}},
+        // A colour of the tile's own that is translucent is faded further.
+        {"neon translucent",
+         translucent,
+         16,
+         QColor::fromRgba(0xFF0D0D0F),
+         QColor::fromRgba(0x80FF0000),
+         2,
+         {{faded(QColor::fromRgba(0x80FF0000), 0.6), 0, 16, {}}}},
+        {"neo brutalism offline: never pressed", brutalOffline, 0, QColor::fromRgba(0xFF0052FF), black, 4, {}},
+        {"stream deck",
+         tileIn(DeckTheme::StreamDeck),
+         22,
+         Qt::transparent,
+         kAccent,
+         2,
+         {{faded(kAccent, 0.4), 0, 16, {}}}},
+        {"stream deck picture: the picture is the face",
+         streamDeckPicture,
+         22,
+         Qt::transparent,
+         Qt::transparent,
+         0,
+         {}},
+        {"stream deck offline", tileIn(DeckTheme::StreamDeck, "default", true), 22, Qt::transparent, dimmed, 2, {}},
+        {"sketch",
+         tileIn(DeckTheme::Sketch),
+         4,
+         Qt::transparent,
+         kAccent,
+         2,
+         {{faded(kAccent, 0.4), 0, 0, {3, 4}}, {faded(kAccent, 0.2), 0, 0, {-2, -3}}}},
+        {"emoji", tileIn(DeckTheme::Emoji), 24, Qt::transparent, Qt::transparent, 0, {}},
+        {"hologram pressed",
+         tileIn(DeckTheme::Hologram, "default", false, true),
+         30,
+         faded(QColor::fromRgba(0xFF1C1C1E), 0.1),
+         faded(QColor::fromRgba(0xFF18D2C2), 0.5),
+         2,
+         {{faded(QColor::fromRgba(0xFF18D2C2), 0.2), -5, 20, {}},
+          {faded(QColor::fromRgba(0xFF4F8CFF), 0.2), -5, 20, {0, 10}}}},
     };
     for (const Case &c : cases) {
         const DeckTileLook look = deckTileLook(c.in);
@@ -322,8 +393,10 @@ TEST(PhoneRules, TileDecorationByTheme)
         EXPECT_EQ(look.shadows, c.shadows) << c.name;
     }
     EXPECT_EQ(deckTileLook(brutal).patternKind, 1);
-    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, DeckTileGloss::Default);
-    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, DeckTileGloss::Hologram);
+    EXPECT_EQ(deckTileLook(brutal).patternColor, faded(black, 0.15));
+    EXPECT_FALSE(deckTileLook(tileIn(DeckTheme::Default)).patternKind);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, TileGloss::Default);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, TileGloss::Hologram);
     const DeckTileLook retroPressed = deckTileLook(tileIn(DeckTheme::Retro, "default", false, true));
     ASSERT_TRUE(retroPressed.bevel);
     EXPECT_EQ(retroPressed.bevel->topLeft, QColor::fromRgba(0xFF808080));
@@ -331,6 +404,21 @@ TEST(PhoneRules, TileDecorationByTheme)
     const DeckTileLook streamDeck = deckTileLook(tileIn(DeckTheme::StreamDeck));
     ASSERT_TRUE(streamDeck.gradient);
     EXPECT_EQ(streamDeck.gradient->first, faded(kAccent, 0.15));
+    EXPECT_EQ(streamDeck.gradient->second, QColor::fromRgba(0xFF09090B));
+    const DeckTileLook streamDeckOffline = deckTileLook(tileIn(DeckTheme::StreamDeck, "default", true));
+    ASSERT_TRUE(streamDeckOffline.gradient);
+    EXPECT_EQ(streamDeckOffline.gradient->first, faded(dimmed, 0.15));
+    EXPECT_FALSE(deckTileLook(streamDeckPicture).gradient);
+    const DeckTileLook retro = deckTileLook(tileIn(DeckTheme::Retro));
+    ASSERT_TRUE(retro.bevel);
+    EXPECT_EQ(retro.bevel->topLeft, white);
+    EXPECT_EQ(retro.bevel->bottomRight, QColor::fromRgba(0xFF404040));
+    EXPECT_EQ(retro.bevel->width, 3);
+    EXPECT_FALSE(deckTileLook(tileIn(DeckTheme::Sketch)).bevel);
+    for (const auto &choice : deckThemeChoices()) {
+        const bool glossy = choice.theme == DeckTheme::Default || choice.theme == DeckTheme::Hologram;
+        EXPECT_EQ(deckTileLook(tileIn(choice.theme)).gloss != TileGloss::None, glossy) << choice.value.toStdString();
+    }
 }
 
 TEST(PhoneRules, ATouchIsATapOnlyWhenReleasedOnTheTile)

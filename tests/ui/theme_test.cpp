@@ -102,6 +102,12 @@ TEST(TileFace, LiveStateTakesOverTheFaceOfThreeKinds)
     EXPECT_EQ(cpu.liveValue, "42%");
 }
 
+TEST(TileFace, EveryToggleKindAndNoOtherHasFaceRules)
+{
+    for (ActionType type : allActionTypes())
+        EXPECT_EQ(toggleFace(type).has_value(), isToggleKind(type)) << actionTypeName(type).toStdString();
+}
+
 TEST(TileFace, PatternKindIsANonNegativeRemainder)
 {
     const std::pair<qint64, int> cases[] = {{0, 0}, {5, 5}, {7, 1}, {12, 0}, {-1, 5}, {-6, 0}, {-7, 5}};

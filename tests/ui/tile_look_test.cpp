@@ -197,6 +197,64 @@ TEST(TileLook, CornersFillsAndShadowsByTheme)
     }
 }
 
+TEST(TileLook, TranslucentColoursTakeTheThemesAlpha)
+{
+    // The mock-up sets a faded colour's alpha (the phone scales it): a translucent
+    // accent or base draws as opaque as an opaque one; used as it is, it stays translucent.
+    const QColor seeThrough = QColor::fromRgba(0x80FF0000);
+    const QColor tint = QColor::fromRgba(0x2EFF6B5A);
+    struct Case {
+        const char *name;
+        DeckTheme theme;
+        unsigned states;
+        QColor fill;
+        QColor border;
+        QList<TileShadow> shadows;
+    };
+    const Case cases[] = {
+        {"default", DeckTheme::Default, Rest, faded(tint, 0.18), faded(seeThrough, 0.3), {}},
+        {"neon",
+         DeckTheme::Neon,
+         Rest,
+         QColor::fromRgba(0xFF0D0D0F),
+         seeThrough,
+         {blurred(faded(seeThrough, 0.6), 0, 16)}},
+        {"arcade selected", DeckTheme::Arcade, Selected, faded(tint, 0.3), seeThrough, {hard(seeThrough, {4, 4})}},
+        {"hologram lit",
+         DeckTheme::Hologram,
+         Pointer,
+         faded(tint, 0.2),
+         faded(teal, 0.5),
+         {blurred(faded(teal, 0.2), -5, 20), blurred(faded(QColor::fromRgba(0xFF4F8CFF), 0.2), -5, 20, {0, 10})}},
+        {"stream deck under the pointer",
+         DeckTheme::StreamDeck,
+         Pointer,
+         none,
+         seeThrough,
+         {blurred(faded(seeThrough, 0.6), 0, 20)}},
+        {"sketch lit",
+         DeckTheme::Sketch,
+         Selected,
+         faded(tint, 0.3),
+         seeThrough,
+         {hard(faded(seeThrough, 0.4), {3, 4}), hard(faded(seeThrough, 0.2), {-2, -3})}},
+    };
+    for (const Case &c : cases) {
+        TileLookInput in = input(c.theme, c.states);
+        in.accent = seeThrough;
+        in.base = tint;
+        const TileLook look = mockupTileLook(in);
+        EXPECT_EQ(describe(look.fill), describe(c.fill)) << c.name;
+        EXPECT_EQ(describe(look.borderColor), describe(c.border)) << c.name;
+        EXPECT_EQ(look.shadows, c.shadows) << c.name;
+    }
+    TileLookInput streamDeck = input(DeckTheme::StreamDeck);
+    streamDeck.accent = seeThrough;
+    ASSERT_TRUE(mockupTileLook(streamDeck).gradient);
+    EXPECT_EQ(describe(mockupTileLook(streamDeck).gradient->first), describe(faded(seeThrough, 0.15)));
+    EXPECT_EQ(describe(mockupTileLook(streamDeck).symbolColor), describe(seeThrough));
+}
+
 TEST(TileLook, StreamDeckDrawsAGradientOrTheWholePicture)
 {
     const TileLook plain = mockupTileLook(input(DeckTheme::StreamDeck));

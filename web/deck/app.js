@@ -5,7 +5,7 @@ import { PairingView } from "./pairing-view.js";
 import { DeckView } from "./deck-view.js";
 import { ScreenView } from "./screen-view.js";
 import { toast, toastRun } from "./toast.js";
-import { loadGlyphs } from "./looks.js";
+import { loadLooks } from "./looks.js";
 import { keepScreenOn } from "./wake-lock.js";
 import { buzz } from "./haptics.js";
 import { constants } from "./constants.js";
@@ -172,7 +172,7 @@ if ("serviceWorker" in navigator) {
   navigator.serviceWorker.register("/deck/sw.js", { scope: "/deck" }).catch(() => {});
 }
 
-loadGlyphs().then(() => { if (shown === "deck") deck.render(); });
+loadLooks().then(() => { if (shown === "deck") deck.render(); });
 const code = codeFromAddress();
 followLink();
 if (code) pairing.submit(code);

@@ -5,8 +5,9 @@ const CACHE = "orvane-deck-v2";
 const SHELL = [
   "/deck", "/deck/style.css", "/deck/themes.css", "/deck/app.js", "/deck/link.js", "/deck/constants.js", "/deck/pairing-store.js",
   "/deck/device.js", "/deck/pairing-view.js", "/deck/deck-view.js", "/deck/tile-view.js", "/deck/looks.js",
-  "/deck/screen-view.js", "/deck/mjpeg-reader.js", "/deck/toast.js", "/deck/haptics.js", "/deck/wake-lock.js", "/deck/icons.json", "/deck/constants.json",
-  "/deck/material-icons.ttf", "/deck/manifest.webmanifest", "/deck/icon.png",
+  "/deck/screen-view.js", "/deck/mjpeg-reader.js", "/deck/toast.js", "/deck/haptics.js", "/deck/wake-lock.js",
+  "/deck/icons.json", "/deck/constants.json", "/deck/looks.json", "/deck/material-icons.ttf", "/deck/manifest.webmanifest",
+  "/deck/icon.png",
 ];
 
 self.addEventListener("install", (event) => {

@@ -1,5 +1,5 @@
 // One tile button: its themed face, run state, lock badge and press feedback.
-import { NEO_PALETTE, THEMES, emojiFor, faceOf, glyphFor } from "./looks.js";
+import { applyFrame, emojiFor, faceOf, frameIn, glyphFor, paint, slotColor, themeLook } from "./looks.js";
 import { buzz } from "./haptics.js";
 
 const STATE_WORDS = { running: "running", success: "done", failed: "failed", disabled: "offline" };
@@ -35,8 +35,9 @@ function picture(url) {
 
 function modulo(value, by) { return ((value % by) + by) % by; }
 
-// The centre of the tile for its theme and state; `custom` is its own picture's URL.
-function content(tile, face, theme, state, custom, liveData, appIcon) {
+// The centre of the tile for its theme's layout and its state; `custom` is its own
+// picture's URL.
+function content(tile, face, layout, state, custom, liveData, appIcon) {
   const box = span("tile-content");
   if (state === "running") {
     box.append(span("tile-spinner"));
@@ -50,7 +51,7 @@ function content(tile, face, theme, state, custom, liveData, appIcon) {
   }
   const config = tile.actionConfig && typeof tile.actionConfig === "object" ? tile.actionConfig : {};
   const app = tile.actionType === "openApp" && typeof config.appPath === "string" && config.appPath ? appIcon : null;
-  if (theme === "streamdeck") {
+  if (layout === "streamDeck") {
     if (custom) {
       box.append(picture(custom));
       return box;
@@ -70,27 +71,31 @@ function content(tile, face, theme, state, custom, liveData, appIcon) {
   }
   if (custom) box.append(picture(custom));
   else if (app) box.append(picture(app));
-  else if (theme === "emoji") box.append(span("tile-emoji", emojiFor(face.icon)));
+  else if (layout === "emoji") box.append(span("tile-emoji", emojiFor(face.icon)));
   else box.append(symbol(face.icon));
   return box;
 }
 
 // Builds the button; `onTap(tile)` runs on a completed tap while enabled.
 export function tileButton(tile, { theme, state, offline, liveData, appIcon, feedback, onTap }) {
-  const shownTheme = THEMES.includes(theme) ? theme : "default";
+  const look = themeLook(theme);
+  const layout = look && typeof look.layout === "string" ? look.layout : "symbol";
   const shownState = offline ? "disabled" : state || "default";
   const face = faceOf(tile, liveData);
   const button = document.createElement("button");
   button.type = "button";
-  button.className = `tile theme-${shownTheme} state-${shownState}`;
+  button.className = `tile layout-${layout}`;
   if (offline) button.classList.add("disabled");
-  button.style.setProperty("--accent", face.accent);
   const position = Number.isInteger(tile.position) ? tile.position : 0;
-  button.style.setProperty("--neo", NEO_PALETTE[modulo(position, 8)]);
-  button.style.setProperty("--neo-next", NEO_PALETTE[modulo(position + 1, 8)]);
+  const ownColors = { "--accent": face.accent, "--neo": slotColor(position), "--neo-next": slotColor(position, 1) };
+  for (const [name, value] of Object.entries(ownColors)) if (value) button.style.setProperty(name, value);
+  if (look) button.style.setProperty("--symbol", paint(look.symbol));
   const config = tile.actionConfig && typeof tile.actionConfig === "object" ? tile.actionConfig : {};
   const custom = pictureUrl(config.customImageBase64);
-  if (custom) button.classList.add("has-picture");
+  // The theme's frame, drawn again as a finger presses and lets go.
+  const frame = (pressed) => (look ? frameIn(look, { state: shownState, pressed, picture: !!custom }) : null);
+  const rest = frame(false);
+  if (rest) applyFrame(button, rest);
 
   const parts = [face.label || "Tile"];
   if (STATE_WORDS[shownState]) parts.push(STATE_WORDS[shownState]);
@@ -100,23 +105,33 @@ export function tileButton(tile, { theme, state, offline, liveData, appIcon, fee
   button.dataset.tileId = String(tile.id);
   button.dataset.state = shownState;
 
-  if (shownTheme === "default" || shownTheme === "hologram") button.append(span("tile-gloss"));
-  if (shownTheme === "neo_brutalism") button.append(span(`tile-pattern pattern-${modulo(position, 6)}`));
-  button.append(content(tile, face, shownTheme, shownState, custom, liveData, appIcon));
+  if (rest && typeof rest.gloss === "string" && rest.gloss !== "none") {
+    button.append(span(`tile-gloss gloss-${rest.gloss}`));
+  }
+  if (rest && rest.pattern) {
+    const pattern = span(`tile-pattern pattern-${modulo(position, 6)}`);
+    pattern.style.backgroundColor = paint(rest.pattern.color);
+    button.append(pattern);
+  }
+  button.append(content(tile, face, layout, shownState, custom, liveData, appIcon));
   if (tile.requiresConfirmation && shownState !== "running") {
     const lock = span("tile-lock");
     lock.append(symbol("lock", "icon"));
     button.append(lock);
   }
 
+  const press = (on) => {
+    button.classList.toggle("pressed", on);
+    if (rest) applyFrame(button, frame(on));
+  };
   const release = () => {
     if (!button.classList.contains("pressed")) return;
-    button.classList.remove("pressed");
+    press(false);
     if (feedback.haptics) buzz(8);
   };
   button.addEventListener("pointerdown", () => {
     if (offline) return;
-    button.classList.add("pressed");
+    press(true);
     if (feedback.haptics) buzz(20);
   });
   button.addEventListener("pointerup", release);

@@ -23,6 +23,17 @@ struct MacEnv {
     bool micMuted = false;
     bool cameraOn = true;
     bool recording = false;
+
+    // The state a toggle kind (isToggleKind) reports; false for any other kind.
+    bool isOn(ActionType toggle) const
+    {
+        switch (toggle) {
+        case ActionType::muteMic: return micMuted;
+        case ActionType::toggleCamera: return cameraOn;
+        case ActionType::toggleRecording: return recording;
+        default: return false;
+        }
+    }
 };
 
 // False when the kind's permission category is denied. The store's check also turns

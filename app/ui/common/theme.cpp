@@ -1,6 +1,6 @@
 #include "ui/common/theme.h"
 
-#include <QHash>
+#include <QList>
 #include <optional>
 
 namespace orvane::ui {
@@ -8,22 +8,19 @@ namespace orvane::ui {
 namespace {
 
 struct PaletteEntry {
+    QString name;
     QRgb background;
     QRgb foreground;
 };
 
-const QHash<QString, PaletteEntry> &palette()
+const QList<PaletteEntry> &palette()
 {
-    static const QHash<QString, PaletteEntry> table = {
-        {QStringLiteral("coral"), {brand::coral, 0xFFFFFFFF}},
-        {QStringLiteral("blue"), {brand::blue, 0xFFFFFFFF}},
-        {QStringLiteral("violet"), {brand::violet, 0xFFFFFFFF}},
-        {QStringLiteral("amber"), {brand::amber, 0xFFFFFFFF}},
-        {QStringLiteral("red"), {brand::red, 0xFFFFFFFF}},
-        {QStringLiteral("orange"), {brand::orange, 0xFFFFFFFF}},
-        {QStringLiteral("green"), {brand::green, 0xFFFFFFFF}},
-        {QStringLiteral("pink"), {brand::pink, 0xFFFFFFFF}},
-        {QStringLiteral("ink"), {0xFF2A3450, 0xFFE8EDF6}},
+    static const QList<PaletteEntry> table = {
+        {QStringLiteral("coral"), brand::coral, 0xFFFFFFFF},   {QStringLiteral("blue"), brand::blue, 0xFFFFFFFF},
+        {QStringLiteral("violet"), brand::violet, 0xFFFFFFFF}, {QStringLiteral("amber"), brand::amber, 0xFFFFFFFF},
+        {QStringLiteral("red"), brand::red, 0xFFFFFFFF},       {QStringLiteral("orange"), brand::orange, 0xFFFFFFFF},
+        {QStringLiteral("green"), brand::green, 0xFFFFFFFF},   {QStringLiteral("pink"), brand::pink, 0xFFFFFFFF},
+        {QStringLiteral("ink"), 0xFF2A3450, 0xFFE8EDF6},
     };
     return table;
 }
@@ -61,10 +58,20 @@ TileColors ovTile(const QString &colorText)
     if (colorText.startsWith(QLatin1Char('#'))) {
         if (const auto argb = parseHexColor(colorText))
             return {QColor::fromRgba(*argb), Qt::white};
-    } else if (const auto it = palette().constFind(colorText); it != palette().cend()) {
-        return {QColor::fromRgba(it->background), QColor::fromRgba(it->foreground)};
+    } else {
+        for (const PaletteEntry &entry : palette())
+            if (entry.name == colorText)
+                return {QColor::fromRgba(entry.background), QColor::fromRgba(entry.foreground)};
     }
     return {QColor::fromRgba(brand::teal), Qt::white};
+}
+
+QStringList tileColourNames()
+{
+    QStringList names;
+    for (const PaletteEntry &entry : palette())
+        names.append(entry.name);
+    return names;
 }
 
 ConnVisual connVisual(const QString &linkState)

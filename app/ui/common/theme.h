@@ -3,6 +3,7 @@
 // every screen of both sides.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace orvane::ui {
 
@@ -33,8 +34,11 @@ struct TileColors {
     bool operator==(const TileColors &) const = default;
 };
 
-// A tile's colour text ("blue", "#RRGGBB", "#AARRGGBB", …) to its colours.
+// A tile's colour text ("blue", "#RRGGBB", "#AARRGGBB", …) to its colours; teal on
+// white for a text it does not know.
 TileColors ovTile(const QString &colorText);
+// The names ovTile knows, in a fixed order.
+QStringList tileColourNames();
 
 struct ConnVisual {
     QColor color;

@@ -4,10 +4,10 @@
 
 namespace orvane::ui {
 
-QString tileEmoji(const QString &iconName)
+const QList<std::pair<QString, QString>> &tileEmojiTable()
 {
     // "▶️", "⌨️" and "❤️" carry U+FE0F so they draw as colour emoji, not as text.
-    static const QHash<QString, QString> table = {
+    static const QList<std::pair<QString, QString>> table = {
         {QStringLiteral("apps"), QStringLiteral("\U0001F4F1")},
         {QStringLiteral("public"), QStringLiteral("\U0001F30D")},
         {QStringLiteral("terminal"), QStringLiteral("\U0001F4BB")},
@@ -25,7 +25,20 @@ QString tileEmoji(const QString &iconName)
         {QStringLiteral("rocket_launch"), QStringLiteral("\U0001F680")},
         {QStringLiteral("videocam"), QStringLiteral("\U0001F4F7")},
     };
-    return table.value(iconName, QStringLiteral("\u2728"));
+    return table;
+}
+
+QString tileEmojiFallback() { return QStringLiteral("\u2728"); }
+
+QString tileEmoji(const QString &iconName)
+{
+    static const QHash<QString, QString> byName = [] {
+        QHash<QString, QString> names;
+        for (const auto &[icon, emoji] : tileEmojiTable())
+            names.insert(icon, emoji);
+        return names;
+    }();
+    return byName.value(iconName, tileEmojiFallback());
 }
 
 } // namespace orvane::ui

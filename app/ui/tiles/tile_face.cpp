@@ -4,37 +4,49 @@
 
 namespace orvane::ui {
 
+std::optional<ToggleFace> toggleFace(ActionType kind)
+{
+    if (!isToggleKind(kind))
+        return std::nullopt;
+    switch (kind) {
+    case ActionType::muteMic:
+        return ToggleFace{.onLabel = QStringLiteral("Unmute Mic"),
+                          .onIcon = QStringLiteral("micOff"),
+                          .offLabel = QStringLiteral("Mute Mic"),
+                          .offIcon = QStringLiteral("mic"),
+                          .spokenOn = QStringLiteral("muted")};
+    case ActionType::toggleCamera:
+        return ToggleFace{.onUnlessFalse = true,
+                          .onLabel = QStringLiteral("Camera Off"),
+                          .onIcon = QStringLiteral("video"),
+                          .offLabel = QStringLiteral("Camera On"),
+                          .offIcon = QStringLiteral("videoOff"),
+                          .spokenOff = QStringLiteral("camera off")};
+    case ActionType::toggleRecording:
+        return ToggleFace{.onLabel = QStringLiteral("Stop Recording"),
+                          .onIcon = QStringLiteral("stop"),
+                          .offLabel = QStringLiteral("Start Recording"),
+                          .offIcon = QStringLiteral("video"),
+                          .coralWhileOn = true,
+                          .spokenOn = QStringLiteral("recording")};
+    default: return std::nullopt; // a toggle kind without a face keeps its own
+    }
+}
+
 TileFace tileFace(const Tile &tile, const QMap<QString, QString> &liveData)
 {
     const TileColors colors = ovTile(tile.color);
     TileFace face{tile.label, tile.icon, colors.background, colors.foreground,
                   liveData.value(actionTypeName(tile.actionType))};
-    const auto live = [&](const char *key) { return liveData.value(QLatin1String(key)); };
-    switch (tile.actionType) {
-    case ActionType::muteMic: {
-        const bool muted = live("muteMic") == QLatin1String("true");
-        face.label = muted ? QStringLiteral("Unmute Mic") : QStringLiteral("Mute Mic");
-        face.icon = muted ? QStringLiteral("micOff") : QStringLiteral("mic");
-        break;
-    }
-    case ActionType::toggleCamera: {
-        const bool on = live("toggleCamera") != QLatin1String("false");
-        face.label = on ? QStringLiteral("Camera Off") : QStringLiteral("Camera On");
-        face.icon = on ? QStringLiteral("video") : QStringLiteral("videoOff");
-        break;
-    }
-    case ActionType::toggleRecording: {
-        const bool recording = live("toggleRecording") == QLatin1String("true");
-        face.label = recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording");
-        face.icon = recording ? QStringLiteral("stop") : QStringLiteral("video");
-        if (recording) {
+    if (const std::optional<ToggleFace> toggle = toggleFace(tile.actionType)) {
+        const bool on = toggle->isOn(face.liveValue);
+        face.label = on ? toggle->onLabel : toggle->offLabel;
+        face.icon = on ? toggle->onIcon : toggle->offIcon;
+        if (on && toggle->coralWhileOn) {
             face.accent = QColor::fromRgba(brand::coral);
             face.base = QColor::fromRgba(brand::coral);
             face.base.setAlphaF(0.18f);
         }
-        break;
-    }
-    default: break;
     }
     return face;
 }

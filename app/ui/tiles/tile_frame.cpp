@@ -17,4 +17,22 @@ QColor neoBrutalismColor(qint64 position)
     return QColor::fromRgba(kNeoBrutalism[size_t(((position % count) + count) % count)]);
 }
 
+QString tileGlossName(TileGloss gloss)
+{
+    switch (gloss) {
+    case TileGloss::Default: return QStringLiteral("default");
+    case TileGloss::Hologram: return QStringLiteral("hologram");
+    case TileGloss::None: break;
+    }
+    return QStringLiteral("none");
+}
+
+QList<QColor> neoBrutalismPalette()
+{
+    QList<QColor> colours;
+    for (QRgb entry : kNeoBrutalism)
+        colours.append(QColor::fromRgba(entry));
+    return colours;
+}
+
 } // namespace orvane::ui

@@ -2,6 +2,22 @@
 
 namespace orvane::ui {
 
+TileFrameBinding::TileFrameBinding(TileSlotInput &slot, QObject *parent) : QObject(parent), m_slot(slot) {}
+
+void TileFrameBinding::setTheme(const QString &theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    m_slot.theme = deckThemeFrom(theme);
+    Q_EMIT inputChanged();
+    update();
+}
+
+void TileFrameBinding::setPosition(int position) { setInput(m_slot.position, qint64(position)); }
+void TileFrameBinding::setHasCustomImage(bool on) { setInput(m_slot.hasCustomImage, on); }
+void TileFrameBinding::setHasAppPath(bool on) { setInput(m_slot.hasAppPath, on); }
+
 QColor TileFrameBinding::gradientStart() const
 {
     return frame().gradient ? frame().gradient->first : QColor(Qt::transparent);
@@ -21,6 +37,8 @@ QColor TileFrameBinding::bevelBottomRight() const
 {
     return frame().bevel ? frame().bevel->bottomRight : QColor(Qt::transparent);
 }
+
+QString TileFrameBinding::gloss() const { return tileGlossName(frame().gloss); }
 
 TileShadowValue TileFrameBinding::shadowAt(int index) const
 {

@@ -1,8 +1,9 @@
 #pragma once
-// What the mock-up's and the phone's tile bindings share: the frame of a tile's
-// look (corners, fill, gradient, border, shadows, bevel, pattern) as QML reads it.
-// Each binding works out its own look and hands its frame here.
-#include "ui/tiles/tile_frame.h"
+// What the mock-up's and the phone's tile bindings share: the inputs both looks
+// take (theme, slot, own picture, application) and the frame of a look (corners,
+// fill, gradient, border, shadows, bevel, pattern, gloss) as QML reads it. Each
+// binding works out its own look from its inputs and hands its frame here.
+#include "ui/tiles/tile_theme_frames.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -32,6 +33,13 @@ public:
 class TileFrameBinding : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
+    // Inputs.
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY inputChanged)
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY inputChanged)
+    Q_PROPERTY(bool hasCustomImage READ hasCustomImage WRITE setHasCustomImage NOTIFY inputChanged)
+    Q_PROPERTY(bool hasAppPath READ hasAppPath WRITE setHasAppPath NOTIFY inputChanged)
+
+    // The frame.
     Q_PROPERTY(qreal radius READ radius NOTIFY lookChanged)
     Q_PROPERTY(QColor fill READ fill NOTIFY lookChanged)
     Q_PROPERTY(bool gradient READ gradient NOTIFY lookChanged)
@@ -48,9 +56,18 @@ class TileFrameBinding : public QObject {
     Q_PROPERTY(bool pattern READ pattern NOTIFY lookChanged)
     Q_PROPERTY(int patternKind READ patternKind NOTIFY lookChanged)
     Q_PROPERTY(QColor patternColor READ patternColor NOTIFY lookChanged)
+    // "none", "default" or "hologram".
+    Q_PROPERTY(QString gloss READ gloss NOTIFY lookChanged)
 
 public:
-    using QObject::QObject;
+    QString theme() const { return m_theme; }
+    void setTheme(const QString &theme);
+    int position() const { return int(m_slot.position); }
+    void setPosition(int position);
+    bool hasCustomImage() const { return m_slot.hasCustomImage; }
+    void setHasCustomImage(bool on);
+    bool hasAppPath() const { return m_slot.hasAppPath; }
+    void setHasAppPath(bool on);
 
     qreal radius() const { return frame().radius; }
     QColor fill() const { return frame().fill; }
@@ -68,16 +85,46 @@ public:
     bool pattern() const { return frame().patternKind.has_value(); }
     int patternKind() const { return frame().patternKind.value_or(0); }
     QColor patternColor() const { return frame().patternColor; }
+    QString gloss() const;
 
 Q_SIGNALS:
     void inputChanged();
     void lookChanged();
 
 protected:
+    // `slot`: the shared part of the subclass's own input, which outlives this base.
+    TileFrameBinding(TileSlotInput &slot, QObject *parent);
+
     virtual const TileFrame &frame() const = 0;
+    // Works the look out again from the inputs.
+    virtual void update() = 0;
+
+    // Sets an input; a change is announced and the look worked out again.
+    template<typename T>
+    void setInput(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT inputChanged();
+        update();
+    }
+
+    // Takes a look just worked out, announcing it when it differs.
+    template<typename Look>
+    void takeLook(Look &current, Look next)
+    {
+        if (next == current)
+            return;
+        current = std::move(next);
+        Q_EMIT lookChanged();
+    }
 
 private:
     TileShadowValue shadowAt(int index) const;
+
+    TileSlotInput &m_slot;
+    QString m_theme;
 };
 
 } // namespace orvane::ui

@@ -2,8 +2,7 @@
 // How a tile of the desktop's phone mock-up looks in each deck theme: corners,
 // fill, border, shadows, bevel, pattern and what its face shows, from the theme,
 // the slot, the tile's colours and the pointer and drag state.
-#include "ui/tiles/deck_themes.h"
-#include "ui/tiles/tile_frame.h"
+#include "ui/tiles/tile_theme_frames.h"
 
 #include <QColor>
 
@@ -19,16 +18,12 @@ enum class TileContent {
     Icon,       // the tile's icon
 };
 
-struct TileLookInput {
-    DeckTheme theme = DeckTheme::Default;
-    qint64 position = 0;
+struct TileLookInput : TileSlotInput {
     QColor accent;
     QColor base;
     bool dropHover = false;   // something is dragged over the slot
     bool selected = false;    // the tile is open in the inspector
     bool pointerOver = false; // the mouse pointer is over the tile
-    bool hasCustomImage = false;
-    bool hasAppPath = false; // an openApp tile naming its application
 };
 
 struct TileLook : TileFrame {

@@ -1,6 +1,7 @@
 #pragma once
 // The QML type `TileLook`: a mock-up tile sets the theme, slot, colours and states,
-// and binds its frame (TileFrameBinding) and content to the look worked out here.
+// and binds its frame and the shared inputs (TileFrameBinding) and its content to
+// the look worked out here.
 #include "ui/tiles/tile_frame_binding.h"
 #include "ui/desktop/designer/tile_look.h"
 
@@ -13,16 +14,12 @@ class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(TileLook)
 
-    // Inputs.
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY inputChanged)
-    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY inputChanged)
+    // Inputs besides the shared ones.
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY inputChanged)
     Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY inputChanged)
     Q_PROPERTY(bool dropHover READ dropHover WRITE setDropHover NOTIFY inputChanged)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY inputChanged)
     Q_PROPERTY(bool pointerOver READ pointerOver WRITE setPointerOver NOTIFY inputChanged)
-    Q_PROPERTY(bool hasCustomImage READ hasCustomImage WRITE setHasCustomImage NOTIFY inputChanged)
-    Q_PROPERTY(bool hasAppPath READ hasAppPath WRITE setHasAppPath NOTIFY inputChanged)
 
     // The look besides its frame: what stands on the face, one of "fullImage",
     // "streamDeck", "image", "appIcon", "emoji" or "icon".
@@ -33,10 +30,6 @@ class TileLookBinding : public orvane::ui::TileFrameBinding {
 public:
     explicit TileLookBinding(QObject *parent = nullptr);
 
-    QString theme() const { return m_theme; }
-    void setTheme(const QString &theme);
-    int position() const { return int(m_input.position); }
-    void setPosition(int position);
     QColor accent() const { return m_input.accent; }
     void setAccent(const QColor &accent);
     QColor base() const { return m_input.base; }
@@ -47,10 +40,6 @@ public:
     void setSelected(bool on);
     bool pointerOver() const { return m_input.pointerOver; }
     void setPointerOver(bool on);
-    bool hasCustomImage() const { return m_input.hasCustomImage; }
-    void setHasCustomImage(bool on);
-    bool hasAppPath() const { return m_input.hasAppPath; }
-    void setHasAppPath(bool on);
 
     QString content() const;
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
@@ -58,13 +47,9 @@ public:
 
 protected:
     const TileFrame &frame() const override { return m_look; }
+    void update() override { takeLook(m_look, mockupTileLook(m_input)); }
 
 private:
-    template<typename T>
-    void setInput(T &field, const T &value);
-    void update();
-
-    QString m_theme;
     TileLookInput m_input;
     TileLook m_look;
 };

@@ -1,6 +1,5 @@
 #include "ui/phone/deck/deck_tile_look.h"
 
-#include "ui/common/theme.h"
 #include "ui/tiles/tile_face.h"
 
 #include <QStringList>
@@ -15,106 +14,12 @@ QColor faded(QColor color, qreal alpha)
     return color;
 }
 
-QColor rgb(QRgb value) { return QColor::fromRgba(value); }
-
 const QColor kWhite = Qt::white;
-const QColor kBlack = Qt::black;
-const QColor kDarkFill = rgb(0xFF1C1C1E);
 
-// The three toggle kinds keep "true" / "false" under their own name: a state, not a reading.
-bool isToggleKind(const QString &kind)
-{
-    return kind == QLatin1String("muteMic") || kind == QLatin1String("toggleCamera")
-        || kind == QLatin1String("toggleRecording");
-}
+// A toggle kind's "true" / "false" is a state, not a reading to show.
+bool isToggle(const QString &kind) { return isToggleKind(actionTypeFromString(kind)); }
 
-void decorate(DeckTileLook &look, const DeckTileInput &in)
-{
-    const QColor accent = look.accent;
-    const bool pressed = in.pressed && look.state != QLatin1String("disabled");
-    switch (in.theme) {
-    case DeckTheme::Neon:
-        look.radius = 16;
-        look.fill = rgb(0xFF0D0D0F);
-        look.borderColor = accent;
-        look.borderWidth = 2;
-        look.shadows = {TileShadow{faded(accent, 0.6), 0, 16, {}}};
-        break;
-    case DeckTheme::Minimal:
-        look.radius = 24;
-        look.fill = kDarkFill;
-        break;
-    case DeckTheme::Arcade:
-        look.radius = 4;
-        look.fill = kDarkFill;
-        look.borderColor = accent;
-        look.borderWidth = 4;
-        look.shadows = {TileShadow{faded(accent, 0.8), 0, 0, {4, 4}}};
-        break;
-    case DeckTheme::Cartoon:
-        look.radius = 16;
-        look.fill = kDarkFill;
-        look.borderColor = kBlack;
-        look.borderWidth = 4;
-        look.shadows = {TileShadow{kBlack, 0, 0, {4, 4}}};
-        break;
-    case DeckTheme::NeoBrutalism: {
-        const QColor own = neoBrutalismColor(in.position);
-        look.fill = pressed ? faded(own, 0.8) : own;
-        look.borderColor = kBlack;
-        look.borderWidth = 4;
-        const qreal offset = pressed ? 2 : 6;
-        look.shadows = {TileShadow{neoBrutalismColor(in.position + 1), 0, 0, {offset, offset}}};
-        look.patternKind = patternKindFor(in.position);
-        look.patternColor = faded(kBlack, 0.15);
-        break;
-    }
-    case DeckTheme::Hologram:
-        look.radius = 30;
-        look.fill = faded(kDarkFill, 0.1);
-        look.borderColor = faded(rgb(brand::teal), 0.5);
-        look.borderWidth = 2;
-        look.shadows = {TileShadow{faded(rgb(brand::teal), 0.2), -5, 20, {}},
-                        TileShadow{faded(rgb(brand::blue), 0.2), -5, 20, {0, 10}}};
-        look.gloss = DeckTileGloss::Hologram;
-        break;
-    case DeckTheme::StreamDeck:
-        look.radius = 22;
-        if (in.hasCustomImage)
-            break; // the picture is the face
-        look.gradient = std::pair{faded(accent, 0.15), rgb(0xFF09090B)};
-        look.borderColor = accent;
-        look.borderWidth = 2;
-        look.shadows = {pressed ? TileShadow{faded(accent, 0.6), 0, 20, {}}
-                                : TileShadow{faded(accent, 0.4), 0, 16, {}}};
-        break;
-    case DeckTheme::Retro:
-        look.fill = rgb(0xFFC0C0C0);
-        look.bevel = pressed ? TileBevel{rgb(0xFF808080), kWhite, 3} : TileBevel{kWhite, rgb(0xFF404040), 3};
-        break;
-    case DeckTheme::Sketch:
-        look.radius = 4;
-        look.fill = pressed ? faded(kDarkFill, 0.3) : QColor(Qt::transparent);
-        look.borderColor = accent;
-        look.borderWidth = 2;
-        look.shadows = {TileShadow{faded(accent, 0.4), 0, 0, {3, 4}}, TileShadow{faded(accent, 0.2), 0, 0, {-2, -3}}};
-        break;
-    case DeckTheme::Emoji:
-        look.radius = 24;
-        look.fill = pressed ? faded(kWhite, 0.1) : QColor(Qt::transparent);
-        break;
-    case DeckTheme::Default:
-        look.radius = 44;
-        look.fill = kDarkFill;
-        look.borderColor = look.resultColor.alpha() > 0 ? look.resultColor : faded(kWhite, 0.05);
-        look.borderWidth = look.resultColor.alpha() > 0 ? 3 : 1;
-        look.shadows = {TileShadow{faded(kBlack, 0.3), 0, 10, {0, 4}}};
-        look.gloss = DeckTileGloss::Default;
-        break;
-    }
-}
-
-void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
+void chooseCentre(DeckTileLook &look, const DeckTileInput &in, const TileThemePlan &plan)
 {
     if (look.state == QLatin1String("running")) {
         look.centre = DeckTileCentre::Spinner;
@@ -124,11 +29,10 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
         look.centre = look.state == QLatin1String("success") ? DeckTileCentre::Check : DeckTileCentre::Cross;
         return;
     }
-    const bool darkSymbol = in.theme == DeckTheme::Retro || in.theme == DeckTheme::NeoBrutalism;
-    look.symbolColor = darkSymbol ? faded(kBlack, 0.87) : look.accent;
-    if (in.theme == DeckTheme::StreamDeck) {
+    look.symbolColor = paintColour(plan.symbol, {look.accent, {}, in.position}, TileSurface::Phone);
+    if (plan.layout == TileFaceLayout::StreamDeck) {
         look.symbolColor = look.accent;
-        look.shownValue = isToggleKind(in.actionType) ? QString() : in.liveValue;
+        look.shownValue = isToggle(in.actionType) ? QString() : in.liveValue;
         if (in.hasCustomImage)
             look.centre = DeckTileCentre::FullImage;
         else if (!look.shownValue.isEmpty())
@@ -142,7 +46,7 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
         look.centre = DeckTileCentre::Image;
     else if (in.hasAppPath)
         look.centre = DeckTileCentre::AppIcon;
-    else if (in.theme == DeckTheme::Emoji)
+    else if (plan.layout == TileFaceLayout::Emoji)
         look.centre = DeckTileCentre::Emoji;
     else
         look.centre = DeckTileCentre::Icon;
@@ -155,15 +59,13 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
 QString deckTileStateText(const DeckTileInput &in)
 {
     QStringList parts;
-    const bool on = in.liveValue == QLatin1String("true");
-    if (in.actionType == QLatin1String("muteMic") && on)
-        parts << QStringLiteral("muted");
-    else if (in.actionType == QLatin1String("toggleCamera") && in.liveValue == QLatin1String("false"))
-        parts << QStringLiteral("camera off");
-    else if (in.actionType == QLatin1String("toggleRecording") && on)
-        parts << QStringLiteral("recording");
-    else if (!isToggleKind(in.actionType) && !in.liveValue.isEmpty())
+    if (const std::optional<ToggleFace> toggle = toggleFace(actionTypeFromString(in.actionType))) {
+        const QString word = toggle->isOn(in.liveValue) ? toggle->spokenOn : toggle->spokenOff;
+        if (!word.isEmpty())
+            parts << word;
+    } else if (!in.liveValue.isEmpty()) {
         parts << in.liveValue;
+    }
 
     if (in.offline)
         parts << QStringLiteral("offline");
@@ -183,15 +85,16 @@ DeckTileLook deckTileLook(const DeckTileInput &in)
     look.state = in.offline ? QStringLiteral("disabled") : run;
     const bool disabled = in.offline;
     look.accent = disabled ? faded(kWhite, 0.3) : in.accent;
-    if (look.state == QLatin1String("success"))
-        look.resultColor = rgb(brand::green);
-    else if (look.state == QLatin1String("failed"))
-        look.resultColor = rgb(brand::red);
+    look.resultColor = runOutcomeColour(look.state);
 
-    decorate(look, in);
-    if (disabled)
-        look.shadows.clear();
-    chooseCentre(look, in);
+    const TileThemePlan plan = tileThemePlan(in.theme,
+                                             {.surface = TileSurface::Phone,
+                                              .hasCustomImage = in.hasCustomImage,
+                                              .pressed = in.pressed,
+                                              .disabled = disabled,
+                                              .result = look.resultColor});
+    static_cast<TileFrame &>(look) = paintFrame(plan.frame, {look.accent, {}, in.position}, TileSurface::Phone);
+    chooseCentre(look, in, plan);
     look.lockBadge = in.requiresConfirmation && look.state != QLatin1String("running");
     look.opacity = disabled ? 0.55 : 1;
     look.scale = in.pressed && !disabled ? 0.96 : 1;

@@ -2,8 +2,7 @@
 // How a tile on the phone looks and reads: its state (a run's, or "disabled" while
 // the link is down), the decoration of its deck's theme under the finger, what
 // stands in its middle, its lock badge and the name a screen reader gives it.
-#include "ui/tiles/deck_themes.h"
-#include "ui/tiles/tile_frame.h"
+#include "ui/tiles/tile_theme_frames.h"
 
 #include <QColor>
 #include <QString>
@@ -24,30 +23,22 @@ enum class DeckTileCentre {
     Icon,            // the tile's icon
 };
 
-// The overlay under the content.
-enum class DeckTileGloss { None, Default, Hologram };
-
-struct DeckTileInput {
-    DeckTheme theme = DeckTheme::Default;
-    qint64 position = 0;
+struct DeckTileInput : TileSlotInput {
     QColor accent;
     QString runState;     // "running", "success", "failed", "default" (or "")
     bool offline = false; // the link is down
     bool pressed = false; // a finger is on it
-    bool hasCustomImage = false;
-    bool hasAppPath = false;
     bool requiresConfirmation = false;
     QString actionType; // kind name
     QString liveValue;  // liveData under the kind name; "" when none
     QString label;      // the tile's own label
 };
 
-// The frame's shadows are dropped while the tile is disabled.
+// The frame (with its gloss) is the theme's for the phone.
 struct DeckTileLook : TileFrame {
     QString state; // "disabled", "running", "success", "failed" or "default"
     QColor accent; // white at 30 % while disabled
     QColor resultColor = Qt::transparent;
-    DeckTileGloss gloss = DeckTileGloss::None;
     DeckTileCentre centre = DeckTileCentre::Icon;
     bool streamDeckAppIcon = false;
     QColor symbolColor;

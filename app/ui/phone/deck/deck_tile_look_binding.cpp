@@ -23,7 +23,7 @@ QString centreName(DeckTileCentre centre)
 }
 } // namespace
 
-DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(parent)
+DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(m_input, parent)
 {
     m_input.accent = Qt::white;
     m_look = deckTileLook(m_input);
@@ -62,16 +62,6 @@ void DeckTileLookBinding::touchCancel()
         Haptics::tap(HapticTap::light);
 }
 
-template<typename T>
-void DeckTileLookBinding::setInput(T &field, const T &value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT inputChanged();
-    update();
-}
-
 void DeckTileLookBinding::setPressed(bool on)
 {
     if (m_input.pressed == on)
@@ -81,17 +71,6 @@ void DeckTileLookBinding::setPressed(bool on)
     Q_EMIT lookChanged(); // `pressed` itself, even where the theme draws no difference
 }
 
-void DeckTileLookBinding::setTheme(const QString &theme)
-{
-    if (theme == m_theme)
-        return;
-    m_theme = theme;
-    m_input.theme = deckThemeFrom(theme);
-    Q_EMIT inputChanged();
-    update();
-}
-
-void DeckTileLookBinding::setPosition(int position) { setInput(m_input.position, qint64(position)); }
 void DeckTileLookBinding::setAccentIn(const QColor &accent) { setInput(m_input.accent, accent); }
 void DeckTileLookBinding::setRunState(const QString &state) { setInput(m_input.runState, state); }
 void DeckTileLookBinding::setOffline(bool on)
@@ -100,31 +79,10 @@ void DeckTileLookBinding::setOffline(bool on)
         setPressed(false);
     setInput(m_input.offline, on);
 }
-void DeckTileLookBinding::setHasCustomImage(bool on) { setInput(m_input.hasCustomImage, on); }
-void DeckTileLookBinding::setHasAppPath(bool on) { setInput(m_input.hasAppPath, on); }
 void DeckTileLookBinding::setRequiresConfirmation(bool on) { setInput(m_input.requiresConfirmation, on); }
 void DeckTileLookBinding::setActionType(const QString &kind) { setInput(m_input.actionType, kind); }
 void DeckTileLookBinding::setLiveValue(const QString &value) { setInput(m_input.liveValue, value); }
 void DeckTileLookBinding::setLabel(const QString &label) { setInput(m_input.label, label); }
-
-void DeckTileLookBinding::update()
-{
-    DeckTileLook look = deckTileLook(m_input);
-    if (look == m_look)
-        return;
-    m_look = std::move(look);
-    Q_EMIT lookChanged();
-}
-
-QString DeckTileLookBinding::gloss() const
-{
-    switch (m_look.gloss) {
-    case DeckTileGloss::Default: return QStringLiteral("default");
-    case DeckTileGloss::Hologram: return QStringLiteral("hologram");
-    case DeckTileGloss::None: break;
-    }
-    return QStringLiteral("none");
-}
 
 QString DeckTileLookBinding::centre() const { return centreName(m_look.centre); }
 

@@ -15,14 +15,10 @@ class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(DeckTileLook)
 
-    // Inputs.
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY inputChanged)
-    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY inputChanged)
+    // Inputs besides the shared ones.
     Q_PROPERTY(QColor accentIn READ accentIn WRITE setAccentIn NOTIFY inputChanged)
     Q_PROPERTY(QString runState READ runState WRITE setRunState NOTIFY inputChanged)
     Q_PROPERTY(bool offline READ offline WRITE setOffline NOTIFY inputChanged)
-    Q_PROPERTY(bool hasCustomImage READ hasCustomImage WRITE setHasCustomImage NOTIFY inputChanged)
-    Q_PROPERTY(bool hasAppPath READ hasAppPath WRITE setHasAppPath NOTIFY inputChanged)
     Q_PROPERTY(bool requiresConfirmation READ requiresConfirmation WRITE setRequiresConfirmation NOTIFY inputChanged)
     Q_PROPERTY(QString actionType READ actionType WRITE setActionType NOTIFY inputChanged)
     Q_PROPERTY(QString liveValue READ liveValue WRITE setLiveValue NOTIFY inputChanged)
@@ -37,8 +33,6 @@ class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
     Q_PROPERTY(QString state READ state NOTIFY lookChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY lookChanged)
     Q_PROPERTY(QColor resultColor READ resultColor NOTIFY lookChanged)
-    // "none", "default" or "hologram".
-    Q_PROPERTY(QString gloss READ gloss NOTIFY lookChanged)
     // "spinner", "check", "cross", "fullImage", "streamDeck", "streamDeckValue",
     // "image", "appIcon", "emoji" or "icon".
     Q_PROPERTY(QString centre READ centre NOTIFY lookChanged)
@@ -60,20 +54,12 @@ public:
     Q_INVOKABLE bool touchUp(bool inside);
     Q_INVOKABLE void touchCancel();
 
-    QString theme() const { return m_theme; }
-    void setTheme(const QString &theme);
-    int position() const { return int(m_input.position); }
-    void setPosition(int position);
     QColor accentIn() const { return m_input.accent; }
     void setAccentIn(const QColor &accent);
     QString runState() const { return m_input.runState; }
     void setRunState(const QString &state);
     bool offline() const { return m_input.offline; }
     void setOffline(bool on);
-    bool hasCustomImage() const { return m_input.hasCustomImage; }
-    void setHasCustomImage(bool on);
-    bool hasAppPath() const { return m_input.hasAppPath; }
-    void setHasAppPath(bool on);
     bool requiresConfirmation() const { return m_input.requiresConfirmation; }
     void setRequiresConfirmation(bool on);
     QString actionType() const { return m_input.actionType; }
@@ -87,7 +73,6 @@ public:
     QString state() const { return m_look.state; }
     QColor accent() const { return m_look.accent; }
     QColor resultColor() const { return m_look.resultColor; }
-    QString gloss() const;
     QString centre() const;
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
     QColor symbolColor() const { return m_look.symbolColor; }
@@ -103,14 +88,11 @@ Q_SIGNALS:
 
 protected:
     const TileFrame &frame() const override { return m_look; }
+    void update() override { takeLook(m_look, deckTileLook(m_input)); }
 
 private:
-    template<typename T>
-    void setInput(T &field, const T &value);
     void setPressed(bool on);
-    void update();
 
-    QString m_theme;
     DeckTileInput m_input;
     DeckTileLook m_look;
     bool m_haptic = false;
