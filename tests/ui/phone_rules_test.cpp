@@ -49,52 +49,48 @@ TEST(PhoneRules, RedirectsAndScreensFollowTheLink)
         PV view;
         bool linkUp;
         std::optional<PV> redirect;
-        const char *screen;
+        PV screen;
     };
     const Case cases[] = {
-        {PV::welcome, false, std::nullopt, "welcome"},
-        {PV::pair, false, std::nullopt, "welcome"},
-        {PV::connected, false, std::nullopt, "connected"},
-        {PV::home, false, PV::pair, "welcome"},
-        {PV::screenShare, false, std::nullopt, "screenShare"},
-        {PV::welcome, true, PV::home, "welcome"},
-        {PV::pair, true, PV::home, "welcome"},
-        {PV::connected, true, PV::home, "connected"},
-        {PV::home, true, std::nullopt, "home"},
-        {PV::screenShare, true, std::nullopt, "screenShare"},
+        {PV::Welcome, false, std::nullopt, PV::Welcome},
+        {PV::Pair, false, std::nullopt, PV::Welcome},
+        {PV::Connected, false, std::nullopt, PV::Connected},
+        {PV::Home, false, PV::Pair, PV::Welcome},
+        {PV::ScreenShare, false, std::nullopt, PV::ScreenShare},
+        {PV::Welcome, true, PV::Home, PV::Welcome},
+        {PV::Pair, true, PV::Home, PV::Welcome},
+        {PV::Connected, true, PV::Home, PV::Connected},
+        {PV::Home, true, std::nullopt, PV::Home},
+        {PV::ScreenShare, true, std::nullopt, PV::ScreenShare},
     };
     for (const Case &c : cases) {
-        const auto name = pvName(c.view).toStdString() + (c.linkUp ? " up" : " down");
+        const auto name = std::string(QMetaEnum::fromType<PV>().valueToKey(int(c.view))) + (c.linkUp ? " up" : " down");
         EXPECT_EQ(redirectFor(c.view, c.linkUp), c.redirect) << name;
         EXPECT_EQ(screenFor(c.view, c.linkUp), c.screen) << name;
-        EXPECT_EQ(pvFrom(pvName(c.view)), c.view) << name;
     }
-    EXPECT_EQ(pvFrom("settings"), std::nullopt);
 }
 
 TEST(PhoneRules, RedirectsWaitForTheNextTurnAndOnlyWhileShown)
 {
     PhoneViewState state; // no window: the next turn of the event loop stands for the frame
-    EXPECT_EQ(state.view(), "welcome");
-    state.go("connected");
+    EXPECT_EQ(state.view(), PV::Welcome);
+    state.go(PV::Connected);
     state.setLinkUp(true);
-    EXPECT_EQ(state.view(), "connected") << "applied in the same frame";
-    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "home"; }));
+    EXPECT_EQ(state.view(), PV::Connected) << "applied in the same frame";
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == PV::Home; }));
 
     state.setShown(false);
     state.setLinkUp(false);
     test::spin(std::chrono::milliseconds(20));
-    EXPECT_EQ(state.view(), "home") << "a shell no longer shown does not move";
+    EXPECT_EQ(state.view(), PV::Home) << "a shell no longer shown does not move";
     state.setShown(true);
-    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "pair"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == PV::Pair; }));
 
     // Link up and down again before the frame: nothing is left to redirect.
     state.setLinkUp(true);
     state.setLinkUp(false);
     test::spin(std::chrono::milliseconds(20));
-    EXPECT_EQ(state.view(), "pair");
-    state.go("nowhere");
-    EXPECT_EQ(state.view(), "pair");
+    EXPECT_EQ(state.view(), PV::Pair);
 }
 
 TEST(PhoneRules, RunToastByStatus)

@@ -71,33 +71,33 @@ TEST_F(PhoneShellViews, TheLinkStateLeadsToTheView)
 {
     ConsoleCapture console;
     show(false);
-    EXPECT_EQ(phoneView(*view), "welcome");
+    EXPECT_EQ(phoneView(*view), ui::PV::Welcome);
     EXPECT_TRUE(shows("phoneWelcome"));
 
     // A pairing: the confirmation shows, then home replaces it while the link stays up.
-    goToView(*view, "connected");
+    goToView(*view, ui::PV::Connected);
     EXPECT_TRUE(shows("phoneConnected"));
     setLink(true);
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_TRUE(shows("phoneHome"));
 
     // The link drops: the pairing view.
     setLink(false);
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
     EXPECT_TRUE(shows("phoneWelcome"));
 
     // The screen share stays put whatever the link does, and "Back" goes home.
     setLink(true);
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
-    goToView(*view, "screenShare");
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    goToView(*view, ui::PV::ScreenShare);
     setLink(false);
     spin(std::chrono::milliseconds(50));
-    EXPECT_EQ(phoneView(*view), "screenShare");
+    EXPECT_EQ(phoneView(*view), ui::PV::ScreenShare);
     setLink(true);
     QQuickItem *share = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (share = findItem(*view, "screenShareView")) != nullptr; }));
     QMetaObject::invokeMethod(share, "closed");
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_FALSE(console.contains("qrc:/Orvane/")) << console.lines().join("\n").toStdString();
 }
 
@@ -264,7 +264,7 @@ TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
 
     QMetaObject::invokeMethod(phoneShellContent(*view), "choose", Q_ARG(QVariant, "pair"));
     EXPECT_TRUE(waitUntil([&] { return store->connectionStatus == ConnectionStatus::notPaired; }));
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
 }
 
 TEST(PhoneTileView, ADimmedTileIgnoresTaps)

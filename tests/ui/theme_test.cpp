@@ -135,18 +135,18 @@ TEST(PairingView, CountsDownInWholeSecondsAndExpires)
 TEST(FirstRunGate, SpinnerThenOnboardingThenWelcomeThenShell)
 {
     test::UiStoreFixture f;
-    EXPECT_EQ(firstRunGate(nullptr), "loading");
+    EXPECT_EQ(firstRunGate(nullptr), GateStage::Loading);
 
     auto desktop = f.startStore(true);
-    EXPECT_EQ(firstRunGate(desktop.get()), "loading") << "a first start writes its document before it is ready";
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Loading) << "a first start writes its document before it is ready";
     ASSERT_TRUE(test::waitUntil([&] { return desktop->ready; }));
-    EXPECT_EQ(firstRunGate(desktop.get()), "onboarding");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Onboarding);
     desktop->updateSettings(true);
-    EXPECT_EQ(firstRunGate(desktop.get()), "welcome");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Welcome);
     desktop->devices.append(test::pairedPhone());
-    EXPECT_EQ(firstRunGate(desktop.get()), "shell");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Shell);
 
     auto phone = f.makeStore(false);
     phone->updateSettings(true);
-    EXPECT_EQ(firstRunGate(phone.get()), "shell") << "the phone has no welcome step";
+    EXPECT_EQ(firstRunGate(phone.get()), GateStage::Shell) << "the phone has no welcome step";
 }

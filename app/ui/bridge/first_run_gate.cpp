@@ -4,15 +4,15 @@
 
 namespace orvane::ui {
 
-QString firstRunGate(const AppStore *store)
+GateStage firstRunGate(const AppStore *store)
 {
     if (!store || !store->ready)
-        return QStringLiteral("loading");
+        return GateStage::Loading;
     if (!store->settings.hasSeenOnboarding)
-        return QStringLiteral("onboarding");
+        return GateStage::Onboarding;
     if (store->isMac && store->devices.isEmpty())
-        return QStringLiteral("welcome");
-    return QStringLiteral("shell");
+        return GateStage::Welcome;
+    return GateStage::Shell;
 }
 
 } // namespace orvane::ui

@@ -4,6 +4,7 @@
 // Views read from here and change things only by calling store operations.
 #include "logging.h"
 #include "models/connection_status.h"
+#include "ui/bridge/first_run_gate.h"
 #include "store/design_history.h"
 
 #include <QObject>
@@ -37,8 +38,7 @@ class StoreBridge : public QObject {
 
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool isMac READ isMac NOTIFY stateChanged)
-    // "loading", "onboarding", "welcome" or "shell".
-    Q_PROPERTY(QString gate READ gate NOTIFY stateChanged)
+    Q_PROPERTY(orvane::ui::first_run::Stage gate READ gate NOTIFY stateChanged)
     Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
     Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
     // The devices card's status line: "Connected" or "Not connected".
@@ -82,7 +82,7 @@ public:
 
     bool ready() const { return m_state.ready; }
     bool isMac() const { return m_state.isMac; }
-    QString gate() const { return m_state.gate; }
+    GateStage gate() const { return m_state.gate; }
     QString connectionStatus() const { return connectionStatusText(m_state.connectionStatus); }
     bool linkUp() const { return m_state.connectionStatus == ConnectionStatus::connected; }
     QString linkStatusText() const { return linkUp() ? QStringLiteral("Connected") : QStringLiteral("Not connected"); }
@@ -162,7 +162,7 @@ private:
     struct State {
         bool ready = false;
         bool isMac = false;
-        QString gate = QStringLiteral("loading");
+        GateStage gate = GateStage::Loading;
         ConnectionStatus connectionStatus = ConnectionStatus::notPaired;
         QString macName;
         QString pairingCode;
