@@ -5,6 +5,7 @@
 // announce, save, and on the desktop send the decks to the paired phones.
 #include "models/action_result.h"
 #include "models/connection_status.h"
+#include "models/tile_run_state.h"
 #include "models/deck.h"
 #include "models/device.h"
 #include "models/outcomes.h"
@@ -82,7 +83,7 @@ public:
     std::optional<PairingCode> pairing;
     // Why the current code replaced the one before; empty when the user asked for it.
     QString pairingNotice;
-    QMap<QString, QString> tileStates;
+    QMap<QString, TileRunState> tileStates; // by tile id; a tile not in it is idle
     QMap<QString, QString> liveData;
     QString macName = QStringLiteral("Mac");
     std::optional<QString> wifiIp;
@@ -194,7 +195,7 @@ public:
     // (by default the other end of the link).
     ActionResult _logResult(const Tile &tile, const QString &status, const QString &message,
                             const std::optional<QString> &otherEnd = std::nullopt);
-    void _setTile(const QString &tileId, const QString &state);
+    void _setTile(const QString &tileId, TileRunState state);
     // Per-kind permission rule: false when denied; an "ask" category becomes "allowed".
     bool _permitKind(ActionType type);
 

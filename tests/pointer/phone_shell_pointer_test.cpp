@@ -182,7 +182,7 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     store->connectionStatus = ConnectionStatus::connected;
     store->macName = "Studio Mac";
     store->liveData.insert("statCpu", "42%");
-    store->tileStates.insert("t_docs", "success");
+    store->tileStates.insert("t_docs", TileRunState::Succeeded);
     auto view = showRootView(store.get(), false, kPortrait);
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));

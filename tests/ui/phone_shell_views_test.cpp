@@ -4,6 +4,7 @@
 #include "accessible_tree.h"
 #include "module_view.h"
 #include "phone_shell_fixture.h"
+#include "ui/phone/deck/deck_tile_look.h"
 #include "ui/tiles/tile_frame_binding.h"
 
 #include <QPointer>
@@ -141,7 +142,7 @@ TEST_F(PhoneShellViews, TilesReadAsTheirLabelAndState)
     show(true);
     store->liveData.insert("muteMic", "true");
     store->liveData.insert("statCpu", "42%");
-    store->tileStates.insert("t_hello", "running");
+    store->tileStates.insert("t_hello", TileRunState::Running);
     store->announce();
     for (const char *name : {"Hello, running", "Mute Mic, muted", "CPU, 42%", "Guarded", "Docs"})
         EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, name).has_value(); }))
@@ -295,7 +296,7 @@ Item {
     spin(std::chrono::milliseconds(50));
     EXPECT_EQ(view->rootObject()->property("taps").toInt(), 0);
     QObject *look = tileItem->property("look").value<QObject *>();
-    EXPECT_EQ(look->property("state").toString(), "disabled");
+    EXPECT_EQ(look->property("state").value<ui::DeckTileState>(), ui::DeckTileState::Disabled);
     EXPECT_EQ(look->property("opacity").toReal(), 0.55);
     EXPECT_FALSE(look->property("shadowA").value<ui::TileShadowValue>().shown);
     EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Hello, offline"));

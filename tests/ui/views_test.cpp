@@ -154,12 +154,12 @@ TEST(Views, PhoneTileDelegatesSurviveRunStateChanges)
     const QString tileId = store->activeDeck()->tiles.first().id;
     ASSERT_EQ(slot->property("tileId").toString(), tileId);
 
-    store->_setTile(tileId, "running");
+    store->_setTile(tileId, TileRunState::Running);
     spin(std::chrono::milliseconds(50));
     ASSERT_TRUE(slot) << "the slot's delegate was not recreated";
-    EXPECT_EQ(slot->property("runState").toString(), "running");
+    EXPECT_EQ(slot->property("runState").toInt(), int(TileRunState::Running));
 
-    store->_setTile(tileId, "default");
+    store->_setTile(tileId, TileRunState::Idle);
     store->liveData.insert("statCpu", "12%");
     store->announce();
     spin(std::chrono::milliseconds(50));

@@ -15,4 +15,15 @@ GateStage firstRunGate(const AppStore *store)
     return GateStage::Shell;
 }
 
+QString gateStageText(GateStage stage)
+{
+    switch (stage) {
+    case GateStage::Loading: return QStringLiteral("loading");
+    case GateStage::Onboarding: return QStringLiteral("onboarding");
+    case GateStage::Welcome: return QStringLiteral("welcome");
+    case GateStage::Shell: break;
+    }
+    return QStringLiteral("shell");
+}
+
 } // namespace orvane::ui

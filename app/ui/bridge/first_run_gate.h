@@ -3,6 +3,7 @@
 // the onboarding until it has been seen, on the desktop the welcome screen until
 // a phone is paired, and then the shell itself.
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
@@ -22,5 +23,8 @@ using GateStage = first_run::Stage;
 
 // Loading without a store.
 GateStage firstRunGate(const AppStore *store);
+
+// "loading", "onboarding", "welcome" or "shell", for the console.
+QString gateStageText(GateStage stage);
 
 } // namespace orvane::ui

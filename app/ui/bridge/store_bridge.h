@@ -5,6 +5,7 @@
 #include "logging.h"
 #include "models/connection_status.h"
 #include "ui/bridge/first_run_gate.h"
+#include "ui/bridge/run_states.h"
 #include "store/design_history.h"
 
 #include <QObject>
@@ -156,7 +157,7 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void historyChanged();
-    void runFinished(const QString &tileId, const QString &message, const QString &status);
+    void runFinished(const QString &tileId, const QString &message, orvane::ui::run_outcome::Outcome outcome);
 
 private:
     struct State {

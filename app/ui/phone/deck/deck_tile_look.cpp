@@ -31,7 +31,7 @@ bool isToggleKind(const QString &kind)
 void decorate(DeckTileLook &look, const DeckTileInput &in)
 {
     const QColor accent = look.accent;
-    const bool pressed = in.pressed && look.state != QLatin1String("disabled");
+    const bool pressed = in.pressed && look.state != DeckTileState::Disabled;
     switch (in.theme) {
     case DeckTheme::Neon:
         look.radius = 16;
@@ -114,14 +114,25 @@ void decorate(DeckTileLook &look, const DeckTileInput &in)
     }
 }
 
+DeckTileState runLookState(TileRunState run)
+{
+    switch (run) {
+    case TileRunState::Running: return DeckTileState::Running;
+    case TileRunState::Succeeded: return DeckTileState::Succeeded;
+    case TileRunState::Failed: return DeckTileState::Failed;
+    case TileRunState::Idle: break;
+    }
+    return DeckTileState::Idle;
+}
+
 void chooseCentre(DeckTileLook &look, const DeckTileInput &in)
 {
-    if (look.state == QLatin1String("running")) {
+    if (look.state == DeckTileState::Running) {
         look.centre = DeckTileCentre::Spinner;
         return;
     }
-    if (look.state == QLatin1String("success") || look.state == QLatin1String("failed")) {
-        look.centre = look.state == QLatin1String("success") ? DeckTileCentre::Check : DeckTileCentre::Cross;
+    if (look.state == DeckTileState::Succeeded || look.state == DeckTileState::Failed) {
+        look.centre = look.state == DeckTileState::Succeeded ? DeckTileCentre::Check : DeckTileCentre::Cross;
         return;
     }
     const bool darkSymbol = in.theme == DeckTheme::Retro || in.theme == DeckTheme::NeoBrutalism;
@@ -167,11 +178,11 @@ QString deckTileStateText(const DeckTileInput &in)
 
     if (in.offline)
         parts << QStringLiteral("offline");
-    else if (in.runState == QLatin1String("running"))
+    else if (in.runState == TileRunState::Running)
         parts << QStringLiteral("running");
-    else if (in.runState == QLatin1String("success"))
+    else if (in.runState == TileRunState::Succeeded)
         parts << QStringLiteral("done");
-    else if (in.runState == QLatin1String("failed"))
+    else if (in.runState == TileRunState::Failed)
         parts << QStringLiteral("failed");
     return parts.join(QStringLiteral(", "));
 }
@@ -179,20 +190,19 @@ QString deckTileStateText(const DeckTileInput &in)
 DeckTileLook deckTileLook(const DeckTileInput &in)
 {
     DeckTileLook look;
-    const QString run = in.runState.isEmpty() ? QStringLiteral("default") : in.runState;
-    look.state = in.offline ? QStringLiteral("disabled") : run;
+    look.state = in.offline ? DeckTileState::Disabled : runLookState(in.runState);
     const bool disabled = in.offline;
     look.accent = disabled ? faded(kWhite, 0.3) : in.accent;
-    if (look.state == QLatin1String("success"))
+    if (look.state == DeckTileState::Succeeded)
         look.resultColor = rgb(brand::green);
-    else if (look.state == QLatin1String("failed"))
+    else if (look.state == DeckTileState::Failed)
         look.resultColor = rgb(brand::red);
 
     decorate(look, in);
     if (disabled)
         look.shadows.clear();
     chooseCentre(look, in);
-    look.lockBadge = in.requiresConfirmation && look.state != QLatin1String("running");
+    look.lockBadge = in.requiresConfirmation && look.state != DeckTileState::Running;
     look.opacity = disabled ? 0.55 : 1;
     look.scale = in.pressed && !disabled ? 0.96 : 1;
     const QString state = deckTileStateText(in);

@@ -4,25 +4,6 @@
 
 namespace orvane::ui {
 
-namespace {
-QString centreName(DeckTileCentre centre)
-{
-    switch (centre) {
-    case DeckTileCentre::Spinner: return QStringLiteral("spinner");
-    case DeckTileCentre::Check: return QStringLiteral("check");
-    case DeckTileCentre::Cross: return QStringLiteral("cross");
-    case DeckTileCentre::FullImage: return QStringLiteral("fullImage");
-    case DeckTileCentre::StreamDeck: return QStringLiteral("streamDeck");
-    case DeckTileCentre::StreamDeckValue: return QStringLiteral("streamDeckValue");
-    case DeckTileCentre::Image: return QStringLiteral("image");
-    case DeckTileCentre::AppIcon: return QStringLiteral("appIcon");
-    case DeckTileCentre::Emoji: return QStringLiteral("emoji");
-    case DeckTileCentre::Icon: break;
-    }
-    return QStringLiteral("icon");
-}
-} // namespace
-
 DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(parent)
 {
     m_input.accent = Qt::white;
@@ -93,7 +74,7 @@ void DeckTileLookBinding::setTheme(const QString &theme)
 
 void DeckTileLookBinding::setPosition(int position) { setInput(m_input.position, qint64(position)); }
 void DeckTileLookBinding::setAccentIn(const QColor &accent) { setInput(m_input.accent, accent); }
-void DeckTileLookBinding::setRunState(const QString &state) { setInput(m_input.runState, state); }
+void DeckTileLookBinding::setRunState(TileRunState state) { setInput(m_input.runState, state); }
 void DeckTileLookBinding::setOffline(bool on)
 {
     if (on)
@@ -115,17 +96,5 @@ void DeckTileLookBinding::update()
     m_look = std::move(look);
     Q_EMIT lookChanged();
 }
-
-QString DeckTileLookBinding::gloss() const
-{
-    switch (m_look.gloss) {
-    case DeckTileGloss::Default: return QStringLiteral("default");
-    case DeckTileGloss::Hologram: return QStringLiteral("hologram");
-    case DeckTileGloss::None: break;
-    }
-    return QStringLiteral("none");
-}
-
-QString DeckTileLookBinding::centre() const { return centreName(m_look.centre); }
 
 } // namespace orvane::ui

@@ -61,8 +61,8 @@ Item {
 
     Connections {
         target: Orvane
-        function onRunFinished(tileId, message, status) {
-            const look = RunToast.forOutcome(message, status)
+        function onRunFinished(tileId, message, outcome) {
+            const look = RunToast.forOutcome(message, outcome)
             shell.showToast(look.text, look.background, look.glyph)
         }
     }
