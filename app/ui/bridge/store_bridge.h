@@ -24,6 +24,13 @@ struct Tile;
 
 namespace orvane::ui {
 
+// The link state as QML reads it (Orvane.connectionStatus, OV.connVisual).
+namespace connection_status_foreign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(orvane::link)
+QML_NAMED_ELEMENT(ConnectionStatus)
+} // namespace connection_status_foreign
+
 class DeckListModel;
 class DeviceListModel;
 class SlotListModel;
@@ -40,7 +47,7 @@ class StoreBridge : public QObject {
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool isMac READ isMac NOTIFY stateChanged)
     Q_PROPERTY(orvane::ui::first_run::Stage gate READ gate NOTIFY stateChanged)
-    Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
+    Q_PROPERTY(orvane::link::ConnectionStatus connectionStatus READ connectionStatus NOTIFY stateChanged)
     Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
     // The devices card's status line: "Connected" or "Not connected".
     Q_PROPERTY(QString linkStatusText READ linkStatusText NOTIFY stateChanged)
@@ -84,7 +91,7 @@ public:
     bool ready() const { return m_state.ready; }
     bool isMac() const { return m_state.isMac; }
     GateStage gate() const { return m_state.gate; }
-    QString connectionStatus() const { return connectionStatusText(m_state.connectionStatus); }
+    ConnectionStatus connectionStatus() const { return m_state.connectionStatus; }
     bool linkUp() const { return m_state.connectionStatus == ConnectionStatus::connected; }
     QString linkStatusText() const { return linkUp() ? QStringLiteral("Connected") : QStringLiteral("Not connected"); }
     QString macName() const { return m_state.macName; }

@@ -2,21 +2,6 @@
 
 namespace orvane::ui {
 
-namespace {
-QString contentName(TileContent content)
-{
-    switch (content) {
-    case TileContent::FullImage: return QStringLiteral("fullImage");
-    case TileContent::StreamDeck: return QStringLiteral("streamDeck");
-    case TileContent::Image: return QStringLiteral("image");
-    case TileContent::AppIcon: return QStringLiteral("appIcon");
-    case TileContent::Emoji: return QStringLiteral("emoji");
-    case TileContent::Icon: break;
-    }
-    return QStringLiteral("icon");
-}
-} // namespace
-
 TileLookBinding::TileLookBinding(QObject *parent) : TileFrameBinding(parent)
 {
     m_input.accent = Qt::white;
@@ -62,6 +47,5 @@ void TileLookBinding::update()
     Q_EMIT lookChanged();
 }
 
-QString TileLookBinding::content() const { return contentName(m_look.content); }
 
 } // namespace orvane::ui

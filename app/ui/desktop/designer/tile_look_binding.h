@@ -12,6 +12,7 @@ namespace orvane::ui {
 class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(TileLook)
+    QML_EXTENDED_NAMESPACE(orvane::ui::tile_look)
 
     // Inputs.
     Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY inputChanged)
@@ -24,9 +25,8 @@ class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_PROPERTY(bool hasCustomImage READ hasCustomImage WRITE setHasCustomImage NOTIFY inputChanged)
     Q_PROPERTY(bool hasAppPath READ hasAppPath WRITE setHasAppPath NOTIFY inputChanged)
 
-    // The look besides its frame: what stands on the face, one of "fullImage",
-    // "streamDeck", "image", "appIcon", "emoji" or "icon".
-    Q_PROPERTY(QString content READ content NOTIFY lookChanged)
+    // The look besides its frame: what stands on the face.
+    Q_PROPERTY(orvane::ui::tile_look::Content content READ content NOTIFY lookChanged)
     Q_PROPERTY(bool streamDeckAppIcon READ streamDeckAppIcon NOTIFY lookChanged)
     Q_PROPERTY(QColor symbolColor READ symbolColor NOTIFY lookChanged)
 
@@ -52,7 +52,7 @@ public:
     bool hasAppPath() const { return m_input.hasAppPath; }
     void setHasAppPath(bool on);
 
-    QString content() const;
+    TileContent content() const { return m_look.content; }
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
     QColor symbolColor() const { return m_look.symbolColor; }
 
