@@ -59,7 +59,8 @@ struct RealShare {
     ui::ScreenViewer *viewer() const { return view->rootObject()->findChildren<ui::ScreenViewer *>().value(0); }
     bool live()
     {
-        return waitUntil([&] { return viewer()->face() == ui::ScreenViewer::Face::Picture && viewer()->frameRate() > 0; }, 15s);
+        return waitUntil(
+            [&] { return viewer()->face() == ui::ScreenViewer::Face::Picture && viewer()->frameRate() > 0; }, 15s);
     }
     // The viewer's screen point that shows the desktop's point `onDesktop`.
     QPoint showing(QPointF onDesktop) const

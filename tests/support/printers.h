@@ -10,9 +10,10 @@
 namespace orvane {
 
 namespace printers {
-// A Q_ENUM value prints as its enumerator's name rather than as raw bytes.
+// A Q_ENUM value prints as its enumerator's name rather than as raw bytes (Q_ENUM and
+// Q_ENUM_NS declare qt_getEnumMetaObject for their enum).
 template<typename E>
-    requires std::is_enum_v<E> && requires(E e) { qt_getEnumMetaObject(e); } // Q_ENUM and Q_ENUM_NS declare it
+requires std::is_enum_v<E> && requires(E e) { qt_getEnumMetaObject(e); }
 void PrintTo(const E &value, std::ostream *os)
 {
     const char *key = QMetaEnum::fromType<E>().valueToKey(int(value));

@@ -180,7 +180,8 @@ TEST(PhoneRules, TileCentreBadgeAndDimming)
         {"cross", DeckTheme::StreamDeck, TileRunState::Failed, false, false, "", DeckTileCentre::Cross},
         {"stream deck picture", DeckTheme::StreamDeck, TileRunState::Idle, true, false, "", DeckTileCentre::FullImage},
         {"stream deck", DeckTheme::StreamDeck, TileRunState::Idle, false, false, "", DeckTileCentre::StreamDeck},
-        {"stream deck reading", DeckTheme::StreamDeck, TileRunState::Idle, false, false, "42%", DeckTileCentre::StreamDeckValue},
+        {"stream deck reading", DeckTheme::StreamDeck, TileRunState::Idle, false, false, "42%",
+         DeckTileCentre::StreamDeckValue},
         {"picture", DeckTheme::Default, TileRunState::Idle, true, true, "", DeckTileCentre::Image},
         {"application", DeckTheme::Retro, TileRunState::Idle, false, true, "", DeckTileCentre::AppIcon},
         {"emoji", DeckTheme::Emoji, TileRunState::Idle, false, false, "", DeckTileCentre::Emoji},
@@ -207,7 +208,8 @@ TEST(PhoneRules, TileCentreBadgeAndDimming)
     EXPECT_FALSE(deckTileLook(locked).lockBadge);
 
     for (const auto &choice : deckThemeChoices()) {
-        const DeckTileLook dimmed = deckTileLook(tileIn(choice.theme, TileRunState::Idle, /*offline=*/true, /*pressed=*/true));
+        const DeckTileLook dimmed = deckTileLook(
+            tileIn(choice.theme, TileRunState::Idle, /*offline=*/true, /*pressed=*/true));
         EXPECT_TRUE(dimmed.shadows.isEmpty()) << choice.value.toStdString();
         EXPECT_EQ(dimmed.opacity, 0.55) << choice.value.toStdString();
         EXPECT_EQ(dimmed.scale, 1) << choice.value.toStdString();

@@ -138,7 +138,8 @@ TEST(FirstRunGate, SpinnerThenOnboardingThenWelcomeThenShell)
     EXPECT_EQ(firstRunGate(nullptr), GateStage::Loading);
 
     auto desktop = f.startStore(true);
-    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Loading) << "a first start writes its document before it is ready";
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Loading)
+        << "a first start writes its document before it is ready";
     ASSERT_TRUE(test::waitUntil([&] { return desktop->ready; }));
     EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Onboarding);
     desktop->updateSettings(true);

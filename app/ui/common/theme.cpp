@@ -72,8 +72,7 @@ ConnVisual connVisual(ConnectionStatus linkState)
     switch (linkState) {
     case ConnectionStatus::connected: return {QColor::fromRgba(brand::green), QStringLiteral("Connected")};
     case ConnectionStatus::pairing: return {QColor::fromRgba(brand::amber), QStringLiteral("Pairing\u2026")};
-    case ConnectionStatus::reconnecting:
-        return {QColor::fromRgba(brand::amber), QStringLiteral("Reconnecting\u2026")};
+    case ConnectionStatus::reconnecting: return {QColor::fromRgba(brand::amber), QStringLiteral("Reconnecting\u2026")};
     case ConnectionStatus::offline: return {QColor::fromRgba(brand::red), QStringLiteral("Offline")};
     case ConnectionStatus::failed: return {QColor::fromRgba(brand::red), QStringLiteral("Pairing failed")};
     case ConnectionStatus::notPaired: break;

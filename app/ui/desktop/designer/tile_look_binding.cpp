@@ -47,5 +47,4 @@ void TileLookBinding::update()
     Q_EMIT lookChanged();
 }
 
-
 } // namespace orvane::ui
