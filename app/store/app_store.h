@@ -5,11 +5,11 @@
 // announce, save, and on the desktop send the decks to the paired phones.
 #include "models/action_result.h"
 #include "models/connection_status.h"
-#include "models/tile_run_state.h"
 #include "models/deck.h"
 #include "models/device.h"
 #include "models/outcomes.h"
 #include "models/settings.h"
+#include "models/tile_run_state.h"
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
 #include "store/permissions.h"
