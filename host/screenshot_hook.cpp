@@ -1,5 +1,7 @@
 #include "screenshot_hook.h"
 
+#include "ui/bridge/first_run_gate.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -7,15 +9,18 @@
 #include <QQuickView>
 #include <QTextStream>
 #include <QTimer>
+#include <optional>
 
 namespace orvane {
 
 namespace {
 constexpr int kSettleMs = 800; // animations of the first frame (fades, spinners) finish
 
-QString stageOf(QQuickView *view)
+// None until the root view is made.
+std::optional<ui::GateStage> stageOf(QQuickView *view)
 {
-    return view->rootObject() ? view->rootObject()->property("stage").toString() : QString();
+    const QObject *root = view->rootObject();
+    return root ? std::optional(ui::GateStage(root->property("stage").toInt())) : std::nullopt;
 }
 
 void grabAndClose(QQuickView *view, const QString &path)
@@ -27,7 +32,8 @@ void grabAndClose(QQuickView *view, const QString &path)
         out << "Screenshot failed: " << path << "\n";
     } else {
         out << "Screenshot saved: " << path << " (window \"" << view->title() << "\", " << image.width() << "x"
-            << image.height() << ", showing " << stageOf(view) << ")\n";
+            << image.height() << ", showing " << ui::gateStageText(stageOf(view).value_or(ui::GateStage::Loading))
+            << ")\n";
     }
     out.flush();
     view->close();
@@ -42,8 +48,8 @@ void armScreenshotHook(QQuickView *view)
     auto *poll = new QTimer(view);
     poll->setInterval(100);
     QObject::connect(poll, &QTimer::timeout, view, [view, poll, path] {
-        const QString stage = stageOf(view);
-        if (stage.isEmpty() || stage == QLatin1String("loading") || !view->isExposed())
+        const auto stage = stageOf(view);
+        if (!stage || *stage == ui::GateStage::Loading || !view->isExposed())
             return;
         poll->stop();
         poll->deleteLater();

@@ -15,46 +15,6 @@ QList<ActionDef> catalogControls()
     return controls;
 }
 
-std::optional<AppFilter> appFilterFromText(const QString &text)
-{
-    if (text == QLatin1String("all"))
-        return AppFilter::All;
-    if (text == QLatin1String("installed"))
-        return AppFilter::Installed;
-    if (text == QLatin1String("system"))
-        return AppFilter::System;
-    return std::nullopt;
-}
-
-QString appFilterText(AppFilter filter)
-{
-    switch (filter) {
-    case AppFilter::Installed: return QStringLiteral("installed");
-    case AppFilter::System: return QStringLiteral("system");
-    case AppFilter::All: break;
-    }
-    return QStringLiteral("all");
-}
-
-AppSort appSortFromText(const QString &text)
-{
-    if (text == QLatin1String("newest"))
-        return AppSort::Newest;
-    if (text == QLatin1String("oldest"))
-        return AppSort::Oldest;
-    return AppSort::Alpha;
-}
-
-QString appSortText(AppSort sort)
-{
-    switch (sort) {
-    case AppSort::Newest: return QStringLiteral("newest");
-    case AppSort::Oldest: return QStringLiteral("oldest");
-    case AppSort::Alpha: break;
-    }
-    return QStringLiteral("alpha");
-}
-
 bool isSystemApp(const ActionDef &def)
 {
     if (!def.config.is_object())

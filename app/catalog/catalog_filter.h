@@ -3,16 +3,27 @@
 #include "catalog/catalog.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <optional>
 
 namespace orvane {
 
-enum class CatalogTab { Apps = 0, Controls = 1 };
-enum class AppFilter { All, Installed, System };
-enum class AppSort { Alpha, Newest, Oldest };
+// The palette's choices; QML reads them on CatalogModel (CatalogModel.Installed).
+namespace catalog_choice {
+Q_NAMESPACE
+enum class Tab { Apps, Controls };
+Q_ENUM_NS(Tab)
+enum class Filter { All, Installed, System };
+Q_ENUM_NS(Filter)
+enum class Sort { Alpha, Newest, Oldest };
+Q_ENUM_NS(Sort)
+} // namespace catalog_choice
 
-// The palette's choices; `query` is already trimmed and lower-cased.
+using CatalogTab = catalog_choice::Tab;
+using AppFilter = catalog_choice::Filter;
+using AppSort = catalog_choice::Sort;
+
+// What the palette shows; `query` is already trimmed and lower-cased.
 struct CatalogChoice {
     CatalogTab tab = CatalogTab::Apps;
     QString query;
@@ -25,14 +36,6 @@ QString catalogQuery(const QString &searchText);
 
 // The catalogue without its "Launch App" entries, in catalogue order.
 QList<ActionDef> catalogControls();
-
-// "all", "installed", "system"; nullopt for any other text.
-std::optional<AppFilter> appFilterFromText(const QString &text);
-QString appFilterText(AppFilter filter);
-
-// "alpha", "newest", "oldest"; anything else sorts alphabetically.
-AppSort appSortFromText(const QString &text);
-QString appSortText(AppSort sort);
 
 // An application entry's `isSystem` is true / its `modified` milliseconds (0 when absent).
 bool isSystemApp(const ActionDef &def);

@@ -1,8 +1,6 @@
 #pragma once
-// The state of the link as the store keeps it. Views, logs and tests see its text
-// ("notPaired", "connected", …), which is the enumerator's own name.
+// The state of the link as the store keeps it; views read it as Orvane.connectionStatus.
 #include <QObject>
-#include <QString>
 
 namespace orvane {
 
@@ -13,7 +11,5 @@ Q_ENUM_NS(ConnectionStatus)
 } // namespace link
 
 using link::ConnectionStatus;
-
-QString connectionStatusText(ConnectionStatus status);
 
 } // namespace orvane

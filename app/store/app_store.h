@@ -9,6 +9,7 @@
 #include "models/device.h"
 #include "models/outcomes.h"
 #include "models/settings.h"
+#include "models/tile_run_state.h"
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
 #include "store/permissions.h"
@@ -85,7 +86,7 @@ public:
     std::optional<PairingCode> pairing;
     // Why the current code replaced the one before; empty when the user asked for it.
     QString pairingNotice;
-    QMap<QString, QString> tileStates;
+    QMap<QString, TileRunState> tileStates; // by tile id; a tile not in it is idle
     QMap<QString, QString> liveData;
     QString macName = QStringLiteral("Mac");
     std::optional<QString> wifiIp;
@@ -197,7 +198,7 @@ public:
     // (by default the other end of the link).
     ActionResult _logResult(const Tile &tile, const QString &status, const QString &message,
                             const std::optional<QString> &otherEnd = std::nullopt);
-    void _setTile(const QString &tileId, const QString &state);
+    void _setTile(const QString &tileId, TileRunState state);
     // Per-kind permission rule: false when denied; an "ask" category becomes "allowed".
     bool _permitKind(ActionType type);
 

@@ -20,8 +20,6 @@ const QString kUnknownTile = QStringLiteral("Unknown tile");
 const QString kPermissionDenied = QStringLiteral("Permission denied for ");
 const QString kMacUnreachableLog = QStringLiteral("Mac unreachable \u2014 command not delivered");
 const QString kMacUnreachable = QStringLiteral("Mac unreachable");
-const QString kRunning = QStringLiteral("running");
-const QString kDefaultState = QStringLiteral("default");
 const QString kThisDesktop = QStringLiteral("This computer (Test)");
 const QString kSwitchedPage = QStringLiteral("Switched deck page");
 const QString kDeckNotFound = QStringLiteral("Deck not found");
@@ -169,7 +167,7 @@ ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const
     return entry;
 }
 
-void AppStore::_setTile(const QString &tileId, const QString &state)
+void AppStore::_setTile(const QString &tileId, TileRunState state)
 {
     tileStates.insert(tileId, state);
     announce();
@@ -181,15 +179,15 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
         _logResult(tile, kOffline, kMacUnreachableLog);
         co_return ActionOutcome{kMacUnreachable, kOffline};
     }
-    _setTile(tile.id, kRunning);
+    _setTile(tile.id, TileRunState::Running);
     QPointer<AppStore> self(this);
     ActionOutcome outcome = co_await client->runTile(tile.toJson());
     outcome.message = boundedText(outcome.message); // as the desktop sent it
     if (!self)
         co_return outcome;
     _logResult(tile, outcome.status, outcome.message);
-    _setTile(tile.id, outcome.status == kSuccess ? kSuccess : kFailed);
-    QTimer::singleShot(kRunResultShown, this, [this, id = tile.id] { _setTile(id, kDefaultState); });
+    _setTile(tile.id, finishedRunState(outcome.status));
+    QTimer::singleShot(kRunResultShown, this, [this, id = tile.id] { _setTile(id, TileRunState::Idle); });
     co_return outcome;
 }
 

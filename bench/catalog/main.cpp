@@ -173,12 +173,12 @@ int main(int argc, char **argv)
         std::function<bool()> done;
     };
     const Step steps[] = {
-        {"Controls tab (first time)", [&] { model->setTab(1); }, [&] { return listed() == 35; }},
-        {"Apps tab", [&] { model->setTab(0); }, [&] { return listed() == kApps; }},
-        {"Controls tab again", [&] { model->setTab(1); }, [&] { return listed() == 35; }},
-        {"Apps tab again", [&] { model->setTab(0); }, [&] { return listed() == kApps; }},
-        {"Newest First", [&] { model->setSort(QStringLiteral("newest")); }, [] { return true; }},
-        {"Alphabetical", [&] { model->setSort(QStringLiteral("alpha")); }, [] { return true; }},
+        {"Controls tab (first time)", [&] { model->setTab(CatalogTab::Controls); }, [&] { return listed() == 35; }},
+        {"Apps tab", [&] { model->setTab(CatalogTab::Apps); }, [&] { return listed() == kApps; }},
+        {"Controls tab again", [&] { model->setTab(CatalogTab::Controls); }, [&] { return listed() == 35; }},
+        {"Apps tab again", [&] { model->setTab(CatalogTab::Apps); }, [&] { return listed() == kApps; }},
+        {"Newest First", [&] { model->setSort(AppSort::Newest); }, [] { return true; }},
+        {"Alphabetical", [&] { model->setSort(AppSort::Alpha); }, [] { return true; }},
         {"search \"studio\"", [&] { model->setSearchText(QStringLiteral("studio")); },
          [&] { return listed() < kApps; }},
         {"search cleared", [&] { model->setSearchText({}); }, [&] { return listed() == kApps; }},

@@ -70,10 +70,10 @@ TEST(PhoneAndDesktop, FindPairRunFollowAndGoOffline)
     const ActionOutcome outcome = test::waitFor(phone.runTile(phone.decks[0].tiles[0]));
     EXPECT_EQ(outcome.status, "success");
     EXPECT_EQ(outcome.message, "Delayed for 1 ms");
-    EXPECT_EQ(phone.tileStates.value("tile_wait"), "success");
+    EXPECT_EQ(phone.tileStates.value("tile_wait"), TileRunState::Succeeded);
     ASSERT_FALSE(phone.activity.isEmpty());
     EXPECT_EQ(phone.activity[0].deviceName, "Studio");
-    EXPECT_TRUE(waitUntil([&] { return phone.tileStates.value("tile_wait") == "default"; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return phone.tileStates.value("tile_wait") == TileRunState::Idle; }, 3s));
 
     // Live data from the poll.
     ASSERT_TRUE(waitUntil([&] { return phone.liveData.contains("statBattery"); }, 5s));

@@ -109,39 +109,6 @@ TEST(CatalogFilter, AlphabeticalSortIgnoresCase)
     EXPECT_EQ(labelsOf(filteredCatalog(shuffled, {}, {})), (QStringList{"Alpha", "alpha", "beta", "Gamma"}));
 }
 
-TEST(CatalogFilter, ChoiceTexts)
-{
-    struct FilterCase {
-        const char *text;
-        std::optional<AppFilter> filter;
-    };
-    const FilterCase filters[] = {{"all", AppFilter::All},
-                                  {"installed", AppFilter::Installed},
-                                  {"system", AppFilter::System},
-                                  {"System", std::nullopt},
-                                  {"", std::nullopt}};
-    for (const FilterCase &c : filters) {
-        EXPECT_EQ(appFilterFromText(c.text), c.filter) << c.text;
-        if (c.filter) {
-            EXPECT_EQ(appFilterText(*c.filter), c.text);
-        }
-    }
-
-    struct SortCase {
-        const char *text;
-        AppSort sort;
-    };
-    const SortCase sorts[] = {
-        {"alpha", AppSort::Alpha},  {"newest", AppSort::Newest}, {"oldest", AppSort::Oldest},
-        {"random", AppSort::Alpha}, {"", AppSort::Alpha},
-    };
-    for (const SortCase &c : sorts)
-        EXPECT_EQ(appSortFromText(c.text), c.sort) << c.text;
-    EXPECT_EQ(appSortText(AppSort::Newest), "newest");
-    EXPECT_EQ(appSortText(AppSort::Oldest), "oldest");
-    EXPECT_EQ(appSortText(AppSort::Alpha), "alpha");
-}
-
 TEST(CatalogFilter, EntryFieldsReadLeniently)
 {
     struct Case {

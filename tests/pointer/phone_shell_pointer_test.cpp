@@ -57,7 +57,7 @@ protected:
 
         view = showRootView(phone.get(), false, kPortrait);
         ASSERT_TRUE(view);
-        ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+        ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
         hello = tileCentre(*view, "Hello");
         spin(400ms); // the cross fade ends
     }
@@ -182,10 +182,10 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     store->connectionStatus = ConnectionStatus::connected;
     store->macName = "Studio Mac";
     store->liveData.insert("statCpu", "42%");
-    store->tileStates.insert("t_docs", "success");
+    store->tileStates.insert("t_docs", TileRunState::Succeeded);
     auto view = showRootView(store.get(), false, kPortrait);
     ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     const auto save = [&](const QString &name) {
         spin(600ms); // transitions and animations end
         EXPECT_TRUE(view->grabWindow().save(screenshotPath(name))) << name.toStdString();
@@ -224,7 +224,7 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
 
     store->connectionStatus = ConnectionStatus::offline;
     store->announce();
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
-    goToView(*view, "connected");
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
+    goToView(*view, ui::PV::Connected);
     save("phone-connected");
 }

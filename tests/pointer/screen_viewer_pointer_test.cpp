@@ -59,7 +59,8 @@ struct RealShare {
     ui::ScreenViewer *viewer() const { return view->rootObject()->findChildren<ui::ScreenViewer *>().value(0); }
     bool live()
     {
-        return waitUntil([&] { return viewer()->face() == "picture" && viewer()->frameRate() > 0; }, 15s);
+        return waitUntil(
+            [&] { return viewer()->face() == ui::ScreenViewer::Face::Picture && viewer()->frameRate() > 0; }, 15s);
     }
     // The viewer's screen point that shows the desktop's point `onDesktop`.
     QPoint showing(QPointF onDesktop) const
@@ -110,7 +111,7 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     ASSERT_TRUE(share.desktopScreen.isRunning());
     ASSERT_TRUE(share.view);
     ASSERT_EQ(share.desktop->displays.size(), 1);
-    EXPECT_EQ(share.viewer()->face(), "connecting");
+    EXPECT_EQ(share.viewer()->face(), ui::ScreenViewer::Face::Connecting);
     share.saveShot("viewer-connecting");
 
     X11TestWindow window(QRect(760, 380, 400, 260), 0x2266aa);
@@ -189,7 +190,7 @@ TEST(ScreenViewerPointer, ReconnectAfterTheStreamServerWentAwayShowsFramesAgain)
 
     // The desktop stops sharing: its stream server goes away with the stream.
     waitFor(share.desktop->toggleScreenShare());
-    ASSERT_TRUE(waitUntil([&] { return share.viewer()->face() == "failed"; }));
+    ASSERT_TRUE(waitUntil([&] { return share.viewer()->face() == ui::ScreenViewer::Face::Failed; }));
     EXPECT_TRUE(findAccessible(share.view.get(), QAccessible::StaticText, "Disconnected"));
     xdoOn(share.phoneDisplay, {"mousemove", "430", "750"}); // the pointer off the button
     share.saveShot("viewer-failed");

@@ -58,63 +58,73 @@ TEST(CatalogModel, ChoicesShapeTheList)
     }
     auto model = loadedModel();
 
+    using Tab = CatalogTab;
     struct Step {
         const char *name;
         std::function<void()> act;
-        int tab;
+        Tab tab;
         QString searchText;
         QString query;
         QStringList labels;
     };
     const QStringList controls = labelsOf(catalogControls());
     const Step steps[] = {
-        {"apps first, by name", [] {}, 0, "", "", {"Calendar", "KeySafe", "Notes", "Safari"}},
+        {"apps first, by name", [] {}, Tab::Apps, "", "", {"Calendar", "KeySafe", "Notes", "Safari"}},
         {"a query with spaces and capitals",
          [&] { model->setSearchText(" SAF "); },
-         0,
+         Tab::Apps,
          " SAF ",
          "saf",
          {"KeySafe", "Safari"}},
-        {"compact keeps the query", [&] { model->setCompact(true); }, 0, " SAF ", "saf", {"KeySafe", "Safari"}},
-        {"controls start with an empty search", [&] { model->setTab(1); }, 1, "", "", controls},
-        {"controls searched", [&] { model->setSearchText("vol"); }, 1, "vol", "vol", {"Vol -", "Vol +"}},
+        {"compact keeps the query", [&] { model->setCompact(true); }, Tab::Apps, " SAF ", "saf", {"KeySafe", "Safari"}},
+        {"controls start with an empty search", [&] { model->setTab(Tab::Controls); }, Tab::Controls, "", "", controls},
+        {"controls searched", [&] { model->setSearchText("vol"); }, Tab::Controls, "vol", "vol", {"Vol -", "Vol +"}},
         {"back to apps, search cleared again",
-         [&] { model->setTab(0); },
-         0,
+         [&] { model->setTab(Tab::Apps); },
+         Tab::Apps,
          "",
          "",
          {"Calendar", "KeySafe", "Notes", "Safari"}},
-        {"system applications", [&] { model->setFilter("system"); }, 0, "", "", {}},
+        {"system applications", [&] { model->setFilter(AppFilter::System); }, Tab::Apps, "", "", {}},
         {"installed applications",
-         [&] { model->setFilter("installed"); },
-         0,
+         [&] { model->setFilter(AppFilter::Installed); },
+         Tab::Apps,
          "",
          "",
          {"Calendar", "KeySafe", "Notes", "Safari"}},
-        {"an unknown filter is ignored",
-         [&] { model->setFilter("everything"); },
-         0,
+        {"newest first",
+         [&] { model->setSort(AppSort::Newest); },
+         Tab::Apps,
          "",
          "",
-         {"Calendar", "KeySafe", "Notes", "Safari"}},
-        {"newest first", [&] { model->setSort("newest"); }, 0, "", "", {"KeySafe", "Calendar", "Safari", "Notes"}},
-        {"oldest first", [&] { model->setSort("oldest"); }, 0, "", "", {"Notes", "Safari", "Calendar", "KeySafe"}},
-        {"searched while sorted", [&] { model->setSearchText("a"); }, 0, "a", "a", {"Safari", "Calendar", "KeySafe"}},
+         {"KeySafe", "Calendar", "Safari", "Notes"}},
+        {"oldest first",
+         [&] { model->setSort(AppSort::Oldest); },
+         Tab::Apps,
+         "",
+         "",
+         {"Notes", "Safari", "Calendar", "KeySafe"}},
+        {"searched while sorted",
+         [&] { model->setSearchText("a"); },
+         Tab::Apps,
+         "a",
+         "a",
+         {"Safari", "Calendar", "KeySafe"}},
         {"alphabetical again",
          [&] {
-             model->setSort("alpha");
+             model->setSort(AppSort::Alpha);
              model->setSearchText("");
          },
-         0,
+         Tab::Apps,
          "",
          "",
          {"Calendar", "KeySafe", "Notes", "Safari"}},
         {"the same tab again keeps the search",
          [&] {
              model->setSearchText("n");
-             model->setTab(0);
+             model->setTab(Tab::Apps);
          },
-         0,
+         Tab::Apps,
          "n",
          "n",
          {"Calendar", "Notes"}},
@@ -146,7 +156,7 @@ TEST(CatalogModel, RowsCarryTheEntry)
     EXPECT_EQ(def->label, "Editor");
     EXPECT_EQ(textOf(def->config, "appPath"), path);
 
-    model->setTab(1);
+    model->setTab(CatalogTab::Controls);
     const QList<ActionDef> controls = catalogControls();
     for (int i = 0; i < model->count(); ++i) {
         row = model->get(i);
@@ -160,7 +170,7 @@ TEST(CatalogModel, PickingWithoutADrag)
 {
     TempApplications apps;
     auto model = loadedModel();
-    model->setTab(1);
+    model->setTab(CatalogTab::Controls);
     QSignalSpy changed(model.get(), &CatalogModel::selectionChanged);
 
     model->toggleSelection(1);
@@ -191,9 +201,9 @@ TEST(CatalogModel, EmptyScanIsRetriedOnTheNextChange)
         std::function<void(CatalogModel &)> act;
     };
     const Retry retries[] = {
-        {"a new sort", [](CatalogModel &model) { model.setSort("newest"); }},
+        {"a new sort", [](CatalogModel &model) { model.setSort(AppSort::Newest); }},
         {"a new search", [](CatalogModel &model) { model.setSearchText("e"); }},
-        {"the other tab", [](CatalogModel &model) { model.setTab(1); }},
+        {"the other tab", [](CatalogModel &model) { model.setTab(CatalogTab::Controls); }},
         {"the view shown again", [](CatalogModel &model) { model.ensureLoaded(); }},
         {"a new compact flag", [](CatalogModel &model) { model.setCompact(true); }},
     };
@@ -213,7 +223,7 @@ TEST(CatalogModel, EmptyScanIsRetriedOnTheNextChange)
         retry.act(model);
         EXPECT_TRUE(model.loading()) << retry.name;
         ASSERT_TRUE(waitUntil([&] { return !model.loading(); })) << retry.name;
-        model.setTab(0);
+        model.setTab(CatalogTab::Apps);
         model.setSearchText("");
         EXPECT_EQ(labelsOf(model), QStringList{"Editor"}) << retry.name;
     }

@@ -59,7 +59,7 @@ TEST(SlotListModel, ShowsTheActiveDecksTilesInTheirSlots)
         EXPECT_EQ(role(slotModel, s, SlotListModel::FilledRole).toBool(), s < 6) << "slot " << s;
     EXPECT_EQ(role(slotModel, 0, SlotListModel::LabelRole).toString(), "Record");
     EXPECT_EQ(role(slotModel, 0, SlotListModel::BackgroundRole).value<QColor>(), QColor::fromRgba(0xFFFF6B5A));
-    EXPECT_EQ(role(slotModel, 0, SlotListModel::RunStateRole).toString(), "default");
+    EXPECT_EQ(role(slotModel, 0, SlotListModel::RunStateRole).value<TileRunState>(), TileRunState::Idle);
 }
 
 TEST(SlotListModel, PlacesTilesByPositionAndIgnoresPositionsPastTheGrid)
@@ -94,12 +94,12 @@ TEST(SlotListModel, RunStateChangeUpdatesOnlyThatRow)
     const QString tileId = role(slotModel, 2, SlotListModel::TileIdRole).toString();
     ModelSignals s(&slotModel);
 
-    store->_setTile(tileId, "running");
+    store->_setTile(tileId, TileRunState::Running);
 
     EXPECT_TRUE(s.noStructuralChange());
     ASSERT_EQ(s.changedRows(), QList<int>{2});
     EXPECT_EQ(s.changedRoles(0), QList<int>{SlotListModel::RunStateRole});
-    EXPECT_EQ(role(slotModel, 2, SlotListModel::RunStateRole).toString(), "running");
+    EXPECT_EQ(role(slotModel, 2, SlotListModel::RunStateRole).value<TileRunState>(), TileRunState::Running);
 
     // An announcement that changes nothing sends nothing.
     store->announce();

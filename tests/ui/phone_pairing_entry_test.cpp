@@ -70,7 +70,7 @@ TEST(PhonePairingEntry, SixthDigitPairsWithTheDiscoveredDesktopAtOnce)
     PhoneEntryFixture f;
     f.discoverDesktop();
     f.entry.showCodeEntry();
-    EXPECT_EQ(f.entry.statusKind(), "discovered");
+    EXPECT_EQ(f.entry.statusKind(), PhonePairingEntry::StatusKind::Discovered);
     EXPECT_EQ(f.entry.statusText(), "Enter code shown on Desk");
     const QString code = f.desktopCode();
     f.type(code.left(5));
@@ -104,7 +104,7 @@ TEST(PhonePairingEntry, RefusedCodeShowsTheDesktopsTextAndClearsTheCode)
     EXPECT_EQ(f.toasts[0].background, kCoral);
     EXPECT_EQ(f.toasts[0].glyph, "close");
     EXPECT_EQ(f.entry.code(), "");
-    EXPECT_EQ(f.entry.face(), "codeEntry");
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::CodeEntry);
     EXPECT_EQ(f.pairedCount, 0);
 }
 
@@ -113,7 +113,7 @@ TEST(PhonePairingEntry, QrLinkWithAWrongCodeKeepsItsHostAndPort)
     PhoneEntryFixture f;
     f.entry.showCodeEntry();
     f.entry._startScanner();
-    EXPECT_EQ(f.entry.face(), "scanner");
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::Scanner);
     const QString link = QString("orvane://pair?host=127.0.0.1&port=%1&code=%2")
                              .arg(f.desktop->serverPort)
                              .arg(wrongCodeFor(f.desktopCode()));
@@ -128,7 +128,7 @@ TEST(PhonePairingEntry, QrLinkWithAWrongCodeKeepsItsHostAndPort)
     ASSERT_EQ(f.toasts.size(), 1);
     EXPECT_EQ(f.toasts[0].text, "Code didn\u2019t match.");
     EXPECT_EQ(f.entry.code(), "");
-    EXPECT_EQ(f.entry.face(), "codeEntry");
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::CodeEntry);
     EXPECT_EQ(f.entry.manualHost(), "127.0.0.1");
     EXPECT_EQ(f.entry.port(), f.desktop->serverPort);
     EXPECT_EQ(f.entry.statusText(), "Connecting manually to 127.0.0.1");
@@ -206,22 +206,23 @@ TEST(PhonePairingEntry, QrTextsThatAreNotTakenKeepTheScannerRunning)
 TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
 {
     PhoneEntryFixture f;
+    using Kind = PhonePairingEntry::StatusKind;
     struct Case {
         const char *name;
         bool discovered;
         QString typed;
-        QString kind;
+        Kind kind;
         QString status;
         QString button;
     };
     const Case cases[] = {
-        {"nothing heard", false, "", "searching", "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
-        {"typed, blanks dropped", false, "  127.0.0.9 ", "manual", "Connecting manually to 127.0.0.9",
+        {"nothing heard", false, "", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"typed, blanks dropped", false, "  127.0.0.9 ", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
-        {"empty removes it", false, "   ", "searching", "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
-        {"typed wins over the discovered", true, "127.0.0.9", "manual", "Connecting manually to 127.0.0.9",
+        {"empty removes it", false, "   ", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"typed wins over the discovered", true, "127.0.0.9", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
-        {"empty again: the discovered desktop", true, "", "discovered", "Enter code shown on Desk",
+        {"empty again: the discovered desktop", true, "", Kind::Discovered, "Enter code shown on Desk",
          "Connect via IP Address"},
     };
     for (const Case &c : cases) {
@@ -239,13 +240,13 @@ TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
 TEST(PhonePairingEntry, FacesAndWakingTheDesktop)
 {
     PhoneEntryFixture f;
-    EXPECT_EQ(f.entry.face(), "introduction");
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::Introduction);
     EXPECT_FALSE(f.entry.canWakeMac()) << "a phone that never paired has no address to wake";
     f.entry.showCodeEntry();
     f.entry._typeDigit("4");
     EXPECT_EQ(f.entry.codeAccessibleName(), "Code, 1 of 6 digits: 4");
     f.entry.showIntroduction();
-    EXPECT_EQ(f.entry.face(), "introduction");
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::Introduction);
     EXPECT_EQ(f.entry.code(), "") << "back clears the code";
     EXPECT_FALSE(f.entry.keyPressed(Qt::Key_unknown, "5")) << "no typing on the introduction";
 

@@ -22,7 +22,8 @@ namespace {
 
 const QColor kAccent = QColor::fromRgba(0xFF4F8CFF);
 
-DeckTileInput tileIn(DeckTheme theme, const QString &runState = "default", bool offline = false, bool pressed = false)
+DeckTileInput tileIn(DeckTheme theme, TileRunState runState = TileRunState::Idle, bool offline = false,
+                     bool pressed = false)
 {
     DeckTileInput in;
     in.theme = theme;
@@ -49,70 +50,69 @@ TEST(PhoneRules, RedirectsAndScreensFollowTheLink)
         PV view;
         bool linkUp;
         std::optional<PV> redirect;
-        const char *screen;
+        PV screen;
     };
     const Case cases[] = {
-        {PV::welcome, false, std::nullopt, "welcome"},
-        {PV::pair, false, std::nullopt, "welcome"},
-        {PV::connected, false, std::nullopt, "connected"},
-        {PV::home, false, PV::pair, "welcome"},
-        {PV::screenShare, false, std::nullopt, "screenShare"},
-        {PV::welcome, true, PV::home, "welcome"},
-        {PV::pair, true, PV::home, "welcome"},
-        {PV::connected, true, PV::home, "connected"},
-        {PV::home, true, std::nullopt, "home"},
-        {PV::screenShare, true, std::nullopt, "screenShare"},
+        {PV::Welcome, false, std::nullopt, PV::Welcome},
+        {PV::Pair, false, std::nullopt, PV::Welcome},
+        {PV::Connected, false, std::nullopt, PV::Connected},
+        {PV::Home, false, PV::Pair, PV::Welcome},
+        {PV::ScreenShare, false, std::nullopt, PV::ScreenShare},
+        {PV::Welcome, true, PV::Home, PV::Welcome},
+        {PV::Pair, true, PV::Home, PV::Welcome},
+        {PV::Connected, true, PV::Home, PV::Connected},
+        {PV::Home, true, std::nullopt, PV::Home},
+        {PV::ScreenShare, true, std::nullopt, PV::ScreenShare},
     };
     for (const Case &c : cases) {
-        const auto name = pvName(c.view).toStdString() + (c.linkUp ? " up" : " down");
+        const auto name = std::string(QMetaEnum::fromType<PV>().valueToKey(int(c.view))) + (c.linkUp ? " up" : " down");
         EXPECT_EQ(redirectFor(c.view, c.linkUp), c.redirect) << name;
         EXPECT_EQ(screenFor(c.view, c.linkUp), c.screen) << name;
-        EXPECT_EQ(pvFrom(pvName(c.view)), c.view) << name;
     }
-    EXPECT_EQ(pvFrom("settings"), std::nullopt);
 }
 
 TEST(PhoneRules, RedirectsWaitForTheNextTurnAndOnlyWhileShown)
 {
     PhoneViewState state; // no window: the next turn of the event loop stands for the frame
-    EXPECT_EQ(state.view(), "welcome");
-    state.go("connected");
+    EXPECT_EQ(state.view(), PV::Welcome);
+    state.go(PV::Connected);
     state.setLinkUp(true);
-    EXPECT_EQ(state.view(), "connected") << "applied in the same frame";
-    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "home"; }));
+    EXPECT_EQ(state.view(), PV::Connected) << "applied in the same frame";
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == PV::Home; }));
 
     state.setShown(false);
     state.setLinkUp(false);
     test::spin(std::chrono::milliseconds(20));
-    EXPECT_EQ(state.view(), "home") << "a shell no longer shown does not move";
+    EXPECT_EQ(state.view(), PV::Home) << "a shell no longer shown does not move";
     state.setShown(true);
-    EXPECT_TRUE(test::waitUntil([&] { return state.view() == "pair"; }));
+    EXPECT_TRUE(test::waitUntil([&] { return state.view() == PV::Pair; }));
 
     // Link up and down again before the frame: nothing is left to redirect.
     state.setLinkUp(true);
     state.setLinkUp(false);
     test::spin(std::chrono::milliseconds(20));
-    EXPECT_EQ(state.view(), "pair");
-    state.go("nowhere");
-    EXPECT_EQ(state.view(), "pair");
+    EXPECT_EQ(state.view(), PV::Pair);
 }
 
 TEST(PhoneRules, RunToastByStatus)
 {
     struct Case {
         const char *status;
+        RunOutcome outcome;
         const char *text;
         QRgb background;
         const char *glyph;
     };
     const Case cases[] = {
-        {"success", "Ran it", 0xFF14694F, "check"},
-        {"offline", "Offline \u2014 Mac unreachable", 0xFF8A5A00, "wifi_off"},
-        {"failed", "Ran it", 0xFFB4231B, "close"},
-        {"Permission denied", "Ran it", 0xFFB4231B, "close"},
+        {"success", RunOutcome::Succeeded, "Ran it", 0xFF14694F, "check"},
+        {"offline", RunOutcome::Offline, "Offline \u2014 Mac unreachable", 0xFF8A5A00, "wifi_off"},
+        {"failed", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
+        {"Permission denied", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
+        {"", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
     };
     for (const Case &c : cases) {
-        const ToastLook look = runToast("Ran it", c.status);
+        EXPECT_EQ(runOutcomeFrom(c.status), c.outcome) << c.status;
+        const ToastLook look = runToast("Ran it", c.outcome);
         EXPECT_EQ(look.text, QString::fromUtf8(c.text)) << c.status;
         EXPECT_EQ(look.background, QColor::fromRgba(c.background)) << c.status;
         EXPECT_EQ(look.glyph, c.glyph) << c.status;
@@ -130,27 +130,28 @@ TEST(PhoneRules, ConfirmationNamesTheTileAndShowsOnlyAShellCommand)
 
 TEST(PhoneRules, TileStateAndSpokenName)
 {
+    using Run = TileRunState;
+    using Look = DeckTileState;
     struct Case {
         const char *name;
         const char *kind;
         const char *live;
-        const char *runState;
+        Run runState;
         bool offline;
-        const char *state;
+        Look state;
         const char *spoken;
     };
     const Case cases[] = {
-        {"at rest", "shell", "", "default", false, "default", "Hello"},
-        {"no entry", "shell", "", "", false, "default", "Hello"},
-        {"running", "shell", "", "running", false, "running", "Hello, running"},
-        {"success", "shell", "", "success", false, "success", "Hello, done"},
-        {"failed", "shell", "", "failed", false, "failed", "Hello, failed"},
-        {"link down wins", "shell", "", "running", true, "disabled", "Hello, offline"},
-        {"muted", "muteMic", "true", "default", false, "default", "Hello, muted"},
-        {"not muted", "muteMic", "false", "default", false, "default", "Hello"},
-        {"camera off", "toggleCamera", "false", "default", false, "default", "Hello, camera off"},
-        {"recording", "toggleRecording", "true", "running", false, "running", "Hello, recording, running"},
-        {"reading", "statCpu", "42%", "default", false, "default", "Hello, 42%"},
+        {"at rest", "shell", "", Run::Idle, false, Look::Idle, "Hello"},
+        {"running", "shell", "", Run::Running, false, Look::Running, "Hello, running"},
+        {"success", "shell", "", Run::Succeeded, false, Look::Succeeded, "Hello, done"},
+        {"failed", "shell", "", Run::Failed, false, Look::Failed, "Hello, failed"},
+        {"link down wins", "shell", "", Run::Running, true, Look::Disabled, "Hello, offline"},
+        {"muted", "muteMic", "true", Run::Idle, false, Look::Idle, "Hello, muted"},
+        {"not muted", "muteMic", "false", Run::Idle, false, Look::Idle, "Hello"},
+        {"camera off", "toggleCamera", "false", Run::Idle, false, Look::Idle, "Hello, camera off"},
+        {"recording", "toggleRecording", "true", Run::Running, false, Look::Running, "Hello, recording, running"},
+        {"reading", "statCpu", "42%", Run::Idle, false, Look::Idle, "Hello, 42%"},
     };
     for (const Case &c : cases) {
         DeckTileInput in = tileIn(DeckTheme::Default, c.runState, c.offline);
@@ -167,23 +168,24 @@ TEST(PhoneRules, TileCentreBadgeAndDimming)
     struct Case {
         const char *name;
         DeckTheme theme;
-        const char *runState;
+        TileRunState runState;
         bool customImage;
         bool appPath;
         const char *live;
         DeckTileCentre centre;
     };
     const Case cases[] = {
-        {"spinner", DeckTheme::Neon, "running", false, false, "", DeckTileCentre::Spinner},
-        {"check", DeckTheme::Emoji, "success", true, false, "", DeckTileCentre::Check},
-        {"cross", DeckTheme::StreamDeck, "failed", false, false, "", DeckTileCentre::Cross},
-        {"stream deck picture", DeckTheme::StreamDeck, "default", true, false, "", DeckTileCentre::FullImage},
-        {"stream deck", DeckTheme::StreamDeck, "default", false, false, "", DeckTileCentre::StreamDeck},
-        {"stream deck reading", DeckTheme::StreamDeck, "default", false, false, "42%", DeckTileCentre::StreamDeckValue},
-        {"picture", DeckTheme::Default, "default", true, true, "", DeckTileCentre::Image},
-        {"application", DeckTheme::Retro, "default", false, true, "", DeckTileCentre::AppIcon},
-        {"emoji", DeckTheme::Emoji, "default", false, false, "", DeckTileCentre::Emoji},
-        {"icon", DeckTheme::Minimal, "default", false, false, "", DeckTileCentre::Icon},
+        {"spinner", DeckTheme::Neon, TileRunState::Running, false, false, "", DeckTileCentre::Spinner},
+        {"check", DeckTheme::Emoji, TileRunState::Succeeded, true, false, "", DeckTileCentre::Check},
+        {"cross", DeckTheme::StreamDeck, TileRunState::Failed, false, false, "", DeckTileCentre::Cross},
+        {"stream deck picture", DeckTheme::StreamDeck, TileRunState::Idle, true, false, "", DeckTileCentre::FullImage},
+        {"stream deck", DeckTheme::StreamDeck, TileRunState::Idle, false, false, "", DeckTileCentre::StreamDeck},
+        {"stream deck reading", DeckTheme::StreamDeck, TileRunState::Idle, false, false, "42%",
+         DeckTileCentre::StreamDeckValue},
+        {"picture", DeckTheme::Default, TileRunState::Idle, true, true, "", DeckTileCentre::Image},
+        {"application", DeckTheme::Retro, TileRunState::Idle, false, true, "", DeckTileCentre::AppIcon},
+        {"emoji", DeckTheme::Emoji, TileRunState::Idle, false, false, "", DeckTileCentre::Emoji},
+        {"icon", DeckTheme::Minimal, TileRunState::Idle, false, false, "", DeckTileCentre::Icon},
     };
     for (const Case &c : cases) {
         DeckTileInput in = tileIn(c.theme, c.runState);
@@ -202,17 +204,18 @@ TEST(PhoneRules, TileCentreBadgeAndDimming)
     DeckTileInput locked = tileIn(DeckTheme::Default);
     locked.requiresConfirmation = true;
     EXPECT_TRUE(deckTileLook(locked).lockBadge);
-    locked.runState = "running";
+    locked.runState = TileRunState::Running;
     EXPECT_FALSE(deckTileLook(locked).lockBadge);
 
     for (const auto &choice : deckThemeChoices()) {
-        const DeckTileLook dimmed = deckTileLook(tileIn(choice.theme, "default", /*offline=*/true, /*pressed=*/true));
+        const DeckTileLook dimmed = deckTileLook(
+            tileIn(choice.theme, TileRunState::Idle, /*offline=*/true, /*pressed=*/true));
         EXPECT_TRUE(dimmed.shadows.isEmpty()) << choice.value.toStdString();
         EXPECT_EQ(dimmed.opacity, 0.55) << choice.value.toStdString();
         EXPECT_EQ(dimmed.scale, 1) << choice.value.toStdString();
         EXPECT_EQ(dimmed.accent, QColor::fromRgbF(1, 1, 1, 0.3f)) << choice.value.toStdString();
     }
-    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default, "default", false, true)).scale, 0.96);
+    EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default, TileRunState::Idle, false, true)).scale, 0.96);
 }
 
 TEST(PhoneRules, TileDecorationByTheme)
@@ -232,14 +235,14 @@ TEST(PhoneRules, TileDecorationByTheme)
         qreal borderWidth;
         QList<TileShadow> shadows;
     };
-    DeckTileInput success = tileIn(DeckTheme::Default, "success");
+    DeckTileInput success = tileIn(DeckTheme::Default, TileRunState::Succeeded);
     DeckTileInput brutal = tileIn(DeckTheme::NeoBrutalism);
     brutal.position = 7;
     DeckTileInput brutalPressed = brutal;
     brutalPressed.pressed = true;
     DeckTileInput brutalOffline = brutalPressed;
     brutalOffline.offline = true;
-    DeckTileInput streamDeckPicture = tileIn(DeckTheme::StreamDeck, "default", false, true);
+    DeckTileInput streamDeckPicture = tileIn(DeckTheme::StreamDeck, TileRunState::Idle, false, true);
     streamDeckPicture.hasCustomImage = true;
     DeckTileInput translucent = tileIn(DeckTheme::Neon);
     translucent.accent = QColor::fromRgba(0x80FF0000);
@@ -284,7 +287,7 @@ TEST(PhoneRules, TileDecorationByTheme)
          {{faded(QColor::fromRgba(0xFF18D2C2), 0.2), -5, 20, {}},
           {faded(QColor::fromRgba(0xFF4F8CFF), 0.2), -5, 20, {0, 10}}}},
         {"stream deck pressed",
-         tileIn(DeckTheme::StreamDeck, "default", false, true),
+         tileIn(DeckTheme::StreamDeck, TileRunState::Idle, false, true),
          22,
          Qt::transparent,
          kAccent,
@@ -292,14 +295,14 @@ TEST(PhoneRules, TileDecorationByTheme)
          {{faded(kAccent, 0.6), 0, 20, {}}}},
         {"retro", tileIn(DeckTheme::Retro), 0, QColor::fromRgba(0xFFC0C0C0), Qt::transparent, 0, {}},
         {"sketch pressed",
-         tileIn(DeckTheme::Sketch, "default", false, true),
+         tileIn(DeckTheme::Sketch, TileRunState::Idle, false, true),
          4,
          faded(QColor::fromRgba(0xFF1C1C1E), 0.3),
          kAccent,
          2,
          {{faded(kAccent, 0.4), 0, 0, {3, 4}}, {faded(kAccent, 0.2), 0, 0, {-2, -3}}}},
         {"emoji pressed",
-         tileIn(DeckTheme::Emoji, "default", false, true),
+         tileIn(DeckTheme::Emoji, TileRunState::Idle, false, true),
          24,
          faded(white, 0.1),
          Qt::transparent,
@@ -320,14 +323,14 @@ TEST(PhoneRules, TileDecorationByTheme)
          3,
          {{faded(black, 0.3), 0, 10, {0, 4}}}},
         {"default failed",
-         tileIn(DeckTheme::Default, "failed"),
+         tileIn(DeckTheme::Default, TileRunState::Failed),
          44,
          QColor::fromRgba(0xFF1C1C1E),
          QColor::fromRgba(0xFFEF4444),
          3,
          {{faded(black, 0.3), 0, 10, {0, 4}}}},
         {"default offline",
-         tileIn(DeckTheme::Default, "success", true),
+         tileIn(DeckTheme::Default, TileRunState::Succeeded, true),
          44,
          QColor::fromRgba(0xFF1C1C1E),
          faded(white, 0.05),
@@ -335,14 +338,20 @@ TEST(PhoneRules, TileDecorationByTheme)
          {}},
         // Only the default theme shows a run's outcome in its border.
         {"neon failed",
-         tileIn(DeckTheme::Neon, "failed"),
+         tileIn(DeckTheme::Neon, TileRunState::Failed),
          16,
          QColor::fromRgba(0xFF0D0D0F),
          kAccent,
          2,
          {{faded(kAccent, 0.6), 0, 16, {}}}},
         // The dimmed accent (white at 30 %) draws the border of a tile while the link is down.
-        {"neon offline", tileIn(DeckTheme::Neon, "default", true), 16, QColor::fromRgba(0xFF0D0D0F), dimmed, 2, {}},
+        {"neon offline",
+         tileIn(DeckTheme::Neon, TileRunState::Idle, true),
+         16,
+         QColor::fromRgba(0xFF0D0D0F),
+         dimmed,
+         2,
+         {}},
         // A colour of the tile's own that is translucent is faded further.
         {"neon translucent",
          translucent,
@@ -366,7 +375,13 @@ TEST(PhoneRules, TileDecorationByTheme)
          Qt::transparent,
          0,
          {}},
-        {"stream deck offline", tileIn(DeckTheme::StreamDeck, "default", true), 22, Qt::transparent, dimmed, 2, {}},
+        {"stream deck offline",
+         tileIn(DeckTheme::StreamDeck, TileRunState::Idle, true),
+         22,
+         Qt::transparent,
+         dimmed,
+         2,
+         {}},
         {"sketch",
          tileIn(DeckTheme::Sketch),
          4,
@@ -376,7 +391,7 @@ TEST(PhoneRules, TileDecorationByTheme)
          {{faded(kAccent, 0.4), 0, 0, {3, 4}}, {faded(kAccent, 0.2), 0, 0, {-2, -3}}}},
         {"emoji", tileIn(DeckTheme::Emoji), 24, Qt::transparent, Qt::transparent, 0, {}},
         {"hologram pressed",
-         tileIn(DeckTheme::Hologram, "default", false, true),
+         tileIn(DeckTheme::Hologram, TileRunState::Idle, false, true),
          30,
          faded(QColor::fromRgba(0xFF1C1C1E), 0.1),
          faded(QColor::fromRgba(0xFF18D2C2), 0.5),
@@ -397,7 +412,7 @@ TEST(PhoneRules, TileDecorationByTheme)
     EXPECT_FALSE(deckTileLook(tileIn(DeckTheme::Default)).patternKind);
     EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Default)).gloss, TileGloss::Default);
     EXPECT_EQ(deckTileLook(tileIn(DeckTheme::Hologram)).gloss, TileGloss::Hologram);
-    const DeckTileLook retroPressed = deckTileLook(tileIn(DeckTheme::Retro, "default", false, true));
+    const DeckTileLook retroPressed = deckTileLook(tileIn(DeckTheme::Retro, TileRunState::Idle, false, true));
     ASSERT_TRUE(retroPressed.bevel);
     EXPECT_EQ(retroPressed.bevel->topLeft, QColor::fromRgba(0xFF808080));
     EXPECT_EQ(retroPressed.bevel->bottomRight, white);
@@ -405,7 +420,7 @@ TEST(PhoneRules, TileDecorationByTheme)
     ASSERT_TRUE(streamDeck.gradient);
     EXPECT_EQ(streamDeck.gradient->first, faded(kAccent, 0.15));
     EXPECT_EQ(streamDeck.gradient->second, QColor::fromRgba(0xFF09090B));
-    const DeckTileLook streamDeckOffline = deckTileLook(tileIn(DeckTheme::StreamDeck, "default", true));
+    const DeckTileLook streamDeckOffline = deckTileLook(tileIn(DeckTheme::StreamDeck, TileRunState::Idle, true));
     ASSERT_TRUE(streamDeckOffline.gradient);
     EXPECT_EQ(streamDeckOffline.gradient->first, faded(dimmed, 0.15));
     EXPECT_FALSE(deckTileLook(streamDeckPicture).gradient);

@@ -4,7 +4,10 @@
 #include "ui_fixture.h"
 #include "view_helpers.h"
 
+#include "ui/phone/shell/phone_view_state.h"
+
 #include <QQmlProperty>
+#include <optional>
 
 namespace orvane::test {
 
@@ -47,20 +50,20 @@ inline Json phoneDeckDocument(const QString &activeDeckId = "deck_main")
 // The phone shell's content item and its view state.
 inline QQuickItem *phoneShellContent(QQuickView &view) { return findItem(view, "phoneShellContent"); }
 
-inline QString phoneView(QQuickView &view)
+inline ui::PhoneViewState *phoneViewState(QQuickView &view)
 {
     QQuickItem *content = phoneShellContent(view);
-    if (!content)
-        return {};
-    QObject *state = content->property("viewState").value<QObject *>();
-    return state ? state->property("view").toString() : QString();
+    return content ? qobject_cast<ui::PhoneViewState *>(content->property("viewState").value<QObject *>()) : nullptr;
 }
 
-inline void goToView(QQuickView &view, const QString &name)
+// The current view; nullopt without a shell.
+inline std::optional<ui::PV> phoneView(QQuickView &view)
 {
-    QObject *state = phoneShellContent(view)->property("viewState").value<QObject *>();
-    QMetaObject::invokeMethod(state, "go", Q_ARG(QString, name));
+    const ui::PhoneViewState *state = phoneViewState(view);
+    return state ? std::optional(state->view()) : std::nullopt;
 }
+
+inline void goToView(QQuickView &view, ui::PV to) { phoneViewState(view)->go(to); }
 
 // The toast's text while it shows, "" otherwise.
 inline QString shownToast(QQuickView &view)

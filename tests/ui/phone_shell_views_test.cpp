@@ -4,6 +4,7 @@
 #include "accessible_tree.h"
 #include "module_view.h"
 #include "phone_shell_fixture.h"
+#include "ui/phone/deck/deck_tile_look.h"
 #include "ui/tiles/tile_frame_binding.h"
 
 #include <QPointer>
@@ -71,33 +72,33 @@ TEST_F(PhoneShellViews, TheLinkStateLeadsToTheView)
 {
     ConsoleCapture console;
     show(false);
-    EXPECT_EQ(phoneView(*view), "welcome");
+    EXPECT_EQ(phoneView(*view), ui::PV::Welcome);
     EXPECT_TRUE(shows("phoneWelcome"));
 
     // A pairing: the confirmation shows, then home replaces it while the link stays up.
-    goToView(*view, "connected");
+    goToView(*view, ui::PV::Connected);
     EXPECT_TRUE(shows("phoneConnected"));
     setLink(true);
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_TRUE(shows("phoneHome"));
 
     // The link drops: the pairing view.
     setLink(false);
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
     EXPECT_TRUE(shows("phoneWelcome"));
 
     // The screen share stays put whatever the link does, and "Back" goes home.
     setLink(true);
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
-    goToView(*view, "screenShare");
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    goToView(*view, ui::PV::ScreenShare);
     setLink(false);
     spin(std::chrono::milliseconds(50));
-    EXPECT_EQ(phoneView(*view), "screenShare");
+    EXPECT_EQ(phoneView(*view), ui::PV::ScreenShare);
     setLink(true);
     QQuickItem *share = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (share = findItem(*view, "screenShareView")) != nullptr; }));
     QMetaObject::invokeMethod(share, "closed");
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "home"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_FALSE(console.contains("qrc:/Orvane/")) << console.lines().join("\n").toStdString();
 }
 
@@ -141,7 +142,7 @@ TEST_F(PhoneShellViews, TilesReadAsTheirLabelAndState)
     show(true);
     store->liveData.insert("muteMic", "true");
     store->liveData.insert("statCpu", "42%");
-    store->tileStates.insert("t_hello", "running");
+    store->tileStates.insert("t_hello", TileRunState::Running);
     store->announce();
     for (const char *name : {"Hello, running", "Mute Mic, muted", "CPU, 42%", "Guarded", "Docs"})
         EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, name).has_value(); }))
@@ -264,7 +265,7 @@ TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
 
     QMetaObject::invokeMethod(phoneShellContent(*view), "choose", Q_ARG(QVariant, "pair"));
     EXPECT_TRUE(waitUntil([&] { return store->connectionStatus == ConnectionStatus::notPaired; }));
-    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == "pair"; }));
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
 }
 
 TEST(PhoneTileView, ADimmedTileIgnoresTaps)
@@ -295,7 +296,7 @@ Item {
     spin(std::chrono::milliseconds(50));
     EXPECT_EQ(view->rootObject()->property("taps").toInt(), 0);
     QObject *look = tileItem->property("look").value<QObject *>();
-    EXPECT_EQ(look->property("state").toString(), "disabled");
+    EXPECT_EQ(look->property("state").value<ui::DeckTileState>(), ui::DeckTileState::Disabled);
     EXPECT_EQ(look->property("opacity").toReal(), 0.55);
     EXPECT_FALSE(look->property("shadowA").value<ui::TileShadowValue>().shown);
     EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Hello, offline"));

@@ -66,6 +66,7 @@ TEST(ShareFailureText, NamesTheCauseForEachCommandSet)
 
 TEST(ShareCard, FollowsTheStoreInEveryState)
 {
+    using Look = ui::ScreenShareTile::ButtonLook;
     struct Case {
         const char *name;
         bool connectedAtStart; // when the share is started (if it is)
@@ -74,19 +75,19 @@ TEST(ShareCard, FollowsTheStoreInEveryState)
         QString title;
         QString subtitle;
         QString button;
-        QString look;
+        Look look;
         bool enabled;
         bool pressToggles; // clicking the button starts or stops the share
     };
     const Case cases[] = {
-        {"no phone", false, false, false, "Screen Share", "Connect a phone first", "Start Sharing", "idle", false,
+        {"no phone", false, false, false, "Screen Share", "Connect a phone first", "Start Sharing", Look::Idle, false,
          false},
         {"phone, not sharing", true, false, true, "Screen Share", "Stream this Mac's screen to Phone", "Start Sharing",
-         "start", true, true},
-        {"sharing", true, true, true, "Sharing Screen", "Phone can see & control this Mac", "Stop Sharing", "stop",
+         Look::Start, true, true},
+        {"sharing", true, true, true, "Sharing Screen", "Phone can see & control this Mac", "Stop Sharing", Look::Stop,
          true, true},
         {"sharing, phone gone", true, true, false, "Sharing Screen", "Phone can see & control this Mac", "Stop Sharing",
-         "stop", false, false},
+         Look::Stop, false, false},
     };
     for (const Case &c : cases) {
         ShareCard card(c.connectedAtStart);
@@ -99,7 +100,7 @@ TEST(ShareCard, FollowsTheStoreInEveryState)
 
         QObject *tile = card.tile();
         ASSERT_TRUE(tile) << c.name;
-        EXPECT_EQ(tile->property("buttonLook").toString(), c.look) << c.name;
+        EXPECT_EQ(tile->property("buttonLook").value<Look>(), c.look) << c.name;
         const QStringList texts = card.texts();
         EXPECT_TRUE(texts.contains(c.title)) << c.name << ": " << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains(c.subtitle)) << c.name << ": " << texts.join(" | ").toStdString();

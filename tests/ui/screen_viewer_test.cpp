@@ -253,7 +253,7 @@ struct ViewerRig {
     }
     bool live()
     {
-        return waitUntil([&] { return viewer() && viewer()->face() == "picture"; });
+        return waitUntil([&] { return viewer() && viewer()->face() == ScreenViewer::Face::Picture; });
     }
 
     FakeMjpegServer stream;
@@ -271,7 +271,7 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
 {
     ViewerRig rig;
     ASSERT_TRUE(rig.viewer());
-    EXPECT_EQ(rig.viewer()->face(), "connecting");
+    EXPECT_EQ(rig.viewer()->face(), ScreenViewer::Face::Connecting);
     EXPECT_TRUE(accessibleNames(rig.view.get(), QAccessible::StaticText).contains("Connecting…"));
     rig.phone->requestScreenShare();
     ASSERT_TRUE(rig.live());
@@ -407,7 +407,7 @@ TEST(ScreenViewerView, ReconnectAfterTheStreamEndedShowsFramesAgain)
 
     const int served = rig.stream.streamsServed();
     rig.click("reconnectButton");
-    EXPECT_EQ(rig.viewer()->face(), "connecting");
+    EXPECT_EQ(rig.viewer()->face(), ScreenViewer::Face::Connecting);
     EXPECT_FALSE(rig.viewer()->hasFrame());
     ASSERT_TRUE(rig.live());
     EXPECT_EQ(rig.stream.streamsServed(), served + 1);
@@ -425,7 +425,7 @@ TEST(ScreenViewerView, EachFailureHasItsText)
     auto viewer = [&] { return view->rootObject()->findChildren<ScreenViewer *>().value(0); };
     ASSERT_TRUE(viewer());
     EXPECT_EQ(viewer()->errorText(), "Mac IP not found.");
-    EXPECT_EQ(viewer()->face(), "failed");
+    EXPECT_EQ(viewer()->face(), ScreenViewer::Face::Failed);
 
     FakeMjpegServer refusing;
     refusing.status = 503;

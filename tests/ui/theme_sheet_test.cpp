@@ -4,6 +4,7 @@
 // up once for all themes, and the pictures are kept in build/screenshots
 // (theme-<value>.png each, themes-sheet.png all together) for people to look at.
 #include "mockup_fixture.h"
+#include "ui/desktop/designer/tile_look.h"
 #include "ui/tiles/deck_themes.h"
 
 #include <QAccessible>
@@ -48,21 +49,22 @@ const QByteArray kProbe = "import QtQuick\nimport Orvane\n"
 
 QQuickItem *tileAt(QQuickView &view, int slot) { return findItem(view, QStringLiteral("mockupTile%1").arg(slot)); }
 
-QString contentOf(QQuickItem *tile)
+ui::TileContent contentOf(QQuickItem *tile)
 {
-    return tile->property("look").value<QObject *>()->property("content").toString();
+    return tile->property("look").value<QObject *>()->property("content").value<ui::TileContent>();
 }
 
 // What slot s should show in this theme.
-QString expectedContent(const QString &theme, int slot)
+ui::TileContent expectedContent(const QString &theme, int slot)
 {
+    using C = ui::TileContent;
     if (theme == "streamdeck")
-        return slot == 2 ? "fullImage" : "streamDeck";
+        return slot == 2 ? C::FullImage : C::StreamDeck;
     if (slot == 2)
-        return "image";
+        return C::Image;
     if (slot == 1 || slot == 6)
-        return "appIcon";
-    return theme == "emoji" ? "emoji" : "icon";
+        return C::AppIcon;
+    return theme == "emoji" ? C::Emoji : C::Icon;
 }
 
 QColor pixelAt(const QImage &shot, QQuickItem *item, QPointF local)

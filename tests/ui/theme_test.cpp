@@ -45,25 +45,25 @@ TEST(OvTile, MapsPaletteNamesAndHexTexts)
 
 TEST(ConnVisual, MapsEveryLinkState)
 {
+    using S = ConnectionStatus;
     struct Case {
-        const char *state;
+        S state;
         QRgb color;
         QString label;
     };
     const Case cases[] = {
-        {"connected", 0xFF22C55E, "Connected"},
-        {"pairing", 0xFFFF9E0B, QStringLiteral("Pairing\u2026")},
-        {"reconnecting", 0xFFFF9E0B, QStringLiteral("Reconnecting\u2026")},
-        {"offline", 0xFFEF4444, "Offline"},
-        {"failed", 0xFFEF4444, "Pairing failed"},
-        {"notPaired", 0xFF8A93A6, "Not paired"},
-        {"", 0xFF8A93A6, "Not paired"},
-        {"Connected", 0xFF8A93A6, "Not paired"},
+        {S::connected, 0xFF22C55E, "Connected"},
+        {S::pairing, 0xFFFF9E0B, QStringLiteral("Pairing\u2026")},
+        {S::reconnecting, 0xFFFF9E0B, QStringLiteral("Reconnecting\u2026")},
+        {S::offline, 0xFFEF4444, "Offline"},
+        {S::failed, 0xFFEF4444, "Pairing failed"},
+        {S::notPaired, 0xFF8A93A6, "Not paired"},
     };
     for (const Case &c : cases) {
-        const ConnVisual v = connVisual(QString::fromUtf8(c.state));
-        EXPECT_EQ(v.color.rgba(), c.color) << c.state;
-        EXPECT_EQ(v.label, c.label) << c.state;
+        const ConnVisual v = connVisual(c.state);
+        const char *name = QMetaEnum::fromType<S>().valueToKey(int(c.state));
+        EXPECT_EQ(v.color.rgba(), c.color) << name;
+        EXPECT_EQ(v.label, c.label) << name;
     }
 }
 
@@ -141,18 +141,19 @@ TEST(PairingView, CountsDownInWholeSecondsAndExpires)
 TEST(FirstRunGate, SpinnerThenOnboardingThenWelcomeThenShell)
 {
     test::UiStoreFixture f;
-    EXPECT_EQ(firstRunGate(nullptr), "loading");
+    EXPECT_EQ(firstRunGate(nullptr), GateStage::Loading);
 
     auto desktop = f.startStore(true);
-    EXPECT_EQ(firstRunGate(desktop.get()), "loading") << "a first start writes its document before it is ready";
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Loading)
+        << "a first start writes its document before it is ready";
     ASSERT_TRUE(test::waitUntil([&] { return desktop->ready; }));
-    EXPECT_EQ(firstRunGate(desktop.get()), "onboarding");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Onboarding);
     desktop->updateSettings(true);
-    EXPECT_EQ(firstRunGate(desktop.get()), "welcome");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Welcome);
     desktop->devices.append(test::pairedPhone());
-    EXPECT_EQ(firstRunGate(desktop.get()), "shell");
+    EXPECT_EQ(firstRunGate(desktop.get()), GateStage::Shell);
 
     auto phone = f.makeStore(false);
     phone->updateSettings(true);
-    EXPECT_EQ(firstRunGate(phone.get()), "shell") << "the phone has no welcome step";
+    EXPECT_EQ(firstRunGate(phone.get()), GateStage::Shell) << "the phone has no welcome step";
 }

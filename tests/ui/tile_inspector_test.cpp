@@ -36,11 +36,12 @@ struct InspectorFixture : InspectorOverStore {
         return chosen < 0 ? QString("(none)")
                           : entry.value("choices").toList().value(chosen).toMap().value("label").toString();
     }
-    RunAnswer test()
+    // Runs the tile with "Test"; the outcome's message.
+    QString test()
     {
         inspector.runTest();
-        EXPECT_TRUE(waitUntil([&] { return inspector.testStatus() != "running"; }));
-        return {inspector.testMessage(), inspector.testStatus(), "tile_hello"};
+        EXPECT_TRUE(waitUntil([&] { return inspector.testStatus() != TileRunState::Running; }));
+        return inspector.testMessage();
     }
 };
 
@@ -168,7 +169,7 @@ TEST(TileInspector, MacroStepsAreEditedAsNewLists)
     x.inspector.removeStep(5); // gone already: nothing
     x.inspector.removeStep(0);
     EXPECT_EQ(x.config()["actions"], Json::array());
-    EXPECT_EQ(x.test().message, "Macro finished (no actions)");
+    EXPECT_EQ(x.test(), "Macro finished (no actions)");
 }
 
 TEST(TileInspector, StepsWithoutAKindCountAsOpenApp)

@@ -25,16 +25,17 @@ struct TestRunFixture : InspectorOverStore {
     TestRunFixture() : InspectorOverStore(tryTile()) {}
 
     void kind(ActionType type) { chooseKind(type); }
-    // Runs the tile with "Test"; what the outcome line shows, and every program call's text.
+    // Runs the tile with "Test"; its state and outcome ("Succeeded: …"), and every program call's text.
     std::pair<QString, QString> test()
     {
         f.runner->clearCalls();
         inspector.runTest();
-        EXPECT_TRUE(waitUntil([&] { return inspector.testStatus() != "running"; }));
+        EXPECT_TRUE(waitUntil([&] { return inspector.testStatus() != TileRunState::Running; }));
         QStringList calls;
         for (const RecordedCall &call : f.runner->calls())
             calls << call.program + " " + call.args.join(' ');
-        return {inspector.testStatus() + ": " + inspector.testMessage(), calls.join('\n')};
+        const char *status = QMetaEnum::fromType<TileRunState>().valueToKey(int(inspector.testStatus()));
+        return {QString::fromLatin1(status) + ": " + inspector.testMessage(), calls.join('\n')};
     }
 };
 
@@ -106,7 +107,7 @@ TEST(TileTestRun, SmartHomeAndWebhookFormsReachTheService)
         x.inspector.editText(-1, "smartHomeToken", "tok-123");
         x.inspector.editText(-1, "smartHomeEntity", "light.kitchen");
         x.inspector.editText(-1, "smartHomeCommand", "turn_on");
-        EXPECT_EQ(x.test().first, "success: Smart Home: HA command succeeded");
+        EXPECT_EQ(x.test().first, "Succeeded: Smart Home: HA command succeeded");
         ASSERT_EQ(service.requests.size(), 1);
         EXPECT_EQ(service.requests[0].path, "/api/services/light/turn_on");
         EXPECT_EQ(service.requests[0].header("Authorization"), "Bearer tok-123");
@@ -119,7 +120,7 @@ TEST(TileTestRun, SmartHomeAndWebhookFormsReachTheService)
         x.inspector.editText(-1, "url", service.url("/hook"));
         x.inspector.editText(-1, "headers", R"({"X-Key": "v"})");
         x.inspector.editText(-1, "body", R"({"on": true})");
-        EXPECT_TRUE(x.test().first.startsWith("success: Webhook success"));
+        EXPECT_TRUE(x.test().first.startsWith("Succeeded: Webhook success"));
         ASSERT_EQ(service.requests.size(), 2);
         EXPECT_EQ(service.requests[1].method, "PUT");
         EXPECT_EQ(service.requests[1].header("X-Key"), "v");

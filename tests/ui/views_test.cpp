@@ -1,6 +1,7 @@
 // The real QML views, loaded offscreen over a real store: the first-run gate, the
 // shells, and delegates that outlive store changes.
 #include "ui/app/root_view.h"
+#include "ui/bridge/first_run_gate.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
@@ -12,7 +13,7 @@ using namespace orvane::test;
 
 namespace {
 
-QString stageOf(QQuickView &view) { return view.rootObject()->property("stage").toString(); }
+ui::GateStage stageOf(QQuickView &view) { return ui::GateStage(view.rootObject()->property("stage").toInt()); }
 
 bool qmlWarned(const ConsoleCapture &console) { return console.contains("qrc:/Orvane/"); }
 
@@ -27,11 +28,11 @@ TEST(Views, GateShowsTheSpinnerUntilTheStoreIsReady)
     auto view = showRootView(store.get(), true, {900, 720});
     ASSERT_TRUE(view);
 
-    EXPECT_EQ(stageOf(*view), "loading");
+    EXPECT_EQ(stageOf(*view), ui::GateStage::Loading);
     EXPECT_TRUE(findItem(*view, "gateSpinner"));
     EXPECT_FALSE(findItem(*view, "onboarding"));
 
-    ASSERT_TRUE(waitUntil([&] { return stageOf(*view) == "onboarding"; }));
+    ASSERT_TRUE(waitUntil([&] { return stageOf(*view) == ui::GateStage::Onboarding; }));
     EXPECT_TRUE(waitUntil([&] { return findItem(*view, "onboarding") != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return findItem(*view, "gateSpinner") == nullptr; }));
     EXPECT_FALSE(qmlWarned(console)) << console.lines().join("\n").toStdString();
@@ -44,16 +45,16 @@ TEST(Views, GateLeadsToTheRightScreen)
         bool isMac;
         bool seenOnboarding;
         bool paired;
-        const char *stage;
+        ui::GateStage stage;
         const char *shown;
         QSize size;
     };
     const Case cases[] = {
-        {"desktop first start", true, false, false, "onboarding", "onboarding", {900, 720}},
-        {"desktop not paired", true, true, false, "welcome", "macWelcome", {900, 720}},
-        {"desktop paired", true, true, true, "shell", "macShellContent", {900, 720}},
-        {"phone first start", false, false, false, "onboarding", "onboarding", {390, 844}},
-        {"phone", false, true, false, "shell", "phoneShellContent", {390, 844}},
+        {"desktop first start", true, false, false, ui::GateStage::Onboarding, "onboarding", {900, 720}},
+        {"desktop not paired", true, true, false, ui::GateStage::Welcome, "macWelcome", {900, 720}},
+        {"desktop paired", true, true, true, ui::GateStage::Shell, "macShellContent", {900, 720}},
+        {"phone first start", false, false, false, ui::GateStage::Onboarding, "onboarding", {390, 844}},
+        {"phone", false, true, false, ui::GateStage::Shell, "phoneShellContent", {390, 844}},
     };
     for (const Case &c : cases) {
         UiStoreFixture f;
@@ -153,12 +154,12 @@ TEST(Views, PhoneTileDelegatesSurviveRunStateChanges)
     const QString tileId = store->activeDeck()->tiles.first().id;
     ASSERT_EQ(slot->property("tileId").toString(), tileId);
 
-    store->_setTile(tileId, "running");
+    store->_setTile(tileId, TileRunState::Running);
     spin(std::chrono::milliseconds(50));
     ASSERT_TRUE(slot) << "the slot's delegate was not recreated";
-    EXPECT_EQ(slot->property("runState").toString(), "running");
+    EXPECT_EQ(slot->property("runState").toInt(), int(TileRunState::Running));
 
-    store->_setTile(tileId, "default");
+    store->_setTile(tileId, TileRunState::Idle);
     store->liveData.insert("statCpu", "12%");
     store->announce();
     spin(std::chrono::milliseconds(50));

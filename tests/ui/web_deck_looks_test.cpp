@@ -49,8 +49,18 @@ TEST(WebDeckLooks, EveryThemeAndStateComposesToThePhonesFrame)
         const std::string name = choice.value.toStdString();
         ASSERT_TRUE(looks.contains(name)) << name;
         const Json &look = looks[name];
-        for (const char *state : {"default", "running", "success", "failed", "disabled"}) {
-            const bool disabled = std::string(state) == "disabled";
+        struct State {
+            const char *name; // as the page names it
+            orvane::TileRunState run;
+            bool disabled;
+        };
+        for (const State &s : {State{"default", orvane::TileRunState::Idle, false},
+                               State{"running", orvane::TileRunState::Running, false},
+                               State{"success", orvane::TileRunState::Succeeded, false},
+                               State{"failed", orvane::TileRunState::Failed, false},
+                               State{"disabled", orvane::TileRunState::Idle, true}}) {
+            const char *state = s.name;
+            const bool disabled = s.disabled;
             for (bool pressed : {false, true}) {
                 if (disabled && pressed)
                     continue; // a dimmed tile takes no touches
@@ -58,7 +68,7 @@ TEST(WebDeckLooks, EveryThemeAndStateComposesToThePhonesFrame)
                     const TileFrameState phone{.hasCustomImage = picture,
                                                .pressed = pressed,
                                                .disabled = disabled,
-                                               .result = runOutcomeColour(QString::fromLatin1(state))};
+                                               .result = runOutcomeColour(s.run)};
                     const Json direct = webDeckFrameJson(tileThemePlan(choice.theme, phone).frame);
                     const std::string where = name + " " + state + (pressed ? " pressed" : "")
                         + (picture ? " picture" : "");

@@ -8,13 +8,13 @@ Item {
     id: gate
 
     property Component shell
-    readonly property string stage: Orvane.gate
+    readonly property int stage: Orvane.gate
 
     Loader {
         anchors.fill: parent
-        sourceComponent: gate.stage === "loading" ? loading
-                       : gate.stage === "onboarding" ? onboarding
-                       : gate.stage === "welcome" ? welcome
+        sourceComponent: gate.stage === GateStage.Loading ? loading
+                       : gate.stage === GateStage.Onboarding ? onboarding
+                       : gate.stage === GateStage.Welcome ? welcome
                        : gate.shell
     }
 

@@ -7,8 +7,8 @@ Item {
     objectName: "orvaneApp"
 
     property bool isMac: Orvane.isMac
-    // What the gate shows: "loading", "onboarding", "welcome" or "shell".
-    readonly property string stage: Orvane.gate
+    // What the gate shows (GateStage).
+    readonly property int stage: Orvane.gate
 
     Loader {
         anchors.fill: parent

@@ -4,14 +4,25 @@
 
 namespace orvane::ui {
 
-QString firstRunGate(const AppStore *store)
+GateStage firstRunGate(const AppStore *store)
 {
     if (!store || !store->ready)
-        return QStringLiteral("loading");
+        return GateStage::Loading;
     if (!store->settings.hasSeenOnboarding)
-        return QStringLiteral("onboarding");
+        return GateStage::Onboarding;
     if (store->isMac && store->devices.isEmpty())
-        return QStringLiteral("welcome");
+        return GateStage::Welcome;
+    return GateStage::Shell;
+}
+
+QString gateStageText(GateStage stage)
+{
+    switch (stage) {
+    case GateStage::Loading: return QStringLiteral("loading");
+    case GateStage::Onboarding: return QStringLiteral("onboarding");
+    case GateStage::Welcome: return QStringLiteral("welcome");
+    case GateStage::Shell: break;
+    }
     return QStringLiteral("shell");
 }
 

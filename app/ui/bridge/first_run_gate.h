@@ -2,7 +2,9 @@
 // The first-run gate both shells stand behind: a spinner while the store loads,
 // the onboarding until it has been seen, on the desktop the welcome screen until
 // a phone is paired, and then the shell itself.
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace orvane {
 class AppStore;
@@ -10,7 +12,19 @@ class AppStore;
 
 namespace orvane::ui {
 
-// "loading", "onboarding", "welcome" or "shell"; "loading" without a store.
-QString firstRunGate(const AppStore *store);
+namespace first_run {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(GateStage)
+enum class Stage { Loading, Onboarding, Welcome, Shell };
+Q_ENUM_NS(Stage)
+} // namespace first_run
+
+using GateStage = first_run::Stage;
+
+// Loading without a store.
+GateStage firstRunGate(const AppStore *store);
+
+// "loading", "onboarding", "welcome" or "shell", for the console.
+QString gateStageText(GateStage stage);
 
 } // namespace orvane::ui

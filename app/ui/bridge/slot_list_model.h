@@ -42,7 +42,7 @@ public:
         RequiresConfirmationRole,
         SoundRole, // "" when none
         PositionRole,
-        RunStateRole,   // "default", "running", "success" or "failed"
+        RunStateRole,   // TileRunState
         BackgroundRole, // OV.tile of the tile's colour
         ForegroundRole,
         FaceLabelRole, // label and icon with the live state applied

@@ -34,7 +34,7 @@ QCoro::Task<> runAndReport(QPointer<StoreBridge> bridge, QPointer<AppStore> stor
 {
     const ActionOutcome outcome = co_await store->runTile(tile);
     if (bridge)
-        Q_EMIT bridge->runFinished(tile.id, outcome.message, outcome.status);
+        Q_EMIT bridge->runFinished(tile.id, outcome.message, runOutcomeFrom(outcome.status));
 }
 
 QCoro::Task<> awaitQuietly(QCoro::Task<> task, const char *what)

@@ -4,6 +4,8 @@
 // Views read from here and change things only by calling store operations.
 #include "logging.h"
 #include "models/connection_status.h"
+#include "ui/bridge/first_run_gate.h"
+#include "ui/bridge/run_states.h"
 #include "store/design_history.h"
 
 #include <QObject>
@@ -22,6 +24,13 @@ struct Tile;
 
 namespace orvane::ui {
 
+// The link state as QML reads it (Orvane.connectionStatus, OV.connVisual).
+namespace connection_status_foreign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(orvane::link)
+QML_NAMED_ELEMENT(ConnectionStatus)
+} // namespace connection_status_foreign
+
 class DeckListModel;
 class DeviceListModel;
 class SlotListModel;
@@ -37,9 +46,8 @@ class StoreBridge : public QObject {
 
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool isMac READ isMac NOTIFY stateChanged)
-    // "loading", "onboarding", "welcome" or "shell".
-    Q_PROPERTY(QString gate READ gate NOTIFY stateChanged)
-    Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY stateChanged)
+    Q_PROPERTY(orvane::ui::first_run::Stage gate READ gate NOTIFY stateChanged)
+    Q_PROPERTY(orvane::link::ConnectionStatus connectionStatus READ connectionStatus NOTIFY stateChanged)
     Q_PROPERTY(bool linkUp READ linkUp NOTIFY stateChanged)
     // The devices card's status line: "Connected" or "Not connected".
     Q_PROPERTY(QString linkStatusText READ linkStatusText NOTIFY stateChanged)
@@ -82,8 +90,8 @@ public:
 
     bool ready() const { return m_state.ready; }
     bool isMac() const { return m_state.isMac; }
-    QString gate() const { return m_state.gate; }
-    QString connectionStatus() const { return connectionStatusText(m_state.connectionStatus); }
+    GateStage gate() const { return m_state.gate; }
+    ConnectionStatus connectionStatus() const { return m_state.connectionStatus; }
     bool linkUp() const { return m_state.connectionStatus == ConnectionStatus::connected; }
     QString linkStatusText() const { return linkUp() ? QStringLiteral("Connected") : QStringLiteral("Not connected"); }
     QString macName() const { return m_state.macName; }
@@ -156,13 +164,13 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void historyChanged();
-    void runFinished(const QString &tileId, const QString &message, const QString &status);
+    void runFinished(const QString &tileId, const QString &message, orvane::ui::run_outcome::Outcome outcome);
 
 private:
     struct State {
         bool ready = false;
         bool isMac = false;
-        QString gate = QStringLiteral("loading");
+        GateStage gate = GateStage::Loading;
         ConnectionStatus connectionStatus = ConnectionStatus::notPaired;
         QString macName;
         QString pairingCode;

@@ -11,7 +11,7 @@ QVariantMap OvTheme::tile(const QString &colorText) const
     return {{QStringLiteral("background"), colors.background}, {QStringLiteral("foreground"), colors.foreground}};
 }
 
-QVariantMap OvTheme::connVisual(const QString &linkState) const
+QVariantMap OvTheme::connVisual(ConnectionStatus linkState) const
 {
     const ConnVisual visual = ui::connVisual(linkState);
     return {{QStringLiteral("color"), visual.color}, {QStringLiteral("label"), visual.label}};

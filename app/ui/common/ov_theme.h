@@ -1,6 +1,8 @@
 #pragma once
 // The QML singleton `OV`: the light theme, the tile colour mapping, the link-state
 // visuals and the brand colours, for every view of both sides.
+#include "models/connection_status.h"
+
 #include <QColor>
 #include <QObject>
 #include <QVariantMap>
@@ -35,7 +37,7 @@ public:
     // {background, foreground} for a tile's colour text.
     Q_INVOKABLE QVariantMap tile(const QString &colorText) const;
     // {color, label} for a link state.
-    Q_INVOKABLE QVariantMap connVisual(const QString &linkState) const;
+    Q_INVOKABLE QVariantMap connVisual(orvane::link::ConnectionStatus linkState) const;
     // The pattern kind of a neo-brutalism tile at this position.
     Q_INVOKABLE int patternKind(qint64 position) const;
 

@@ -74,18 +74,16 @@ QStringList tileColourNames()
     return names;
 }
 
-ConnVisual connVisual(const QString &linkState)
+ConnVisual connVisual(ConnectionStatus linkState)
 {
-    if (linkState == QLatin1String("connected"))
-        return {QColor::fromRgba(brand::green), QStringLiteral("Connected")};
-    if (linkState == QLatin1String("pairing"))
-        return {QColor::fromRgba(brand::amber), QStringLiteral("Pairing\u2026")};
-    if (linkState == QLatin1String("reconnecting"))
-        return {QColor::fromRgba(brand::amber), QStringLiteral("Reconnecting\u2026")};
-    if (linkState == QLatin1String("offline"))
-        return {QColor::fromRgba(brand::red), QStringLiteral("Offline")};
-    if (linkState == QLatin1String("failed"))
-        return {QColor::fromRgba(brand::red), QStringLiteral("Pairing failed")};
+    switch (linkState) {
+    case ConnectionStatus::connected: return {QColor::fromRgba(brand::green), QStringLiteral("Connected")};
+    case ConnectionStatus::pairing: return {QColor::fromRgba(brand::amber), QStringLiteral("Pairing\u2026")};
+    case ConnectionStatus::reconnecting: return {QColor::fromRgba(brand::amber), QStringLiteral("Reconnecting\u2026")};
+    case ConnectionStatus::offline: return {QColor::fromRgba(brand::red), QStringLiteral("Offline")};
+    case ConnectionStatus::failed: return {QColor::fromRgba(brand::red), QStringLiteral("Pairing failed")};
+    case ConnectionStatus::notPaired: break;
+    }
     return {QColor::fromRgba(brand::muted), QStringLiteral("Not paired")};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The light theme, the tile colour mapping and the link-state visuals shared by
 // every screen of both sides.
+#include "models/connection_status.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,8 @@ struct ConnVisual {
     bool operator==(const ConnVisual &) const = default;
 };
 
-// The link state ("connected", "pairing", …) to its colour and label.
-ConnVisual connVisual(const QString &linkState);
+// The link state to its colour and label.
+ConnVisual connVisual(ConnectionStatus linkState);
 
 // The light, teal-seeded theme.
 struct LightTheme {

@@ -5,8 +5,10 @@
 // (tile_theme_frames.h); painted with the tile's colours, it is a TileFrame.
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace orvane::ui {
@@ -53,8 +55,15 @@ struct TileBevelOf {
     bool operator==(const TileBevelOf &) const = default;
 };
 
+namespace tile_frame {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TileGloss)
 // A sheen over the face, under its content (the phone draws it).
-enum class TileGloss { None, Default, Hologram };
+enum class Gloss { None, Default, Hologram };
+Q_ENUM_NS(Gloss)
+} // namespace tile_frame
+
+using TileGloss = tile_frame::Gloss;
 // "none", "default" or "hologram".
 QString tileGlossName(TileGloss gloss);
 

@@ -38,8 +38,6 @@ QColor TileFrameBinding::bevelBottomRight() const
     return frame().bevel ? frame().bevel->bottomRight : QColor(Qt::transparent);
 }
 
-QString TileFrameBinding::gloss() const { return tileGlossName(frame().gloss); }
-
 TileShadowValue TileFrameBinding::shadowAt(int index) const
 {
     if (index >= frame().shadows.size())

@@ -57,7 +57,7 @@ class TileFrameBinding : public QObject {
     Q_PROPERTY(int patternKind READ patternKind NOTIFY lookChanged)
     Q_PROPERTY(QColor patternColor READ patternColor NOTIFY lookChanged)
     // "none", "default" or "hologram".
-    Q_PROPERTY(QString gloss READ gloss NOTIFY lookChanged)
+    Q_PROPERTY(orvane::ui::tile_frame::Gloss gloss READ gloss NOTIFY lookChanged)
 
 public:
     QString theme() const { return m_theme; }
@@ -85,7 +85,7 @@ public:
     bool pattern() const { return frame().patternKind.has_value(); }
     int patternKind() const { return frame().patternKind.value_or(0); }
     QColor patternColor() const { return frame().patternColor; }
-    QString gloss() const;
+    TileGloss gloss() const { return frame().gloss; }
 
 Q_SIGNALS:
     void inputChanged();

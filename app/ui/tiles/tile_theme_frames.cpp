@@ -166,12 +166,14 @@ TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
     return plan;
 }
 
-QColor runOutcomeColour(const QString &runState)
+QColor runOutcomeColour(TileRunState run)
 {
-    if (runState == QLatin1String("success"))
-        return fixed(brand::green);
-    if (runState == QLatin1String("failed"))
-        return fixed(brand::red);
+    switch (run) {
+    case TileRunState::Succeeded: return fixed(brand::green);
+    case TileRunState::Failed: return fixed(brand::red);
+    case TileRunState::Idle:
+    case TileRunState::Running: break;
+    }
     return Qt::transparent;
 }
 

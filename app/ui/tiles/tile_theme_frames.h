@@ -2,6 +2,7 @@
 // Each deck theme's decoration of a tile, for every surface that draws one: the
 // desktop's phone mock-up and the phone (whose plans the browser deck is served as
 // well). One case per theme gives both, so a theme's two looks are read side by side.
+#include "models/tile_run_state.h"
 #include "ui/tiles/deck_themes.h"
 #include "ui/tiles/tile_frame.h"
 
@@ -46,9 +47,8 @@ struct TileThemePlan {
 
 TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &state);
 
-// The colour a run's outcome shows in ("success", "failed"); transparent for any
-// other run state.
-QColor runOutcomeColour(const QString &runState);
+// The colour a run's outcome shows in; transparent while idle or running.
+QColor runOutcomeColour(TileRunState run);
 
 // The tile's own colours a plan is painted with.
 struct TileOwnColours {

@@ -86,8 +86,8 @@ Json themeLook(DeckTheme theme)
         {"states",
          statesOf(restFrame,
                   {
-                      {"success", frame({.result = runOutcomeColour(QStringLiteral("success"))})},
-                      {"failed", frame({.result = runOutcomeColour(QStringLiteral("failed"))})},
+                      {"success", frame({.result = runOutcomeColour(TileRunState::Succeeded)})},
+                      {"failed", frame({.result = runOutcomeColour(TileRunState::Failed)})},
                       {"disabled", frame({.disabled = true})},
                       {"pressed", frame({.pressed = true})},
                       {"picture", frame({.hasCustomImage = true})},

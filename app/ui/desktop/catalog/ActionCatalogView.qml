@@ -111,15 +111,15 @@ Item {
                     id: tabRow
                     anchors.centerIn: parent
                     spacing: 2
-                    TabChoice { objectName: "appsTab"; text: "Apps"; tabIndex: 0 }
-                    TabChoice { objectName: "controlsTab"; text: "Controls"; tabIndex: 1 }
+                    TabChoice { objectName: "appsTab"; text: "Apps"; tabIndex: CatalogModel.Apps }
+                    TabChoice { objectName: "controlsTab"; text: "Controls"; tabIndex: CatalogModel.Controls }
                 }
             }
 
             Button {
                 id: sortButton
                 objectName: "sortFilterButton"
-                visible: catalog.tab === 0 && !view.compact
+                visible: catalog.tab === CatalogModel.Apps && !view.compact
                 implicitWidth: 32
                 implicitHeight: 32
                 padding: 0
@@ -158,35 +158,35 @@ Item {
                     MenuHeading { text: "FILTER APPS" }
                     MenuChoice {
                         text: "All Apps"
-                        current: catalog.filter === "all"
-                        onChosen: catalog.filter = "all"
+                        current: catalog.filter === CatalogModel.All
+                        onChosen: catalog.filter = CatalogModel.All
                     }
                     MenuChoice {
                         text: "Installed Apps"
-                        current: catalog.filter === "installed"
-                        onChosen: catalog.filter = "installed"
+                        current: catalog.filter === CatalogModel.Installed
+                        onChosen: catalog.filter = CatalogModel.Installed
                     }
                     MenuChoice {
                         text: "System Apps"
-                        current: catalog.filter === "system"
-                        onChosen: catalog.filter = "system"
+                        current: catalog.filter === CatalogModel.System
+                        onChosen: catalog.filter = CatalogModel.System
                     }
                     MenuSeparator {}
                     MenuHeading { text: "SORT BY" }
                     MenuChoice {
                         text: "Alphabetical"
-                        current: catalog.sort === "alpha"
-                        onChosen: catalog.sort = "alpha"
+                        current: catalog.sort === CatalogModel.Alpha
+                        onChosen: catalog.sort = CatalogModel.Alpha
                     }
                     MenuChoice {
                         text: "Newest First"
-                        current: catalog.sort === "newest"
-                        onChosen: catalog.sort = "newest"
+                        current: catalog.sort === CatalogModel.Newest
+                        onChosen: catalog.sort = CatalogModel.Newest
                     }
                     MenuChoice {
                         text: "Oldest First"
-                        current: catalog.sort === "oldest"
-                        onChosen: catalog.sort = "oldest"
+                        current: catalog.sort === CatalogModel.Oldest
+                        onChosen: catalog.sort = CatalogModel.Oldest
                     }
                 }
             }
@@ -302,7 +302,7 @@ Item {
                 highlightFollowsCurrentItem: false
                 ScrollBar.vertical: scrollBar
                 Accessible.role: Accessible.List
-                Accessible.name: catalog.tab === 0 ? "Apps" : "Controls"
+                Accessible.name: catalog.tab === CatalogModel.Apps ? "Apps" : "Controls"
                 Keys.onEscapePressed: catalog.clearSelection()
 
                 // The roles come through `model`: as required properties of their own

@@ -54,12 +54,11 @@ QList<KeyedListModel::Row> CatalogModel::rowsFor(const QList<ActionDef> &entries
     return rows;
 }
 
-void CatalogModel::setTab(int tab)
+void CatalogModel::setTab(CatalogTab tab)
 {
-    const CatalogTab next = tab == 1 ? CatalogTab::Controls : CatalogTab::Apps;
-    if (next == m_choice.tab)
+    if (tab == m_choice.tab)
         return;
-    m_choice.tab = next;
+    m_choice.tab = tab;
     // A new tab starts with an empty search.
     if (!m_searchText.isEmpty()) {
         m_searchText.clear();
@@ -80,22 +79,20 @@ void CatalogModel::setSearchText(const QString &text)
     Q_EMIT searchTextChanged();
 }
 
-void CatalogModel::setFilter(const QString &filter)
+void CatalogModel::setFilter(AppFilter filter)
 {
-    const std::optional<AppFilter> next = appFilterFromText(filter);
-    if (!next || *next == m_choice.filter)
+    if (filter == m_choice.filter)
         return;
-    m_choice.filter = *next;
+    m_choice.filter = filter;
     choiceChanged();
     Q_EMIT filterChanged();
 }
 
-void CatalogModel::setSort(const QString &sort)
+void CatalogModel::setSort(AppSort sort)
 {
-    const AppSort next = appSortFromText(sort);
-    if (next == m_choice.sort)
+    if (sort == m_choice.sort)
         return;
-    m_choice.sort = next;
+    m_choice.sort = sort;
     choiceChanged();
     Q_EMIT sortChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue palette's entries: installed applications (tab 0) or the other
-// catalogue actions (tab 1), searched, filtered and sorted by the palette's
+// The catalogue palette's entries: installed applications (the Apps tab) or the
+// other catalogue actions (Controls), searched, filtered and sorted by the palette's
 // choices. The applications are scanned off the interface thread.
 #include "catalog/catalog_filter.h"
 #include "catalog/installed_apps_source.h"
@@ -14,12 +14,13 @@ namespace orvane::ui {
 class CatalogModel : public orvane::ui::KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    QML_EXTENDED_NAMESPACE(orvane::catalog_choice)
+    Q_PROPERTY(orvane::catalog_choice::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
     // The search field's text as typed; the query is derived from it.
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString query READ query NOTIFY searchTextChanged)
-    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY sortChanged)
+    Q_PROPERTY(orvane::catalog_choice::Filter filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(orvane::catalog_choice::Sort sort READ sort WRITE setSort NOTIFY sortChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
     // An application scan is under way.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -43,15 +44,15 @@ public:
     // has not prepared are made here.
     CatalogModel(InstalledAppsSource *source, QObject *parent);
 
-    int tab() const { return int(m_choice.tab); }
-    void setTab(int tab);
+    CatalogTab tab() const { return m_choice.tab; }
+    void setTab(CatalogTab tab);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     QString query() const { return m_choice.query; }
-    QString filter() const { return appFilterText(m_choice.filter); }
-    void setFilter(const QString &filter);
-    QString sort() const { return appSortText(m_choice.sort); }
-    void setSort(const QString &sort);
+    AppFilter filter() const { return m_choice.filter; }
+    void setFilter(AppFilter filter);
+    AppSort sort() const { return m_choice.sort; }
+    void setSort(AppSort sort);
     bool compact() const { return m_compact; }
     void setCompact(bool compact);
     bool loading() const { return m_source->isScanning(); }

@@ -113,7 +113,7 @@ Item {
     // The face's content: one of these is made, by the look's content kind (a
     // Repeater of one, as a Loader cannot make bound components here).
     Repeater {
-        model: look.content === "fullImage" ? 1 : 0
+        model: look.content === TileLook.FullImage ? 1 : 0
         TilePicture {
             width: tile.width
             height: tile.height
@@ -123,7 +123,7 @@ Item {
     }
 
     Repeater {
-        model: look.content === "image" ? 1 : 0
+        model: look.content === TileLook.Image ? 1 : 0
         TilePicture {
             x: (tile.width - width) / 2
             y: (tile.height - height) / 2
@@ -135,7 +135,7 @@ Item {
     }
 
     Repeater {
-        model: look.content === "appIcon" ? 1 : 0
+        model: look.content === TileLook.AppIcon ? 1 : 0
         MacAppIcon {
             x: (tile.width - width) / 2
             y: (tile.height - height) / 2
@@ -148,7 +148,7 @@ Item {
     }
 
     Repeater {
-        model: look.content === "emoji" ? 1 : 0
+        model: look.content === TileLook.Emoji ? 1 : 0
         Text {
             objectName: "tileEmoji"
             width: tile.width
@@ -163,7 +163,7 @@ Item {
     }
 
     Repeater {
-        model: look.content === "icon" ? 1 : 0
+        model: look.content === TileLook.Icon ? 1 : 0
         MaterialIcon {
             objectName: "tileIcon"
             width: tile.width
@@ -177,7 +177,7 @@ Item {
 
     // Stream deck: the symbol centred in the space above the label.
     Repeater {
-        model: look.content === "streamDeck" ? 1 : 0
+        model: look.content === TileLook.StreamDeck ? 1 : 0
         Item {
             width: tile.width
             height: tile.height

@@ -5,11 +5,16 @@
 #include "ui/tiles/tile_theme_frames.h"
 
 #include <QColor>
+#include <QObject>
 
 namespace orvane::ui {
 
+// The look's enums; QML reads them on TileLook (TileLook.FullImage).
+namespace tile_look {
+Q_NAMESPACE
+
 // What stands on the face.
-enum class TileContent {
+enum class Content {
     FullImage,  // the custom image over the whole face (stream deck)
     StreamDeck, // the symbol above the label (stream deck without an image)
     Image,      // the custom image, centred
@@ -17,6 +22,11 @@ enum class TileContent {
     Emoji,      // the emoji for the icon name
     Icon,       // the tile's icon
 };
+Q_ENUM_NS(Content)
+
+} // namespace tile_look
+
+using TileContent = tile_look::Content;
 
 struct TileLookInput : TileSlotInput {
     QColor accent;

@@ -2,21 +2,6 @@
 
 namespace orvane::ui {
 
-namespace {
-QString contentName(TileContent content)
-{
-    switch (content) {
-    case TileContent::FullImage: return QStringLiteral("fullImage");
-    case TileContent::StreamDeck: return QStringLiteral("streamDeck");
-    case TileContent::Image: return QStringLiteral("image");
-    case TileContent::AppIcon: return QStringLiteral("appIcon");
-    case TileContent::Emoji: return QStringLiteral("emoji");
-    case TileContent::Icon: break;
-    }
-    return QStringLiteral("icon");
-}
-} // namespace
-
 TileLookBinding::TileLookBinding(QObject *parent) : TileFrameBinding(m_input, parent)
 {
     m_input.accent = Qt::white;
@@ -29,7 +14,5 @@ void TileLookBinding::setBase(const QColor &base) { setInput(m_input.base, base)
 void TileLookBinding::setDropHover(bool on) { setInput(m_input.dropHover, on); }
 void TileLookBinding::setSelected(bool on) { setInput(m_input.selected, on); }
 void TileLookBinding::setPointerOver(bool on) { setInput(m_input.pointerOver, on); }
-
-QString TileLookBinding::content() const { return contentName(m_look.content); }
 
 } // namespace orvane::ui

@@ -13,6 +13,7 @@ namespace orvane::ui {
 class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(TileLook)
+    QML_EXTENDED_NAMESPACE(orvane::ui::tile_look)
 
     // Inputs besides the shared ones.
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY inputChanged)
@@ -21,9 +22,8 @@ class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY inputChanged)
     Q_PROPERTY(bool pointerOver READ pointerOver WRITE setPointerOver NOTIFY inputChanged)
 
-    // The look besides its frame: what stands on the face, one of "fullImage",
-    // "streamDeck", "image", "appIcon", "emoji" or "icon".
-    Q_PROPERTY(QString content READ content NOTIFY lookChanged)
+    // The look besides its frame: what stands on the face.
+    Q_PROPERTY(orvane::ui::tile_look::Content content READ content NOTIFY lookChanged)
     Q_PROPERTY(bool streamDeckAppIcon READ streamDeckAppIcon NOTIFY lookChanged)
     Q_PROPERTY(QColor symbolColor READ symbolColor NOTIFY lookChanged)
 
@@ -41,7 +41,7 @@ public:
     bool pointerOver() const { return m_input.pointerOver; }
     void setPointerOver(bool on);
 
-    QString content() const;
+    TileContent content() const { return m_look.content; }
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
     QColor symbolColor() const { return m_look.symbolColor; }
 

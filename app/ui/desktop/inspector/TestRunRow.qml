@@ -6,7 +6,7 @@ import Orvane
 ColumnLayout {
     id: row
 
-    property string status: "" // "", "running", "success" or "failed"
+    property int status: TileRunState.Idle
     property string message: ""
     signal testRequested()
 
@@ -16,18 +16,18 @@ ColumnLayout {
         objectName: "testRun"
         Layout.fillWidth: true
         primary: true
-        enabled: row.status !== "running"
-        text: row.status === "running" ? "Testing\u2026" : "Test"
+        enabled: row.status !== TileRunState.Running
+        text: row.status === TileRunState.Running ? "Testing\u2026" : "Test"
         Accessible.name: "Test"
         onClicked: row.testRequested()
     }
 
     Text {
         objectName: "testOutcome"
-        visible: row.status !== "" && row.message !== ""
+        visible: row.status !== TileRunState.Idle && row.message !== ""
         Layout.fillWidth: true
         text: row.message
-        color: row.status === "success" ? OV.green : row.status === "failed" ? OV.red : Qt.rgba(1, 1, 1, 0.6)
+        color: row.status === TileRunState.Succeeded ? OV.green : row.status === TileRunState.Failed ? OV.red : Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 12
         wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText

@@ -87,7 +87,7 @@ void TileInspector::setTileId(const QString &tileId)
         return;
     m_tileId = tileId;
     ++m_testRun;
-    setTest({}, {});
+    setTest(TileRunState::Idle, {});
     setImageError({});
     Q_EMIT selectionChanged();
     refresh();
@@ -340,14 +340,14 @@ void TileInspector::removeTile()
 void TileInspector::runTest()
 {
     AppStore *s = m_follower.store();
-    if (!s || !m_tile || m_testStatus == QLatin1String("running"))
+    if (!s || !m_tile || m_testStatus == TileRunState::Running)
         return;
     const int run = ++m_testRun;
-    setTest(QStringLiteral("running"), QStringLiteral("Running\u2026"));
+    setTest(TileRunState::Running, QStringLiteral("Running\u2026"));
     QPointer<TileInspector> self(this);
     runTestAndReport(self, s, m_deckId, m_tileId, [self, run](const RunAnswer &answer) {
         if (self && self->m_testRun == run)
-            self->setTest(answer.status, answer.message);
+            self->setTest(finishedRunState(answer.status), answer.message);
     });
 }
 
@@ -359,7 +359,7 @@ void TileInspector::setImageError(const QString &error)
     Q_EMIT imageErrorChanged();
 }
 
-void TileInspector::setTest(const QString &status, const QString &message)
+void TileInspector::setTest(TileRunState status, const QString &message)
 {
     if (m_testStatus == status && m_testMessage == message)
         return;

@@ -3,6 +3,7 @@
 // looked up in the store on every change, and every edit written straight back
 // through the bridge (so it is saved, sent to the phones and undoable).
 #include "models/tile.h"
+#include "models/tile_run_state.h"
 
 #include "ui/bridge/store_follower.h"
 
@@ -48,8 +49,8 @@ class TileInspector : public QObject {
 
     // Why the last picture was not stored ("" after one was).
     Q_PROPERTY(QString imageError READ imageError NOTIFY imageErrorChanged)
-    // The "Test" button: "" before a run, "running", then the outcome's status and message.
-    Q_PROPERTY(QString testStatus READ testStatus NOTIFY testChanged)
+    // The "Test" button: Idle before a run, Running, then the outcome with its message.
+    Q_PROPERTY(orvane::tile_run::State testStatus READ testStatus NOTIFY testChanged)
     Q_PROPERTY(QString testMessage READ testMessage NOTIFY testChanged)
 
 public:
@@ -77,7 +78,7 @@ public:
     QStringList iconChoices() const;
     QStringList colorNames() const;
     QString imageError() const { return m_imageError; }
-    QString testStatus() const { return m_testStatus; }
+    TileRunState testStatus() const { return m_testStatus; }
     QString testMessage() const { return m_testMessage; }
 
     // ---- the look ----
@@ -124,7 +125,7 @@ private:
     // The config edit of the tile (step -1) or of one of its macro steps.
     void editConfig(int step, const std::string &key, Json value, bool quietForm);
     void setImageError(const QString &error);
-    void setTest(const QString &status, const QString &message);
+    void setTest(TileRunState status, const QString &message);
 
     StoreFollower m_follower;
     QString m_deckId;
@@ -132,7 +133,7 @@ private:
     std::optional<Tile> m_tile;
     QVariantList m_form;
     QString m_imageError;
-    QString m_testStatus;
+    TileRunState m_testStatus = TileRunState::Idle;
     QString m_testMessage;
     int m_testRun = 0; // a newer run (or another tile) makes an older outcome stale
 };

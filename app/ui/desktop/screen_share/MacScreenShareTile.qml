@@ -140,14 +140,14 @@ Rectangle {
             radius: 10
             enabled: share.buttonEnabled
             // Its colour: red to stop, the accent to start, dimmed without a phone.
-            readonly property color tone: share.buttonLook === "stop" ? OV.red
-                                        : share.buttonLook === "start" ? card.accent : Qt.rgba(1, 1, 1, 0.35)
+            readonly property color tone: share.buttonLook === ScreenShareTile.Stop ? OV.red
+                                        : share.buttonLook === ScreenShareTile.Start ? card.accent : Qt.rgba(1, 1, 1, 0.35)
             opacity: enabled ? 1 : 0.5
             color: buttonArea.pressed ? Qt.rgba(tone.r, tone.g, tone.b, 0.28)
                    : buttonArea.containsMouse ? Qt.rgba(tone.r, tone.g, tone.b, 0.22)
-                   : Qt.rgba(tone.r, tone.g, tone.b, share.buttonLook === "idle" ? 0.06 : 0.15)
+                   : Qt.rgba(tone.r, tone.g, tone.b, share.buttonLook === ScreenShareTile.Idle ? 0.06 : 0.15)
             border.width: 1
-            border.color: Qt.rgba(tone.r, tone.g, tone.b, share.buttonLook === "idle" ? 0.15 : 0.4)
+            border.color: Qt.rgba(tone.r, tone.g, tone.b, share.buttonLook === ScreenShareTile.Idle ? 0.15 : 0.4)
 
             activeFocusOnTab: true
             Accessible.role: Accessible.Button

@@ -96,11 +96,11 @@ QString ScreenShareTile::buttonGlyph() const
     return m_state.sharing ? QStringLiteral("stop_rounded") : QStringLiteral("cast_rounded");
 }
 
-QString ScreenShareTile::buttonLook() const
+ScreenShareTile::ButtonLook ScreenShareTile::buttonLook() const
 {
     if (m_state.sharing)
-        return QStringLiteral("stop");
-    return m_state.connected ? QStringLiteral("start") : QStringLiteral("idle");
+        return ButtonLook::Stop;
+    return m_state.connected ? ButtonLook::Start : ButtonLook::Idle;
 }
 
 QVariantList ScreenShareTile::displayEntries() const

@@ -36,8 +36,7 @@ class ScreenShareTile : public QObject {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY stateChanged)
     Q_PROPERTY(QString buttonGlyph READ buttonGlyph NOTIFY stateChanged)
-    // "stop" (red), "start" (accent) or "idle" (dimmed: no phone to share with).
-    Q_PROPERTY(QString buttonLook READ buttonLook NOTIFY stateChanged)
+    Q_PROPERTY(ButtonLook buttonLook READ buttonLook NOTIFY stateChanged)
     Q_PROPERTY(bool buttonEnabled READ connected NOTIFY stateChanged)
 
     // The picker is offered only when there is more than one display to choose.
@@ -49,6 +48,10 @@ class ScreenShareTile : public QObject {
     Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT)
 
 public:
+    // The share button: Stop (red), Start (accent) or Idle (dimmed: no phone to share with).
+    enum class ButtonLook { Stop, Start, Idle };
+    Q_ENUM(ButtonLook)
+
     explicit ScreenShareTile(QObject *parent = nullptr);
 
     StoreBridge *bridge() const { return m_follower.bridge(); }
@@ -60,7 +63,7 @@ public:
     QString subtitle() const;
     QString buttonLabel() const;
     QString buttonGlyph() const;
-    QString buttonLook() const;
+    ButtonLook buttonLook() const;
     bool showsPicker() const { return m_displays.size() > 1; }
     QVariantList displayEntries() const;
     int selectedIndex() const { return m_selectedIndex; }

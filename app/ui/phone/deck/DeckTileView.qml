@@ -15,7 +15,7 @@ Item {
     property string faceLabel: ""
     property string faceIcon: ""
     property color accent: OV.teal
-    property string runState: "default"
+    property int runState: TileRunState.Idle
     property bool offline: false
     property string theme: ""
     property int position: 0
@@ -127,11 +127,11 @@ Item {
         // Gloss under the content.
         LinearGradient {
             anchors.fill: parent
-            visible: look.gloss !== "none"
+            visible: look.gloss !== TileGloss.None
             start: Qt.point(0, 0)
             end: Qt.point(width, height)
             source: Rectangle { width: body.width; height: body.height; radius: body.faceRadius }
-            gradient: look.gloss === "hologram" ? hologramGloss : defaultGloss
+            gradient: look.gloss === TileGloss.Hologram ? hologramGloss : defaultGloss
         }
         Gradient {
             id: defaultGloss
@@ -162,7 +162,7 @@ Item {
 
         // The centre: one of these is made, by the look's centre kind.
         Repeater {
-            model: look.centre === "spinner" ? 1 : 0
+            model: look.centre === DeckTileLook.Spinner ? 1 : 0
             Spinner {
                 objectName: "tileSpinner"
                 x: (tile.width - width) / 2
@@ -175,19 +175,19 @@ Item {
         }
 
         Repeater {
-            model: look.centre === "check" || look.centre === "cross" ? 1 : 0
+            model: look.centre === DeckTileLook.Check || look.centre === DeckTileLook.Cross ? 1 : 0
             MaterialIcon {
                 objectName: "tileResult"
                 width: tile.width
                 height: tile.height
-                glyph: look.centre === "check" ? "check" : "close"
+                glyph: look.centre === DeckTileLook.Check ? "check" : "close"
                 size: tile.width * 0.6
                 color: look.accent
             }
         }
 
         Repeater {
-            model: look.centre === "fullImage" ? 1 : 0
+            model: look.centre === DeckTileLook.FullImage ? 1 : 0
             TilePicture {
                 width: tile.width
                 height: tile.height
@@ -197,7 +197,7 @@ Item {
         }
 
         Repeater {
-            model: look.centre === "image" ? 1 : 0
+            model: look.centre === DeckTileLook.Image ? 1 : 0
             TilePicture {
                 x: (tile.width - width) / 2
                 y: (tile.height - height) / 2
@@ -209,7 +209,7 @@ Item {
         }
 
         Repeater {
-            model: look.centre === "appIcon" ? 1 : 0
+            model: look.centre === DeckTileLook.AppIcon ? 1 : 0
             MacAppIcon {
                 x: (tile.width - width) / 2
                 y: (tile.height - height) / 2
@@ -222,7 +222,7 @@ Item {
         }
 
         Repeater {
-            model: look.centre === "emoji" ? 1 : 0
+            model: look.centre === DeckTileLook.Emoji ? 1 : 0
             Text {
                 objectName: "tileEmoji"
                 width: tile.width
@@ -238,7 +238,7 @@ Item {
         }
 
         Repeater {
-            model: look.centre === "icon" ? 1 : 0
+            model: look.centre === DeckTileLook.Icon ? 1 : 0
             MaterialIcon {
                 objectName: "tileIcon"
                 width: tile.width
@@ -252,7 +252,7 @@ Item {
 
         // Stream deck: the symbol (or the live reading) above the label.
         Repeater {
-            model: look.centre === "streamDeck" || look.centre === "streamDeckValue" ? 1 : 0
+            model: look.centre === DeckTileLook.StreamDeck || look.centre === DeckTileLook.StreamDeckValue ? 1 : 0
             Item {
                 width: tile.width
                 height: tile.height
@@ -265,7 +265,7 @@ Item {
                     anchors.right: parent.right
 
                     Repeater {
-                        model: look.centre === "streamDeck" && look.streamDeckAppIcon ? 1 : 0
+                        model: look.centre === DeckTileLook.StreamDeck && look.streamDeckAppIcon ? 1 : 0
                         MacAppIcon {
                             x: (symbolArea.width - width) / 2
                             y: (symbolArea.height - height) / 2
@@ -278,7 +278,7 @@ Item {
                     }
 
                     Repeater {
-                        model: look.centre === "streamDeck" && !look.streamDeckAppIcon ? 1 : 0
+                        model: look.centre === DeckTileLook.StreamDeck && !look.streamDeckAppIcon ? 1 : 0
                         GlowingIcon {
                             x: (symbolArea.width - width) / 2
                             y: (symbolArea.height - height) / 2
@@ -290,7 +290,7 @@ Item {
                     }
 
                     Repeater {
-                        model: look.centre === "streamDeckValue" ? 1 : 0
+                        model: look.centre === DeckTileLook.StreamDeckValue ? 1 : 0
                         Column {
                             x: (symbolArea.width - width) / 2
                             y: (symbolArea.height - height) / 2

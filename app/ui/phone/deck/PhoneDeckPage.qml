@@ -58,7 +58,7 @@ Item {
                 required property string faceLabel
                 required property string faceIcon
                 required property color accent
-                required property string runState
+                required property int runState
                 required property bool requiresConfirmation
                 required property string sound
                 required property int position

@@ -19,14 +19,25 @@ const QColor kWhite = Qt::white;
 // A toggle kind's "true" / "false" is a state, not a reading to show.
 bool isToggle(const QString &kind) { return isToggleKind(actionTypeFromString(kind)); }
 
+DeckTileState runLookState(TileRunState run)
+{
+    switch (run) {
+    case TileRunState::Running: return DeckTileState::Running;
+    case TileRunState::Succeeded: return DeckTileState::Succeeded;
+    case TileRunState::Failed: return DeckTileState::Failed;
+    case TileRunState::Idle: break;
+    }
+    return DeckTileState::Idle;
+}
+
 void chooseCentre(DeckTileLook &look, const DeckTileInput &in, const TileThemePlan &plan)
 {
-    if (look.state == QLatin1String("running")) {
+    if (look.state == DeckTileState::Running) {
         look.centre = DeckTileCentre::Spinner;
         return;
     }
-    if (look.state == QLatin1String("success") || look.state == QLatin1String("failed")) {
-        look.centre = look.state == QLatin1String("success") ? DeckTileCentre::Check : DeckTileCentre::Cross;
+    if (look.state == DeckTileState::Succeeded || look.state == DeckTileState::Failed) {
+        look.centre = look.state == DeckTileState::Succeeded ? DeckTileCentre::Check : DeckTileCentre::Cross;
         return;
     }
     look.symbolColor = paintColour(plan.symbol, {look.accent, {}, in.position}, TileSurface::Phone);
@@ -69,11 +80,11 @@ QString deckTileStateText(const DeckTileInput &in)
 
     if (in.offline)
         parts << QStringLiteral("offline");
-    else if (in.runState == QLatin1String("running"))
+    else if (in.runState == TileRunState::Running)
         parts << QStringLiteral("running");
-    else if (in.runState == QLatin1String("success"))
+    else if (in.runState == TileRunState::Succeeded)
         parts << QStringLiteral("done");
-    else if (in.runState == QLatin1String("failed"))
+    else if (in.runState == TileRunState::Failed)
         parts << QStringLiteral("failed");
     return parts.join(QStringLiteral(", "));
 }
@@ -81,11 +92,10 @@ QString deckTileStateText(const DeckTileInput &in)
 DeckTileLook deckTileLook(const DeckTileInput &in)
 {
     DeckTileLook look;
-    const QString run = in.runState.isEmpty() ? QStringLiteral("default") : in.runState;
-    look.state = in.offline ? QStringLiteral("disabled") : run;
+    look.state = in.offline ? DeckTileState::Disabled : runLookState(in.runState);
     const bool disabled = in.offline;
     look.accent = disabled ? faded(kWhite, 0.3) : in.accent;
-    look.resultColor = runOutcomeColour(look.state);
+    look.resultColor = disabled ? QColor(Qt::transparent) : runOutcomeColour(in.runState);
 
     const TileThemePlan plan = tileThemePlan(in.theme,
                                              {.surface = TileSurface::Phone,
@@ -95,7 +105,7 @@ DeckTileLook deckTileLook(const DeckTileInput &in)
                                               .result = look.resultColor});
     static_cast<TileFrame &>(look) = paintFrame(plan.frame, {look.accent, {}, in.position}, TileSurface::Phone);
     chooseCentre(look, in, plan);
-    look.lockBadge = in.requiresConfirmation && look.state != QLatin1String("running");
+    look.lockBadge = in.requiresConfirmation && look.state != DeckTileState::Running;
     look.opacity = disabled ? 0.55 : 1;
     look.scale = in.pressed && !disabled ? 0.96 : 1;
     const QString state = deckTileStateText(in);

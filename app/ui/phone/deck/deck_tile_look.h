@@ -1,16 +1,26 @@
 #pragma once
-// How a tile on the phone looks and reads: its state (a run's, or "disabled" while
+// How a tile on the phone looks and reads: its state (a run's, or disabled while
 // the link is down), the decoration of its deck's theme under the finger, what
 // stands in its middle, its lock badge and the name a screen reader gives it.
+#include "models/tile_run_state.h"
 #include "ui/tiles/tile_theme_frames.h"
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 namespace orvane::ui {
 
+// The look's enums; QML reads them on DeckTileLook (DeckTileLook.Spinner).
+namespace deck_tile {
+Q_NAMESPACE
+
+// A run's state, or Disabled while the link is down.
+enum class State { Idle, Running, Succeeded, Failed, Disabled };
+Q_ENUM_NS(State)
+
 // What sits in the tile's middle.
-enum class DeckTileCentre {
+enum class Centre {
     Spinner,         // a run is out
     Check,           // it succeeded
     Cross,           // it failed
@@ -22,10 +32,16 @@ enum class DeckTileCentre {
     Emoji,           // the emoji for the icon name
     Icon,            // the tile's icon
 };
+Q_ENUM_NS(Centre)
+
+} // namespace deck_tile
+
+using DeckTileState = deck_tile::State;
+using DeckTileCentre = deck_tile::Centre;
 
 struct DeckTileInput : TileSlotInput {
     QColor accent;
-    QString runState;     // "running", "success", "failed", "default" (or "")
+    TileRunState runState = TileRunState::Idle;
     bool offline = false; // the link is down
     bool pressed = false; // a finger is on it
     bool requiresConfirmation = false;
@@ -36,7 +52,7 @@ struct DeckTileInput : TileSlotInput {
 
 // The frame (with its gloss) is the theme's for the phone.
 struct DeckTileLook : TileFrame {
-    QString state; // "disabled", "running", "success", "failed" or "default"
+    DeckTileState state = DeckTileState::Idle;
     QColor accent; // white at 30 % while disabled
     QColor resultColor = Qt::transparent;
     DeckTileCentre centre = DeckTileCentre::Icon;

@@ -4,25 +4,6 @@
 
 namespace orvane::ui {
 
-namespace {
-QString centreName(DeckTileCentre centre)
-{
-    switch (centre) {
-    case DeckTileCentre::Spinner: return QStringLiteral("spinner");
-    case DeckTileCentre::Check: return QStringLiteral("check");
-    case DeckTileCentre::Cross: return QStringLiteral("cross");
-    case DeckTileCentre::FullImage: return QStringLiteral("fullImage");
-    case DeckTileCentre::StreamDeck: return QStringLiteral("streamDeck");
-    case DeckTileCentre::StreamDeckValue: return QStringLiteral("streamDeckValue");
-    case DeckTileCentre::Image: return QStringLiteral("image");
-    case DeckTileCentre::AppIcon: return QStringLiteral("appIcon");
-    case DeckTileCentre::Emoji: return QStringLiteral("emoji");
-    case DeckTileCentre::Icon: break;
-    }
-    return QStringLiteral("icon");
-}
-} // namespace
-
 DeckTileLookBinding::DeckTileLookBinding(QObject *parent) : TileFrameBinding(m_input, parent)
 {
     m_input.accent = Qt::white;
@@ -72,7 +53,7 @@ void DeckTileLookBinding::setPressed(bool on)
 }
 
 void DeckTileLookBinding::setAccentIn(const QColor &accent) { setInput(m_input.accent, accent); }
-void DeckTileLookBinding::setRunState(const QString &state) { setInput(m_input.runState, state); }
+void DeckTileLookBinding::setRunState(TileRunState state) { setInput(m_input.runState, state); }
 void DeckTileLookBinding::setOffline(bool on)
 {
     if (on)
@@ -83,7 +64,5 @@ void DeckTileLookBinding::setRequiresConfirmation(bool on) { setInput(m_input.re
 void DeckTileLookBinding::setActionType(const QString &kind) { setInput(m_input.actionType, kind); }
 void DeckTileLookBinding::setLiveValue(const QString &value) { setInput(m_input.liveValue, value); }
 void DeckTileLookBinding::setLabel(const QString &label) { setInput(m_input.label, label); }
-
-QString DeckTileLookBinding::centre() const { return centreName(m_look.centre); }
 
 } // namespace orvane::ui

@@ -14,10 +14,11 @@ namespace orvane::ui {
 class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
     Q_OBJECT
     QML_NAMED_ELEMENT(DeckTileLook)
+    QML_EXTENDED_NAMESPACE(orvane::ui::deck_tile)
 
     // Inputs besides the shared ones.
     Q_PROPERTY(QColor accentIn READ accentIn WRITE setAccentIn NOTIFY inputChanged)
-    Q_PROPERTY(QString runState READ runState WRITE setRunState NOTIFY inputChanged)
+    Q_PROPERTY(orvane::tile_run::State runState READ runState WRITE setRunState NOTIFY inputChanged)
     Q_PROPERTY(bool offline READ offline WRITE setOffline NOTIFY inputChanged)
     Q_PROPERTY(bool requiresConfirmation READ requiresConfirmation WRITE setRequiresConfirmation NOTIFY inputChanged)
     Q_PROPERTY(QString actionType READ actionType WRITE setActionType NOTIFY inputChanged)
@@ -30,12 +31,10 @@ class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
 
     // The look.
     Q_PROPERTY(bool pressed READ pressed NOTIFY lookChanged)
-    Q_PROPERTY(QString state READ state NOTIFY lookChanged)
+    Q_PROPERTY(orvane::ui::deck_tile::State state READ state NOTIFY lookChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY lookChanged)
     Q_PROPERTY(QColor resultColor READ resultColor NOTIFY lookChanged)
-    // "spinner", "check", "cross", "fullImage", "streamDeck", "streamDeckValue",
-    // "image", "appIcon", "emoji" or "icon".
-    Q_PROPERTY(QString centre READ centre NOTIFY lookChanged)
+    Q_PROPERTY(orvane::ui::deck_tile::Centre centre READ centre NOTIFY lookChanged)
     Q_PROPERTY(bool streamDeckAppIcon READ streamDeckAppIcon NOTIFY lookChanged)
     Q_PROPERTY(QColor symbolColor READ symbolColor NOTIFY lookChanged)
     Q_PROPERTY(QString shownValue READ shownValue NOTIFY lookChanged)
@@ -56,8 +55,8 @@ public:
 
     QColor accentIn() const { return m_input.accent; }
     void setAccentIn(const QColor &accent);
-    QString runState() const { return m_input.runState; }
-    void setRunState(const QString &state);
+    TileRunState runState() const { return m_input.runState; }
+    void setRunState(TileRunState state);
     bool offline() const { return m_input.offline; }
     void setOffline(bool on);
     bool requiresConfirmation() const { return m_input.requiresConfirmation; }
@@ -70,10 +69,10 @@ public:
     void setLabel(const QString &label);
 
     bool pressed() const { return m_input.pressed; }
-    QString state() const { return m_look.state; }
+    DeckTileState state() const { return m_look.state; }
     QColor accent() const { return m_look.accent; }
     QColor resultColor() const { return m_look.resultColor; }
-    QString centre() const;
+    DeckTileCentre centre() const { return m_look.centre; }
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
     QColor symbolColor() const { return m_look.symbolColor; }
     QString shownValue() const { return m_look.shownValue; }

@@ -2,19 +2,21 @@
 
 namespace orvane::ui {
 
-ToastLook runToast(const QString &message, const QString &status)
+ToastLook runToast(const QString &message, RunOutcome outcome)
 {
-    if (status == QLatin1String("success"))
-        return {message, QColor::fromRgba(0xFF14694F), QStringLiteral("check")};
-    if (status == QLatin1String("offline"))
+    switch (outcome) {
+    case RunOutcome::Succeeded: return {message, QColor::fromRgba(0xFF14694F), QStringLiteral("check")};
+    case RunOutcome::Offline:
         return {QStringLiteral("Offline \u2014 Mac unreachable"), QColor::fromRgba(0xFF8A5A00),
                 QStringLiteral("wifi_off")};
+    case RunOutcome::Failed: break;
+    }
     return {message, QColor::fromRgba(0xFFB4231B), QStringLiteral("close")};
 }
 
-QVariant RunToastRules::forOutcome(const QString &message, const QString &status) const
+QVariant RunToastRules::forOutcome(const QString &message, RunOutcome outcome) const
 {
-    const ToastLook look = runToast(message, status);
+    const ToastLook look = runToast(message, outcome);
     return QVariantMap{{QStringLiteral("text"), look.text},
                        {QStringLiteral("background"), look.background},
                        {QStringLiteral("glyph"), look.glyph}};

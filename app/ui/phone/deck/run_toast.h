@@ -1,5 +1,7 @@
 #pragma once
-// The toast a tile's run ends with: its text, colour and icon by the run's status.
+// The toast a tile's run ends with: its text, colour and icon by the run's outcome.
+#include "ui/bridge/run_states.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -18,9 +20,9 @@ struct ToastLook {
     bool operator==(const ToastLook &) const = default;
 };
 
-// "success": the desktop's message on green with a check; "offline": the link was
-// down; anything else: the desktop's message on red with a cross.
-ToastLook runToast(const QString &message, const QString &status);
+// Succeeded: the desktop's message on green with a check; Offline: the link was
+// down; Failed: the desktop's message on red with a cross.
+ToastLook runToast(const QString &message, RunOutcome outcome);
 
 // A toast without a colour of its own.
 inline constexpr QRgb kToastBackground = 0xFF0B1020;
@@ -36,7 +38,7 @@ public:
     static RunToastRules *create(QQmlEngine *, QJSEngine *) { return new RunToastRules; }
     QColor defaultBackground() const { return QColor::fromRgba(kToastBackground); }
     // {text, background, glyph}
-    Q_INVOKABLE QVariant forOutcome(const QString &message, const QString &status) const;
+    Q_INVOKABLE QVariant forOutcome(const QString &message, orvane::ui::run_outcome::Outcome outcome) const;
 };
 
 } // namespace orvane::ui

@@ -60,14 +60,14 @@ FocusScope {
             spacing: 8
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: face.entry.statusKind !== "searching"
-                glyph: face.entry.statusKind === "manual" ? "computer" : "wifi"
-                color: face.entry.statusKind === "manual" ? face.accent : OV.green
+                visible: face.entry.statusKind !== PhonePairingEntry.Searching
+                glyph: face.entry.statusKind === PhonePairingEntry.Manual ? "computer" : "wifi"
+                color: face.entry.statusKind === PhonePairingEntry.Manual ? face.accent : OV.green
                 size: 18
             }
             Spinner {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: face.entry.statusKind === "searching"
+                visible: face.entry.statusKind === PhonePairingEntry.Searching
                 width: 14
                 height: 14
                 lineWidth: 2

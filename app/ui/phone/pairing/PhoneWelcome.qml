@@ -23,13 +23,13 @@ Rectangle {
     PhoneWelcomeIntro {
         anchors.fill: parent
         entry: pairingEntry
-        visible: pairingEntry.face === "introduction"
+        visible: pairingEntry.face === PhonePairingEntry.Introduction
     }
 
     PhoneCodeEntry {
         anchors.fill: parent
         entry: pairingEntry
-        visible: pairingEntry.face === "codeEntry"
+        visible: pairingEntry.face === PhonePairingEntry.CodeEntry
     }
 
     // The camera runs only while the scanner face is shown.

@@ -34,19 +34,19 @@ void PhonePairingEntry::setBridge(StoreBridge *bridge)
     changed();
 }
 
-QString PhonePairingEntry::face() const
+PhonePairingEntry::Face PhonePairingEntry::face() const
 {
     if (m_scanning)
-        return QStringLiteral("scanner");
-    return m_codeEntryShown ? QStringLiteral("codeEntry") : QStringLiteral("introduction");
+        return Face::Scanner;
+    return m_codeEntryShown ? Face::CodeEntry : Face::Introduction;
 }
 
-QString PhonePairingEntry::statusKind() const
+PhonePairingEntry::StatusKind PhonePairingEntry::statusKind() const
 {
     if (m_manualHost)
-        return QStringLiteral("manual");
+        return StatusKind::Manual;
     const AppStore *s = appStore();
-    return s && s->foundMac ? QStringLiteral("discovered") : QStringLiteral("searching");
+    return s && s->foundMac ? StatusKind::Discovered : StatusKind::Searching;
 }
 
 QString PhonePairingEntry::statusText() const

@@ -28,8 +28,7 @@ class PhonePairingEntry : public QObject {
 
     Q_PROPERTY(orvane::ui::StoreBridge *bridge READ bridge WRITE setBridge NOTIFY bridgeChanged)
 
-    // "introduction", "codeEntry" or "scanner".
-    Q_PROPERTY(QString face READ face NOTIFY stateChanged)
+    Q_PROPERTY(Face face READ face NOTIFY stateChanged)
     Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
     Q_PROPERTY(bool codeEntryShown READ codeEntryShown NOTIFY stateChanged)
     Q_PROPERTY(QString code READ code NOTIFY stateChanged)
@@ -38,8 +37,8 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(int port READ port NOTIFY stateChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY stateChanged)
     Q_PROPERTY(bool scanned READ scanned NOTIFY stateChanged)
-    // The status line above the code: "manual", "discovered" or "searching", and its text.
-    Q_PROPERTY(QString statusKind READ statusKind NOTIFY stateChanged)
+    // The status line above the code: what it is about, and its text.
+    Q_PROPERTY(StatusKind statusKind READ statusKind NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     Q_PROPERTY(QString addressButtonText READ addressButtonText NOTIFY stateChanged)
     // A desktop's hardware address is remembered, so it can be woken.
@@ -48,6 +47,13 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(QString codeAccessibleName READ codeAccessibleName NOTIFY stateChanged)
 
 public:
+    enum class Face { Introduction, CodeEntry, Scanner };
+    Q_ENUM(Face)
+    // Manual: an address typed (or taken from a QR code); Discovered: a desktop heard
+    // on the network; Searching: neither yet.
+    enum class StatusKind { Manual, Discovered, Searching };
+    Q_ENUM(StatusKind)
+
     static constexpr int kCodeLength = 6;
 
     explicit PhonePairingEntry(QObject *parent = nullptr);
@@ -55,7 +61,7 @@ public:
     StoreBridge *bridge() const { return m_follower.bridge(); }
     void setBridge(StoreBridge *bridge);
 
-    QString face() const;
+    Face face() const;
     bool connecting() const { return m_connecting; }
     bool codeEntryShown() const { return m_codeEntryShown; }
     QString code() const { return m_code; }
@@ -64,7 +70,7 @@ public:
     int port() const { return m_port; }
     bool scanning() const { return m_scanning; }
     bool scanned() const { return m_scanned; }
-    QString statusKind() const;
+    StatusKind statusKind() const;
     QString statusText() const;
     QString addressButtonText() const;
     bool canWakeMac() const;

@@ -32,14 +32,14 @@ Rectangle {
             anchors.fill: parent
             clip: true
             viewer: viewer
-            visible: viewer.face === "picture"
+            visible: viewer.face === ScreenViewer.Picture
         }
 
         Item {
             id: gestures
             objectName: "pictureGestures"
             anchors.fill: parent
-            enabled: viewer.face === "picture"
+            enabled: viewer.face === ScreenViewer.Picture
 
             TapHandler {
                 id: tapper
@@ -99,7 +99,7 @@ Rectangle {
 
         Rectangle {
             objectName: "controlHint"
-            visible: viewer.face === "picture" && viewer.showsHint
+            visible: viewer.face === ScreenViewer.Picture && viewer.showsHint
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 60
@@ -121,7 +121,7 @@ Rectangle {
 
         Column {
             objectName: "connectingFace"
-            visible: viewer.face === "connecting"
+            visible: viewer.face === ScreenViewer.Connecting
             anchors.centerIn: parent
             width: parent.width - 48
             spacing: 16
@@ -150,7 +150,7 @@ Rectangle {
 
         Column {
             objectName: "failedFace"
-            visible: viewer.face === "failed"
+            visible: viewer.face === ScreenViewer.Failed
             anchors.centerIn: parent
             width: parent.width - 48
             spacing: 16
@@ -190,7 +190,7 @@ Rectangle {
 
         DialogText {
             objectName: "waitingFace"
-            visible: viewer.face === "waiting"
+            visible: viewer.face === ScreenViewer.Waiting
             anchors.centerIn: parent
             text: "Waiting for first frame…"
             color: Qt.rgba(1, 1, 1, 0.6)
@@ -236,8 +236,8 @@ Rectangle {
                 Rectangle {
                     id: statusPill
                     objectName: "statusPill"
-                    readonly property color tone: viewer.statusLook === "failed" ? OV.red
-                                                : viewer.statusLook === "connecting" ? OV.green : OV.teal
+                    readonly property color tone: viewer.face === ScreenViewer.Failed ? OV.red
+                                                : viewer.face === ScreenViewer.Connecting ? OV.green : OV.teal
                     height: 36
                     width: statusRow.width + 24
                     radius: height / 2

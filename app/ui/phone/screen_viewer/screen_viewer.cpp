@@ -192,13 +192,13 @@ void ScreenViewer::_tick()
     Q_EMIT stateChanged();
 }
 
-QString ScreenViewer::face() const
+ScreenViewer::Face ScreenViewer::face() const
 {
     if (m_failed)
-        return QStringLiteral("failed");
+        return Face::Failed;
     if (m_connecting)
-        return QStringLiteral("connecting");
-    return hasFrame() ? QStringLiteral("picture") : QStringLiteral("waiting");
+        return Face::Connecting;
+    return hasFrame() ? Face::Picture : Face::Waiting;
 }
 
 QString ScreenViewer::portNote() const
@@ -214,13 +214,6 @@ QString ScreenViewer::statusText() const
     if (m_connecting)
         return QStringLiteral("Connecting…");
     return QStringLiteral("Live · %1 fps").arg(m_frameRate);
-}
-
-QString ScreenViewer::statusLook() const
-{
-    if (m_failed)
-        return QStringLiteral("failed");
-    return m_connecting ? QStringLiteral("connecting") : QStringLiteral("live");
 }
 
 QString ScreenViewer::controlText() const

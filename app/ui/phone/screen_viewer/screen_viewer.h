@@ -47,12 +47,10 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     // The failed face's note about the port, for an error that names the old one.
     Q_PROPERTY(bool showsPortNote READ showsPortNote NOTIFY stateChanged)
     Q_PROPERTY(QString portNote READ portNote CONSTANT)
-    // "connecting", "failed", "waiting" (no frame yet) or "picture".
-    Q_PROPERTY(QString face READ face NOTIFY stateChanged)
+    // The face shown; the status pill is red while failed, green while connecting, live otherwise.
+    Q_PROPERTY(Face face READ face NOTIFY stateChanged)
     Q_PROPERTY(int frameRate READ frameRate NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
-    // "failed" (red), "connecting" (green) or "live".
-    Q_PROPERTY(QString statusLook READ statusLook NOTIFY stateChanged)
     Q_PROPERTY(bool controlOn READ controlOn NOTIFY stateChanged)
     Q_PROPERTY(QString controlText READ controlText NOTIFY stateChanged)
     Q_PROPERTY(bool landscape READ landscape NOTIFY stateChanged)
@@ -69,6 +67,10 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int rippleDuration READ rippleDuration CONSTANT)
 
 public:
+    // Waiting: the stream is open and no frame has come yet.
+    enum class Face { Connecting, Failed, Waiting, Picture };
+    Q_ENUM(Face)
+
     static constexpr std::chrono::milliseconds kReconnectWait{800};
     static constexpr std::chrono::milliseconds kRippleDuration{400};
     static constexpr double kZoomIn = 1.5;
@@ -97,10 +99,9 @@ public:
     QString errorText() const { return m_errorText; }
     bool showsPortNote() const { return m_failed && m_errorText.contains(QStringLiteral("63380")); }
     QString portNote() const;
-    QString face() const;
+    Face face() const;
     int frameRate() const { return m_frameRate; }
     QString statusText() const;
-    QString statusLook() const;
     bool controlOn() const { return m_controlOn; }
     QString controlText() const;
     bool landscape() const { return m_landscape; }

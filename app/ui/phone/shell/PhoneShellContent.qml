@@ -61,16 +61,16 @@ Item {
 
     Connections {
         target: Orvane
-        function onRunFinished(tileId, message, status) {
-            const look = RunToast.forOutcome(message, status)
+        function onRunFinished(tileId, message, outcome) {
+            const look = RunToast.forOutcome(message, outcome)
             shell.showToast(look.text, look.background, look.glyph)
         }
     }
 
     function componentFor(view) {
-        return view === "connected" ? connectedView
-             : view === "home" ? homeView
-             : view === "screenShare" ? screenShareView
+        return view === PhoneViewState.Connected ? connectedView
+             : view === PhoneViewState.Home ? homeView
+             : view === PhoneViewState.ScreenShare ? screenShareView
              : welcomeView
     }
 
@@ -81,10 +81,10 @@ Item {
     function choose(key) {
         if (key === "pair") {
             Orvane.disconnectPhone()
-            viewState.go("pair")
+            viewState.go(PhoneViewState.Pair)
         } else if (key === "screenShare") {
             Orvane.openScreenShare()
-            viewState.go("screenShare")
+            viewState.go(PhoneViewState.ScreenShare)
         } else if (key === "about") {
             about.open()
         } else if (key === "help") {
@@ -96,42 +96,37 @@ Item {
         }
     }
 
-    // The current view, keyed by its name, with a 220 ms cross fade: the new one
-    // fades in over the old one, which goes once it has faded out.
+    // The current view with a 220 ms cross fade: the new one fades in over the
+    // old one, which goes once it has faded out.
     Item {
         id: views
         anchors.fill: parent
-        anchors.topMargin: viewState.view === "screenShare" ? 0 : shell.safeTop
-        anchors.leftMargin: viewState.view === "screenShare" ? 0 : shell.safeLeft
-        anchors.rightMargin: viewState.view === "screenShare" ? 0 : shell.safeRight
+        anchors.topMargin: viewState.view === PhoneViewState.ScreenShare ? 0 : shell.safeTop
+        anchors.leftMargin: viewState.view === PhoneViewState.ScreenShare ? 0 : shell.safeLeft
+        anchors.rightMargin: viewState.view === PhoneViewState.ScreenShare ? 0 : shell.safeRight
 
         property bool firstInFront: true
 
-        // The view each loader holds ("" once faded out).
-        property string firstView: viewState.view
-        property string secondView: ""
-
+        // The loader behind takes the new view and comes to the front.
         function show(view) {
-            if (firstInFront)
-                secondView = view
-            else
-                firstView = view
+            const behind = firstInFront ? second : first
+            behind.view = view
+            behind.active = true
             firstInFront = !firstInFront
         }
 
-        Component.onCompleted: firstView = viewState.view // no longer bound
-
         ViewLoader {
+            id: first
             host: shell
-            view: views.firstView
+            view: viewState.view
             inFront: views.firstInFront
-            onFadedOut: views.firstView = ""
+            Component.onCompleted: view = viewState.view // no longer bound
         }
         ViewLoader {
+            id: second
             host: shell
-            view: views.secondView
+            active: false
             inFront: !views.firstInFront
-            onFadedOut: views.secondView = ""
         }
 
         Connections {
@@ -141,29 +136,29 @@ Item {
     }
 
     // One of the two view slots: the view it holds, in front (shown) or fading
-    // out behind the other; it wires its view's signals to the shell.
+    // out behind the other (inactive once faded out); it wires its view's signals
+    // to the shell.
     component ViewLoader: Loader {
         id: slot
         required property var host // the shell
-        property string view
+        property int view: PhoneViewState.Welcome
         property bool inFront
-        signal fadedOut()
 
         anchors.fill: parent
-        sourceComponent: view === "" ? null : host.componentFor(view)
+        sourceComponent: host.componentFor(view)
         z: inFront ? 1 : 0
         opacity: inFront ? 1 : 0
         enabled: inFront
         Behavior on opacity { NumberAnimation { duration: 220 } }
-        onOpacityChanged: if (opacity === 0 && !inFront) fadedOut()
+        onOpacityChanged: if (opacity === 0 && !inFront) active = false
 
         Connections {
             target: slot.item
             ignoreUnknownSignals: true
-            function onPaired() { slot.host.viewState.go("connected") }
+            function onPaired() { slot.host.viewState.go(PhoneViewState.Connected) }
             function onToastRequested(text, background, glyph) { slot.host.showToast(text, background, glyph) }
-            function onContinued() { slot.host.viewState.go("home") }
-            function onClosed() { slot.host.viewState.go("home") }
+            function onContinued() { slot.host.viewState.go(PhoneViewState.Home) }
+            function onClosed() { slot.host.viewState.go(PhoneViewState.Home) }
             function onRunRequested(tile) { slot.host.run(tile) }
             function onSheetRequested() { slot.host.openSheet() }
         }
@@ -171,7 +166,7 @@ Item {
             target: slot.item
             when: slot.item !== null && slot.item.objectName === "phoneHomeView"
             property: "showDeck"
-            value: slot.host.viewState.screen === "home"
+            value: slot.host.viewState.screen === PhoneViewState.Home
         }
     }
 

@@ -2,58 +2,33 @@
 
 #include <QQuickWindow>
 #include <QTimer>
-#include <array>
 
 namespace orvane::ui {
 
-namespace {
-constexpr std::array<std::pair<PV, const char *>, 5> kNames = {{
-    {PV::welcome, "welcome"},
-    {PV::pair, "pair"},
-    {PV::connected, "connected"},
-    {PV::home, "home"},
-    {PV::screenShare, "screenShare"},
-}};
-} // namespace
-
-QString pvName(PV view)
-{
-    for (const auto &[pv, name] : kNames)
-        if (pv == view)
-            return QString::fromLatin1(name);
-    return QStringLiteral("welcome");
-}
-
-std::optional<PV> pvFrom(const QString &name)
-{
-    for (const auto &[pv, text] : kNames)
-        if (name == QLatin1String(text))
-            return pv;
-    return std::nullopt;
-}
-
 std::optional<PV> redirectFor(PV view, bool linkUp)
 {
-    if (!linkUp && view == PV::home)
-        return PV::pair;
-    if (linkUp && (view == PV::welcome || view == PV::pair || view == PV::connected))
-        return PV::home;
+    if (!linkUp && view == PV::Home)
+        return PV::Pair;
+    if (linkUp && (view == PV::Welcome || view == PV::Pair || view == PV::Connected))
+        return PV::Home;
     return std::nullopt;
 }
 
-QString screenFor(PV view, bool linkUp)
+PV screenFor(PV view, bool linkUp)
 {
     switch (view) {
-    case PV::welcome:
-    case PV::pair: return QStringLiteral("welcome");
-    case PV::connected: return QStringLiteral("connected");
-    case PV::home: return linkUp ? QStringLiteral("home") : QStringLiteral("welcome");
-    case PV::screenShare: return QStringLiteral("screenShare");
+    case PV::Welcome:
+    case PV::Pair: return PV::Welcome;
+    case PV::Home: return linkUp ? PV::Home : PV::Welcome;
+    case PV::Connected:
+    case PV::ScreenShare: break;
     }
-    return QStringLiteral("welcome");
+    return view;
 }
 
 PhoneViewState::PhoneViewState(QObject *parent) : QObject(parent) {}
+
+PV PhoneViewState::screen() const { return screenFor(m_view, m_linkUp); }
 
 void PhoneViewState::setLinkUp(bool up)
 {
@@ -86,12 +61,6 @@ void PhoneViewState::setWindow(QQuickWindow *window)
         connect(m_window, &QQuickWindow::frameSwapped, this, &PhoneViewState::applyPending, Qt::QueuedConnection);
     Q_EMIT windowChanged();
     detect();
-}
-
-void PhoneViewState::go(const QString &view)
-{
-    if (const auto pv = pvFrom(view))
-        go(*pv);
 }
 
 void PhoneViewState::go(PV view)
