@@ -40,10 +40,13 @@ void WrongTokenGuard::forgetStale(qint64 nowMs)
         dropOlderThanAMinute(*it, nowMs);
         it = it->isEmpty() ? m_recent.erase(it) : std::next(it);
     }
+    // The one with the least spent goes first (of those, the quietest): forgetting an
+    // address gives it its budget back.
     while (m_recent.size() > kMaxAddresses) {
-        const auto quietest = std::min_element(m_recent.begin(), m_recent.end(),
-                                               [](const auto &a, const auto &b) { return a.last() < b.last(); });
-        m_recent.erase(quietest);
+        const auto least = std::min_element(m_recent.begin(), m_recent.end(), [](const auto &a, const auto &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a.last() < b.last();
+        });
+        m_recent.erase(least);
     }
 }
 

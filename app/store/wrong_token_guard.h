@@ -14,7 +14,7 @@ namespace orvane {
 class WrongTokenGuard {
 public:
     static constexpr int kWrongPerMinuteFromOneAddress = 10;
-    // Addresses followed at once; past that, the one quiet for longest is forgotten.
+    // Addresses followed at once; past that, the one that spent least is forgotten.
     static constexpr int kMaxAddresses = 1024;
 
     bool refuses(const QString &peer, qint64 nowMs);
