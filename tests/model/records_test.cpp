@@ -171,9 +171,12 @@ TEST(Records, DeviceTextsAreCutToSize)
         stored[key] = huge;
     const QString cut = QString(kMaxDeviceTextLength - 1, u'x') + QStringLiteral("…");
     for (const Device &d : {Device::fromJson(stored),
-                            Device{.id = "dev_1", .name = QString::fromStdString(huge), .platform = QString::fromStdString(huge),
-                                   .model = QString::fromStdString(huge), .os = QString::fromStdString(huge),
-                                   .macAddress = QString::fromStdString(huge)}
+                            Device{.id = "dev_1",
+                            .name = QString::fromStdString(huge),
+                            .platform = QString::fromStdString(huge),
+                            .model = QString::fromStdString(huge),
+                            .os = QString::fromStdString(huge),
+                            .macAddress = QString::fromStdString(huge)}
                                 .bounded()}) {
         EXPECT_EQ(d.id, "dev_1");
         for (const QString &text : {d.name, d.platform, *d.model, *d.os, *d.macAddress})

@@ -88,7 +88,8 @@ TEST_F(DesktopLinkTest, AResumeAnswerLostWithTheLinkDoesNotStrandThePhone)
         const char *answer;
     };
     // Whatever the phone sends first on the resumed link shows it holds the new token.
-    const std::vector<Speech> speeches = {{"a request", Msg::requestSync(), "deckSync"}, {"a ping", Msg::ping(), "pong"}};
+    const std::vector<Speech> speeches = {{"a request", Msg::requestSync(), "deckSync"},
+                                          {"a ping", Msg::ping(), "pong"}};
     for (const Speech &speech : speeches) {
         SCOPED_TRACE(speech.what);
         const QString first = tokenOf(pairWith(*connect(), store->generatePairingCode().code, speech.what));
@@ -210,8 +211,8 @@ TEST_F(DesktopLinkTest, WhatAPhoneSaysOfItselfIsKeptCutToSize)
     const std::string huge(8 * 1024 * 1024, 'n');
     const std::string big(1024 * 1024, 'm');
     auto phone = connect();
-    phone->send(Msg::pair(store->generatePairingCode().code,
-                          {{"name", huge}, {"platform", big}, {"model", big}, {"os", big}}));
+    phone->send(
+        Msg::pair(store->generatePairingCode().code, {{"name", huge}, {"platform", big}, {"model", big}, {"os", big}}));
     const auto answer = phone->next("pairResult", 20s);
     ASSERT_TRUE(answer);
     ASSERT_EQ((*answer)["ok"], true);
