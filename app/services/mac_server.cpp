@@ -12,6 +12,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QCoro/QCoroSignal>
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvane {

@@ -79,9 +79,9 @@ PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QS
     if (record == devices.end()) {
         if (m_wrongTokens.recordWrong(peer, now))
             qCWarning(lcStore).noquote() << "Resumes from" << peer << "refused for a minute: too many wrong tokens";
-        if (resumed)
-            m_resumeTokens.forget(resumed->deviceId);
-        _saveResumeTokens();
+        // A token nobody holds changes nothing on disk, so a storm of them writes nothing.
+        if (resumed && m_resumeTokens.forget(resumed->deviceId))
+            _saveResumeTokens();
         return {kPairingExpired, false};
     }
     Device device = *record;
