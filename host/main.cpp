@@ -3,6 +3,7 @@
 #include "desktop_window.h"
 #include "headless.h"
 #include "logging.h"
+#include "open_file_limit.h"
 #include "phone_window.h"
 #include "runtime_dir.h"
 #include "ui/app/env_asset.h"
@@ -17,6 +18,7 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     useConsolePattern();
+    raiseOpenFileLimit();
     usePrivateRuntimeDir();
     // A desktop without a display still runs: draw offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")

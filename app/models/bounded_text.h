@@ -10,12 +10,12 @@ namespace orvane {
 inline constexpr qsizetype kMaxTextLength = 4096;
 
 enum class TextCut {
-    keepStart, // the first kMaxTextLength - 1 units, then "…"
-    keepEnd,   // "…", then the last kMaxTextLength - 1 units
+    keepStart, // the first limit - 1 units, then "…"
+    keepEnd,   // "…", then the last limit - 1 units
 };
 
-// The text itself when it fits, otherwise cut to kMaxTextLength with "…" where the
-// cut was made. A surrogate pair is never split.
-QString boundedText(const QString &text, TextCut cut = TextCut::keepStart);
+// The text itself when it fits, otherwise cut to `limit` (at least 2) with "…" where
+// the cut was made. A surrogate pair is never split.
+QString boundedText(const QString &text, TextCut cut = TextCut::keepStart, qsizetype limit = kMaxTextLength);
 
 } // namespace orvane

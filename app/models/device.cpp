@@ -1,10 +1,23 @@
 #include "models/device.h"
 
+#include "models/bounded_text.h"
+
 namespace orvane {
 
 namespace {
 Json textOrNull(const std::optional<QString> &v) { return v ? Json(toStd(*v)) : Json(nullptr); }
 } // namespace
+
+Device Device::bounded() const
+{
+    Device d = *this; // the id is the desktop's own, and cutting it would make it another
+    for (QString *text : {&d.name, &d.platform})
+        *text = boundedText(*text, TextCut::keepStart, kMaxDeviceTextLength);
+    for (std::optional<QString> *text : {&d.model, &d.os, &d.macAddress})
+        if (*text)
+            **text = boundedText(**text, TextCut::keepStart, kMaxDeviceTextLength);
+    return d;
+}
 
 Json Device::toJson() const
 {
@@ -35,7 +48,7 @@ Device Device::fromJson(const Json &json)
     d.model = field::optionalText(json, "model");
     d.os = field::optionalText(json, "os");
     d.macAddress = field::optionalText(json, "macAddress");
-    return d;
+    return d.bounded();
 }
 
 } // namespace orvane

@@ -7,6 +7,10 @@
 
 namespace orvane {
 
+// The longest text a device record keeps, in UTF-16 code units, "…" included: a
+// phone names itself, and records are saved whole on every change.
+inline constexpr qsizetype kMaxDeviceTextLength = 128;
+
 struct Device {
     QString id;
     QString name;
@@ -18,7 +22,10 @@ struct Device {
     std::optional<QString> os;
     std::optional<QString> macAddress;
 
+    // The record with each text but its id cut to kMaxDeviceTextLength.
+    Device bounded() const;
     Json toJson() const;
+    // Texts are cut as by bounded(), so a file written before the cap shrinks again.
     static Device fromJson(const Json &json);
 
     bool operator==(const Device &) const = default;

@@ -13,12 +13,14 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QCoro/QCoroSignal>
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvane {
 
 namespace {
 const QByteArray kPlainBody = "Orvane companion is running.";
+const QString kTooManyLinks = QStringLiteral("Too many phones are connected.");
 
 // "deckSync" or "liveData" for a message that carries the whole of that state (a newer
 // one makes an older one pointless), empty for any other. Messages are compact JSON
@@ -170,6 +172,13 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
     if (!client)
         co_return;
     const QString &type = incoming->type;
+    // Anything the phone sends on a resumed link, a ping too, shows it read the answer
+    // that carried its token; a new "pair" or "resume" settles the link afresh.
+    if (client->paired && client->tokenUnsure && type != MsgType::pair && type != MsgType::resume) {
+        client->tokenUnsure = false;
+        if (m_callbacks.onTokenHeld)
+            m_callbacks.onTokenHeld(client->deviceId);
+    }
     if (type == MsgType::ping) {
         sendTo(socket, dumpJson(Msg::pong()));
         co_return;
@@ -184,12 +193,6 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
     }
     if (!client->paired) // nothing else is honoured before pairing
         co_return;
-    if (client->tokenUnsure) {
-        // The phone sends nothing before it has read the answer that carried its token.
-        client->tokenUnsure = false;
-        if (m_callbacks.onTokenHeld)
-            m_callbacks.onTokenHeld(client->deviceId);
-    }
     co_await dispatch(socket, type, std::move(incoming->body));
 }
 
@@ -219,7 +222,7 @@ QCoro::Task<> MacServer::dispatch(QPointer<QWebSocket> socket, QString type, Jso
 void MacServer::handlePair(QWebSocket *socket, const Json &msg)
 {
     auto request = readPair(msg);
-    if (!request || !m_callbacks.onPair)
+    if (!request || !m_callbacks.onPair || !roomToPair(socket))
         return;
     settle(socket, m_callbacks.onPair(request->code, request->device, peerIpv4(socket)), request->device);
 }
@@ -227,13 +230,26 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
 void MacServer::handleResume(QWebSocket *socket, const Json &msg)
 {
     auto request = readResume(msg);
-    if (!request || !m_callbacks.onResume)
+    if (!request || !m_callbacks.onResume || !roomToPair(socket))
         return;
     settle(socket, m_callbacks.onResume(request->token, request->device, peerIpv4(socket)), request->device);
 }
 
+bool MacServer::roomToPair(QWebSocket *socket)
+{
+    const Client *client = find(socket);
+    const auto paired = std::count_if(clients.cbegin(), clients.cend(),
+                                      [](const Client &c) { return c.paired && c.socket; });
+    if (!client || client->paired || paired < m_limits.maxPaired)
+        return true;
+    sendTo(socket, dumpJson(Msg::pairResult(false, kTooManyLinks, m_macName, m_macAddress)));
+    return false;
+}
+
 void MacServer::settle(QWebSocket *socket, const PairOutcome &outcome, const Json &device)
 {
+    if (outcome.ok) // one link per device record: the newest, as an older one may be dead
+        closeLinks(outcome.deviceId, socket, QStringLiteral("This phone connected again"));
     Client *client = find(socket);
     if (outcome.ok && client) {
         client->paired = true;
@@ -248,9 +264,29 @@ void MacServer::settle(QWebSocket *socket, const PairOutcome &outcome, const Jso
 
 void MacServer::closeDevice(const QString &deviceId)
 {
+    closeLinks(deviceId, nullptr, QStringLiteral("This phone was removed"));
+}
+
+void MacServer::closeLinks(const QString &deviceId, QWebSocket *keep, const QString &why)
+{
+    QList<QWebSocket *> closing;
     for (const Client &c : std::as_const(clients))
-        if (c.paired && c.socket && !deviceId.isEmpty() && c.deviceId == deviceId)
-            c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("This phone was removed"));
+        if (c.paired && c.socket && c.socket != keep && !deviceId.isEmpty() && c.deviceId == deviceId)
+            closing.append(c.socket);
+    if (closing.isEmpty())
+        return;
+    // Out of the list at once, they count against no limit and get nothing more while
+    // their close takes its time; one that never finishes closing is cut off.
+    clients.removeIf([&closing](const Client &c) { return closing.contains(c.socket.data()); });
+    for (QWebSocket *socket : std::as_const(closing)) {
+        socket->disconnect(this);
+        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(m_limits.stalledTimeout, socket, [socket] { socket->abort(); });
+        socket->close(QWebSocketProtocol::CloseCodeNormal, why);
+    }
+    Q_EMIT pairedPeersChanged();
+    if (clients.isEmpty() && m_callbacks.onConnectionChanged)
+        m_callbacks.onConnectionChanged(false, std::nullopt);
 }
 
 void MacServer::broadcast(const QString &text)

@@ -32,6 +32,11 @@ struct MacServerLimits {
     // Unpaired connections at once: from everyone, and from one address.
     int maxUnpaired = 16;
     int maxUnpairedPerAddress = 4;
+    // Paired links at once. A device record holds one (its newest link replaces an
+    // older one), so this only backs that up. Each link is a descriptor: with the
+    // unpaired ones, the HTTP heads and the stream's viewers that makes at most
+    // 16 + 32 + 64 + 64 = 176 sockets, well inside the default limit of 1024.
+    int maxPaired = 64;
     std::chrono::milliseconds unpairedTimeout = std::chrono::seconds(60);
     // Messages go to a connection's socket while less than socketWindowBytes waits
     // there; after that they wait in the connection's own queue, where the newest
@@ -99,7 +104,7 @@ public:
     // "resume" are the server's own). Messages of a type without a handler are ignored.
     void handle(QLatin1String type, Handler handler);
 
-    // Closes the links of a device record (a phone the user forgot).
+    // Closes the links of a device record (a phone the user forgot, or paired again).
     void closeDevice(const QString &deviceId);
     // Sent in "hello" from now on, so phones know this desktop again at a new address.
     void setDesktopId(const QString &id) { m_desktopId = id; }
@@ -133,8 +138,12 @@ private:
     QCoro::Task<> onMessage(QPointer<QWebSocket> socket, QString frame);
     void handlePair(QWebSocket *socket, const Json &msg);
     void handleResume(QWebSocket *socket, const Json &msg);
+    // False, with the answer sent, when pairing `socket` would pass maxPaired.
+    bool roomToPair(QWebSocket *socket);
     // Answers a pairing attempt; a successful one pairs the connection.
     void settle(QWebSocket *socket, const PairOutcome &outcome, const Json &device);
+    // Closes the paired links of `deviceId` other than `keep`, which leave the list at once.
+    void closeLinks(const QString &deviceId, QWebSocket *keep, const QString &why);
     QCoro::Task<> dispatch(QPointer<QWebSocket> socket, QString type, Json msg);
     Client *find(QWebSocket *socket);
     // Unpaired connections, all of them or those from one address.

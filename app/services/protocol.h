@@ -103,6 +103,8 @@ struct ResumeRequest {
 std::optional<ResumeRequest> readResume(const Json &msg);
 // What a desktop answers a token it does not know (or no longer honours).
 inline const QString kPairingExpired = QStringLiteral("Pairing expired. Enter a new code.");
+// What a desktop answers an address that sent too many wrong codes, or wrong tokens.
+inline const QString kTooManyWrongCodes = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
 
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"

@@ -15,6 +15,7 @@
 #include "store/permissions.h"
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
+#include "store/wrong_token_guard.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -308,6 +309,7 @@ private:
     void _saveResumeTokens();
     void _onTokenHeld(const QString &deviceId);
     ResumeTokens m_resumeTokens;
+    WrongTokenGuard m_wrongTokens;
     QString m_desktopId;
     // phone
     void _saveLinkMemory();

@@ -14,7 +14,6 @@ namespace {
 const QString kNoActiveCode = QStringLiteral("No active code on the Mac.");
 const QString kCodeExpired = QStringLiteral("That code expired.");
 const QString kCodeMismatch = QStringLiteral("Code didn\u2019t match.");
-const QString kTooManyTries = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
 const QString kReplacedAfterWrongCodes = QStringLiteral("Someone entered wrong codes; here is a new one.");
 constexpr std::chrono::seconds kLanAddressRecheck{5};
 } // namespace
@@ -90,10 +89,10 @@ std::optional<QString> AppStore::_pairingRefusal(const QString &peer, qint64 now
     case PairingGuard::Refusal::none: return std::nullopt;
     case PairingGuard::Refusal::code:
         qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes for this code from" << peer;
-        return kTooManyTries;
+        return kTooManyWrongCodes;
     case PairingGuard::Refusal::minute:
         qCWarning(lcStore).noquote() << "Pairing attempt refused: too many wrong codes in the last minute";
-        return kTooManyTries;
+        return kTooManyWrongCodes;
     }
     return std::nullopt;
 }
@@ -128,19 +127,30 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
         return {kCodeMismatch, false};
     }
 
-    const QString name = deviceName(device);
-    const QString platform = devicePlatform(device);
-    devices.removeIf([&](const Device &d) { return d.name == name && d.platform == platform; });
     const QString id = uid(QStringLiteral("dev"));
-    devices.prepend(Device{.id = id,
-                           .name = name,
-                           .platform = platform,
-                           .trusted = true,
-                           .pairedAt = now,
-                           .lastSeenAt = now,
-                           .model = optionalTextOf(device, "model"),
-                           .os = optionalTextOf(device, "os"),
-                           .macAddress = std::nullopt});
+    // Whatever the phone says of itself is kept cut to size.
+    const Device record = Device{.id = id,
+                                 .name = deviceName(device),
+                                 .platform = devicePlatform(device),
+                                 .trusted = true,
+                                 .pairedAt = now,
+                                 .lastSeenAt = now,
+                                 .model = optionalTextOf(device, "model"),
+                                 .os = optionalTextOf(device, "os"),
+                                 .macAddress = std::nullopt}
+                              .bounded();
+    // The same phone paired again replaces its record, and its older link goes with it.
+    QStringList replaced;
+    devices.removeIf([&](const Device &d) {
+        const bool same = d.name == record.name && d.platform == record.platform;
+        if (same)
+            replaced.append(d.id);
+        return same;
+    });
+    devices.prepend(record);
+    for (const QString &old : std::as_const(replaced))
+        if (server)
+            server->closeDevice(old);
     // The phone comes back with this token instead of a new code; a record it
     // replaced takes its token along.
     const QString token = m_resumeTokens.issue(id, now);

@@ -69,18 +69,19 @@ void AppStore::_saveResumeTokens()
 PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QString &peer)
 {
     const qint64 now = _now();
-    // A token is 256 random bits, but trying them still spends the address's budget
-    // for wrong codes, so a resume is no way around the limits.
-    if (auto refused = _pairingRefusal(peer, now))
-        return {refused, false};
+    // A token cannot be guessed, so a wrong one costs only its sender's own budget:
+    // never the pairing code's, and never another address's way back.
+    if (m_wrongTokens.refuses(peer, now))
+        return {kTooManyWrongCodes, false};
     const auto resumed = m_resumeTokens.resume(token, now);
     const auto record = std::find_if(devices.begin(), devices.end(),
                                      [&](const Device &d) { return resumed && d.id == resumed->deviceId; });
     if (record == devices.end()) {
-        _countWrongTry(peer, now);
-        if (resumed)
-            m_resumeTokens.forget(resumed->deviceId);
-        _saveResumeTokens();
+        if (m_wrongTokens.recordWrong(peer, now))
+            qCWarning(lcStore).noquote() << "Resumes from" << peer << "refused for a minute: too many wrong tokens";
+        // A token nobody holds changes nothing on disk, so a storm of them writes nothing.
+        if (resumed && m_resumeTokens.forget(resumed->deviceId))
+            _saveResumeTokens();
         return {kPairingExpired, false};
     }
     Device device = *record;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <sys/resource.h>
 
 namespace orvane::test {
 
@@ -58,6 +60,13 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert(environment);
     m_process.setProcessEnvironment(env);
+    m_process.setChildProcessModifier([soft = openFileLimit] {
+        struct rlimit files {};
+        if (soft && ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            files.rlim_cur = std::min<rlim_t>(rlim_t(*soft), files.rlim_max);
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        }
+    });
     m_out.clear();
     m_err.clear();
     m_port = 0;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace orvane::test {
 
@@ -48,6 +49,8 @@ public:
     QString configDir;
     // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
     QProcessEnvironment environment;
+    // The soft limit on open files the program starts with, when set (kept within the hard one).
+    std::optional<quint64> openFileLimit;
 
 private:
     void collect();

@@ -65,11 +65,11 @@ protected:
     void startServer(MacServerLimits limits, std::optional<QString> address = std::nullopt)
     {
         MacServer::Callbacks cb;
-        cb.onPair = [this](const QString &code, const Json &, const QString &peer) {
+        cb.onPair = [this](const QString &code, const Json &device, const QString &peer) {
             pairCalls++;
             pairPeers.append(peer);
-            if (code == "123456")
-                return PairOutcome{std::nullopt, true};
+            if (code == "123456") // the device record a test names, none by default
+                return PairOutcome{std::nullopt, true, std::nullopt, textOf(device, "record", QString())};
             return PairOutcome{QString::fromUtf8("Code didn’t match."), false};
         };
         cb.onConnectionChanged = [this](bool connected, std::optional<QString> name) {
@@ -545,4 +545,51 @@ TEST_F(MacServerTest, SlowPeerGetsTheNewestStateAndOneThatTakesNothingIsDropped)
     EXPECT_TRUE(slow.peer.waitClosed(10s));
     reader->send(Msg::ping());
     EXPECT_TRUE(reader->next("pong"));
+}
+
+TEST_F(MacServerTest, EachDeviceHoldsOneLinkAndPairedLinksAreCapped)
+{
+    server.reset();
+    startServer({.maxPaired = 3});
+    const auto pairAs = [&](const char *record, std::unique_ptr<WsPeer> peer = nullptr) {
+        if (!peer)
+            peer = connectPeer();
+        peer->send(Msg::pair("123456", {{"name", record}, {"record", record}}));
+        const auto answer = peer->next("pairResult");
+        EXPECT_TRUE(answer);
+        return std::make_pair(std::move(peer), answer.value_or(Json()));
+    };
+
+    // The same device again: its newest link replaces the older one, which may be dead.
+    auto [a1, a1Answer] = pairAs("a");
+    auto [b, bAnswer] = pairAs("b");
+    auto [a2, a2Answer] = pairAs("a");
+    EXPECT_EQ(a2Answer["ok"], true);
+    EXPECT_TRUE(a1->waitClosed());
+    EXPECT_TRUE(b->isOpen());
+    server->broadcast(dumpJson(Msg::forceDeck("deck_2")));
+    EXPECT_TRUE(a2->next("forceDeck"));
+    EXPECT_TRUE(b->next("forceDeck"));
+    EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
+    EXPECT_EQ(changes.count(qMakePair(false, QString("<none>"))), 0) << "the phone never went away";
+
+    // Three devices fill the paired links: a fourth is told so without being checked.
+    auto [c, cAnswer] = pairAs("c");
+    EXPECT_EQ(cAnswer["ok"], true);
+    const int calls = pairCalls;
+    auto [d, dAnswer] = pairAs("d");
+    EXPECT_EQ(dAnswer["ok"], false);
+    EXPECT_EQ(dAnswer["error"], "Too many phones are connected.");
+    EXPECT_EQ(pairCalls, calls);
+    d->send(Msg::ping());
+    EXPECT_TRUE(d->next("pong"));
+
+    // Once one goes, there is room again.
+    b->socket.close();
+    ASSERT_TRUE(test::waitUntil([&] { return !b->isOpen(); }));
+    test::spin(100ms);
+    auto [again, againAnswer] = pairAs("d", std::move(d));
+    EXPECT_EQ(againAnswer["ok"], true) << againAnswer.dump();
+    EXPECT_TRUE(a2->isOpen());
+    EXPECT_TRUE(c->isOpen());
 }

@@ -162,6 +162,30 @@ TEST(Records, DeckSkipsCorruptTileAndFailsOnBadFields)
     EXPECT_TRUE(Deck::fromJson(noTiles).tiles.isEmpty());
 }
 
+TEST(Records, DeviceTextsAreCutToSize)
+{
+    // What a phone says of itself, also from a file written before texts were cut.
+    const std::string huge(1024 * 1024, 'x');
+    Json stored = Device{.id = "dev_1", .name = "n"}.toJson();
+    for (const char *key : {"name", "platform", "model", "os", "macAddress"})
+        stored[key] = huge;
+    const QString cut = QString(kMaxDeviceTextLength - 1, u'x') + QStringLiteral("…");
+    for (const Device &d : {Device::fromJson(stored),
+                            Device{.id = "dev_1",
+                            .name = QString::fromStdString(huge),
+                            .platform = QString::fromStdString(huge),
+                            .model = QString::fromStdString(huge),
+                            .os = QString::fromStdString(huge),
+                            .macAddress = QString::fromStdString(huge)}
+                                .bounded()}) {
+        EXPECT_EQ(d.id, "dev_1");
+        for (const QString &text : {d.name, d.platform, *d.model, *d.os, *d.macAddress})
+            EXPECT_EQ(text, cut);
+    }
+    const Device short_{.id = "dev_2", .name = "Pixel", .model = std::nullopt};
+    EXPECT_EQ(short_.bounded(), short_);
+}
+
 TEST(Records, OtherRecordDefaults)
 {
     Device d = Device::fromJson(Json::parse(R"({"id":"dev_1","name":"P"})"));

@@ -57,9 +57,11 @@ TEST_F(DesktopLinkTest, SuccessfulPairingRecordsThePhoneWhichThenAsksForTheDecks
     ASSERT_EQ(store->devices.size(), 2);
     EXPECT_EQ(store->devices[0].model, QString("Pixel"));
 
-    // The same phone pairing again replaces its record.
+    // The same phone pairing again replaces its record, and its older link.
     auto again = pairedPeer("Ann");
     EXPECT_EQ(store->devices.size(), 2);
+    EXPECT_TRUE(first->waitClosed());
+    EXPECT_TRUE(second->isOpen());
     // A used code pairs nobody else.
     EXPECT_EQ(pairWith(*connect(), code)["error"], "No active code on the Mac.");
 

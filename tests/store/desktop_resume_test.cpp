@@ -2,6 +2,7 @@
 #include "desktop_link_fixture.h"
 
 #include <QFile>
+#include <cstdio>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -81,21 +82,32 @@ TEST_F(DesktopLinkTest, APhoneComesBackWithItsTokenAsTheSameDeviceAgainAndAgain)
 TEST_F(DesktopLinkTest, AResumeAnswerLostWithTheLinkDoesNotStrandThePhone)
 {
     start();
-    const QString first = tokenOf(pairWith(*connect(), store->generatePairingCode().code));
-    // The answer carrying the next token never reaches the phone: it tries the old one.
-    const QString lost = tokenOf(resumeWith(*connect(), first));
-    auto peer = connect();
-    const Json answer = resumeWith(*peer, first);
-    ASSERT_EQ(answer["ok"], true);
-    EXPECT_NE(tokenOf(answer), lost);
-    // Once it speaks on that link, it holds the newest token and the old one is spent.
-    peer->send(Msg::requestSync());
-    ASSERT_TRUE(peer->next("deckSync"));
-    EXPECT_EQ(resumeWith(*connect(), first)["error"], kExpired);
-    EXPECT_EQ(resumeWith(*connect(), tokenOf(answer))["ok"], true);
+    struct Speech {
+        const char *what;
+        Json message;
+        const char *answer;
+    };
+    // Whatever the phone sends first on the resumed link shows it holds the new token.
+    const std::vector<Speech> speeches = {{"a request", Msg::requestSync(), "deckSync"},
+                                          {"a ping", Msg::ping(), "pong"}};
+    for (const Speech &speech : speeches) {
+        SCOPED_TRACE(speech.what);
+        const QString first = tokenOf(pairWith(*connect(), store->generatePairingCode().code, speech.what));
+        // The answer carrying the next token never reaches the phone: it tries the old one.
+        const QString lost = tokenOf(resumeWith(*connect(), first, speech.what));
+        auto peer = connect();
+        const Json answer = resumeWith(*peer, first, speech.what);
+        ASSERT_EQ(answer["ok"], true);
+        EXPECT_NE(tokenOf(answer), lost);
+        // Once it speaks on that link, it holds the newest token and the old one is spent.
+        peer->send(speech.message);
+        ASSERT_TRUE(peer->next(speech.answer));
+        EXPECT_EQ(resumeWith(*connect(), first, speech.what)["error"], kExpired);
+        EXPECT_EQ(resumeWith(*connect(), tokenOf(answer), speech.what)["ok"], true);
+    }
 }
 
-TEST_F(DesktopLinkTest, TokensThatDoNotWorkAreRefusedAndCountAsWrongCodes)
+TEST_F(DesktopLinkTest, WrongTokensAreRefusedAndSlowDownOnlyTheirSender)
 {
     start();
     // Ann resumed once and spoke: her first token is rotated out.
@@ -123,15 +135,20 @@ TEST_F(DesktopLinkTest, TokensThatDoNotWorkAreRefusedAndCountAsWrongCodes)
         {"of a forgotten device", beaToken},          {"forged again", ResumeTokens::makeToken()},
         {"not even token-shaped", QString(200, 'x')},
     };
+    ConsoleCapture console;
     auto guesser = connectFrom(2);
-    for (const Refused &r : refused) {
-        const Json answer = resumeWith(guesser->peer, r.token);
-        EXPECT_EQ(answer["ok"], false) << r.what;
-        EXPECT_EQ(answer["error"], kExpired) << r.what;
+    for (int round = 0; round < 2; ++round) {
+        for (const Refused &r : refused) {
+            const Json answer = resumeWith(guesser->peer, r.token);
+            EXPECT_EQ(answer["ok"], false) << r.what;
+            EXPECT_EQ(answer["error"], kExpired) << r.what;
+        }
     }
-    // Five wrong tries from one address: it is not even compared any more, like a
-    // guesser of codes, while another address comes back as before.
+    // Ten wrong tokens from one address: it is not even compared any more, while another
+    // address comes back as before.
+    ASSERT_EQ(2 * int(refused.size()), WrongTokenGuard::kWrongPerMinuteFromOneAddress);
     EXPECT_EQ(resumeWith(guesser->peer, annNow)["error"], kTooMany);
+    EXPECT_TRUE(console.contains("Resumes from 127.0.0.2 refused for a minute: too many wrong tokens"));
     auto annAgain = connectFrom(3);
     EXPECT_EQ(resumeWith(annAgain->peer, annNow)["ok"], true);
     EXPECT_EQ(store->devices.size(), 1);
@@ -142,4 +159,78 @@ TEST_F(DesktopLinkTest, TokensThatDoNotWorkAreRefusedAndCountAsWrongCodes)
     peer->send(Json{{"type", "resume"}, {"token", 5}});
     peer->send(Json{{"type", "resume"}, {"token", "abc"}, {"device", "phone"}});
     EXPECT_TRUE(peer->silentFor(200ms, "pairResult"));
+}
+
+TEST_F(DesktopLinkTest, AWrongTokenStormLocksNoPhoneOutAndSpendsNoCode)
+{
+    start();
+    QString token = tokenOf(pairWith(connectFrom(20)->peer, store->generatePairingCode().code));
+    ASSERT_FALSE(store->pairing) << "the code was used: no code is active, as on a desktop without --pair";
+    ConsoleCapture console;
+    std::vector<std::unique_ptr<PeerAt>> stormers;
+    for (int a = 0; a < 4; ++a)
+        stormers.push_back(connectFrom(10 + a));
+    const auto storm = [&](int each) {
+        for (auto &stormer : stormers)
+            for (int i = 0; i < each; ++i)
+                EXPECT_EQ(resumeWith(stormer->peer, ResumeTokens::makeToken())["error"], kExpired);
+    };
+    // Ann comes back between the storm's waves and after them, each time speaking on her link.
+    const auto annComesBack = [&] {
+        auto ann = connectFrom(20);
+        const Json answer = resumeWith(ann->peer, token);
+        EXPECT_EQ(answer["ok"], true) << answer.dump();
+        token = tokenOf(answer);
+        ann->peer.send(Msg::ping());
+        EXPECT_TRUE(ann->peer.next("pong"));
+    };
+    for (int wave = 0; wave < 5; ++wave) { // 20 in all: what once locked out every phone
+        storm(1);
+        annComesBack();
+    }
+    annComesBack();
+    EXPECT_FALSE(console.contains("127.0.0.20")) << console.lines().join('\n').toStdString();
+
+    // A code that is up during a storm keeps its whole budget.
+    const QString code = store->generatePairingCode().code;
+    storm(5);
+    ASSERT_TRUE(store->pairing);
+    EXPECT_EQ(store->pairing->code, code);
+    for (int i = 0; i < PairingGuard::kWrongPerCodeFromOneAddress - 1; ++i)
+        EXPECT_EQ(pairWith(stormers[0]->peer, wrongFor(code))["error"], "Code didn’t match.");
+    EXPECT_EQ(pairWith(stormers[1]->peer, code, "Bea")["ok"], true);
+
+    // The stormers' own budgets are spent: they are refused, even with a good token.
+    EXPECT_EQ(resumeWith(stormers[2]->peer, token)["error"], kTooMany);
+    annComesBack();
+}
+
+TEST_F(DesktopLinkTest, WhatAPhoneSaysOfItselfIsKeptCutToSize)
+{
+    start();
+    const std::string huge(8 * 1024 * 1024, 'n');
+    const std::string big(1024 * 1024, 'm');
+    auto phone = connect();
+    phone->send(
+        Msg::pair(store->generatePairingCode().code, {{"name", huge}, {"platform", big}, {"model", big}, {"os", big}}));
+    const auto answer = phone->next("pairResult", 20s);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ((*answer)["ok"], true);
+    ASSERT_EQ(store->devices.size(), 1);
+    const Device &stored = store->devices[0];
+    const auto cut = [](char c) { return QString(kMaxDeviceTextLength - 1, QChar(c)) + QStringLiteral("…"); };
+    EXPECT_EQ(stored.name, cut('n'));
+    EXPECT_EQ(stored.platform, cut('m'));
+    EXPECT_EQ(stored.model, cut('m'));
+    EXPECT_EQ(stored.os, cut('m'));
+
+    // Coming back with the same at length changes nothing: the record stays as it was.
+    auto again = connect();
+    again->send(Msg::resume(tokenOf(*answer), {{"name", huge}, {"model", big}}));
+    ASSERT_EQ(again->next("pairResult", 20s).value_or(Json())["ok"], true);
+    ASSERT_EQ(store->devices.size(), 1);
+    EXPECT_EQ(store->devices[0].name, cut('n'));
+    const QByteArray onDisk = preferencesFile(f);
+    std::printf("preferences.json: %lld bytes after an 8 MB name\n", qlonglong(onDisk.size()));
+    EXPECT_LT(onDisk.size(), 64 * 1024);
 }
