@@ -59,6 +59,7 @@ QString LaunchAtStartup::entryText() const
                           "Name=Orvane\n"
                           "Comment=Starts Orvane when you log in\n"
                           "Exec=%1\n"
+                          "Icon=" ORVANE_APP_ID "\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
         .arg(desktopExecArgument(program));

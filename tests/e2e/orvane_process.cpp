@@ -92,6 +92,13 @@ bool OrvaneProcess::stop()
     return waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
 }
 
+int OrvaneProcess::exitCode()
+{
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(10000))
+        return -1;
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
 void OrvaneProcess::collect()
 {
     m_out += QString::fromUtf8(m_process.readAllStandardOutput());

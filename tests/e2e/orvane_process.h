@@ -37,6 +37,8 @@ public:
     bool kill();
 
     int port() const { return m_port; }
+    // The exit status once it has ended on its own (-1 while it runs or after a crash).
+    int exitCode();
     qint64 processId() const { return m_process.processId(); }
     QString output() const; // standard output so far
     QString errors() const; // standard error so far

@@ -80,6 +80,7 @@ TEST_F(LaunchAtStartupTest, EnableWritesTheEntryAndDisableRemovesIt)
     EXPECT_EQ(entry->name, "Orvane");
     EXPECT_FALSE(entry->hidden);
     EXPECT_EQ(unquoteExec(entry->exec), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(entry->icon, "io.github.orvane.Orvane"); // the installed hicolor icon
     EXPECT_EQ(isEnabled(), QVariant(true));
 
     EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", false}}), QVariant());
