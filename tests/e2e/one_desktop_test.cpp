@@ -79,17 +79,10 @@ TEST(OneDesktop, ProgramsATileStartedDoNotHoldTheConfigurationAfterACrash)
     const Json tile = {{"id", "tile_bg"},       {"label", "Background"},
                        {"icon", "zap"},         {"color", "ink"},
                        {"actionType", "shell"}, {"actionConfig", {{"command", "sleep 120 >&- 2>&- & echo $!"}}}};
-    Json deck = {{"id", "deck_a"}, {"name", "Work"}, {"icon", "grid"}, {"tiles", Json::array({tile})}};
-    const Json document = {
-        {"decks", Json::array({deck})}, {"activeDeckId", "deck_a"}, {"settings", {{"macName", "Desk"}}}};
-
     OrvaneProcess app;
-    app.writeDocument(QString::fromStdString(document.dump()));
-    ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
     WsPeer phone;
-    ASSERT_TRUE(phone.open(app.url()));
-    ASSERT_TRUE(phone.next("hello"));
-    ASSERT_EQ(pairWithCode(phone, app.nextPairingCode())["ok"], true);
+    ASSERT_TRUE(startPairedOnDeck(
+        app, phone, {{"id", "deck_a"}, {"name", "Work"}, {"icon", "grid"}, {"tiles", Json::array({tile})}}));
     phone.send(Msg::run("req-bg", tile));
     const auto result = phone.next("result", 20s);
     ASSERT_TRUE(result);

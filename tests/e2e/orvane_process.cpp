@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 
@@ -138,6 +139,19 @@ OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *
 {
     peer.send(Msg::pair(code, {{"name", name}}));
     return peer.next("pairResult").value_or(OrvaneProcess::Json());
+}
+
+bool startPairedOnDeck(OrvaneProcess &app, WsPeer &phone, const OrvaneProcess::Json &deck)
+{
+    const OrvaneProcess::Json document = {{"decks", OrvaneProcess::Json::array({deck})},
+                                          {"activeDeckId", deck["id"]},
+                                          {"settings", {{"macName", "Desk"}}}};
+    app.writeDocument(QString::fromStdString(document.dump()));
+    if (!app.start({"--headless", "--pair"})) {
+        ADD_FAILURE() << app.errors().toStdString();
+        return false;
+    }
+    return phone.open(app.url()) && phone.next("hello") && pairWithCode(phone, app.nextPairingCode())["ok"] == true;
 }
 
 } // namespace orvane::test

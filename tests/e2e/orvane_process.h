@@ -64,4 +64,8 @@ private:
 // Asks to pair as the named phone with the code; the desktop's "pairResult" (null without one).
 OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *name = "Ann");
 
+// Stores a document of the one deck (desktop "Desk"), starts `--headless --pair` and
+// pairs `phone` as "Ann" with the code it prints.
+bool startPairedOnDeck(OrvaneProcess &app, WsPeer &phone, const OrvaneProcess::Json &deck);
+
 } // namespace orvane::test
