@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # Compiler warnings fail the build (WERROR=OFF to build anyway with another compiler).
 WERROR ?= ON
 
-.PHONY: deps configure build run test lint sanitize bench fuzz clean format format-check
+.PHONY: deps configure build run test lint sanitize bench fuzz clean format format-check package package-check package-test
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,23 @@ test: format-check build
 	@scripts/run-tests $(BUILD_DIR)
 	@$(MAKE) --no-print-directory lint
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory package-test
+
+# The Debian package (build-package/orvane_<version>-1_<arch>.deb): a Release build
+# in a folder of its own with dpkg-buildflags' hardening, packed by CPack, then
+# checked: lintian, desktop-file-validate, appstreamcli validate --no-net and
+# systemd-analyze verify --user (scripts/check-package).
+PKG_BUILD = build-package
+package: deps
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/build-package $(PKG_BUILD)
+	@$(MAKE) --no-print-directory package-check
+package-check:
+	@scripts/check-package $(PKG_BUILD)
+# Installs the package on this machine with dpkg, uses it as a throwaway user (the
+# headless desktop, the windowed one, the user service) and removes it again. Needs
+# root, as CI has; elsewhere it says so and skips.
+package-test: package
+	@tests/package/package-test.sh $(PKG_BUILD)
 
 # The views keep to their feature folders (app/ui/README.md), then qmllint over the
 # QML module; any breach or warning fails.
@@ -57,7 +74,7 @@ bench: build
 	@scripts/run-bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(PKG_BUILD)
 
 # The C++ sources follow .clang-format: `make format` rewrites them, `make format-check`
 # lists what differs and fails.

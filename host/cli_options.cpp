@@ -15,6 +15,10 @@ CliOptions parseCliOptions(const QStringList &arguments)
             o.headless = true;
         } else if (a == QLatin1String("--pair")) {
             o.pair = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
         } else if (a == QLatin1String("--port") && i + 1 < arguments.size()) {
             bool ok = false;
             const uint value = arguments[++i].toUInt(&ok);
@@ -36,12 +40,16 @@ CliOptions parseCliOptions(const QStringList &arguments)
 QString cliUsage()
 {
     return QStringLiteral("Usage: orvane [--phone | --headless [--pair]] [--port N]\n"
+                          "       orvane --version | --help\n"
                           "  (no option)  the desktop with its window and tray\n"
                           "  --phone      the phone side\n"
                           "  --headless   the desktop without window or tray\n"
                           "  --pair       with --headless: print a pairing code, link and QR code\n"
-                          "  --port N     link server port (default %1, then any free port)\n")
+                          "  --port N     link server port (default %1, then any free port)\n"
+                          "See orvane(1) for the environment and files.\n")
         .arg(kLinkPort);
 }
+
+QString cliVersion() { return QStringLiteral("orvane " ORVANE_VERSION); }
 
 } // namespace orvane

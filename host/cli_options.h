@@ -9,11 +9,15 @@ struct CliOptions {
     bool phone = false;          // --phone: the phone side
     bool headless = false;       // --headless: the desktop without window or tray
     bool pair = false;           // --pair: print a pairing code (headless)
+    bool version = false;        // --version: print the version and end
+    bool help = false;           // --help: print the usage and end
     std::optional<quint16> port; // --port N: link port (0 = any free port)
     QString error;               // non-empty when the arguments are wrong
 };
 
 CliOptions parseCliOptions(const QStringList &arguments);
 QString cliUsage();
+// "orvane 1.0.0": the version the build (and its package) carries.
+QString cliVersion();
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "desktop_window.h"
 
+#include "desktop_lock.h"
 #include "quit_on_signals.h"
 
 #include "channels/method_channel.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
 #include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QTextStream>
@@ -96,6 +98,15 @@ QCoro::Task<> hostStartupCalls()
 
 int runDesktopWindow(const CliOptions &options)
 {
+    // Started from the menu while the user service runs, it has no terminal to say why it ends.
+    const auto lock = lockDesktopConfiguration([](const QString &why) {
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::warning(nullptr, QStringLiteral("Orvane"), why);
+    });
+    if (!lock)
+        return kExitAnotherDesktop;
+
     quitOnSignals();
 
     // The host's channels exist before the app logic calls them.

@@ -1,6 +1,7 @@
 #include "headless.h"
 
 #include "channels/method_channel.h"
+#include "desktop_lock.h"
 #include "host/plugins/registrar.h"
 #include "quit_on_signals.h"
 #include "store/app_store.h"
@@ -13,6 +14,10 @@ namespace orvane {
 
 int runHeadless(const CliOptions &options)
 {
+    const auto lock = lockDesktopConfiguration();
+    if (!lock)
+        return kExitAnotherDesktop;
+
     // A desktop without a window still shares the display it can reach and answers icon requests.
     QObject plugins;
     host::registerHostPlugins(channels::ChannelMessenger::instance(), &plugins);

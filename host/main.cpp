@@ -28,16 +28,24 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CliOptions options = parseCliOptions(arguments);
-    // The windowed desktop needs Qt Widgets for its tray menu.
-    std::unique_ptr<QGuiApplication> app(options.headless || options.phone || !options.error.isEmpty()
-                                             ? new QGuiApplication(argc, argv)
-                                             : new QApplication(argc, argv));
-    QGuiApplication::setApplicationName(QStringLiteral("orvane"));
-
+    // Answered before any display is opened: over ssh with a stale DISPLAY, opening
+    // one would abort the program before it said anything.
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << options.error << "\n" << cliUsage();
         return 2;
     }
+    if (options.help || options.version) {
+        QTextStream(stdout) << (options.help ? cliUsage() : cliVersion() + QLatin1Char('\n'));
+        return 0;
+    }
+    // The windowed desktop needs Qt Widgets for its tray menu.
+    std::unique_ptr<QGuiApplication> app(options.headless || options.phone ? new QGuiApplication(argc, argv)
+                                                                           : new QApplication(argc, argv));
+    QGuiApplication::setApplicationName(QStringLiteral("orvane"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    // The Wayland app id and the session's match to the installed .desktop file and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+
     if (const auto problem = ui::loadEnvironmentAsset()) {
         QTextStream(stderr) << "Cannot start: the environment asset is missing (" << *problem << ")\n";
         return 1;

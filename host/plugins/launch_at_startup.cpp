@@ -9,12 +9,45 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 namespace orvane::host {
 
 namespace {
 const QString kErrorCode = QStringLiteral("LAUNCH_AT_STARTUP_ERROR");
+
+// The lines that name the program, left out when telling whether an entry is one
+// this switch wrote (for whichever copy of the program, in whichever version).
+QString withoutProgramLines(const QString &text)
+{
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1String("Exec=")) && !line.startsWith(QLatin1String("TryExec="))
+            && !line.startsWith(QLatin1String("Icon=")))
+            kept << line;
+    return kept.join(QLatin1Char('\n'));
+}
 } // namespace
+
+QString desktopStringValue(const QString &text)
+{
+    QString value;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            value += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            value += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            value += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            value += QStringLiteral("\\t");
+        else
+            value += c;
+    }
+    if (value.startsWith(QLatin1Char(' ')))
+        value.replace(0, 1, QStringLiteral("\\s")); // a reader trims the value
+    return value;
+}
 
 QString desktopExecArgument(const QString &program)
 {
@@ -48,7 +81,17 @@ QString LaunchAtStartup::entryPath() const
 bool LaunchAtStartup::isEnabled() const
 {
     const auto entry = orvane::readDesktopEntry(entryPath());
-    return entry && !entry->hidden;
+    return entry && !entry->hidden && !startsAnotherCopy();
+}
+
+bool LaunchAtStartup::startsAnotherCopy() const
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString wanted = entryText();
+    return text != wanted && withoutProgramLines(text) == withoutProgramLines(wanted);
 }
 
 QString LaunchAtStartup::entryText() const
@@ -59,9 +102,11 @@ QString LaunchAtStartup::entryText() const
                           "Name=Orvane\n"
                           "Comment=Starts Orvane when you log in\n"
                           "Exec=%1\n"
+                          "TryExec=%2\n"
+                          "Icon=" ORVANE_APP_ID "\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(desktopExecArgument(program));
+        .arg(desktopExecArgument(program), desktopStringValue(program));
 }
 
 std::optional<QString> LaunchAtStartup::enable() const
@@ -105,7 +150,7 @@ void LaunchAtStartup::handle(const QString &method, const QVariant &argument, ch
     std::optional<QString> failure;
     if (*wanted && !enabled)
         failure = enable();
-    else if (!*wanted && enabled)
+    else if (!*wanted && (enabled || startsAnotherCopy()))
         failure = disable();
     if (failure)
         result.error(kErrorCode, *failure);

@@ -49,17 +49,9 @@ TEST(BoundedOutput, FloodsOfTextLeaveTheDesktopSmall)
         shellTile("tile_line", "head -c 20000000 /dev/zero | tr '\\0' x"),
         shellTile("tile_err", "head -c 20000000 /dev/zero | tr '\\0' e >&2; exit 1"),
     });
-    const Json document = {
-        {"decks", Json::array({deck})}, {"activeDeckId", "deck_a"}, {"settings", {{"macName", "Desk"}}}};
-
     OrvaneProcess app;
-    app.writeDocument(QString::fromStdString(document.dump()));
-    ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
     WsPeer phone;
-    ASSERT_TRUE(phone.open(app.url()));
-    ASSERT_TRUE(phone.next("hello"));
-    phone.send(Msg::pair(app.nextPairingCode(), {{"name", "Ann"}}));
-    ASSERT_EQ((*phone.next("pairResult"))["ok"], true);
+    ASSERT_TRUE(startPairedOnDeck(app, phone, deck));
 
     // `yes` through a pipe: read as it comes, all but the tail dropped.
     const qint64 before = statusKiB(app.processId(), "VmHWM");

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <sys/resource.h>
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 
@@ -101,6 +102,13 @@ bool OrvaneProcess::stop()
     return waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
 }
 
+int OrvaneProcess::exitCode()
+{
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(10000))
+        return -1;
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
 void OrvaneProcess::collect()
 {
     m_out += QString::fromUtf8(m_process.readAllStandardOutput());
@@ -140,6 +148,19 @@ OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *
 {
     peer.send(Msg::pair(code, {{"name", name}}));
     return peer.next("pairResult").value_or(OrvaneProcess::Json());
+}
+
+bool startPairedOnDeck(OrvaneProcess &app, WsPeer &phone, const OrvaneProcess::Json &deck)
+{
+    const OrvaneProcess::Json document = {{"decks", OrvaneProcess::Json::array({deck})},
+                                          {"activeDeckId", deck["id"]},
+                                          {"settings", {{"macName", "Desk"}}}};
+    app.writeDocument(QString::fromStdString(document.dump()));
+    if (!app.start({"--headless", "--pair"})) {
+        ADD_FAILURE() << app.errors().toStdString();
+        return false;
+    }
+    return phone.open(app.url()) && phone.next("hello") && pairWithCode(phone, app.nextPairingCode())["ok"] == true;
 }
 
 } // namespace orvane::test

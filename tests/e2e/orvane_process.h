@@ -38,6 +38,8 @@ public:
     bool kill();
 
     int port() const { return m_port; }
+    // The exit status once it has ended on its own (-1 while it runs or after a crash).
+    int exitCode();
     qint64 processId() const { return m_process.processId(); }
     QString output() const; // standard output so far
     QString errors() const; // standard error so far
@@ -64,5 +66,9 @@ private:
 
 // Asks to pair as the named phone with the code; the desktop's "pairResult" (null without one).
 OrvaneProcess::Json pairWithCode(WsPeer &peer, const QString &code, const char *name = "Ann");
+
+// Stores a document of the one deck (desktop "Desk"), starts `--headless --pair` and
+// pairs `phone` as "Ann" with the code it prints.
+bool startPairedOnDeck(OrvaneProcess &app, WsPeer &phone, const OrvaneProcess::Json &deck);
 
 } // namespace orvane::test

@@ -80,6 +80,7 @@ TEST_F(LaunchAtStartupTest, EnableWritesTheEntryAndDisableRemovesIt)
     EXPECT_EQ(entry->name, "Orvane");
     EXPECT_FALSE(entry->hidden);
     EXPECT_EQ(unquoteExec(entry->exec), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(entry->icon, "io.github.orvane.Orvane"); // the installed hicolor icon
     EXPECT_EQ(isEnabled(), QVariant(true));
 
     EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", false}}), QVariant());
@@ -97,6 +98,46 @@ TEST_F(LaunchAtStartupTest, NothingToChangeLeavesTheFileAlone)
     QFile::remove(entryPath());
     EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", false}}), QVariant());
     EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+TEST_F(LaunchAtStartupTest, EntryWrittenForAnotherCopyIsRewrittenForThisOne)
+{
+    // Written by a build folder's copy, or by an installed one since removed.
+    const QString other = "/home/dev/orvane/build/orvane";
+    writeEntry(LaunchAtStartup(other).entryText().toUtf8());
+    EXPECT_EQ(isEnabled(), QVariant(false)) << "it starts another program";
+    EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", true}}), QVariant());
+    auto entry = orvane::readDesktopEntry(entryPath());
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(unquoteExec(entry->exec), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(isEnabled(), QVariant(true));
+
+    // The form earlier versions wrote, without TryExec= and Icon=.
+    writeEntry("[Desktop Entry]\nType=Application\nName=Orvane\nComment=Starts Orvane when you log in\n"
+               "Exec=\""
+               + other.toUtf8() + "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(isEnabled(), QVariant(false));
+    EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", true}}), QVariant());
+    EXPECT_EQ(entryBytes(), LaunchAtStartup().entryText().toUtf8());
+
+    // Switched off, no copy starts at login.
+    writeEntry(LaunchAtStartup(other).entryText().toUtf8());
+    EXPECT_EQ(setEnabled(QVariantMap{{"setEnabledValue", false}}), QVariant());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+TEST_F(LaunchAtStartupTest, TryExecNamesTheProgramSoAGoneOneIsSkipped)
+{
+    for (const QString &program : {QString("/usr/bin/orvane"), QString("/opt/My Apps/orvane\\x"), QString(" lead")}) {
+        writeEntry(LaunchAtStartup(program).entryText().toUtf8());
+        QFile file(entryPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString tryExec;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n'))
+            if (line.startsWith("TryExec="))
+                tryExec = orvane::unescapeDesktopValue(line.mid(8).trimmed());
+        EXPECT_EQ(tryExec, program);
+    }
 }
 
 TEST_F(LaunchAtStartupTest, HiddenEntryCountsAsDisabled)
