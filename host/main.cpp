@@ -18,7 +18,6 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     useConsolePattern();
-    raiseOpenFileLimit();
     usePrivateRuntimeDir();
     // A desktop without a display still runs: draw offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -38,6 +37,7 @@ int main(int argc, char **argv)
         QTextStream(stdout) << (options.help ? cliUsage() : cliVersion() + QLatin1Char('\n'));
         return 0;
     }
+    raiseOpenFileLimit();
     // The windowed desktop needs Qt Widgets for its tray menu.
     std::unique_ptr<QGuiApplication> app(options.headless || options.phone ? new QGuiApplication(argc, argv)
                                                                            : new QApplication(argc, argv));
