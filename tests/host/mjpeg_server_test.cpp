@@ -1,5 +1,7 @@
 // The MJPEG server on loopback: the "OK" page, the stream's framing, who may watch,
-// and viewers that are slow, silent or gone.
+// which pages may read it, malformed request heads, viewers that are slow, silent or
+// gone, and a process that runs out of descriptors for a while.
+#include "host/lan_addresses.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
 #include "stream_client.h"
@@ -12,8 +14,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orvane::host;
@@ -68,9 +75,64 @@ int stalledViewer(quint16 port, quint32 from = kLoopback)
         ::close(fd);
         return -1;
     }
-    const char request[] = "GET /stream HTTP/1.1\r\n\r\n";
+    const char request[] = "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n";
     ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
     return fd;
+}
+
+// Fills this process's descriptor table while it lives. The soft limit is first cut to
+// a little above the highest descriptor open, so that filling takes a few dozen
+// descriptors whatever the machine allows.
+class DescriptorPressure {
+public:
+    explicit DescriptorPressure(int anchor)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        int highest = 0;
+        for (int fd = 0; fd < int(std::min<rlim_t>(m_saved.rlim_cur, 1 << 16)); ++fd)
+            if (::fcntl(fd, F_GETFD) != -1)
+                highest = fd;
+        rlimit cut = m_saved;
+        cut.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, rlim_t(highest) + 17);
+        ::setrlimit(RLIMIT_NOFILE, &cut);
+        m_limit = int(cut.rlim_cur);
+        for (int fd; (fd = ::fcntl(anchor, F_DUPFD_CLOEXEC, 0)) >= 0;)
+            m_held.push_back(fd);
+        m_fullWith = errno;
+    }
+    ~DescriptorPressure()
+    {
+        for (int fd : m_held)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    int limit() const { return m_limit; }
+    int filled() const { return int(m_held.size()); }
+    bool full() const { return m_fullWith == EMFILE; }
+
+private:
+    rlimit m_saved{};
+    int m_limit = 0;
+    std::vector<int> m_held;
+    int m_fullWith = 0;
+};
+
+// What arrives on `fd` until `done` holds or `limit` passes.
+QByteArray readUntil(int fd, const std::function<bool(const QByteArray &)> &done, std::chrono::milliseconds limit)
+{
+    QByteArray received;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[65536];
+    while (!done(received) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    return received;
 }
 
 class MjpegServerTest : public ::testing::Test {
@@ -96,8 +158,9 @@ TEST_F(MjpegServerTest, AnyOtherRequestGetsTheOkPageAndIsClosed)
     const QByteArray okPage = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
     ASSERT_EQ(okPage.size(), 40);
     for (const QByteArray &request :
-         {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\n\r\n"),
-          QByteArray("get /stream HTTP/1.1\r\n\r\n"), QByteArray("\x01\x02 not http\r\n\r\n")}) {
+         {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("get /stream HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("GET /streams HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("GET / HTTP/1.1\r\nHost: mac\r\nX-Path: GET /stream\r\n\r\n")}) {
         SCOPED_TRACE(request.toStdString());
         StreamClient client(server.port(), request);
         ASSERT_TRUE(client.connected());
@@ -137,43 +200,117 @@ TEST_F(MjpegServerTest, StreamHasItsHeaderAndOnePartPerImage)
     EXPECT_FALSE(client.closedByPeer());
 }
 
-TEST(MjpegServerPageOrigin, OnlyTheDesktopsOwnPageMayReadTheStream)
+TEST(MjpegServerPageOrigin, OnlyAPageAtAnAddressOfTheDesktopMayReadTheStream)
 {
     struct Case {
         const char *what;
-        QByteArray head;
+        QByteArray headers;
         quint16 pagePort;
         QByteArray allowed;
     };
-    const QByteArray get = "GET /stream HTTP/1.1\r\n";
+    const QList<QByteArray> ownHosts{"127.0.0.1", "localhost", "[::1]", "192.168.1.20"};
     const Case cases[] = {
-        {"the deck's page", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 53117,
-         "http://127.0.0.20:53117"},
-        {"names in any case", get + "host: desk.local:40001\r\nORIGIN: http://desk.local:53117\r\n\r\n", 53117,
-         "http://desk.local:53117"},
-        {"an IPv6 literal", get + "Host: [::1]:40001\r\nOrigin: http://[::1]:53117\r\n\r\n", 53117,
-         "http://[::1]:53117"},
-        {"another port of that host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:3000\r\n\r\n", 53117,
-         ""},
-        {"another host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://other.localhost:53117\r\n\r\n", 53117, ""},
-        {"https", get + "Host: 127.0.0.20:40001\r\nOrigin: https://127.0.0.20:53117\r\n\r\n", 53117, ""},
-        {"no origin (the app, an image)", get + "Host: 127.0.0.20:40001\r\n\r\n", 53117, ""},
-        {"no host", get + "Origin: http://127.0.0.20:53117\r\n\r\n", 53117, ""},
-        {"no page port set", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 0, ""},
+        {"the deck's page at a LAN address", "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:53117\r\n", 53117,
+         "http://192.168.1.20:53117"},
+        {"at localhost, names in any case", "host: localhost:40001\r\nORIGIN: http://localhost:53117\r\n", 53117,
+         "http://localhost:53117"},
+        {"at 127.0.0.1, Host without a port", "Host: 127.0.0.1\r\nOrigin: http://127.0.0.1:53117\r\n", 53117,
+         "http://127.0.0.1:53117"},
+        {"at the IPv6 loopback", "Host: [::1]:40001\r\nOrigin: http://[::1]:53117\r\n", 53117, "http://[::1]:53117"},
+        {"a name rebound to the desktop", "Host: rebound.example:40001\r\nOrigin: http://rebound.example:53117\r\n",
+         53117, ""},
+        {"a loopback address the desktop is not reached at",
+         "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n", 53117, ""},
+        {"an origin at another of its addresses", "Host: 127.0.0.1:40001\r\nOrigin: http://192.168.1.20:53117\r\n",
+         53117, ""},
+        {"another port of that host", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:3000\r\n", 53117, ""},
+        {"https", "Host: 127.0.0.1:40001\r\nOrigin: https://127.0.0.1:53117\r\n", 53117, ""},
+        {"an origin with a path", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117/deck\r\n", 53117, ""},
+        {"no origin (the app, an image)", "Host: 127.0.0.1:40001\r\n", 53117, ""},
+        {"no page port set", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117\r\n", 0, ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(MJPEGServer::pageOriginOf(c.head, c.pagePort), c.allowed) << c.what;
+    for (const Case &c : cases) {
+        const auto request = parseStreamRequest("GET /stream HTTP/1.1\r\n" + c.headers + "\r\n");
+        ASSERT_TRUE(request) << c.what;
+        EXPECT_EQ(allowedPageOrigin(*request, c.pagePort, ownHosts), c.allowed) << c.what;
+    }
 }
 
 TEST_F(MjpegServerTest, TheDesktopsPageGetsTheStreamWithItsOriginAllowed)
 {
     server.setPagePort(53117);
-    StreamClient client(server.port(),
-                        "GET /stream HTTP/1.1\r\nHost: 127.0.0.1:9\r\nOrigin: http://127.0.0.1:53117\r\n\r\n");
-    ASSERT_TRUE(waitForViewers(1));
-    ASSERT_TRUE(test::waitUntil([&] { return !client.head().isEmpty(); }));
-    EXPECT_TRUE(client.head().contains("\r\nAccess-Control-Allow-Origin: http://127.0.0.1:53117\r\nVary: Origin\r\n"))
-        << client.head().toStdString();
+    const QStringList lan = orvane::lanIpv4Addresses();
+    struct Case {
+        QByteArray host;
+        bool allowed;
+    };
+    QList<Case> cases{{"127.0.0.1", true}, {"localhost", true}, {"rebound.example", false}};
+    if (!lan.isEmpty())
+        cases.append({lan.first().toLatin1(), true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        const QByteArray origin = "http://" + c.host + ":53117";
+        StreamClient client(server.port(),
+                            "GET /stream HTTP/1.1\r\nHost: " + c.host + ":9\r\nOrigin: " + origin + "\r\n\r\n");
+        ASSERT_TRUE(test::waitUntil([&] { return !client.head().isEmpty(); }));
+        EXPECT_TRUE(client.head().startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"));
+        EXPECT_EQ(client.head().contains("\r\nAccess-Control-Allow-Origin: " + origin + "\r\nVary: Origin\r\n"),
+                  c.allowed)
+            << client.head().toStdString();
+        EXPECT_EQ(client.head().contains("Access-Control"), c.allowed);
+    }
+}
+
+TEST(MjpegServerHeads, MalformedHeadsGetBadRequestAndAreClosed)
+{
+    MJPEGServer server(0, {.requestLimit = std::chrono::milliseconds(300)});
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    server.setPagePort(53117);
+    const QByteArray get = "GET /stream HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1:9\r\n";
+    const QByteArray origin = "Origin: http://127.0.0.1:53117";
+    const QByteArray filler = get + host + "X-Filler: ";
+    struct Case {
+        const char *what;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"a bare CR in Origin", get + host + origin + "\rAccess-Control-Allow-Credentials: true\r\n\r\n"},
+        {"a bare CR in Host", get + "Host: 127.0.0.1\r:9\r\n" + origin + "\r\n\r\n"},
+        {"a bare CR in the request line", "GET /stream\rX HTTP/1.1\r\n" + host + "\r\n"},
+        {"a bare LF", "GET /stream HTTP/1.1\n" + host + "\r\n"},
+        {"a tab", get + "Host:\t127.0.0.1:9\r\n\r\n"},
+        {"a NUL", get + host + origin + QByteArray(1, '\0') + "\r\n\r\n"},
+        {"an escape", get + host + "X-Name: \x1b[2J\r\n\r\n"},
+        {"a DEL", get + host + origin + "\x7f\r\n\r\n"},
+        {"no Host", get + origin + "\r\n\r\n"},
+        {"two Hosts", get + host + "host: rebound.example:9\r\n\r\n"},
+        {"an empty Host", get + "Host:\r\n\r\n"},
+        {"a Host that names no host", get + "Host: 127.0.0.1:9/x\r\n\r\n"},
+        {"two Origins", get + host + origin + "\r\n" + origin + "\r\n\r\n"},
+        {"a folded header line", get + host + " " + origin + "\r\n\r\n"},
+        {"a space before the colon", get + "Host : 127.0.0.1:9\r\n\r\n"},
+        {"a line without a colon", get + host + "Origin\r\n\r\n"},
+        {"a request line without a version", "GET /stream\r\n" + host + "\r\n"},
+        {"a request line with two spaces", "GET  /stream HTTP/1.1\r\n" + host + "\r\n"},
+        {"not HTTP", "\x01\x02 not http\r\n\r\n"},
+        {"an empty first line", "\r\n" + get + host + "\r\n"},
+        {"a head that never ends", get + host},
+        {"4 KiB without an end", filler + QByteArray(4096 - filler.size(), 'a')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamClient client(server.port(), c.head);
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.waitForClose(5000));
+        EXPECT_EQ(client.received(), MJPEGServer::badRequestPage());
+    }
+    EXPECT_EQ(server.viewerCount(), 0);
+    StreamClient viewer(server.port(), get + host + origin + "\r\n\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 1; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(test::waitUntil([&] { return viewer.head().contains("Access-Control-Allow-Origin"); }))
+        << "the same head without the fault gets the stream";
 }
 
 TEST_F(MjpegServerTest, NewViewerGetsTheLatestImageAtOnceAndAllViewersTheSameBytes)
@@ -222,13 +359,15 @@ TEST_F(MjpegServerTest, RepeatSendsTheNewestImageAgainToEveryViewer)
 
 TEST_F(MjpegServerTest, StreamOnlyForAllowedPeers)
 {
-    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n",
+                          QHostAddress(QStringLiteral("127.0.0.2")));
     ASSERT_TRUE(stranger.connected());
     ASSERT_TRUE(stranger.waitForClose());
     EXPECT_EQ(stranger.received(), MJPEGServer::okPage());
 
     server.setAllowedViewers({kLoopback, kLoopback2});
-    StreamClient paired(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    StreamClient paired(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n",
+                        QHostAddress(QStringLiteral("127.0.0.2")));
     server.pushFrame(solidJpeg(Qt::red));
     ASSERT_TRUE(paired.waitForParts(1));
 
@@ -332,7 +471,7 @@ TEST_F(MjpegServerTest, SilentOrSlowRequestDoesNotHoldUpViewers)
     split.write("GET /str");
     split.flush();
     test::spin(std::chrono::milliseconds(100));
-    split.write("eam HTTP/1.1\r\n\r\n");
+    split.write("eam HTTP/1.1\r\nHost: mac\r\n\r\n");
     split.flush();
     EXPECT_TRUE(waitForViewers(2));
 }
@@ -432,5 +571,84 @@ TEST(MjpegServerStall, ViewerThatTakesNoFrameIsDropped)
             << "the other viewer keeps watching";
         if (stalled >= 0)
             ::close(stalled);
+    }
+}
+
+TEST_F(MjpegServerTest, KeepsAcceptingThroughATimeWithoutDescriptors)
+{
+    const QByteArray frame = solidJpeg(Qt::red);
+    server.pushFrame(frame);
+    // Made before the table fills: connecting takes no new descriptor, accepting does.
+    const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(waiting, 0);
+    int limit = 0;
+    int filled = 0;
+    quint64 pauses = 0;
+    {
+        DescriptorPressure pressure(waiting);
+        ASSERT_TRUE(pressure.full());
+        limit = pressure.limit();
+        filled = pressure.filled();
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(server.port());
+        address.sin_addr.s_addr = htonl(kLoopback);
+        ASSERT_EQ(::connect(waiting, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const char request[] = "GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        ASSERT_EQ(::send(waiting, request, sizeof request - 1, MSG_NOSIGNAL), ssize_t(sizeof request - 1));
+        // No event loop meanwhile: nothing in this thread may need a descriptor.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.acceptPauses() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pauses = server.acceptPauses();
+        ASSERT_GE(pauses, 3u) << "accepting failed for want of descriptors and was tried again";
+        EXPECT_TRUE(server.isRunning());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray part = MJPEGServer::framePart(frame);
+    const QByteArray received =
+        readUntil(waiting, [&](const QByteArray &r) { return r.endsWith(part); }, std::chrono::seconds(5));
+    const qint64 servedAfter = clock.elapsed();
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"));
+    EXPECT_TRUE(received.endsWith(part)) << "the viewer that waited in the backlog is served";
+    ::close(waiting);
+
+    StreamClient late(server.port());
+    ASSERT_TRUE(late.waitForParts(1));
+    EXPECT_EQ(late.parts().first(), frame) << "a new viewer after the shortage is served too";
+    std::printf("descriptor limit %d, %d filled, accept tried %llu times without one, "
+                "waiting viewer served %lld ms after they came back\n",
+                limit, filled, static_cast<unsigned long long>(pauses), static_cast<long long>(servedAfter));
+}
+
+TEST(MjpegServerFailure, ABrokenListenerEndsTheServerAndSaysWhyAStopDoesNot)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "the listener broke" : "stopped");
+        MJPEGServer server(0);
+        std::mutex lock;
+        QStringList reasons;
+        server.setFailureHandler([&](const QString &why) {
+            std::lock_guard guard(lock);
+            reasons << why;
+        });
+        server.start();
+        server.setAllowedViewers({kLoopback});
+        StreamClient viewer(server.port());
+        ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 1; }, std::chrono::seconds(5)));
+        if (broken) {
+            ASSERT_TRUE(test::breakListener(server.port()));
+            EXPECT_TRUE(test::waitUntil([&] { return !server.isRunning(); }, std::chrono::seconds(5)));
+        }
+        server.stop();
+        EXPECT_TRUE(viewer.waitForClose());
+        std::lock_guard guard(lock);
+        if (broken) {
+            ASSERT_EQ(reasons.size(), 1);
+            EXPECT_EQ(reasons.first(), "Stopped accepting connections: Invalid argument");
+        } else {
+            EXPECT_TRUE(reasons.isEmpty());
+        }
     }
 }
