@@ -154,9 +154,10 @@ void MJPEGServer::runServer()
             case AcceptFailure::pause:
                 // The connection waits in the backlog meanwhile; it is taken once there is room.
                 if (pausedInARow++ == 0)
-                    qCWarning(lcHost).noquote() << QStringLiteral("MJPEGServer: cannot accept (%1), trying again every %2 ms")
-                                                       .arg(qt_error_string(error))
-                                                       .arg(m_limits.acceptPause.count());
+                    qCWarning(lcHost).noquote()
+                        << QStringLiteral("MJPEGServer: cannot accept (%1), trying again every %2 ms")
+                               .arg(qt_error_string(error))
+                               .arg(m_limits.acceptPause.count());
                 ++m_acceptPauses;
                 pauseAccepting();
                 continue;
@@ -242,8 +243,9 @@ void MJPEGServer::serve(StreamConnection &connection)
         return;
     }
     const quint16 pagePort = m_pagePort;
-    const QByteArray origin =
-        pagePort && !request->origin.isEmpty() ? allowedPageOrigin(*request, pagePort, ownHostNames()) : QByteArray();
+    const QByteArray origin = pagePort && !request->origin.isEmpty()
+        ? allowedPageOrigin(*request, pagePort, ownHostNames())
+        : QByteArray();
     if (!connection.sendAll(streamHeader(origin), m_limits.stallLimit))
         return;
     {

@@ -102,8 +102,8 @@ private:
     QTimer *m_captureTimer = nullptr;
     std::unique_ptr<MJPEGServer> m_httpServer;
     bool m_isCapturing = false;
-    int m_capture = 0; // the number of the running or the last capture
-    QVariantMap m_lastEnd; // how the last capture ended
+    int m_capture = 0;                          // the number of the running or the last capture
+    QVariantMap m_lastEnd;                      // how the last capture ended
     QList<channels::MethodResult> m_endWaiters; // of the running capture
     int m_capturePort = 0;
     double m_captureQuality = 0.6;

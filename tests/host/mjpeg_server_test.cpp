@@ -159,7 +159,8 @@ TEST_F(MjpegServerTest, AnyOtherRequestGetsTheOkPageAndIsClosed)
     ASSERT_EQ(okPage.size(), 40);
     for (const QByteArray &request :
          {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\nHost: mac\r\n\r\n"),
-          QByteArray("get /stream HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("GET /streams HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("get /stream HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("GET /streams HTTP/1.1\r\nHost: mac\r\n\r\n"),
           QByteArray("GET / HTTP/1.1\r\nHost: mac\r\nX-Path: GET /stream\r\n\r\n")}) {
         SCOPED_TRACE(request.toStdString());
         StreamClient client(server.port(), request);
@@ -607,8 +608,8 @@ TEST_F(MjpegServerTest, KeepsAcceptingThroughATimeWithoutDescriptors)
     QElapsedTimer clock;
     clock.start();
     const QByteArray part = MJPEGServer::framePart(frame);
-    const QByteArray received =
-        readUntil(waiting, [&](const QByteArray &r) { return r.endsWith(part); }, std::chrono::seconds(5));
+    const QByteArray received = readUntil(
+        waiting, [&](const QByteArray &r) { return r.endsWith(part); }, std::chrono::seconds(5));
     const qint64 servedAfter = clock.elapsed();
     EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"));
     EXPECT_TRUE(received.endsWith(part)) << "the viewer that waited in the backlog is served";

@@ -101,8 +101,8 @@ bool breakListener(quint16 port)
         sockaddr_in address{};
         socklen_t length = sizeof address;
         if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening
-            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0
-            || address.sin_family != AF_INET || ntohs(address.sin_port) != port)
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || address.sin_family != AF_INET
+            || ntohs(address.sin_port) != port)
             continue;
         // A listener shut down no longer listens: a blocked accept wakes with EINVAL.
         return ::shutdown(fd, SHUT_RDWR) == 0;
