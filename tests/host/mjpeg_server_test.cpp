@@ -57,64 +57,71 @@ QByteArray noiseJpeg(int seed)
     return jpegOf(image);
 }
 
-// A raw viewer that asks for the stream and then never reads.
-int stalledViewer(quint16 port, quint32 from = kLoopback)
+// A raw socket from `from`, not yet connected.
+int socketFrom(quint32 from)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
     source.sin_addr.s_addr = htonl(from);
     ::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source);
+    return fd;
+}
+
+// Connects `fd` to the server and sends `request`; takes no new descriptor.
+bool connectAndAsk(int fd, quint16 port, QByteArrayView request = "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n")
+{
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(kLoopback);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    return ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::send(fd, request.data(), size_t(request.size()), MSG_NOSIGNAL) == ssize_t(request.size());
+}
+
+// A raw viewer that asks for the stream and then never reads.
+int stalledViewer(quint16 port, quint32 from = kLoopback)
+{
+    const int fd = socketFrom(from);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (!connectAndAsk(fd, port)) {
         ::close(fd);
         return -1;
     }
-    const char request[] = "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n";
-    ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
     return fd;
 }
 
-// Fills this process's descriptor table while it lives. The soft limit is first cut to
-// a little above the highest descriptor open, so that filling takes a few dozen
-// descriptors whatever the machine allows.
-class DescriptorPressure {
+// While it lives, this process can open no descriptor: the soft limit goes below every
+// descriptor open, as when the table is full. Unlike filling the table, no descriptor
+// that another thread closes meanwhile (the sanitizers' memory probes open and close
+// pipes) can be handed out again.
+class DescriptorShortage {
 public:
-    explicit DescriptorPressure(int anchor)
+    DescriptorShortage()
     {
         ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        int highest = 0;
         for (int fd = 0; fd < int(std::min<rlim_t>(m_saved.rlim_cur, 1 << 16)); ++fd)
-            if (::fcntl(fd, F_GETFD) != -1)
-                highest = fd;
-        rlimit cut = m_saved;
-        cut.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, rlim_t(highest) + 17);
-        ::setrlimit(RLIMIT_NOFILE, &cut);
-        m_limit = int(cut.rlim_cur);
-        for (int fd; (fd = ::fcntl(anchor, F_DUPFD_CLOEXEC, 0)) >= 0;)
-            m_held.push_back(fd);
-        m_fullWith = errno;
+            m_open += ::fcntl(fd, F_GETFD) != -1;
+        rlimit none = m_saved;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_NOFILE, &none);
     }
-    ~DescriptorPressure()
+    ~DescriptorShortage() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    rlim_t usualLimit() const { return m_saved.rlim_cur; }
+    int open() const { return m_open; }
+    // Whether a copy of the open descriptor `fd` is refused for want of a number.
+    static bool inForce(int fd)
     {
-        for (int fd : m_held)
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+        const int copy = ::dup(fd);
+        if (copy >= 0)
+            ::close(copy);
+        return copy < 0 && errno == EMFILE;
     }
-    int limit() const { return m_limit; }
-    int filled() const { return int(m_held.size()); }
-    bool full() const { return m_fullWith == EMFILE; }
 
 private:
     rlimit m_saved{};
-    int m_limit = 0;
-    std::vector<int> m_held;
-    int m_fullWith = 0;
+    int m_open = 0;
 };
 
 // What arrives on `fd` until `done` holds or `limit` passes.
@@ -579,30 +586,39 @@ TEST_F(MjpegServerTest, KeepsAcceptingThroughATimeWithoutDescriptors)
 {
     const QByteArray frame = solidJpeg(Qt::red);
     server.pushFrame(frame);
-    // Made before the table fills: connecting takes no new descriptor, accepting does.
-    const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A viewer served and a stranger refused first: what runs during the shortage has
+    // all run before (the sanitizers need descriptors to check code the first time).
+    StreamClient early(server.port());
+    ASSERT_TRUE(early.waitForParts(1));
+    StreamClient refused(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(refused.waitForClose());
+    // Made beforehand: connecting takes no new descriptor, accepting does.
+    const int stranger = socketFrom(kLoopback2);
+    const int waiting = socketFrom(kLoopback);
+    ASSERT_GE(stranger, 0);
     ASSERT_GE(waiting, 0);
-    int limit = 0;
-    int filled = 0;
+    rlim_t usualLimit = 0;
+    int open = 0;
     quint64 pauses = 0;
     {
-        DescriptorPressure pressure(waiting);
-        ASSERT_TRUE(pressure.full());
-        limit = pressure.limit();
-        filled = pressure.filled();
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(server.port());
-        address.sin_addr.s_addr = htonl(kLoopback);
-        ASSERT_EQ(::connect(waiting, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        const char request[] = "GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        ASSERT_EQ(::send(waiting, request, sizeof request - 1, MSG_NOSIGNAL), ssize_t(sizeof request - 1));
+        DescriptorShortage shortage;
+        ASSERT_TRUE(DescriptorShortage::inForce(waiting));
+        usualLimit = shortage.usualLimit();
+        open = shortage.open();
         // No event loop meanwhile: nothing in this thread may need a descriptor.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server.acceptPauses() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto waitForPauses = [&](quint64 count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.acceptPauses() < count && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return server.acceptPauses() >= count;
+        };
+        // A blocked accept already holds the descriptor it will return, so one more
+        // connection gets in: the stranger's, answered at once and closed.
+        ASSERT_TRUE(connectAndAsk(stranger, server.port()));
+        ASSERT_TRUE(waitForPauses(1)) << "accepting failed for want of a descriptor";
+        ASSERT_TRUE(connectAndAsk(waiting, server.port(), "GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_TRUE(waitForPauses(3)) << "and was tried again";
         pauses = server.acceptPauses();
-        ASSERT_GE(pauses, 3u) << "accepting failed for want of descriptors and was tried again";
         EXPECT_TRUE(server.isRunning());
     }
     QElapsedTimer clock;
@@ -611,16 +627,22 @@ TEST_F(MjpegServerTest, KeepsAcceptingThroughATimeWithoutDescriptors)
     const QByteArray received = readUntil(
         waiting, [&](const QByteArray &r) { return r.endsWith(part); }, std::chrono::seconds(5));
     const qint64 servedAfter = clock.elapsed();
-    EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"));
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"))
+        << received.left(200).toStdString();
     EXPECT_TRUE(received.endsWith(part)) << "the viewer that waited in the backlog is served";
+    EXPECT_EQ(readUntil(
+                  stranger, [](const QByteArray &) { return false; }, std::chrono::seconds(2)),
+              MJPEGServer::okPage());
     ::close(waiting);
+    ::close(stranger);
 
     StreamClient late(server.port());
     ASSERT_TRUE(late.waitForParts(1));
     EXPECT_EQ(late.parts().first(), frame) << "a new viewer after the shortage is served too";
-    std::printf("descriptor limit %d, %d filled, accept tried %llu times without one, "
-                "waiting viewer served %lld ms after they came back\n",
-                limit, filled, static_cast<unsigned long long>(pauses), static_cast<long long>(servedAfter));
+    std::printf("descriptors: %d open, limit %llu cut to 0; accept tried %llu times without one; "
+                "the waiting viewer served %lld ms after the limit came back\n",
+                open, static_cast<unsigned long long>(usualLimit), static_cast<unsigned long long>(pauses),
+                static_cast<long long>(servedAfter));
 }
 
 TEST(MjpegServerFailure, ABrokenListenerEndsTheServerAndSaysWhyAStopDoesNot)
