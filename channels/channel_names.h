@@ -35,6 +35,7 @@ inline constexpr QLatin1String injectScroll{"injectScroll"};
 inline constexpr QLatin1String injectMove{"injectMove"};
 inline constexpr QLatin1String injectText{"injectText"};
 inline constexpr QLatin1String setAllowedViewers{"setAllowedViewers"};
+inline constexpr QLatin1String waitForCaptureEnd{"waitForCaptureEnd"};
 } // namespace screenCapture
 
 } // namespace orvane::channels::names

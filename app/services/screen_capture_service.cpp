@@ -51,10 +51,20 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
     const QVariantMap map = answer.toMap();
-    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080)};
+    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080),
+                           intOr(map, "capture", 0)};
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }
+
+QCoro::Task<CaptureEnd> ScreenCaptureService::waitForCaptureEnd(int capture)
+{
+    const QVariantMap args{{QStringLiteral("capture"), capture}};
+    channels::MethodChannel channel(kChannel, m_messenger);
+    const QVariant answer = co_await channel.invokeMethod(names::waitForCaptureEnd, args);
+    const QVariantMap map = answer.toMap();
+    co_return CaptureEnd{map.value(QStringLiteral("failed")).toBool(), map.value(QStringLiteral("message")).toString()};
+}
 
 QCoro::Task<QVariantList> ScreenCaptureService::getDisplays()
 {

@@ -26,6 +26,13 @@ struct CaptureStart {
     int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
+    int capture = 0; // the host's number for this capture
+};
+
+// How a capture ended: `failed` when its stream could go on no longer, with why.
+struct CaptureEnd {
+    bool failed = false;
+    QString message;
 };
 
 class ScreenCaptureService {
@@ -34,6 +41,8 @@ public:
 
     QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId);
     QCoro::Task<> stopCapture();
+    // Answers once capture `capture` (CaptureStart::capture) has ended, at once when it has.
+    QCoro::Task<CaptureEnd> waitForCaptureEnd(int capture);
     QCoro::Task<QVariantList> getDisplays();
     QCoro::Task<> injectClick(int button, double x, double y);
     QCoro::Task<> injectScroll(double dx, double dy);

@@ -96,6 +96,7 @@ public:
     std::optional<FoundMac> foundMac; // phone: the last desktop heard by discovery
     bool ready = false;
     bool isSharingScreen = false;
+    int shareCapture = 0; // the host's number for the capture the share runs on
     bool isViewingScreen = false;
     int screenSharePort = kScreenSharePort;
     QVariantList displays;
@@ -222,6 +223,8 @@ public:
     QCoro::Task<> setSelectedDisplay(int id);
     QCoro::Task<> _startScreenShare();
     QCoro::Task<> _stopScreenShare();
+    // Ends the share when capture `capture` could go on no longer, so the phones hear it.
+    void _followScreenShare(int capture);
     void onScreenShareRequest(bool wanted);
     void requestScreenShare();   // phone
     void stopPhoneScreenShare(); // phone

@@ -45,9 +45,33 @@ QCoro::Task<> AppStore::_startScreenShare()
     if (!self)
         co_return;
     isSharingScreen = true;
+    shareCapture = started.capture;
     if (server)
         server->broadcast(dumpJson(Msg::screenShareStarted(started.port, started.width, started.height)));
     announce();
+    _followScreenShare(started.capture);
+}
+
+void AppStore::_followScreenShare(int capture)
+{
+    // Started without waiting; the store may be gone by the time the capture ends.
+    auto follow = [](QPointer<AppStore> self, ScreenCaptureService *service, int number) -> QCoro::Task<> {
+        CaptureEnd end;
+        try {
+            end = co_await service->waitForCaptureEnd(number);
+        } catch (const std::exception &) {
+            co_return; // a host that cannot tell: the share ends when it is stopped
+        }
+        // A stopped or replaced capture was ended here already.
+        if (!self || !end.failed || !self->isSharingScreen || self->shareCapture != number)
+            co_return;
+        qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare ended: ") + end.message;
+        self->isSharingScreen = false;
+        if (self->server)
+            self->server->broadcast(dumpJson(Msg::screenShareStopped()));
+        self->announce();
+    };
+    follow(this, &screenCapture, capture);
 }
 
 QCoro::Task<> AppStore::_stopScreenShare()

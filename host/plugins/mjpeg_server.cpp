@@ -1,5 +1,6 @@
 #include "host/plugins/mjpeg_server.h"
 
+#include "host/lan_addresses.h"
 #include "logging.h"
 
 #include <QDebug>
@@ -44,31 +45,17 @@ QByteArray MJPEGServer::streamHeader(const QByteArray &allowedOrigin)
         + QByteArray(boundary) + "\r\nCache-Control: no-cache\r\nConnection: keep-alive\r\n" + cors + "\r\n";
 }
 
-namespace {
-// The value of the first header line of that name (ASCII case ignored), trimmed.
-QByteArray headerValue(const QByteArray &head, QByteArrayView name)
+QByteArray MJPEGServer::badRequestPage()
 {
-    for (const QByteArray &line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon == name.size() && QByteArrayView(line).first(colon).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(colon + 1).trimmed();
-    }
-    return {};
+    return QByteArrayLiteral("HTTP/1.1 400 Bad Request\r\nContent-Length: 11\r\nConnection: close\r\n\r\nBad Request");
 }
-} // namespace
 
-QByteArray MJPEGServer::pageOriginOf(const QByteArray &requestHead, quint16 pagePort)
+QList<QByteArray> MJPEGServer::ownHostNames()
 {
-    if (pagePort == 0)
-        return {};
-    const QByteArray host = headerValue(requestHead, "Host");
-    // The host part of Host: a name or IPv4 address, or an [IPv6] literal, before its port.
-    const qsizetype portColon = host.startsWith('[') ? host.indexOf(':', host.indexOf(']')) : host.lastIndexOf(':');
-    const QByteArray hostName = portColon < 0 ? host : host.left(portColon);
-    if (hostName.isEmpty())
-        return {};
-    const QByteArray origin = headerValue(requestHead, "Origin");
-    return origin == "http://" + hostName + ":" + QByteArray::number(pagePort) ? origin : QByteArray();
+    QList<QByteArray> names{"127.0.0.1", "localhost", "[::1]"};
+    for (const QString &address : lanIpv4Addresses())
+        names.append(address.toLatin1());
+    return names;
 }
 
 QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
@@ -83,7 +70,7 @@ QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
 
 void MJPEGServer::start()
 {
-    if (m_isRunning)
+    if (m_isRunning || m_listenerSocket >= 0)
         return;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -116,24 +103,88 @@ void MJPEGServer::start()
     });
 }
 
+namespace {
+
+enum class AcceptFailure {
+    retry, // the one connection failed: Linux hands its pending network error to accept
+    pause, // the system is short of descriptors or memory for now
+    fatal, // the listener itself is broken
+};
+
+AcceptFailure acceptFailureOf(int error)
+{
+    switch (error) {
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM: return AcceptFailure::pause;
+    case EINTR:
+    case EAGAIN:
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM:
+    case ETIMEDOUT:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENONET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENOPROTOOPT:
+    case EOPNOTSUPP: return AcceptFailure::retry;
+    default: return AcceptFailure::fatal;
+    }
+}
+
+} // namespace
+
 void MJPEGServer::runServer()
 {
     const int listener = m_listenerSocket;
+    quint64 pausedInARow = 0;
     while (m_isRunning) {
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0) {
-            // A peer that resets before we accept must not end the server for everyone.
-            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+            const int error = errno;
+            if (!m_isRunning)
+                return; // stop() shut the listener down
+            switch (acceptFailureOf(error)) {
+            case AcceptFailure::retry: continue;
+            case AcceptFailure::pause:
+                // The connection waits in the backlog meanwhile; it is taken once there is room.
+                if (pausedInARow++ == 0)
+                    qCWarning(lcHost).noquote()
+                        << QStringLiteral("MJPEGServer: cannot accept (%1), trying again every %2 ms")
+                               .arg(qt_error_string(error))
+                               .arg(m_limits.acceptPause.count());
+                ++m_acceptPauses;
+                pauseAccepting();
                 continue;
+            case AcceptFailure::fatal: break;
+            }
+            const QString why = QStringLiteral("Stopped accepting connections: %1").arg(qt_error_string(error));
+            qCWarning(lcHost).noquote() << "MJPEGServer:" << why;
+            m_isRunning = false;
+            if (m_onFailure)
+                m_onFailure(why);
             return;
+        }
+        if (pausedInARow > 0) {
+            qCInfo(lcHost).noquote() << QStringLiteral("MJPEGServer: accepting again after %1 tries").arg(pausedInARow);
+            pausedInARow = 0;
         }
         const quint32 address = ntohl(peer.sin_addr.s_addr);
         if (answeredAtAccept(fd, address))
             continue;
         m_queue->submit([this, fd, address] { handleClient(fd, address); });
     }
+}
+
+void MJPEGServer::pauseAccepting()
+{
+    std::unique_lock lock(m_pauseLock);
+    m_pauseWake.wait_for(lock, m_limits.acceptPause, [this] { return !m_isRunning; });
 }
 
 bool MJPEGServer::answeredAtAccept(int fd, quint32 peer)
@@ -174,20 +225,28 @@ void MJPEGServer::handleClient(int fd, quint32 peer)
 
 void MJPEGServer::serve(StreamConnection &connection)
 {
-    const QByteArray head = connection.readRequestHead(m_limits.requestLimit);
+    const std::optional<StreamRequest> request = parseStreamRequest(connection.readRequestHead(m_limits.requestLimit));
+    if (!request) {
+        connection.sendAll(badRequestPage(), m_limits.stallLimit);
+        return;
+    }
     bool allowed = false;
     {
         std::lock_guard lock(m_clientLock);
         allowed = m_allowed.contains(connection.peer());
     }
-    const bool wantsStream = head.contains("GET /stream");
+    const bool wantsStream = request->wantsStream();
     if (wantsStream && !allowed)
         qCInfo(lcHost).noquote() << "MJPEGServer: stream refused to" << QHostAddress(connection.peer()).toString();
     if (!wantsStream || !allowed) {
         connection.sendAll(okPage(), m_limits.stallLimit);
         return;
     }
-    if (!connection.sendAll(streamHeader(pageOriginOf(head, m_pagePort)), m_limits.stallLimit))
+    const quint16 pagePort = m_pagePort;
+    const QByteArray origin = pagePort && !request->origin.isEmpty()
+        ? allowedPageOrigin(*request, pagePort, ownHostNames())
+        : QByteArray();
+    if (!connection.sendAll(streamHeader(origin), m_limits.stallLimit))
         return;
     {
         std::lock_guard lock(m_clientLock);
@@ -254,6 +313,10 @@ int MJPEGServer::viewerCount()
 void MJPEGServer::stop()
 {
     m_isRunning = false;
+    {
+        std::lock_guard lock(m_pauseLock); // a pause that checked before the store above is waiting now
+    }
+    m_pauseWake.notify_all();
     std::vector<std::unique_ptr<StreamConnection>> closing;
     {
         std::lock_guard lock(m_clientLock);

@@ -7,9 +7,14 @@
 //
 // Only peers on the allowed list (the addresses holding a paired link connection)
 // get the stream; others get the "OK" page as soon as they are accepted, before they
-// take a slot. The list starts empty.
+// take a slot. The list starts empty. A request head that is not well formed
+// (stream_request.h) gets 400 and is closed.
+//
+// Running short of descriptors or memory does not end the server: accepting pauses
+// and is tried again until it works. Any other accept error does, and is reported.
 #include "host/plugins/serial_queue.h"
 #include "host/plugins/stream_connection.h"
+#include "host/plugins/stream_request.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +22,8 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -43,6 +50,8 @@ struct MJPEGServerLimits {
     std::chrono::milliseconds requestLimit = std::chrono::seconds(5);
     // A viewer that takes no frame for this long while one waits for it is dropped.
     std::chrono::milliseconds stallLimit = std::chrono::seconds(10);
+    // How long accepting pauses when the system is short of descriptors or memory.
+    std::chrono::milliseconds acceptPause = std::chrono::milliseconds(100);
 };
 
 class MJPEGServer {
@@ -56,6 +65,9 @@ public:
     MJPEGServer(const MJPEGServer &) = delete;
     MJPEGServer &operator=(const MJPEGServer &) = delete;
 
+    // Called once, on the listener thread, with why, when the server can accept no
+    // more; it then no longer runs. Set before start().
+    void setFailureHandler(std::function<void(const QString &why)> handler) { m_onFailure = std::move(handler); }
     // Binds 0.0.0.0 and starts accepting; throws MJPEGServerError. port() then holds the bound port.
     void start();
     // Publishes one JPEG image; returns at once.
@@ -71,21 +83,28 @@ public:
     // IPv4 addresses (host byte order) that may watch. Viewers no longer on the list are closed.
     void setAllowedViewers(const QSet<quint32> &addresses);
     // The port of the desktop's own web page (the browser deck); 0 for none. A page
-    // from http://<the host this stream was asked of>:<that port> may read the stream
-    // (CORS), so a paired browser can count and draw its frames; no other page may.
+    // from http://<host>:<that port>, where host is one the desktop is reached at
+    // (ownHostNames) and the one this stream was asked of, may read the stream (CORS),
+    // so a paired browser can count and draw its frames; no other page may.
     void setPagePort(quint16 port) { m_pagePort = port; }
     // Connections currently receiving the stream.
     int viewerCount();
+    // Accepts that failed for want of descriptors or memory and were tried again.
+    quint64 acceptPauses() const { return m_acceptPauses; }
 
     // The multipart part that carries one image.
     static QByteArray framePart(const QByteArray &jpeg);
     static QByteArray streamHeader(const QByteArray &allowedOrigin = {});
-    // The request's Origin when it is the desktop's own page (above), else empty.
-    static QByteArray pageOriginOf(const QByteArray &requestHead, quint16 pagePort);
     static QByteArray okPage();
+    static QByteArray badRequestPage();
+    // The hosts a page of the desktop's own can be at: its LAN addresses, and
+    // 127.0.0.1, localhost and [::1].
+    static QList<QByteArray> ownHostNames();
 
 private:
     void runServer();
+    // On the listener thread: waits out the pause, or less when the server stops.
+    void pauseAccepting();
     // On the listener thread: a peer not on the allowed list gets the "OK" page and is closed.
     bool answeredAtAccept(int fd, quint32 peer);
     void handleClient(int fd, quint32 peer);
@@ -100,6 +119,10 @@ private:
     std::thread m_listenerThread;
     std::atomic<bool> m_isRunning = false;
     std::atomic<quint16> m_pagePort = 0;
+    std::atomic<quint64> m_acceptPauses = 0;
+    std::function<void(const QString &)> m_onFailure;
+    std::mutex m_pauseLock; // with m_pauseWake, ends a pause when the server stops
+    std::condition_variable m_pauseWake;
 
     std::mutex m_clientLock; // guards the three below
     std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;

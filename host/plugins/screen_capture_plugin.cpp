@@ -83,6 +83,8 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
     } else if (method == names::stopCapture) {
         stopCapture();
         result.success();
+    } else if (method == names::waitForCaptureEnd) {
+        waitForCaptureEnd(argument, std::move(result));
     } else if (method == names::getStatus) {
         result.success(status());
     } else if (method == names::getDisplays) {
@@ -115,6 +117,19 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
 
     const QRect bounds = activeDisplay().value_or(DisplayInfo{}).bounds;
     auto server = std::make_unique<MJPEGServer>(0);
+    const int capture = m_capture + 1;
+    // From the listener thread; the server is stopped (and that thread joined) before this object goes.
+    server->setFailureHandler([this, capture](const QString &why) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, capture, why] {
+                if (capture == m_capture && m_isCapturing) {
+                    log(QStringLiteral("The stream server cannot go on, the share ends: ") + why);
+                    endCapture(why);
+                }
+            },
+            Qt::QueuedConnection);
+    });
     try {
         server->start();
     } catch (const MJPEGServerError &e) {
@@ -126,6 +141,7 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
     m_capturePort = server->port();
     m_httpServer = std::move(server);
     m_isCapturing = true;
+    m_capture = capture;
 
     const double fps = std::isfinite(m_captureFps) && m_captureFps > 0 ? m_captureFps : 15.0;
     m_captureTimer = new QTimer(this);
@@ -137,10 +153,11 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
 
     result.success(QVariantMap{{QStringLiteral("port"), m_capturePort},
                                {QStringLiteral("width"), bounds.width()},
-                               {QStringLiteral("height"), bounds.height()}});
+                               {QStringLiteral("height"), bounds.height()},
+                               {QStringLiteral("capture"), m_capture}});
 }
 
-void ScreenCapturePlugin::stopCapture()
+void ScreenCapturePlugin::endCapture(const QString &failure)
 {
     if (m_captureTimer) {
         m_captureTimer->stop();
@@ -151,7 +168,23 @@ void ScreenCapturePlugin::stopCapture()
         m_httpServer->stop();
         m_httpServer.reset();
     }
+    if (!m_isCapturing)
+        return;
     m_isCapturing = false;
+    m_lastEnd = {{QStringLiteral("failed"), !failure.isEmpty()}, {QStringLiteral("message"), failure}};
+    for (const channels::MethodResult &waiter : std::exchange(m_endWaiters, {}))
+        waiter.success(m_lastEnd);
+}
+
+void ScreenCapturePlugin::waitForCaptureEnd(const QVariant &argument, channels::MethodResult result)
+{
+    const qint64 capture = args::integer(argument, QStringLiteral("capture")).value_or(0);
+    if (capture == m_capture && m_isCapturing)
+        m_endWaiters.append(std::move(result));
+    else if (capture == m_capture && !m_lastEnd.isEmpty())
+        result.success(m_lastEnd);
+    else // an earlier capture, replaced or stopped since, or none at all
+        result.success(QVariantMap{{QStringLiteral("failed"), false}, {QStringLiteral("message"), QString()}});
 }
 
 void ScreenCapturePlugin::captureTick(double quality)

@@ -11,7 +11,12 @@
 //
 // Methods (argument maps; absent or mistyped values take the default):
 //   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
-//                   -> {"port", "width", "height"} or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//                   -> {"port", "width", "height", "capture": int, this capture's number}
+//                   or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//   "waitForCaptureEnd" {"capture": int} -> {"failed": bool, "message": text}, answered once
+//                   that capture has ended (at once when it has): "failed" when its stream
+//                   server could go on no longer (the capture was then stopped, "message"
+//                   says why), not when it was stopped or replaced.
 //   "stopCapture"   -> null
 //   "getStatus"     -> {"running": bool, "port": int, "width": int, "height": int}
 //   "getDisplays"   -> [{"id", "name": "Display N", "width", "height", "x", "y", "isMain"}]
@@ -75,7 +80,10 @@ public:
 
 private:
     void startCapture(channels::MethodResult result);
-    void stopCapture();
+    void stopCapture() { endCapture({}); }
+    // Stops the running capture, if any; a failure (non-empty) says why it could not go on.
+    void endCapture(const QString &failure);
+    void waitForCaptureEnd(const QVariant &argument, channels::MethodResult result);
     void captureTick(double quality);
     QVariantList getDisplays();
     QVariantMap status();
@@ -94,6 +102,9 @@ private:
     QTimer *m_captureTimer = nullptr;
     std::unique_ptr<MJPEGServer> m_httpServer;
     bool m_isCapturing = false;
+    int m_capture = 0;                          // the number of the running or the last capture
+    QVariantMap m_lastEnd;                      // how the last capture ended
+    QList<channels::MethodResult> m_endWaiters; // of the running capture
     int m_capturePort = 0;
     double m_captureQuality = 0.6;
     double m_captureFps = 15;

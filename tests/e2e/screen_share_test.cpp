@@ -102,6 +102,30 @@ TEST_F(ScreenShare, PhoneGetsTheStreamStrangersDoNot)
     EXPECT_FALSE(store->isSharingScreen);
 }
 
+TEST_F(ScreenShare, AStreamServerThatCannotGoOnEndsTheShare)
+{
+    phone.send(Msg::requestScreenShare());
+    auto started = phone.next("screenShareStarted", 10s);
+    ASSERT_TRUE(started);
+    const int port = (*started)["port"];
+    StreamClient viewer{quint16(port)};
+    ASSERT_TRUE(viewer.waitForParts(1, 10000));
+
+    ConsoleCapture console;
+    ASSERT_TRUE(breakListener(quint16(port)));
+    EXPECT_TRUE(phone.next("screenShareStopped", 10s)) << "the phone hears the share ended";
+    EXPECT_FALSE(store->isSharingScreen);
+    EXPECT_TRUE(viewer.waitForClose(5000));
+    EXPECT_TRUE(console.contains("ScreenShare ended: Stopped accepting connections: Invalid argument"));
+
+    phone.send(Msg::requestScreenShare());
+    auto again = phone.next("screenShareStarted", 10s);
+    ASSERT_TRUE(again) << "a new share starts";
+    EXPECT_TRUE(store->isSharingScreen);
+    StreamClient next{quint16(int((*again)["port"]))};
+    EXPECT_TRUE(next.waitForParts(1, 10000));
+}
+
 TEST_F(ScreenShare, RemoteClicksAndTextReachTheDisplay)
 {
     XDisplayTurn turn;

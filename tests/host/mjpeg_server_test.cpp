@@ -1,5 +1,7 @@
 // The MJPEG server on loopback: the "OK" page, the stream's framing, who may watch,
-// and viewers that are slow, silent or gone.
+// which pages may read it, malformed request heads, viewers that are slow, silent or
+// gone, and a process that runs out of descriptors for a while.
+#include "host/lan_addresses.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
 #include "stream_client.h"
@@ -12,8 +14,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orvane::host;
@@ -50,27 +57,89 @@ QByteArray noiseJpeg(int seed)
     return jpegOf(image);
 }
 
-// A raw viewer that asks for the stream and then never reads.
-int stalledViewer(quint16 port, quint32 from = kLoopback)
+// A raw socket from `from`, not yet connected.
+int socketFrom(quint32 from)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
     source.sin_addr.s_addr = htonl(from);
     ::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source);
+    return fd;
+}
+
+// Connects `fd` to the server and sends `request`; takes no new descriptor.
+bool connectAndAsk(int fd, quint16 port, QByteArrayView request = "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n")
+{
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(kLoopback);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    return ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::send(fd, request.data(), size_t(request.size()), MSG_NOSIGNAL) == ssize_t(request.size());
+}
+
+// A raw viewer that asks for the stream and then never reads.
+int stalledViewer(quint16 port, quint32 from = kLoopback)
+{
+    const int fd = socketFrom(from);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (!connectAndAsk(fd, port)) {
         ::close(fd);
         return -1;
     }
-    const char request[] = "GET /stream HTTP/1.1\r\n\r\n";
-    ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
     return fd;
+}
+
+// While it lives, this process can open no descriptor: the soft limit goes below every
+// descriptor open, as when the table is full. Unlike filling the table, no descriptor
+// that another thread closes meanwhile (the sanitizers' memory probes open and close
+// pipes) can be handed out again.
+class DescriptorShortage {
+public:
+    DescriptorShortage()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        for (int fd = 0; fd < int(std::min<rlim_t>(m_saved.rlim_cur, 1 << 16)); ++fd)
+            m_open += ::fcntl(fd, F_GETFD) != -1;
+        rlimit none = m_saved;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~DescriptorShortage() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    rlim_t usualLimit() const { return m_saved.rlim_cur; }
+    int open() const { return m_open; }
+    // Whether a copy of the open descriptor `fd` is refused for want of a number.
+    static bool inForce(int fd)
+    {
+        const int copy = ::dup(fd);
+        if (copy >= 0)
+            ::close(copy);
+        return copy < 0 && errno == EMFILE;
+    }
+
+private:
+    rlimit m_saved{};
+    int m_open = 0;
+};
+
+// What arrives on `fd` until `done` holds or `limit` passes.
+QByteArray readUntil(int fd, const std::function<bool(const QByteArray &)> &done, std::chrono::milliseconds limit)
+{
+    QByteArray received;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[65536];
+    while (!done(received) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    return received;
 }
 
 class MjpegServerTest : public ::testing::Test {
@@ -96,8 +165,10 @@ TEST_F(MjpegServerTest, AnyOtherRequestGetsTheOkPageAndIsClosed)
     const QByteArray okPage = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
     ASSERT_EQ(okPage.size(), 40);
     for (const QByteArray &request :
-         {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\n\r\n"),
-          QByteArray("get /stream HTTP/1.1\r\n\r\n"), QByteArray("\x01\x02 not http\r\n\r\n")}) {
+         {QByteArray("GET / HTTP/1.1\r\nHost: mac\r\n\r\n"), QByteArray("POST /stream HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("get /stream HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("GET /streams HTTP/1.1\r\nHost: mac\r\n\r\n"),
+          QByteArray("GET / HTTP/1.1\r\nHost: mac\r\nX-Path: GET /stream\r\n\r\n")}) {
         SCOPED_TRACE(request.toStdString());
         StreamClient client(server.port(), request);
         ASSERT_TRUE(client.connected());
@@ -137,43 +208,117 @@ TEST_F(MjpegServerTest, StreamHasItsHeaderAndOnePartPerImage)
     EXPECT_FALSE(client.closedByPeer());
 }
 
-TEST(MjpegServerPageOrigin, OnlyTheDesktopsOwnPageMayReadTheStream)
+TEST(MjpegServerPageOrigin, OnlyAPageAtAnAddressOfTheDesktopMayReadTheStream)
 {
     struct Case {
         const char *what;
-        QByteArray head;
+        QByteArray headers;
         quint16 pagePort;
         QByteArray allowed;
     };
-    const QByteArray get = "GET /stream HTTP/1.1\r\n";
+    const QList<QByteArray> ownHosts{"127.0.0.1", "localhost", "[::1]", "192.168.1.20"};
     const Case cases[] = {
-        {"the deck's page", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 53117,
-         "http://127.0.0.20:53117"},
-        {"names in any case", get + "host: desk.local:40001\r\nORIGIN: http://desk.local:53117\r\n\r\n", 53117,
-         "http://desk.local:53117"},
-        {"an IPv6 literal", get + "Host: [::1]:40001\r\nOrigin: http://[::1]:53117\r\n\r\n", 53117,
-         "http://[::1]:53117"},
-        {"another port of that host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:3000\r\n\r\n", 53117,
-         ""},
-        {"another host", get + "Host: 127.0.0.20:40001\r\nOrigin: http://other.localhost:53117\r\n\r\n", 53117, ""},
-        {"https", get + "Host: 127.0.0.20:40001\r\nOrigin: https://127.0.0.20:53117\r\n\r\n", 53117, ""},
-        {"no origin (the app, an image)", get + "Host: 127.0.0.20:40001\r\n\r\n", 53117, ""},
-        {"no host", get + "Origin: http://127.0.0.20:53117\r\n\r\n", 53117, ""},
-        {"no page port set", get + "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n\r\n", 0, ""},
+        {"the deck's page at a LAN address", "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:53117\r\n", 53117,
+         "http://192.168.1.20:53117"},
+        {"at localhost, names in any case", "host: localhost:40001\r\nORIGIN: http://localhost:53117\r\n", 53117,
+         "http://localhost:53117"},
+        {"at 127.0.0.1, Host without a port", "Host: 127.0.0.1\r\nOrigin: http://127.0.0.1:53117\r\n", 53117,
+         "http://127.0.0.1:53117"},
+        {"at the IPv6 loopback", "Host: [::1]:40001\r\nOrigin: http://[::1]:53117\r\n", 53117, "http://[::1]:53117"},
+        {"a name rebound to the desktop", "Host: rebound.example:40001\r\nOrigin: http://rebound.example:53117\r\n",
+         53117, ""},
+        {"a loopback address the desktop is not reached at",
+         "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n", 53117, ""},
+        {"an origin at another of its addresses", "Host: 127.0.0.1:40001\r\nOrigin: http://192.168.1.20:53117\r\n",
+         53117, ""},
+        {"another port of that host", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:3000\r\n", 53117, ""},
+        {"https", "Host: 127.0.0.1:40001\r\nOrigin: https://127.0.0.1:53117\r\n", 53117, ""},
+        {"an origin with a path", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117/deck\r\n", 53117, ""},
+        {"no origin (the app, an image)", "Host: 127.0.0.1:40001\r\n", 53117, ""},
+        {"no page port set", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117\r\n", 0, ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(MJPEGServer::pageOriginOf(c.head, c.pagePort), c.allowed) << c.what;
+    for (const Case &c : cases) {
+        const auto request = parseStreamRequest("GET /stream HTTP/1.1\r\n" + c.headers + "\r\n");
+        ASSERT_TRUE(request) << c.what;
+        EXPECT_EQ(allowedPageOrigin(*request, c.pagePort, ownHosts), c.allowed) << c.what;
+    }
 }
 
 TEST_F(MjpegServerTest, TheDesktopsPageGetsTheStreamWithItsOriginAllowed)
 {
     server.setPagePort(53117);
-    StreamClient client(server.port(),
-                        "GET /stream HTTP/1.1\r\nHost: 127.0.0.1:9\r\nOrigin: http://127.0.0.1:53117\r\n\r\n");
-    ASSERT_TRUE(waitForViewers(1));
-    ASSERT_TRUE(test::waitUntil([&] { return !client.head().isEmpty(); }));
-    EXPECT_TRUE(client.head().contains("\r\nAccess-Control-Allow-Origin: http://127.0.0.1:53117\r\nVary: Origin\r\n"))
-        << client.head().toStdString();
+    const QStringList lan = orvane::lanIpv4Addresses();
+    struct Case {
+        QByteArray host;
+        bool allowed;
+    };
+    QList<Case> cases{{"127.0.0.1", true}, {"localhost", true}, {"rebound.example", false}};
+    if (!lan.isEmpty())
+        cases.append({lan.first().toLatin1(), true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        const QByteArray origin = "http://" + c.host + ":53117";
+        StreamClient client(server.port(),
+                            "GET /stream HTTP/1.1\r\nHost: " + c.host + ":9\r\nOrigin: " + origin + "\r\n\r\n");
+        ASSERT_TRUE(test::waitUntil([&] { return !client.head().isEmpty(); }));
+        EXPECT_TRUE(client.head().startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"));
+        EXPECT_EQ(client.head().contains("\r\nAccess-Control-Allow-Origin: " + origin + "\r\nVary: Origin\r\n"),
+                  c.allowed)
+            << client.head().toStdString();
+        EXPECT_EQ(client.head().contains("Access-Control"), c.allowed);
+    }
+}
+
+TEST(MjpegServerHeads, MalformedHeadsGetBadRequestAndAreClosed)
+{
+    MJPEGServer server(0, {.requestLimit = std::chrono::milliseconds(300)});
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    server.setPagePort(53117);
+    const QByteArray get = "GET /stream HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1:9\r\n";
+    const QByteArray origin = "Origin: http://127.0.0.1:53117";
+    const QByteArray filler = get + host + "X-Filler: ";
+    struct Case {
+        const char *what;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"a bare CR in Origin", get + host + origin + "\rAccess-Control-Allow-Credentials: true\r\n\r\n"},
+        {"a bare CR in Host", get + "Host: 127.0.0.1\r:9\r\n" + origin + "\r\n\r\n"},
+        {"a bare CR in the request line", "GET /stream\rX HTTP/1.1\r\n" + host + "\r\n"},
+        {"a bare LF", "GET /stream HTTP/1.1\n" + host + "\r\n"},
+        {"a tab", get + "Host:\t127.0.0.1:9\r\n\r\n"},
+        {"a NUL", get + host + origin + QByteArray(1, '\0') + "\r\n\r\n"},
+        {"an escape", get + host + "X-Name: \x1b[2J\r\n\r\n"},
+        {"a DEL", get + host + origin + "\x7f\r\n\r\n"},
+        {"no Host", get + origin + "\r\n\r\n"},
+        {"two Hosts", get + host + "host: rebound.example:9\r\n\r\n"},
+        {"an empty Host", get + "Host:\r\n\r\n"},
+        {"a Host that names no host", get + "Host: 127.0.0.1:9/x\r\n\r\n"},
+        {"two Origins", get + host + origin + "\r\n" + origin + "\r\n\r\n"},
+        {"a folded header line", get + host + " " + origin + "\r\n\r\n"},
+        {"a space before the colon", get + "Host : 127.0.0.1:9\r\n\r\n"},
+        {"a line without a colon", get + host + "Origin\r\n\r\n"},
+        {"a request line without a version", "GET /stream\r\n" + host + "\r\n"},
+        {"a request line with two spaces", "GET  /stream HTTP/1.1\r\n" + host + "\r\n"},
+        {"not HTTP", "\x01\x02 not http\r\n\r\n"},
+        {"an empty first line", "\r\n" + get + host + "\r\n"},
+        {"a head that never ends", get + host},
+        {"4 KiB without an end", filler + QByteArray(4096 - filler.size(), 'a')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamClient client(server.port(), c.head);
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.waitForClose(5000));
+        EXPECT_EQ(client.received(), MJPEGServer::badRequestPage());
+    }
+    EXPECT_EQ(server.viewerCount(), 0);
+    StreamClient viewer(server.port(), get + host + origin + "\r\n\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 1; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(test::waitUntil([&] { return viewer.head().contains("Access-Control-Allow-Origin"); }))
+        << "the same head without the fault gets the stream";
 }
 
 TEST_F(MjpegServerTest, NewViewerGetsTheLatestImageAtOnceAndAllViewersTheSameBytes)
@@ -222,13 +367,15 @@ TEST_F(MjpegServerTest, RepeatSendsTheNewestImageAgainToEveryViewer)
 
 TEST_F(MjpegServerTest, StreamOnlyForAllowedPeers)
 {
-    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n",
+                          QHostAddress(QStringLiteral("127.0.0.2")));
     ASSERT_TRUE(stranger.connected());
     ASSERT_TRUE(stranger.waitForClose());
     EXPECT_EQ(stranger.received(), MJPEGServer::okPage());
 
     server.setAllowedViewers({kLoopback, kLoopback2});
-    StreamClient paired(server.port(), "GET /stream HTTP/1.1\r\n\r\n", QHostAddress(QStringLiteral("127.0.0.2")));
+    StreamClient paired(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n",
+                        QHostAddress(QStringLiteral("127.0.0.2")));
     server.pushFrame(solidJpeg(Qt::red));
     ASSERT_TRUE(paired.waitForParts(1));
 
@@ -332,7 +479,7 @@ TEST_F(MjpegServerTest, SilentOrSlowRequestDoesNotHoldUpViewers)
     split.write("GET /str");
     split.flush();
     test::spin(std::chrono::milliseconds(100));
-    split.write("eam HTTP/1.1\r\n\r\n");
+    split.write("eam HTTP/1.1\r\nHost: mac\r\n\r\n");
     split.flush();
     EXPECT_TRUE(waitForViewers(2));
 }
@@ -432,5 +579,99 @@ TEST(MjpegServerStall, ViewerThatTakesNoFrameIsDropped)
             << "the other viewer keeps watching";
         if (stalled >= 0)
             ::close(stalled);
+    }
+}
+
+TEST_F(MjpegServerTest, KeepsAcceptingThroughATimeWithoutDescriptors)
+{
+    const QByteArray frame = solidJpeg(Qt::red);
+    server.pushFrame(frame);
+    // A viewer served and a stranger refused first: what runs during the shortage has
+    // all run before (the sanitizers need descriptors to check code the first time).
+    StreamClient early(server.port());
+    ASSERT_TRUE(early.waitForParts(1));
+    StreamClient refused(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(refused.waitForClose());
+    // Made beforehand: connecting takes no new descriptor, accepting does.
+    const int stranger = socketFrom(kLoopback2);
+    const int waiting = socketFrom(kLoopback);
+    ASSERT_GE(stranger, 0);
+    ASSERT_GE(waiting, 0);
+    rlim_t usualLimit = 0;
+    int open = 0;
+    quint64 pauses = 0;
+    {
+        DescriptorShortage shortage;
+        ASSERT_TRUE(DescriptorShortage::inForce(waiting));
+        usualLimit = shortage.usualLimit();
+        open = shortage.open();
+        // No event loop meanwhile: nothing in this thread may need a descriptor.
+        auto waitForPauses = [&](quint64 count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.acceptPauses() < count && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return server.acceptPauses() >= count;
+        };
+        // A blocked accept already holds the descriptor it will return, so one more
+        // connection gets in: the stranger's, answered at once and closed.
+        ASSERT_TRUE(connectAndAsk(stranger, server.port()));
+        ASSERT_TRUE(waitForPauses(1)) << "accepting failed for want of a descriptor";
+        ASSERT_TRUE(connectAndAsk(waiting, server.port(), "GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_TRUE(waitForPauses(3)) << "and was tried again";
+        pauses = server.acceptPauses();
+        EXPECT_TRUE(server.isRunning());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray part = MJPEGServer::framePart(frame);
+    const QByteArray received = readUntil(
+        waiting, [&](const QByteArray &r) { return r.endsWith(part); }, std::chrono::seconds(5));
+    const qint64 servedAfter = clock.elapsed();
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace"))
+        << received.left(200).toStdString();
+    EXPECT_TRUE(received.endsWith(part)) << "the viewer that waited in the backlog is served";
+    EXPECT_EQ(readUntil(
+                  stranger, [](const QByteArray &) { return false; }, std::chrono::seconds(2)),
+              MJPEGServer::okPage());
+    ::close(waiting);
+    ::close(stranger);
+
+    StreamClient late(server.port());
+    ASSERT_TRUE(late.waitForParts(1));
+    EXPECT_EQ(late.parts().first(), frame) << "a new viewer after the shortage is served too";
+    std::printf("descriptors: %d open, limit %llu cut to 0; accept tried %llu times without one; "
+                "the waiting viewer served %lld ms after the limit came back\n",
+                open, static_cast<unsigned long long>(usualLimit), static_cast<unsigned long long>(pauses),
+                static_cast<long long>(servedAfter));
+}
+
+TEST(MjpegServerFailure, ABrokenListenerEndsTheServerAndSaysWhyAStopDoesNot)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "the listener broke" : "stopped");
+        MJPEGServer server(0);
+        std::mutex lock;
+        QStringList reasons;
+        server.setFailureHandler([&](const QString &why) {
+            std::lock_guard guard(lock);
+            reasons << why;
+        });
+        server.start();
+        server.setAllowedViewers({kLoopback});
+        StreamClient viewer(server.port());
+        ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 1; }, std::chrono::seconds(5)));
+        if (broken) {
+            ASSERT_TRUE(test::breakListener(server.port()));
+            EXPECT_TRUE(test::waitUntil([&] { return !server.isRunning(); }, std::chrono::seconds(5)));
+        }
+        server.stop();
+        EXPECT_TRUE(viewer.waitForClose());
+        std::lock_guard guard(lock);
+        if (broken) {
+            ASSERT_EQ(reasons.size(), 1);
+            EXPECT_EQ(reasons.first(), "Stopped accepting connections: Invalid argument");
+        } else {
+            EXPECT_TRUE(reasons.isEmpty());
+        }
     }
 }

@@ -31,6 +31,19 @@ QSize rootSize()
     return size;
 }
 
+// The answer to "waitForCaptureEnd" for `capture`, once it comes; asked at once.
+std::shared_ptr<std::optional<QVariantMap>> watchCaptureEnd(HostChannels &host, int capture)
+{
+    auto answer = std::make_shared<std::optional<QVariantMap>>();
+    [](orvane::channels::ChannelMessenger *messenger, int number,
+       std::shared_ptr<std::optional<QVariantMap>> out) -> QCoro::Task<> {
+        const QVariantMap argument{{"capture", number}};
+        const auto reply = co_await messenger->send("orvane/screen_capture", "waitForCaptureEnd", argument);
+        *out = reply.value.toMap();
+    }(&host.messenger, capture, answer);
+    return answer;
+}
+
 QVariantMap mainDisplay(HostChannels &host)
 {
     for (const QVariant &d : host.capture("getDisplays").toList())
@@ -192,6 +205,48 @@ TEST_F(ScreenCaptureX11, SecondStartReplacesTheServerAndStopEndsIt)
     EXPECT_EQ(status["running"], false);
     EXPECT_EQ(status["port"], secondPort) << "the port of the last capture stays";
     EXPECT_EQ(host->capture("stopCapture"), QVariant()) << "stopping twice is harmless";
+}
+
+TEST_F(ScreenCaptureX11, TheEndOfACaptureIsToldToWhoeverWaitsForIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(quint16 port)> end;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"stopped", [&](quint16) { host->capture("stopCapture"); }, false},
+        {"replaced by another", [&](quint16) { host->capture("startCapture"); }, false},
+        {"its stream server broke", [](quint16 port) { ASSERT_TRUE(test::breakListener(port)); }, true},
+    };
+    host->capture("setAllowedViewers", kAllowLoopback);
+    int previous = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap started = host->capture("startCapture").toMap();
+        const int capture = started["capture"].toInt();
+        EXPECT_GT(capture, previous) << "each capture has a number of its own";
+        previous = capture;
+        const auto port = quint16(started["port"].toInt());
+        StreamClient viewer(port);
+        ASSERT_TRUE(viewer.waitForParts(1));
+        const auto end = watchCaptureEnd(*host, capture);
+        test::spin(std::chrono::milliseconds(100));
+        EXPECT_FALSE(end->has_value()) << "no answer while the capture runs";
+
+        c.end(port);
+        ASSERT_TRUE(test::waitUntil([&] { return end->has_value(); }));
+        EXPECT_EQ((**end)["failed"], c.failed);
+        EXPECT_EQ((**end)["message"], c.failed ? "Stopped accepting connections: Invalid argument" : "");
+        if (c.failed) {
+            EXPECT_TRUE(viewer.waitForClose()) << "the capture was stopped";
+            EXPECT_EQ(host->capture("getStatus").toMap()["running"], false);
+            EXPECT_EQ(host->plugins.screenCapture->httpServer(), nullptr);
+        }
+        const QVariantMap again = host->capture("waitForCaptureEnd", QVariantMap{{"capture", capture}}).toMap();
+        EXPECT_EQ(again["failed"], c.failed) << "asked once it ended: answered at once, the same way";
+        host->capture("stopCapture");
+    }
 }
 
 TEST_F(ScreenCaptureX11, StrangersGetNoStream)

@@ -2,6 +2,11 @@
 
 #include "support/test_support.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
 namespace orvane::test {
 
 StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from)
@@ -84,6 +89,25 @@ bool StreamClient::waitForClose(int ms)
 bool StreamClient::waitForBytes(int count, int ms)
 {
     return waitUntil([&] { return m_received.size() >= count; }, std::chrono::milliseconds(ms));
+}
+
+bool breakListener(quint16 port)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd = 0; fd < int(std::min<rlim_t>(limit.rlim_cur, 1 << 16)); ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || address.sin_family != AF_INET
+            || ntohs(address.sin_port) != port)
+            continue;
+        // A listener shut down no longer listens: a blocked accept wakes with EINVAL.
+        return ::shutdown(fd, SHUT_RDWR) == 0;
+    }
+    return false;
 }
 
 } // namespace orvane::test

@@ -35,4 +35,8 @@ private:
     bool m_closed = false;
 };
 
+// Breaks the listening socket on `port` in this process, as a failing network stack
+// would: its accept then fails for good. False when no such socket is open.
+bool breakListener(quint16 port);
+
 } // namespace orvane::test

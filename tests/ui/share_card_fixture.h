@@ -25,6 +25,9 @@ struct FakeCapture {
         namespace names = channels::names::screenCapture;
         messenger.setHandler(names::channel,
                              [this](const QString &method, const QVariant &argument, channels::MethodResult result) {
+                                 // The store follows each capture it starts: not a call the views make.
+                                 if (method == names::waitForCaptureEnd)
+                                     return result.success();
                                  calls << method;
                                  arguments << argument;
                                  if (method == names::getDisplays)
