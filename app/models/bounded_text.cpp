@@ -2,12 +2,14 @@
 
 namespace orvane {
 
-QString boundedText(const QString &text, TextCut cut)
+QString boundedText(const QString &text, TextCut cut) { return boundedText(text, kMaxTextLength, cut); }
+
+QString boundedText(const QString &text, qsizetype limit, TextCut cut)
 {
-    if (text.size() <= kMaxTextLength)
+    if (text.size() <= limit)
         return text;
     static const QString ellipsis = QStringLiteral("\u2026");
-    qsizetype keep = kMaxTextLength - ellipsis.size();
+    qsizetype keep = limit - ellipsis.size();
     if (cut == TextCut::keepStart) {
         if (text.at(keep - 1).isHighSurrogate())
             --keep;

@@ -103,7 +103,8 @@ TEST(Discovery, AdvertiserReachesBrowserThroughLoopbackBroadcast)
     EXPECT_EQ(heard.first(), (FoundMac{QStringLiteral("Studio"), QStringLiteral("127.0.0.1")}));
 
     advertiser.stop();
-    test::spin(150ms); // a datagram already in flight may still land
+    // A datagram already in flight may still land, and the newest held back by the pace.
+    test::spin(150ms + DiscoveryBrowser::kAnnounceInterval);
     const auto count = heard.size();
     test::spin(400ms);
     EXPECT_EQ(heard.size(), count) << "nothing is sent after stop";
