@@ -1,9 +1,13 @@
 // LAN discovery: the datagram rules, and advertiser → browser over real loopback UDP.
+#include "models/bounded_text.h"
 #include "services/discovery.h"
+#include "support/datagram_flood.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -55,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         DatagramCase{"app not text", R"({"app":1,"name":"Studio"})", std::nullopt},
         DatagramCase{"list", R"([{"app":"orvane"}])", std::nullopt}, DatagramCase{"not JSON", "orvane", std::nullopt},
         DatagramCase{"empty", "", std::nullopt},
-        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt}),
+        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt},
+        DatagramCase{"long name and id are cut",
+                     R"({"app":"orvane","name":")" + QByteArray(60000, 'n') + R"(","id":")" + QByteArray(2000, 'i')
+                         + R"("})",
+                     FoundMac{QString(kMaxNameLength - 1, u'n') + u'…', QStringLiteral("127.0.0.7"), 53117,
+                              QString(kMaxNameLength - 1, u'i') + u'…'}}),
     [](const auto &row) {
         std::string name = row.param.what;
         for (char &ch : name)
@@ -151,6 +160,111 @@ TEST(Discovery, BrowserStartFailsWhenThePortIsHeldExclusively)
     DiscoveryBrowser browser([](FoundMac) {}, holder.localPort());
     EXPECT_THROW(test::waitFor(browser.start()), std::runtime_error);
     EXPECT_EQ(browser.boundPort(), 0);
+}
+
+QByteArray announcement(const QByteArray &name, const QByteArray &id = {})
+{
+    return R"({"app":"orvane","port":53117,"name":")" + name + (id.isEmpty() ? "\"" : R"(","id":")" + id + "\"")
+        + "}";
+}
+
+// A desktop (an address and id) is told of at once, then at most once per interval,
+// with the newest it said meanwhile; another address or id is another desktop.
+TEST(Discovery, EachDesktopIsToldOfAtItsPaceWithTheNewest)
+{
+    QElapsedTimer clock;
+    QList<QPair<qint64, FoundMac>> heard;
+    DiscoveryBrowser browser([&](FoundMac mac) { heard.append({clock.elapsed(), mac}); }, 0);
+    test::waitFor(browser.start());
+    QUdpSocket a, b;
+    ASSERT_TRUE(a.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_TRUE(b.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+
+    clock.start();
+    for (const char *name : {"one", "two", "three"})
+        a.writeDatagram(announcement(name), QHostAddress::LocalHost, browser.boundPort());
+    a.writeDatagram(announcement("twin", "mac_b"), QHostAddress::LocalHost, browser.boundPort());
+    b.writeDatagram(announcement("other"), QHostAddress::LocalHost, browser.boundPort());
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() >= 4; }, 5s));
+    test::spin(DiscoveryBrowser::kAnnounceInterval + 100ms); // nothing else is held back
+
+    QStringList names;
+    for (const auto &[at, mac] : heard)
+        names << mac.host + QLatin1Char(' ') + mac.name;
+    EXPECT_EQ(names, (QStringList{"127.0.0.2 one", "127.0.0.2 twin", "127.0.0.3 other", "127.0.0.2 three"}));
+    ASSERT_EQ(heard.size(), 4);
+    EXPECT_GE(heard[3].first - heard[0].first, DiscoveryBrowser::kAnnounceInterval.count() - 5)
+        << "the newest waits for the interval";
+}
+
+// A flood of well-formed datagrams, from a few desktops or a new one in each, at a
+// phone that takes a millisecond over each desktop it hears of: the event loop still
+// turns within a few milliseconds, and each desktop is told of a few times a second.
+TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
+{
+    struct Case {
+        const char *what;
+        int senders;
+        bool newIdEach;
+    };
+    const Case cases[] = {{"three desktops flooding", 3, false}, {"a new desktop in every datagram", 1, true}};
+    for (const Case &c : cases) {
+        QHash<QString, int> perDesktop;
+        int announcements = 0;
+        DiscoveryBrowser browser(
+            [&](FoundMac mac) {
+                ++announcements;
+                ++perDesktop[mac.host + mac.desktopId.value_or(QString())];
+                // What the phone does with each desktop heard, its views redrawn included.
+                QElapsedTimer work;
+                work.start();
+                while (work.nsecsElapsed() < 1'000'000) {
+                }
+            },
+            0);
+        test::waitFor(browser.start());
+
+        // The event loop's turns, as a 5 ms timer sees them.
+        QElapsedTimer sinceTick;
+        qint64 worstGapMs = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(5ms);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            worstGapMs = std::max(worstGapMs, sinceTick.restart());
+        });
+
+        test::DatagramFlood::Plan plan;
+        plan.port = browser.boundPort();
+        plan.from.clear();
+        for (int i = 0; i < c.senders; ++i)
+            plan.from.append(QHostAddress(QString("127.0.0.%1").arg(2 + i)));
+        plan.count = 2'000'000;
+        plan.limit = 1500ms;
+        const bool newIdEach = c.newIdEach;
+        plan.payload = [newIdEach](qint64 n) {
+            return announcement("Studio " + QByteArray::number(n), newIdEach ? QByteArray::number(n) : QByteArray());
+        };
+        sinceTick.start();
+        probe.start();
+        test::DatagramFlood flood(plan);
+        ASSERT_TRUE(test::waitUntil([&] { return flood.finished(); }, 10s)) << c.what;
+        test::spin(DiscoveryBrowser::kAnnounceInterval + 50ms);
+        probe.stop();
+
+        const double seconds = flood.seconds();
+        const int intervals = int(std::ceil(seconds * 1000 / double(DiscoveryBrowser::kAnnounceInterval.count()))) + 2;
+        std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements, "
+                    "longest turn of the event loop %lld ms\n",
+                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements,
+                    worstGapMs);
+        EXPECT_GT(flood.sent(), 10'000) << c.what;
+        EXPECT_LT(worstGapMs, 50) << c.what;
+        EXPECT_GT(announcements, 0) << c.what;
+        for (auto it = perDesktop.cbegin(); it != perDesktop.cend(); ++it)
+            EXPECT_LE(it.value(), intervals) << c.what << " " << it.key().toStdString();
+        EXPECT_LE(announcements, DiscoveryBrowser::kMaxDesktops * intervals) << c.what;
+    }
 }
 
 } // namespace

@@ -68,6 +68,22 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
     return true;
 }
 
+namespace {
+double statusMib(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+} // namespace
+
+double residentMib() { return statusMib("VmRSS:"); }
+double peakResidentMib() { return statusMib("VmHWM:"); }
+
 quint16 freeUdpPort()
 {
     QUdpSocket probe;

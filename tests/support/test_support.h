@@ -64,6 +64,11 @@ quint16 restartablePort();
 // Spins the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
 
+// This process's memory in MiB, as /proc says: resident now ("VmRSS") and at its
+// peak so far ("VmHWM"); -1 when it cannot be read.
+double residentMib();
+double peakResidentMib();
+
 // Collects console lines (qDebug/qWarning/...) while alive.
 class ConsoleCapture {
 public:
