@@ -186,8 +186,8 @@ void DiscoveryBrowser::startPaceTimer()
         if (heard.waiting && (!next || heard.announcedAt + kAnnounceInterval < *next))
             next = heard.announcedAt + kAnnounceInterval;
     if (next)
-        m_pace->start(std::max(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()),
-                               std::chrono::milliseconds(0)));
+        m_pace->start(
+            std::max(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()), std::chrono::milliseconds(0)));
 }
 
 void DiscoveryBrowser::announceWaiting()

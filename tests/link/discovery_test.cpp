@@ -59,12 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         DatagramCase{"app not text", R"({"app":1,"name":"Studio"})", std::nullopt},
         DatagramCase{"list", R"([{"app":"orvane"}])", std::nullopt}, DatagramCase{"not JSON", "orvane", std::nullopt},
         DatagramCase{"empty", "", std::nullopt},
-        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt},
-        DatagramCase{"long name and id are cut",
-                     R"({"app":"orvane","name":")" + QByteArray(60000, 'n') + R"(","id":")" + QByteArray(2000, 'i')
-                         + R"("})",
-                     FoundMac{QString(kMaxNameLength - 1, u'n') + u'…', QStringLiteral("127.0.0.7"), 53117,
-                              QString(kMaxNameLength - 1, u'i') + u'…'}}),
+        DatagramCase{"bad UTF-8", QByteArray("{\"app\":\"orvane\",\"name\":\"\xff\xfe\"}"), std::nullopt}),
     [](const auto &row) {
         std::string name = row.param.what;
         for (char &ch : name)
@@ -72,6 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+TEST(Discovery, LongNamesAndIdsAreCut)
+{
+    const QByteArray payload = R"({"app":"orvane","name":")" + QByteArray(60000, 'n') + R"(","id":")"
+        + QByteArray(2000, 'i') + R"("})";
+    EXPECT_EQ(readDiscoveryDatagram(payload, kSender),
+              (FoundMac{QString(kMaxNameLength - 1, u'n') + u'…', QStringLiteral("127.0.0.7"), 53117,
+                        QString(kMaxNameLength - 1, u'i') + u'…'}));
+}
 
 TEST(Discovery, BroadcastAddressComesFromTheEnvironment)
 {
@@ -164,8 +168,7 @@ TEST(Discovery, BrowserStartFailsWhenThePortIsHeldExclusively)
 
 QByteArray announcement(const QByteArray &name, const QByteArray &id = {})
 {
-    return R"({"app":"orvane","port":53117,"name":")" + name + (id.isEmpty() ? "\"" : R"(","id":")" + id + "\"")
-        + "}";
+    return R"({"app":"orvane","port":53117,"name":")" + name + (id.isEmpty() ? "\"" : R"(","id":")" + id + "\"") + "}";
 }
 
 // A desktop (an address and id) is told of at once, then at most once per interval,
@@ -218,8 +221,7 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
                 // What the phone does with each desktop heard, its views redrawn included.
                 QElapsedTimer work;
                 work.start();
-                while (work.nsecsElapsed() < 1'000'000) {
-                }
+                while (work.nsecsElapsed() < 1'000'000) {}
             },
             0);
         test::waitFor(browser.start());
@@ -230,9 +232,7 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(5ms);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            worstGapMs = std::max(worstGapMs, sinceTick.restart());
-        });
+        QObject::connect(&probe, &QTimer::timeout, [&] { worstGapMs = std::max(worstGapMs, sinceTick.restart()); });
 
         test::DatagramFlood::Plan plan;
         plan.port = browser.boundPort();
@@ -256,8 +256,7 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
         const int intervals = int(std::ceil(seconds * 1000 / double(DiscoveryBrowser::kAnnounceInterval.count()))) + 2;
         std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements, "
                     "longest turn of the event loop %lld ms\n",
-                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements,
-                    worstGapMs);
+                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements, worstGapMs);
         EXPECT_GT(flood.sent(), 10'000) << c.what;
         EXPECT_LT(worstGapMs, 50) << c.what;
         EXPECT_GT(announcements, 0) << c.what;

@@ -207,8 +207,8 @@ TEST(Protocol, PhoneCutsWhatADesktopSaysOfItself)
     EXPECT_EQ(hello.desktopId, name);
     EXPECT_EQ(readHello(parse(R"({"mac":{"name":"Studio"}})")).name, "Studio");
 
-    const PairResultMsg answer =
-        readPairResult(Json{{"ok", true}, {"error", huge}, {"mac", {{"name", huge}, {"macAddress", huge}}}});
+    const PairResultMsg answer = readPairResult(
+        Json{{"ok", true}, {"error", huge}, {"mac", {{"name", huge}, {"macAddress", huge}}}});
     EXPECT_EQ(answer.name, name);
     EXPECT_EQ(answer.macAddress, name);
     EXPECT_EQ(answer.error, QString(kMaxTextLength - 1, u'x') + u'…');
@@ -245,11 +245,15 @@ TEST(Protocol, PhoneTakesTheTilesItsSlotsShow)
     };
     const Case cases[] = {
         {"a full deck", R"([{"id":"a","position":0},{"id":"b","position":7},{"id":"c"}])", {"a", "b"}, 1},
-        {"the first of a slot wins", R"([{"id":"a","position":2},{"id":"b","position":2},{"id":"c","position":1}])",
-         {"a", "c"}, 1},
+        {"the first of a slot wins",
+         R"([{"id":"a","position":2},{"id":"b","position":2},{"id":"c","position":1}])",
+         {"a", "c"},
+         1},
         {"no slot", R"([{"id":"a","position":8},{"id":"b","position":-1},{"id":"c","position":99999999999}])", {}, 3},
-        {"not a tile", R"([1,"t",null,{"id":"a","position":"1"},{"id":"b","position":1.0},{"id":"c","position":1}])",
-         {"c"}, 5},
+        {"not a tile",
+         R"([1,"t",null,{"id":"a","position":"1"},{"id":"b","position":1.0},{"id":"c","position":1}])",
+         {"c"},
+         5},
         {"no position is slot 0", R"([{"id":"a"},{"id":"b","position":null}])", {"a"}, 1},
     };
     for (const Case &c : cases) {

@@ -41,7 +41,7 @@ Json tileJson(const QString &id, qint64 position, const std::string &picture = {
     Json config = {{"ms", 1}};
     if (!picture.empty())
         config[kCustomImageKey] = picture;
-    return {{"id", toStd(id)},        {"label", "L"},      {"icon", "zap"},          {"color", "ink"},
+    return {{"id", toStd(id)},       {"label", "L"},           {"icon", "zap"},       {"color", "ink"},
             {"actionType", "delay"}, {"actionConfig", config}, {"position", position}};
 }
 
@@ -65,8 +65,7 @@ TEST_F(PhoneBoundsTest, APingIsAnsweredDuringADiscoveryFlood)
         ++changes;
         QElapsedTimer redraw;
         redraw.start();
-        while (redraw.nsecsElapsed() < 1'000'000) {
-        }
+        while (redraw.nsecsElapsed() < 1'000'000) {}
     });
 
     QElapsedTimer clock;
@@ -171,9 +170,10 @@ TEST_F(PhoneBoundsTest, AHugeDeckSyncIsKeptToWhatThePhoneShows)
         sync += (i ? "," : "") + dumpJson(tileJson(QString("t%1").arg(i), i % 10));
     const std::string oversized(TilePictureLimits::kMaxSentBase64Bytes + 1, 'A');
     const std::string small(64 * 1024, 'B');
-    sync += "]}," + dumpJson(deckJson("deck_pictures", Json::array({tileJson("big_a", 0, oversized),
-                                                                    tileJson("kept", 1, small),
-                                                                    tileJson("big_b", 2, oversized)})));
+    sync += "]},"
+        + dumpJson(deckJson("deck_pictures",
+                            Json::array({tileJson("big_a", 0, oversized), tileJson("kept", 1, small),
+                                         tileJson("big_b", 2, oversized)})));
     for (int i = 2; i < 100; ++i)
         sync += "," + dumpJson(deckJson(QString("deck_%1").arg(i), Json::array({tileJson(QString("d%1").arg(i), 0)})));
     sync += "]}";
@@ -215,8 +215,8 @@ TEST_F(PhoneBoundsTest, AHugeDeckSyncIsKeptToWhatThePhoneShows)
     for (const Tile &t : pictures.tiles)
         EXPECT_EQ(t.actionConfig.contains(kCustomImageKey), t.id == "kept") << t.id.toStdString();
     EXPECT_EQ(console.lines().filter("deckSync past the phone's bounds").size(), 1);
-    EXPECT_TRUE(console.contains(QString("left out %1 decks, %2 tiles, 2 pictures").arg(100 - kMaxSyncedDecks)
-                                     .arg(kTiles - kDeckSlots)))
+    EXPECT_TRUE(console.contains(
+        QString("left out %1 decks, %2 tiles, 2 pictures").arg(100 - kMaxSyncedDecks).arg(kTiles - kDeckSlots)))
         << console.lines().join('\n').toStdString();
 
     std::printf("[ figures  ] a %.1f MB deckSync of %d tiles: resident %.0f MiB before, %.0f MiB after, "

@@ -20,10 +20,9 @@ DatagramFlood::~DatagramFlood()
 
 double DatagramFlood::seconds() const
 {
-    const qint64 ns = m_finished ? m_elapsedNs.load()
-                                 : std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::steady_clock::now() - m_started)
-                                       .count();
+    const qint64 ns = m_finished
+        ? m_elapsedNs.load()
+        : std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_started).count();
     return double(ns) / 1e9;
 }
 
@@ -58,8 +57,8 @@ void DatagramFlood::run()
     }
     for (int fd : sockets)
         ::close(fd);
-    m_elapsedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_started)
-                      .count();
+    m_elapsedNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_started).count();
     m_finished = true;
 }
 

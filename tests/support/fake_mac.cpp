@@ -30,8 +30,9 @@ FakeMac::FakeMac()
     answer = [this](QWebSocket *socket, const Json &msg) {
         if (msg.value("type", "") == "pair") {
             const bool ok = msg.value("code", "") == toStd(kCode);
-            sendTo(socket, Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")),
-                                           name, address));
+            sendTo(
+                socket,
+                Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")), name, address));
         }
     };
 }
