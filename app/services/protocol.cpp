@@ -359,9 +359,11 @@ Json shownPart(const Json &deck, qsizetype &tilesLeftOut)
     if (!tiles || !tiles->is_array())
         return deck; // decoding decides
     Json kept = Json::object();
+    // The keys are unique already: appended, as a lookup would walk every earlier key.
+    auto &members = static_cast<Json::object_t::Container &>(kept.get_ref<Json::object_t &>());
     for (auto it = deck.begin(); it != deck.end(); ++it) {
         if (it.key() != "tiles") {
-            kept[it.key()] = it.value();
+            members.emplace_back(it.key(), it.value());
             continue;
         }
         Json shown = Json::array();
@@ -375,7 +377,7 @@ Json shownPart(const Json &deck, qsizetype &tilesLeftOut)
                 ++tilesLeftOut;
             }
         }
-        kept["tiles"] = std::move(shown);
+        members.emplace_back(it.key(), std::move(shown));
     }
     return kept;
 }

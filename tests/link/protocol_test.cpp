@@ -272,6 +272,17 @@ TEST(Protocol, PhoneTakesTheTilesItsSlotsShow)
         EXPECT_EQ(sync->decksLeftOut, 0) << c.what;
     }
 
+    // A deck of 200,000 keys is copied in one pass (a lookup per key would take minutes).
+    Json wide = Json::parse(R"({"id":"w","tiles":[{"id":"a"},{"id":"b"}]})");
+    auto &members = static_cast<Json::object_t::Container &>(wide.get_ref<Json::object_t &>());
+    for (int i = 0; i < 200'000; ++i)
+        members.emplace_back("k" + std::to_string(i), i);
+    const auto wideSync = readDeckSync(Json{{"decks", Json::array({wide})}});
+    ASSERT_TRUE(wideSync);
+    EXPECT_EQ(wideSync->decks[0].size(), wide.size());
+    EXPECT_EQ(wideSync->decks[0]["tiles"].size(), 1u);
+    EXPECT_EQ(wideSync->decks[0].back(), 199'999);
+
     // A deck that is not one is left for decoding to refuse; decks past the 64th are counted.
     Json decks = Json::array({Json{{"id", "odd"}, {"tiles", "not a list"}}, 5});
     for (int i = 0; i < 100; ++i)

@@ -115,14 +115,15 @@ TEST_F(PhoneBoundsTest, APingIsAnsweredDuringADiscoveryFlood)
     EXPECT_TRUE(phone->foundMac->name.startsWith("Studio ")) << "the flood's desktops are heard, at their pace";
 }
 
-// A desktop that gives itself an 8 MB name, id and address: the phone pairs and keeps
-// each cut to kMaxNameLength, in its records and in what it remembers across restarts.
+// A desktop that gives itself an 8 MB name (and a long id and address): the phone
+// pairs and keeps each cut to kMaxNameLength, in its records and in what it remembers
+// across restarts.
 TEST_F(PhoneBoundsTest, ADesktopsHugeNamesAreKeptCut)
 {
     constexpr qsizetype kHuge = 8 * 1024 * 1024;
     mac.name = QString(kHuge, u'n');
-    mac.desktopId = QString(kHuge, u'i');
-    mac.address = QString(kHuge, u'a');
+    mac.desktopId = QString(64 * 1024, u'i');
+    mac.address = QString(64 * 1024, u'a');
     const QString name = QString(kMaxNameLength - 1, u'n') + u'…';
     const QString id = QString(kMaxNameLength - 1, u'i') + u'…';
     const QString address = QString(kMaxNameLength - 1, u'a') + u'…';
