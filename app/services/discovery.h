@@ -63,7 +63,7 @@ public:
     static constexpr std::chrono::milliseconds kAnnounceInterval{250};
     // Desktops followed at once; while this many were heard within an interval, a new
     // one waits until one of them goes quiet.
-    static constexpr int kMaxDesktops = 16;
+    static constexpr int kMaxDesktops = 8;
     // The socket's queue: a few hundred datagrams; a desktop sends one a second.
     static constexpr int kReceiveBufferBytes = 64 * 1024;
 

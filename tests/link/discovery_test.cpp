@@ -255,7 +255,7 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
         const double seconds = flood.seconds();
         const int intervals = int(std::ceil(seconds * 1000 / double(DiscoveryBrowser::kAnnounceInterval.count()))) + 2;
         std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements, "
-                    "longest turn of the event loop %lld ms\n",
+                    "longest time between the 5 ms timer's ticks %lld ms\n",
                     c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements, worstGapMs);
         EXPECT_GT(flood.sent(), 10'000) << c.what;
         EXPECT_LT(worstGapMs, 50) << c.what;
