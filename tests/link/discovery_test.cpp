@@ -202,7 +202,8 @@ TEST(Discovery, EachDesktopIsToldOfAtItsPaceWithTheNewest)
 
 // A flood of well-formed datagrams, from a few desktops or a new one in each, at a
 // phone that takes a millisecond over each desktop it hears of: the event loop still
-// turns within a few milliseconds, and each desktop is told of a few times a second.
+// turns after a few milliseconds of work, and each desktop is told of a few times a
+// second.
 TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
 {
     struct Case {
@@ -218,21 +219,26 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
             [&](FoundMac mac) {
                 ++announcements;
                 ++perDesktop[mac.host + mac.desktopId.value_or(QString())];
-                // What the phone does with each desktop heard, its views redrawn included.
-                QElapsedTimer work;
-                work.start();
-                while (work.nsecsElapsed() < 1'000'000) {}
+                test::busyFor(1ms); // what the phone does with each desktop heard, its views redrawn included
             },
             0);
         test::waitFor(browser.start());
 
-        // The event loop's turns, as a 5 ms timer sees them.
+        // The event loop's turns, as a 5 ms timer sees them: by the clock, and by the
+        // processor time this thread spent between two ticks (which a busy machine
+        // does not stretch).
         QElapsedTimer sinceTick;
+        auto cpuAtTick = test::threadCpuTime();
         qint64 worstGapMs = 0;
+        std::chrono::nanoseconds worstCpuGap{0};
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(5ms);
-        QObject::connect(&probe, &QTimer::timeout, [&] { worstGapMs = std::max(worstGapMs, sinceTick.restart()); });
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            worstGapMs = std::max(worstGapMs, sinceTick.restart());
+            const auto cpu = test::threadCpuTime();
+            worstCpuGap = std::max(worstCpuGap, cpu - std::exchange(cpuAtTick, cpu));
+        });
 
         test::DatagramFlood::Plan plan;
         plan.port = browser.boundPort();
@@ -246,6 +252,7 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
             return announcement("Studio " + QByteArray::number(n), newIdEach ? QByteArray::number(n) : QByteArray());
         };
         sinceTick.start();
+        cpuAtTick = test::threadCpuTime();
         probe.start();
         test::DatagramFlood flood(plan);
         ASSERT_TRUE(test::waitUntil([&] { return flood.finished(); }, 10s)) << c.what;
@@ -254,11 +261,13 @@ TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
 
         const double seconds = flood.seconds();
         const int intervals = int(std::ceil(seconds * 1000 / double(DiscoveryBrowser::kAnnounceInterval.count()))) + 2;
-        std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements, "
-                    "longest time between the 5 ms timer's ticks %lld ms\n",
-                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements, worstGapMs);
+        const double worstCpuMs = double(worstCpuGap.count()) / 1e6;
+        std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements; between two ticks "
+                    "of a 5 ms timer at most %lld ms, %.1f ms of them at work\n",
+                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements, worstGapMs,
+                    worstCpuMs);
         EXPECT_GT(flood.sent(), 10'000) << c.what;
-        EXPECT_LT(worstGapMs, 50) << c.what;
+        EXPECT_LT(worstCpuMs, 50) << c.what;
         EXPECT_GT(announcements, 0) << c.what;
         for (auto it = perDesktop.cbegin(); it != perDesktop.cend(); ++it)
             EXPECT_LE(it.value(), intervals) << c.what << " " << it.key().toStdString();

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <algorithm>
+#include <ctime>
 
 namespace orvane::test {
 
@@ -83,6 +84,19 @@ double statusMib(const QByteArray &field)
 
 double residentMib() { return statusMib("VmRSS:"); }
 double peakResidentMib() { return statusMib("VmHWM:"); }
+
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void busyFor(std::chrono::nanoseconds cpu)
+{
+    const auto until = threadCpuTime() + cpu;
+    while (threadCpuTime() < until) {}
+}
 
 quint16 freeUdpPort()
 {
