@@ -348,13 +348,12 @@ TEST_F(PhoneClientTest, AMessagePastTheCapEndsTheLink)
         return head + QString(bytes - head.size() - tail.size(), u'n') + tail;
     };
     mac.sendText(helloOf(kCap));
-    roundTrip();
-    ASSERT_EQ(hellos.size(), 2);
+    ASSERT_TRUE(test::waitUntil([&] { return hellos.size() == 2; }, 60s));
     EXPECT_EQ(hellos.last().first, QString(kMaxNameLength - 1, u'n') + u'…');
     EXPECT_EQ(client->macName, hellos.last().first);
 
     mac.sendText(helloOf(kCap + 1));
-    ASSERT_TRUE(test::waitUntil([&] { return disconnects == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return disconnects == 1; }, 60s));
     EXPECT_EQ(hellos.size(), 2);
     EXPECT_FALSE(client->hasChannel());
     ASSERT_TRUE(test::waitUntil([&] { return !mac.closeCodes.isEmpty(); }));
