@@ -24,20 +24,13 @@ class PhoneBoundsTest : public ::testing::Test {
 protected:
     // The link's limits are not what is tried here: generous ones, so that megabytes
     // of names on a busy machine still pair.
-    void startPhone()
-    {
-        AppStoreEnvironment env;
-        env.prefs = hand.prefs.get();
-        env.discoveryPort = 0;
-        env.phoneTimeouts = {20s, 20s, 20s, 20s};
-        phone = std::make_unique<AppStore>(false, env);
-        ASSERT_TRUE(waitUntil([&] { return phone->ready; }));
-    }
+    PhoneBoundsTest() { hand.phoneTimeouts = {20s, 20s, 20s, 20s}; }
+
+    void startPhone() { phone = hand.makeStore(false, /*services=*/true); }
 
     void pair()
     {
         startPhone();
-        ASSERT_FALSE(HasFatalFailure());
         const PairOutcome paired = test::waitFor(phone->submitPairing(FakeMac::kCode, "127.0.0.1", mac.port()));
         ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
     }
