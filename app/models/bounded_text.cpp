@@ -2,7 +2,9 @@
 
 namespace orvane {
 
-QString boundedText(const QString &text, TextCut cut, qsizetype limit)
+QString boundedText(const QString &text, TextCut cut) { return boundedText(text, kMaxTextLength, cut); }
+
+QString boundedText(const QString &text, qsizetype limit, TextCut cut)
 {
     if (text.size() <= limit)
         return text;

@@ -9,6 +9,10 @@
 
 namespace orvane {
 
+// A deck's places: a slot shows the first tile (in deck order) whose position is its
+// number, so tiles at other positions are never shown.
+inline constexpr int kDeckSlots = 8;
+
 struct Deck {
     QString id;
     QString name;

@@ -12,10 +12,10 @@ Device Device::bounded() const
 {
     Device d = *this; // the id is the desktop's own, and cutting it would make it another
     for (QString *text : {&d.name, &d.platform})
-        *text = boundedText(*text, TextCut::keepStart, kMaxDeviceTextLength);
+        *text = boundedText(*text, kMaxNameLength);
     for (std::optional<QString> *text : {&d.model, &d.os, &d.macAddress})
         if (*text)
-            **text = boundedText(**text, TextCut::keepStart, kMaxDeviceTextLength);
+            **text = boundedText(**text, kMaxNameLength);
     return d;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 // A paired peer: on the desktop each phone, on the phone the one desktop.
+#include "models/bounded_text.h"
 #include "models/json.h"
 
 #include <QString>
 #include <optional>
 
 namespace orvane {
-
-// The longest text a device record keeps, in UTF-16 code units, "…" included: a
-// phone names itself, and records are saved whole on every change.
-inline constexpr qsizetype kMaxDeviceTextLength = 128;
 
 struct Device {
     QString id;
@@ -22,7 +19,8 @@ struct Device {
     std::optional<QString> os;
     std::optional<QString> macAddress;
 
-    // The record with each text but its id cut to kMaxDeviceTextLength.
+    // The record with each text but its id cut to kMaxNameLength: a phone names
+    // itself, and records are saved whole on every change.
     Device bounded() const;
     Json toJson() const;
     // Texts are cut as by bounded(), so a file written before the cap shrinks again.

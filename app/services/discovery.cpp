@@ -1,5 +1,6 @@
 #include "services/discovery.h"
 
+#include "models/bounded_text.h"
 #include "models/json.h"
 
 #include <QNetworkDatagram>
@@ -93,8 +94,15 @@ void DiscoveryAdvertiser::tick()
 // ---- browser ----
 
 DiscoveryBrowser::DiscoveryBrowser(std::function<void(FoundMac)> onFound, quint16 port, QObject *parent)
-    : QObject(parent), m_onFound(std::move(onFound)), m_port(port)
-{}
+    : QObject(parent), m_onFound(std::move(onFound)), m_port(port), m_readMore(new QTimer(this)),
+      m_pace(new QTimer(this))
+{
+    m_readMore->setSingleShot(true);
+    m_readMore->setInterval(0);
+    connect(m_readMore, &QTimer::timeout, this, &DiscoveryBrowser::readPending);
+    m_pace->setSingleShot(true);
+    connect(m_pace, &QTimer::timeout, this, &DiscoveryBrowser::announceWaiting);
+}
 
 DiscoveryBrowser::~DiscoveryBrowser() { stop(); }
 
@@ -108,6 +116,7 @@ QCoro::Task<> DiscoveryBrowser::start()
         delete socket;
         throw std::runtime_error(error.toStdString());
     }
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
     m_socket = socket;
     connect(m_socket, &QUdpSocket::readyRead, this, &DiscoveryBrowser::readPending);
     co_return;
@@ -115,6 +124,9 @@ QCoro::Task<> DiscoveryBrowser::start()
 
 void DiscoveryBrowser::stop()
 {
+    m_readMore->stop();
+    m_pace->stop();
+    m_heard.clear();
     if (m_socket) {
         m_socket->close();
         delete m_socket;
@@ -127,13 +139,73 @@ quint16 DiscoveryBrowser::boundPort() const { return m_socket ? m_socket->localP
 void DiscoveryBrowser::readPending()
 {
     QPointer<DiscoveryBrowser> self(this);
-    while (self && m_socket && m_socket->hasPendingDatagrams()) {
+    for (int read = 0; read < kDatagramsPerTurn; ++read) {
+        if (!self || !m_socket || !m_socket->hasPendingDatagrams())
+            return;
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!datagram.isValid())
             return;
-        if (auto found = readDiscoveryDatagram(datagram.data(), datagram.senderAddress()); found && m_onFound)
-            m_onFound(*found);
+        if (auto found = readDiscoveryDatagram(datagram.data(), datagram.senderAddress()))
+            hear(std::move(*found));
     }
+    if (self && m_socket && m_socket->hasPendingDatagrams())
+        m_readMore->start();
+}
+
+void DiscoveryBrowser::hear(FoundMac found)
+{
+    const QString key = found.host + QLatin1Char('/') + found.desktopId.value_or(QString());
+    const Clock::time_point now = Clock::now();
+    auto heard = m_heard.find(key);
+    if (heard == m_heard.end()) {
+        if (m_heard.size() >= kMaxDesktops)
+            m_heard.removeIf([&](const auto &entry) {
+                return !entry.value().waiting && now - entry.value().announcedAt >= kAnnounceInterval;
+            });
+        if (m_heard.size() >= kMaxDesktops)
+            return;
+        heard = m_heard.insert(key, Heard{now - kAnnounceInterval, std::nullopt});
+    }
+    if (now - heard->announcedAt < kAnnounceInterval) {
+        heard->waiting = std::move(found);
+        startPaceTimer();
+        return;
+    }
+    heard->announcedAt = now;
+    heard->waiting.reset();
+    if (m_onFound)
+        m_onFound(std::move(found)); // last: it may delete this browser
+}
+
+void DiscoveryBrowser::startPaceTimer()
+{
+    if (m_pace->isActive())
+        return;
+    std::optional<Clock::time_point> next;
+    for (const Heard &heard : std::as_const(m_heard))
+        if (heard.waiting && (!next || heard.announcedAt + kAnnounceInterval < *next))
+            next = heard.announcedAt + kAnnounceInterval;
+    if (next)
+        m_pace->start(
+            std::max(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()), std::chrono::milliseconds(0)));
+}
+
+void DiscoveryBrowser::announceWaiting()
+{
+    const Clock::time_point now = Clock::now();
+    QList<FoundMac> due;
+    for (Heard &heard : m_heard) {
+        if (heard.waiting && now - heard.announcedAt >= kAnnounceInterval) {
+            due.append(std::move(*heard.waiting));
+            heard.waiting.reset();
+            heard.announcedAt = now;
+        }
+    }
+    startPaceTimer();
+    QPointer<DiscoveryBrowser> self(this);
+    for (FoundMac &found : due)
+        if (self && m_onFound)
+            m_onFound(std::move(found));
 }
 
 std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const QHostAddress &sender)
@@ -147,7 +219,7 @@ std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const Q
     if (app == msg.end() || !app->is_string() || toQString(app->get<std::string>()) != kApp)
         return std::nullopt;
 
-    FoundMac found{textOf(msg, "name", QStringLiteral("Mac")), ipv4Text(sender)};
+    FoundMac found{boundedText(textOf(msg, "name", QStringLiteral("Mac")), kMaxNameLength), ipv4Text(sender)};
     // A datagram that gets the port wrong is not one of ours.
     auto port = msg.find("port");
     if (port != msg.end() && !port->is_null()) {
@@ -156,6 +228,8 @@ std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const Q
         found.port = port->get<int>();
     }
     found.desktopId = optionalTextOf(msg, "id");
+    if (found.desktopId)
+        found.desktopId = boundedText(*found.desktopId, kMaxNameLength);
     return found;
 }
 

@@ -20,8 +20,12 @@ const QString kUnreachable = QStringLiteral("Couldn’t reach the Mac at %1:%2")
 const QString kIconSuffix = QStringLiteral("_icon");
 const QString kNotOurMac = QStringLiteral("Another Mac answers at %1:%2");
 
-// Decks with custom images can be large; anything beyond this is not a message we want.
-constexpr quint64 kMaxIncomingBytes = 64ull * 1024 * 1024;
+// The largest message a desktop sends is a "deckSync" with pictures, each at most
+// 2.7 MB as Base64 (TilePictureLimits): a deck of eight is 21 MiB, the decks of a
+// real set are far less. Twice the desktop's own cap on what phones send it (16 MiB,
+// MacServerLimits), and half of what the phone keeps of pictures in all, so a sync
+// it takes always fits there.
+constexpr quint64 kMaxIncomingBytes = 32ull * 1024 * 1024;
 // How long a closing handshake may take before the socket is simply dropped.
 constexpr std::chrono::milliseconds kCloseLimit{2000};
 

@@ -1,8 +1,20 @@
 #include "services/protocol.h"
 
+#include "models/bounded_text.h"
+
 namespace orvane {
 
 namespace {
+// Tokens are 43 characters; anything much longer is not one.
+constexpr qsizetype kMaxTokenLength = 256;
+
+std::optional<QString> boundedName(std::optional<QString> text)
+{
+    if (text)
+        text = boundedText(*text, kMaxNameLength);
+    return text;
+}
+
 Json typed(QLatin1String type)
 {
     Json j = Json::object();
@@ -230,8 +242,6 @@ std::optional<PairRequest> readPair(const Json &msg)
 
 std::optional<ResumeRequest> readResume(const Json &msg)
 {
-    // Tokens are 43 characters; anything much longer is not one.
-    constexpr qsizetype kMaxTokenLength = 256;
     const Json *token = present(msg, "token");
     const Json *device = present(msg, "device");
     if (!token || !token->is_string() || (device && !device->is_object()))
@@ -301,7 +311,8 @@ HelloMsg readHello(const Json &msg)
 {
     const Json *mac = present(msg, "mac");
     Json m = mac && mac->is_object() ? *mac : Json::object();
-    return {textOf(m, "name", QStringLiteral("Mac")), optionalTextOf(m, "macAddress"), optionalTextOf(m, "id")};
+    return {boundedText(textOf(m, "name", QStringLiteral("Mac")), kMaxNameLength),
+            boundedName(optionalTextOf(m, "macAddress")), boundedName(optionalTextOf(m, "id"))};
 }
 
 PairResultMsg readPairResult(const Json &msg)
@@ -310,21 +321,82 @@ PairResultMsg readPairResult(const Json &msg)
     const Json *ok = present(msg, "ok");
     r.ok = ok && ok->is_boolean() && ok->get<bool>();
     r.error = optionalTextOf(msg, "error");
+    if (r.error)
+        r.error = boundedText(*r.error);
     const Json *mac = present(msg, "mac");
     if (mac && mac->is_object()) {
-        r.name = optionalTextOf(*mac, "name");
-        r.macAddress = optionalTextOf(*mac, "macAddress");
+        r.name = boundedName(optionalTextOf(*mac, "name"));
+        r.macAddress = boundedName(optionalTextOf(*mac, "macAddress"));
     }
+    // A token cut would be no token: one too long is not kept at all.
     r.resumeToken = optionalTextOf(msg, "token");
+    if (r.resumeToken && r.resumeToken->size() > kMaxTokenLength)
+        r.resumeToken.reset();
     return r;
 }
+
+namespace {
+// The slot a tile's JSON takes, as Tile::fromJson reads its position; none when it
+// shows on no slot or would not decode.
+std::optional<int> slotOf(const Json &tile)
+{
+    if (!tile.is_object())
+        return std::nullopt;
+    const Json *position = present(tile, "position");
+    if (!position)
+        return 0;
+    if (!position->is_number_integer())
+        return std::nullopt;
+    const qint64 slot = position->get<qint64>();
+    return slot >= 0 && slot < kDeckSlots ? std::optional(int(slot)) : std::nullopt;
+}
+
+// The deck with only the tiles its slots show; copied member by member, so that
+// what is left out is never copied.
+Json shownPart(const Json &deck, qsizetype &tilesLeftOut)
+{
+    const Json *tiles = deck.is_object() ? present(deck, "tiles") : nullptr;
+    if (!tiles || !tiles->is_array())
+        return deck; // decoding decides
+    Json kept = Json::object();
+    // The keys are unique already: appended, as a lookup would walk every earlier key.
+    auto &members = static_cast<Json::object_t::Container &>(kept.get_ref<Json::object_t &>());
+    for (auto it = deck.begin(); it != deck.end(); ++it) {
+        if (it.key() != "tiles") {
+            members.emplace_back(it.key(), it.value());
+            continue;
+        }
+        Json shown = Json::array();
+        bool taken[kDeckSlots] = {};
+        for (const Json &tile : *tiles) {
+            const std::optional<int> slot = slotOf(tile);
+            if (slot && !taken[*slot]) {
+                taken[*slot] = true;
+                shown.push_back(tile);
+            } else {
+                ++tilesLeftOut;
+            }
+        }
+        members.emplace_back(it.key(), std::move(shown));
+    }
+    return kept;
+}
+} // namespace
 
 std::optional<DeckSyncMsg> readDeckSync(const Json &msg)
 {
     const Json *decks = present(msg, "decks");
     if (!decks || !decks->is_array())
         return std::nullopt;
-    return DeckSyncMsg{*decks, textOf(msg, "activeDeckId", QString())};
+    DeckSyncMsg sync{Json::array(), textOf(msg, "activeDeckId", QString())};
+    for (const Json &deck : *decks) {
+        if (sync.decks.size() == std::size_t(kMaxSyncedDecks)) {
+            ++sync.decksLeftOut;
+            continue;
+        }
+        sync.decks.push_back(shownPart(deck, sync.tilesLeftOut));
+    }
+    return sync;
 }
 
 QString readForceDeck(const Json &msg) { return textOf(msg, "deckId", QString()); }
@@ -335,8 +407,11 @@ std::optional<QMap<QString, QString>> readLiveData(const Json &msg)
     if (!data || !data->is_object())
         return std::nullopt;
     QMap<QString, QString> values;
-    for (auto it = data->begin(); it != data->end(); ++it)
-        values.insert(toQString(it.key()), anyToText(it.value()));
+    for (auto it = data->begin(); it != data->end() && values.size() < kMaxLiveValues; ++it) {
+        const QString key = toQString(it.key());
+        if (key.size() <= kMaxNameLength)
+            values.insert(key, boundedText(anyToText(it.value()), kMaxNameLength));
+    }
     return values;
 }
 

@@ -138,6 +138,9 @@ std::optional<RemoteClick> readRemoteMove(const Json &msg); // x, y only
 std::optional<QString> readRemoteText(const Json &msg);
 
 // ---- what the phone reads ----
+// A desktop is untrusted too: what it says is kept only within these bounds. Its
+// name, id and hardware address ("hello", "pairResult") are cut to kMaxNameLength
+// (models/bounded_text.h), an error it gives to kMaxTextLength.
 struct HelloMsg {
     QString name;
     std::optional<QString> macAddress;
@@ -154,13 +157,22 @@ struct PairResultMsg {
 };
 PairResultMsg readPairResult(const Json &msg);
 
+// Of a "deckSync", a phone takes the first kMaxSyncedDecks decks and of each the
+// tiles its slots show: for each of the kDeckSlots slots, the first tile placed on
+// it. The desktop's own decks fit; what is left out is counted.
+inline constexpr int kMaxSyncedDecks = 64;
 struct DeckSyncMsg {
     Json decks; // a list
     QString activeDeckId;
+    qsizetype decksLeftOut = 0;
+    qsizetype tilesLeftOut = 0;
 };
 std::optional<DeckSyncMsg> readDeckSync(const Json &msg);
 
 QString readForceDeck(const Json &msg);
+// "liveData": at most kMaxLiveValues entries are read (the desktop sends a handful);
+// a key longer than kMaxNameLength names nothing and is skipped, a value is cut to it.
+inline constexpr qsizetype kMaxLiveValues = 64;
 std::optional<QMap<QString, QString>> readLiveData(const Json &msg);
 
 struct ScreenShareStartedMsg {

@@ -209,7 +209,10 @@ public:
     QCoro::Task<> reconnectPhone();
     QCoro::Task<> disconnectPhone();
     QCoro::Task<> wakeMac();
-    void _applyDeckSync(const Json &decks, const QString &activeDeckId);
+    // The decks a "deckSync" brings (readDeckSync has already left out what is past its
+    // bounds and counted it), with the pictures the phone keeps no room for taken out.
+    void _applyDeckSync(const Json &decks, const QString &activeDeckId, qsizetype decksLeftOut = 0,
+                        qsizetype tilesLeftOut = 0);
     void _onPhoneDisconnected();
     void onFound(const FoundMac &mac);
     // The phone holds a token to come back to its desktop without a code.

@@ -12,8 +12,6 @@ namespace orvane {
 
 class AppStore;
 
-inline constexpr int kDeckSlots = 8;
-
 // The tile slot `slot` shows: the first by position whose position is `slot`.
 std::optional<Tile> tileInSlot(const Deck &deck, int slot);
 

@@ -1,5 +1,7 @@
 #include "store/phone_link_memory.h"
 
+#include "models/bounded_text.h"
+
 namespace orvane {
 
 namespace {
@@ -11,7 +13,7 @@ QString plainHex(const QString &address)
     return hex;
 }
 
-std::optional<QString> boundedText(const Json &json, const char *key, qsizetype limit)
+std::optional<QString> limitedText(const Json &json, const char *key, qsizetype limit)
 {
     auto value = optionalTextOf(json, key);
     if (value && value->size() > limit)
@@ -53,18 +55,19 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
         throw DecodeError("the remembered desktop is not an object");
     constexpr qsizetype kLimit = 256;
     PhoneLinkMemory m;
-    m.name = boundedText(json, "name", kLimit).value_or(QStringLiteral("Mac"));
-    m.macAddress = boundedText(json, "macAddress", kLimit);
-    m.desktopId = boundedText(json, "desktopId", kLimit);
-    m.host = boundedText(json, "host", kLimit).value_or(QString());
+    // A name is only shown and compared: one kept long before names were cut is cut now.
+    m.name = boundedText(optionalTextOf(json, "name").value_or(QStringLiteral("Mac")), kMaxNameLength);
+    m.macAddress = limitedText(json, "macAddress", kLimit);
+    m.desktopId = limitedText(json, "desktopId", kLimit);
+    m.host = limitedText(json, "host", kLimit).value_or(QString());
     const auto port = json.find("port");
     if (port != json.end()) {
         if (!port->is_number_integer() || port->get<qint64>() < 1 || port->get<qint64>() > 65535)
             throw DecodeError("\"port\" must be a port number");
         m.port = port->get<int>();
     }
-    m.token = boundedText(json, "token", kLimit);
-    m.previousToken = boundedText(json, "previousToken", kLimit);
+    m.token = limitedText(json, "token", kLimit);
+    m.previousToken = limitedText(json, "previousToken", kLimit);
     return m;
 }
 

@@ -36,7 +36,7 @@ void AppStore::_registerPhoneMessages()
     client->handle(MsgType::hello, [this](const Json &m) { _onHello(readHello(m)); });
     client->handle(MsgType::deckSync, [this](const Json &m) {
         if (auto sync = readDeckSync(m))
-            _applyDeckSync(sync->decks, sync->activeDeckId);
+            _applyDeckSync(sync->decks, sync->activeDeckId, sync->decksLeftOut, sync->tilesLeftOut);
     });
     client->handle(MsgType::forceDeck, [this](const Json &m) { _onForceDeck(readForceDeck(m)); });
     client->handle(MsgType::liveData, [this](const Json &m) {

@@ -4,10 +4,12 @@
 
 #include "ids.h"
 #include "logging.h"
+#include "models/bounded_text.h"
 #include "services/discovery.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
 #include "services/wake_on_lan.h"
+#include "store/tile_picture.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -45,6 +47,9 @@ void AppStore::_onLiveData(const QMap<QString, QString> &data)
 {
     bool anyChange = false;
     for (auto it = data.begin(); it != data.end(); ++it) {
+        // Values are merged, so keys beyond the bound are not taken even one message at a time.
+        if (!liveData.contains(it.key()) && liveData.size() >= kMaxLiveValues)
+            continue;
         if (liveData.value(it.key()) != it.value() || !liveData.contains(it.key())) {
             liveData.insert(it.key(), it.value());
             anyChange = true;
@@ -64,7 +69,8 @@ void AppStore::onFound(const FoundMac &mac)
     _resumeOnDiscovery(mac);
 }
 
-void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
+void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsizetype decksLeftOut,
+                              qsizetype tilesLeftOut)
 {
     QList<Deck> received;
     received.reserve(qsizetype(decksJson.size()));
@@ -75,6 +81,18 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active)
         qCWarning(lcStore).noquote() << QString::fromLatin1("deckSync parse error: ") + QString::fromUtf8(e.what());
         return;
     }
+    for (Deck &deck : received) {
+        deck.name = boundedText(deck.name, kMaxNameLength);
+        for (Tile &tile : deck.tiles)
+            tile.label = boundedText(tile.label, kMaxNameLength);
+    }
+    const qsizetype picturesLeftOut = dropPicturesBeyond(received);
+    if (decksLeftOut || tilesLeftOut || picturesLeftOut)
+        qCWarning(lcStore).noquote()
+            << QString::fromLatin1("deckSync past the phone's bounds: left out %1 decks, %2 tiles, %3 pictures")
+                   .arg(decksLeftOut)
+                   .arg(tilesLeftOut)
+                   .arg(picturesLeftOut);
     // The page on screen is the user's: a sync (one follows every change on the
     // desktop) never swipes it away. The desktop's choice counts only when the
     // phone's own deck is gone; pages otherwise move on a swipe or "forceDeck".

@@ -69,4 +69,27 @@ Json withCustomImage(Json actionConfig, const QByteArray &picture)
     return actionConfig;
 }
 
+qsizetype dropPicturesBeyond(QList<Deck> &decks, qsizetype perPicture, qsizetype total)
+{
+    qsizetype kept = 0;
+    qsizetype dropped = 0;
+    for (Deck &deck : decks) {
+        for (Tile &tile : deck.tiles) {
+            if (!tile.actionConfig.is_object())
+                continue;
+            const auto picture = tile.actionConfig.find(kCustomImageKey);
+            if (picture == tile.actionConfig.end() || !picture->is_string())
+                continue;
+            const auto size = qsizetype(picture->get_ref<const std::string &>().size());
+            if (size <= perPicture && kept + size <= total) {
+                kept += size;
+                continue;
+            }
+            tile.actionConfig.erase(picture);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 } // namespace orvane

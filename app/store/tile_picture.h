@@ -2,6 +2,7 @@
 // A picked or downloaded file made into a tile's custom picture: a GIF kept as it
 // is (animation and all), anything else a 128 × 128 JPEG; too large or not a
 // picture gives the reason instead.
+#include "models/deck.h"
 #include "models/json.h"
 
 #include <QByteArray>
@@ -15,6 +16,11 @@ struct TilePictureLimits {
     static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
     static constexpr int kSide = 128;
     static constexpr int kJpegQuality = 75;
+    // What a phone keeps of the pictures a desktop sends, and its views decode and
+    // cache no more: one picture's Base64 text (a stored picture's is 2.7 MB; pictures
+    // made before that limit had room to 4 MiB), and all of a sync's together.
+    static constexpr qsizetype kMaxSentBase64Bytes = 4 * 1024 * 1024;
+    static constexpr qsizetype kMaxKeptBase64Bytes = 64 * 1024 * 1024;
 };
 
 inline constexpr char kCustomImageKey[] = "customImageBase64";
@@ -35,5 +41,11 @@ TilePicture readTilePicture(const QString &path);
 
 // `actionConfig` with the picture set under "customImageBase64"; other keys kept.
 Json withCustomImage(Json actionConfig, const QByteArray &picture);
+
+// Takes the pictures out of tiles a phone does not keep them for: one whose text is
+// over `perPicture`, and, in deck order, every one that would bring the texts kept
+// past `total`. Returns how many were taken out.
+qsizetype dropPicturesBeyond(QList<Deck> &decks, qsizetype perPicture = TilePictureLimits::kMaxSentBase64Bytes,
+                             qsizetype total = TilePictureLimits::kMaxKeptBase64Bytes);
 
 } // namespace orvane

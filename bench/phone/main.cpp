@@ -117,7 +117,7 @@ public:
             sync = readDeckSync(incoming->body);
         const qint64 parsed = m_clock.nsecsElapsed();
         if (sync)
-            m_store->_applyDeckSync(sync->decks, sync->activeDeckId);
+            m_store->_applyDeckSync(sync->decks, sync->activeDeckId, sync->decksLeftOut, sync->tilesLeftOut);
         const qint64 applied = m_clock.nsecsElapsed();
         s.parse = ms(parsed);
         if (m_announcedAt < 0) {

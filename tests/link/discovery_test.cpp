@@ -1,9 +1,13 @@
 // LAN discovery: the datagram rules, and advertiser → browser over real loopback UDP.
+#include "models/bounded_text.h"
 #include "services/discovery.h"
+#include "support/datagram_flood.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -64,6 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(Discovery, LongNamesAndIdsAreCut)
+{
+    const QByteArray payload = R"({"app":"orvane","name":")" + QByteArray(60000, 'n') + R"(","id":")"
+        + QByteArray(2000, 'i') + R"("})";
+    EXPECT_EQ(readDiscoveryDatagram(payload, kSender),
+              (FoundMac{QString(kMaxNameLength - 1, u'n') + u'…', QStringLiteral("127.0.0.7"), 53117,
+                        QString(kMaxNameLength - 1, u'i') + u'…'}));
+}
+
 TEST(Discovery, BroadcastAddressComesFromTheEnvironment)
 {
     EXPECT_EQ(broadcastAddress(), QHostAddress(QStringLiteral("127.255.255.255")));
@@ -103,7 +116,8 @@ TEST(Discovery, AdvertiserReachesBrowserThroughLoopbackBroadcast)
     EXPECT_EQ(heard.first(), (FoundMac{QStringLiteral("Studio"), QStringLiteral("127.0.0.1")}));
 
     advertiser.stop();
-    test::spin(150ms); // a datagram already in flight may still land
+    // A datagram already in flight may still land, and the newest held back by the pace.
+    test::spin(150ms + DiscoveryBrowser::kAnnounceInterval);
     const auto count = heard.size();
     test::spin(400ms);
     EXPECT_EQ(heard.size(), count) << "nothing is sent after stop";
@@ -150,6 +164,115 @@ TEST(Discovery, BrowserStartFailsWhenThePortIsHeldExclusively)
     DiscoveryBrowser browser([](FoundMac) {}, holder.localPort());
     EXPECT_THROW(test::waitFor(browser.start()), std::runtime_error);
     EXPECT_EQ(browser.boundPort(), 0);
+}
+
+QByteArray announcement(const QByteArray &name, const QByteArray &id = {})
+{
+    return R"({"app":"orvane","port":53117,"name":")" + name + (id.isEmpty() ? "\"" : R"(","id":")" + id + "\"") + "}";
+}
+
+// A desktop (an address and id) is told of at once, then at most once per interval,
+// with the newest it said meanwhile; another address or id is another desktop.
+TEST(Discovery, EachDesktopIsToldOfAtItsPaceWithTheNewest)
+{
+    QElapsedTimer clock;
+    QList<QPair<qint64, FoundMac>> heard;
+    DiscoveryBrowser browser([&](FoundMac mac) { heard.append({clock.elapsed(), mac}); }, 0);
+    test::waitFor(browser.start());
+    QUdpSocket a, b;
+    ASSERT_TRUE(a.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_TRUE(b.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+
+    clock.start();
+    for (const char *name : {"one", "two", "three"})
+        a.writeDatagram(announcement(name), QHostAddress::LocalHost, browser.boundPort());
+    a.writeDatagram(announcement("twin", "mac_b"), QHostAddress::LocalHost, browser.boundPort());
+    b.writeDatagram(announcement("other"), QHostAddress::LocalHost, browser.boundPort());
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() >= 4; }, 5s));
+    test::spin(DiscoveryBrowser::kAnnounceInterval + 100ms); // nothing else is held back
+
+    QStringList names;
+    for (const auto &[at, mac] : heard)
+        names << mac.host + QLatin1Char(' ') + mac.name;
+    EXPECT_EQ(names, (QStringList{"127.0.0.2 one", "127.0.0.2 twin", "127.0.0.3 other", "127.0.0.2 three"}));
+    ASSERT_EQ(heard.size(), 4);
+    EXPECT_GE(heard[3].first - heard[0].first, DiscoveryBrowser::kAnnounceInterval.count() - 5)
+        << "the newest waits for the interval";
+}
+
+// A flood of well-formed datagrams, from a few desktops or a new one in each, at a
+// phone that takes a millisecond over each desktop it hears of: the event loop still
+// turns after a few milliseconds of work, and each desktop is told of a few times a
+// second.
+TEST(Discovery, AFloodLeavesTheEventLoopFreeAndAnnouncementsFew)
+{
+    struct Case {
+        const char *what;
+        int senders;
+        bool newIdEach;
+    };
+    const Case cases[] = {{"three desktops flooding", 3, false}, {"a new desktop in every datagram", 1, true}};
+    for (const Case &c : cases) {
+        QHash<QString, int> perDesktop;
+        int announcements = 0;
+        DiscoveryBrowser browser(
+            [&](FoundMac mac) {
+                ++announcements;
+                ++perDesktop[mac.host + mac.desktopId.value_or(QString())];
+                test::busyFor(1ms); // what the phone does with each desktop heard, its views redrawn included
+            },
+            0);
+        test::waitFor(browser.start());
+
+        // The event loop's turns, as a 5 ms timer sees them: by the clock, and by the
+        // processor time this thread spent between two ticks (which a busy machine
+        // does not stretch).
+        QElapsedTimer sinceTick;
+        auto cpuAtTick = test::threadCpuTime();
+        qint64 worstGapMs = 0;
+        std::chrono::nanoseconds worstCpuGap{0};
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(5ms);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            worstGapMs = std::max(worstGapMs, sinceTick.restart());
+            const auto cpu = test::threadCpuTime();
+            worstCpuGap = std::max(worstCpuGap, cpu - std::exchange(cpuAtTick, cpu));
+        });
+
+        test::DatagramFlood::Plan plan;
+        plan.port = browser.boundPort();
+        plan.from.clear();
+        for (int i = 0; i < c.senders; ++i)
+            plan.from.append(QHostAddress(QString("127.0.0.%1").arg(2 + i)));
+        plan.count = 2'000'000;
+        plan.limit = 1500ms;
+        const bool newIdEach = c.newIdEach;
+        plan.payload = [newIdEach](qint64 n) {
+            return announcement("Studio " + QByteArray::number(n), newIdEach ? QByteArray::number(n) : QByteArray());
+        };
+        sinceTick.start();
+        cpuAtTick = test::threadCpuTime();
+        probe.start();
+        test::DatagramFlood flood(plan);
+        ASSERT_TRUE(test::waitUntil([&] { return flood.finished(); }, 10s)) << c.what;
+        test::spin(DiscoveryBrowser::kAnnounceInterval + 50ms);
+        probe.stop();
+
+        const double seconds = flood.seconds();
+        const int intervals = int(std::ceil(seconds * 1000 / double(DiscoveryBrowser::kAnnounceInterval.count()))) + 2;
+        const double worstCpuMs = double(worstCpuGap.count()) / 1e6;
+        std::printf("[ figures  ] %s: %lld datagrams in %.2f s (%.0f/s), %d announcements; between two ticks "
+                    "of a 5 ms timer at most %lld ms, %.1f ms of them at work\n",
+                    c.what, qint64(flood.sent()), seconds, double(flood.sent()) / seconds, announcements, worstGapMs,
+                    worstCpuMs);
+        EXPECT_GT(flood.sent(), 10'000) << c.what;
+        EXPECT_LT(worstCpuMs, 50) << c.what;
+        EXPECT_GT(announcements, 0) << c.what;
+        for (auto it = perDesktop.cbegin(); it != perDesktop.cend(); ++it)
+            EXPECT_LE(it.value(), intervals) << c.what << " " << it.key().toStdString();
+        EXPECT_LE(announcements, DiscoveryBrowser::kMaxDesktops * intervals) << c.what;
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The phone's link client against a scripted desktop on real loopback sockets.
+#include "models/bounded_text.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
+#include "support/fake_mac.h"
 #include "support/test_support.h"
 
 #include <QSet>
@@ -16,77 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kCode = QStringLiteral("123456");
-const QString kAddress = QStringLiteral("aa:bb:cc:dd:ee:ff");
-
-// A desktop whose every answer the test controls. By default it greets with
-// "hello" and answers "pair" (ok for kCode); a test may replace the answerer.
-class FakeMac {
-public:
-    FakeMac()
-    {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
-            while (QWebSocket *socket = server.nextPendingConnection()) {
-                peers.append(socket);
-                QObject::connect(socket, &QWebSocket::textMessageReceived, [this, socket](const QString &text) {
-                    auto msg = parseJson(text);
-                    received.append(msg ? *msg : Json());
-                    if (msg && answer)
-                        answer(socket, *msg);
-                });
-                QObject::connect(socket, &QWebSocket::disconnected,
-                                 [this, socket] { closeCodes.append(socket->closeCode()); });
-                if (greet)
-                    sendTo(socket, Msg::hello(QStringLiteral("Studio"), kAddress));
-            }
-        });
-        answer = [this](QWebSocket *socket, const Json &msg) {
-            if (msg.value("type", "") == "pair") {
-                const bool ok = msg.value("code", "") == toStd(kCode);
-                sendTo(socket,
-                       Msg::pairResult(ok, ok ? std::nullopt : std::optional(QString::fromUtf8("Wrong code")),
-                                       QStringLiteral("Studio"), kAddress));
-            }
-        };
-    }
-    ~FakeMac()
-    {
-        for (auto *peer : peers)
-            delete peer;
-    }
-
-    int port() const { return server.serverPort(); }
-    void sendTo(QWebSocket *socket, const Json &msg) { socket->sendTextMessage(dumpJson(msg)); }
-    void send(const Json &msg) { sendTo(peers.last(), msg); }
-    void sendText(const QString &text) { peers.last()->sendTextMessage(text); }
-
-    // The first received message of the type not taken before.
-    std::optional<Json> next(const std::string &type)
-    {
-        std::optional<Json> found;
-        test::waitUntil(
-            [&] {
-                for (qsizetype i = 0; i < received.size(); ++i)
-                    if (!taken.contains(i) && received[i].value("type", "") == type) {
-                        taken.insert(i);
-                        found = received[i];
-                        return true;
-                    }
-                return false;
-            },
-            5s);
-        return found;
-    }
-
-    QWebSocketServer server{QStringLiteral("FakeMac"), QWebSocketServer::NonSecureMode};
-    QList<QWebSocket *> peers;
-    QList<Json> received;
-    QSet<qsizetype> taken;
-    QList<QWebSocketProtocol::CloseCode> closeCodes;
-    bool greet = true;
-    std::function<void(QWebSocket *, const Json &)> answer;
-};
+using test::FakeMac;
+const QString kCode = FakeMac::kCode;
+const QString kAddress = FakeMac::kAddress;
 
 QString asText(const Json &value) { return toQString(value.get<std::string>()); }
 
@@ -401,6 +335,29 @@ TEST_F(PhoneClientTest, LargeMessagesLeaveAsOneFrame)
     EXPECT_EQ((*run)["tile"]["label"].get_ref<const std::string &>().size(), 1024u * 1024);
     mac.send(Json{{"type", "result"}, {"requestId", (*run)["requestId"]}, {"status", "success"}, {"message", "ok"}});
     EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"ok", "success"}));
+}
+
+// The largest message a phone takes is 32 MiB (a deck sync with pictures): a name in
+// one just under it is taken, cut; one past it ends the link unread.
+TEST_F(PhoneClientTest, AMessagePastTheCapEndsTheLink)
+{
+    ASSERT_TRUE(pair().ok);
+    constexpr qsizetype kCap = 32 * 1024 * 1024;
+    const auto helloOf = [](qsizetype bytes) {
+        const QString head = R"({"type":"hello","mac":{"name":")", tail = R"("}})";
+        return head + QString(bytes - head.size() - tail.size(), u'n') + tail;
+    };
+    mac.sendText(helloOf(kCap));
+    ASSERT_TRUE(test::waitUntil([&] { return hellos.size() == 2; }, 60s));
+    EXPECT_EQ(hellos.last().first, QString(kMaxNameLength - 1, u'n') + u'…');
+    EXPECT_EQ(client->macName, hellos.last().first);
+
+    mac.sendText(helloOf(kCap + 1));
+    ASSERT_TRUE(test::waitUntil([&] { return disconnects == 1; }, 60s));
+    EXPECT_EQ(hellos.size(), 2);
+    EXPECT_FALSE(client->hasChannel());
+    ASSERT_TRUE(test::waitUntil([&] { return !mac.closeCodes.isEmpty(); }));
+    EXPECT_EQ(mac.closeCodes.last(), QWebSocketProtocol::CloseCodeTooMuchData);
 }
 
 TEST_F(PhoneClientTest, OwnDisconnectIsSilentButTheDesktopHangingUpIsReported)

@@ -1,4 +1,5 @@
 // How each side reads the fields of the wire messages.
+#include "models/bounded_text.h"
 #include "services/protocol.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,105 @@ TEST(Protocol, BuildersWriteFieldsInOrder)
     EXPECT_EQ(Msg::screenShareStarted(1, 2, 3).dump(),
               R"({"type":"screenShareStarted","port":1,"width":2,"height":3})");
     EXPECT_EQ(Msg::remoteClick(0.25, 0.75, 1).dump(), R"({"type":"remoteClick","x":0.25,"y":0.75,"button":1})");
+}
+
+// What a desktop says of itself reaches the phone's records cut: names, ids and
+// addresses to kMaxNameLength, an error to kMaxTextLength; a token too long to be
+// one is not kept, and "liveData" is read within its bounds.
+TEST(Protocol, PhoneCutsWhatADesktopSaysOfItself)
+{
+    const std::string huge(100'000, 'x');
+    const QString name = QString(kMaxNameLength - 1, u'x') + u'…';
+    const HelloMsg hello = readHello(Json{{"mac", {{"name", huge}, {"macAddress", huge}, {"id", huge}}}});
+    EXPECT_EQ(hello.name, name);
+    EXPECT_EQ(hello.macAddress, name);
+    EXPECT_EQ(hello.desktopId, name);
+    EXPECT_EQ(readHello(parse(R"({"mac":{"name":"Studio"}})")).name, "Studio");
+
+    const PairResultMsg answer = readPairResult(
+        Json{{"ok", true}, {"error", huge}, {"mac", {{"name", huge}, {"macAddress", huge}}}});
+    EXPECT_EQ(answer.name, name);
+    EXPECT_EQ(answer.macAddress, name);
+    EXPECT_EQ(answer.error, QString(kMaxTextLength - 1, u'x') + u'…');
+    struct TokenCase {
+        qsizetype length;
+        bool kept;
+    };
+    for (const TokenCase &c : {TokenCase{43, true}, TokenCase{256, true}, TokenCase{257, false}})
+        EXPECT_EQ(readPairResult(Json{{"token", std::string(std::size_t(c.length), 't')}}).resumeToken.has_value(),
+                  c.kept)
+            << c.length;
+
+    Json data = Json::object();
+    data[huge] = "a key too long to name anything";
+    data["statCpu"] = huge;
+    for (int i = 0; i < 1000; ++i)
+        data["k" + std::to_string(i)] = i;
+    const auto live = readLiveData(Json{{"data", data}});
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->size(), kMaxLiveValues);
+    EXPECT_FALSE(live->contains(toQString(huge)));
+    EXPECT_EQ(live->value("statCpu"), name);
+}
+
+// Of a "deckSync" a phone takes the first 64 decks and of each the tiles its slots
+// show: for each slot the first tile placed on it, in the desktop's order.
+TEST(Protocol, PhoneTakesTheTilesItsSlotsShow)
+{
+    struct Case {
+        const char *what;
+        const char *tiles; // the deck's "tiles"
+        QStringList kept;  // the ids kept
+        qsizetype leftOut;
+    };
+    const Case cases[] = {
+        {"a full deck", R"([{"id":"a","position":0},{"id":"b","position":7},{"id":"c"}])", {"a", "b"}, 1},
+        {"the first of a slot wins",
+         R"([{"id":"a","position":2},{"id":"b","position":2},{"id":"c","position":1}])",
+         {"a", "c"},
+         1},
+        {"no slot", R"([{"id":"a","position":8},{"id":"b","position":-1},{"id":"c","position":99999999999}])", {}, 3},
+        {"not a tile",
+         R"([1,"t",null,{"id":"a","position":"1"},{"id":"b","position":1.0},{"id":"c","position":1}])",
+         {"c"},
+         5},
+        {"no position is slot 0", R"([{"id":"a"},{"id":"b","position":null}])", {"a"}, 1},
+    };
+    for (const Case &c : cases) {
+        Json deck = {{"id", "d"}, {"name", "D"}, {"icon", "grid"}, {"theme", "ocean"}};
+        deck["tiles"] = Json::parse(c.tiles);
+        const auto sync = readDeckSync(Json{{"decks", Json::array({deck})}});
+        ASSERT_TRUE(sync) << c.what;
+        ASSERT_EQ(sync->decks.size(), 1u) << c.what;
+        const Json &kept = sync->decks[0];
+        QStringList ids;
+        for (const Json &tile : kept["tiles"])
+            ids << toQString(tile["id"].get<std::string>());
+        EXPECT_EQ(ids, c.kept) << c.what;
+        EXPECT_EQ(sync->tilesLeftOut, c.leftOut) << c.what;
+        EXPECT_EQ(kept["theme"], "ocean") << c.what << ": the deck's other fields stay";
+        EXPECT_EQ(sync->decksLeftOut, 0) << c.what;
+    }
+
+    // A deck of 200,000 keys is copied in one pass (a lookup per key would take minutes).
+    Json wide = Json::parse(R"({"id":"w","tiles":[{"id":"a"},{"id":"b"}]})");
+    auto &members = static_cast<Json::object_t::Container &>(wide.get_ref<Json::object_t &>());
+    for (int i = 0; i < 200'000; ++i)
+        members.emplace_back("k" + std::to_string(i), i);
+    const auto wideSync = readDeckSync(Json{{"decks", Json::array({wide})}});
+    ASSERT_TRUE(wideSync);
+    EXPECT_EQ(wideSync->decks[0].size(), wide.size());
+    EXPECT_EQ(wideSync->decks[0]["tiles"].size(), 1u);
+    EXPECT_EQ(wideSync->decks[0].back(), 199'999);
+
+    // A deck that is not one is left for decoding to refuse; decks past the 64th are counted.
+    Json decks = Json::array({Json{{"id", "odd"}, {"tiles", "not a list"}}, 5});
+    for (int i = 0; i < 100; ++i)
+        decks.push_back(Json{{"id", "d" + std::to_string(i)}});
+    const auto sync = readDeckSync(Json{{"decks", decks}});
+    ASSERT_TRUE(sync);
+    ASSERT_EQ(sync->decks.size(), std::size_t(kMaxSyncedDecks));
+    EXPECT_EQ(sync->decks[0], decks[0]);
+    EXPECT_EQ(sync->decks[1], 5);
+    EXPECT_EQ(sync->decksLeftOut, 102 - kMaxSyncedDecks);
 }

@@ -43,6 +43,12 @@ TEST(BoundedText, CutsLongTextsAtEitherEnd)
         EXPECT_LE(bounded.size(), kMaxTextLength) << c.name;
         EXPECT_TRUE(bounded.isValidUtf16()) << c.name;
     }
+    // Another bound cuts by the same rules.
+    EXPECT_EQ(boundedText(QString(kMaxNameLength, u'a'), kMaxNameLength), QString(kMaxNameLength, u'a'));
+    EXPECT_EQ(boundedText(QString(kMaxNameLength - 2, u'a') + kPair + u'b', kMaxNameLength),
+              QString(kMaxNameLength - 2, u'a') + kCut);
+    EXPECT_EQ(boundedText(kPair + QString(kMaxNameLength, u'a'), kMaxNameLength, TextCut::keepEnd),
+              kCut + QString(kMaxNameLength - 1, u'a'));
 }
 
 TEST(BoundedText, EveryTextOfAnActivityEntry)

@@ -169,7 +169,7 @@ TEST(Records, DeviceTextsAreCutToSize)
     Json stored = Device{.id = "dev_1", .name = "n"}.toJson();
     for (const char *key : {"name", "platform", "model", "os", "macAddress"})
         stored[key] = huge;
-    const QString cut = QString(kMaxDeviceTextLength - 1, u'x') + QStringLiteral("…");
+    const QString cut = QString(kMaxNameLength - 1, u'x') + QStringLiteral("…");
     for (const Device &d : {Device::fromJson(stored),
                             Device{.id = "dev_1",
                             .name = QString::fromStdString(huge),

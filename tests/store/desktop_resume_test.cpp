@@ -218,7 +218,7 @@ TEST_F(DesktopLinkTest, WhatAPhoneSaysOfItselfIsKeptCutToSize)
     ASSERT_EQ((*answer)["ok"], true);
     ASSERT_EQ(store->devices.size(), 1);
     const Device &stored = store->devices[0];
-    const auto cut = [](char c) { return QString(kMaxDeviceTextLength - 1, QChar(c)) + QStringLiteral("…"); };
+    const auto cut = [](char c) { return QString(kMaxNameLength - 1, QChar(c)) + QStringLiteral("…"); };
     EXPECT_EQ(stored.name, cut('n'));
     EXPECT_EQ(stored.platform, cut('m'));
     EXPECT_EQ(stored.model, cut('m'));

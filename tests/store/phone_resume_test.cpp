@@ -49,6 +49,8 @@ protected:
         const PairOutcome paired = test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort));
         ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
         ASSERT_TRUE(phone->canResume());
+        // The desktop's decks, which the tests run tiles of, follow the pairing.
+        ASSERT_TRUE(waitUntil([&] { return !phone->decks.isEmpty() && phone->decks[0].id == "deck_a"; }));
     }
 
     // A desktop and a phone paired with it; the desktop's port.

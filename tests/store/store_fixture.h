@@ -31,8 +31,7 @@ public:
         env.linkPorts = {0};
         env.discoveryPort = 0;
         env.startServices = services;
-        env.phoneTimeouts = {std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(3),
-                             std::chrono::seconds(2)};
+        env.phoneTimeouts = phoneTimeouts;
         auto store = std::make_unique<AppStore>(isMac, env);
         EXPECT_TRUE(waitUntil([&] { return store->ready; }));
         return store;
@@ -47,6 +46,9 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<PreferencesStore> prefs;
+    // A phone store's link limits: short, so that the time-out paths run quickly.
+    PhoneClientTimeouts phoneTimeouts{std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(3),
+                                      std::chrono::seconds(2)};
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
 };
 

@@ -243,3 +243,42 @@ TEST(TilePicture, StoredUnderItsKeyBesideTheOtherSettings)
     }
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(base64)), picture) << "standard Base64";
 }
+
+// What a phone keeps of the pictures a desktop sends: none over the bound for one,
+// and, in deck order, only as many as fit the bound for all.
+TEST(TilePicture, APhoneKeepsThePicturesThatFitItsBudget)
+{
+    struct Case {
+        const char *name;
+        QList<int> sizes; // of each tile's picture, in deck order; 0 for none
+        QList<bool> kept;
+    };
+    const Case cases[] = {
+        {"all fit", {4, 3, 0, 3}, {true, true, false, true}},
+        {"one too large for itself", {4, 5, 4}, {true, false, true}},
+        {"the budget runs out in order", {4, 4, 4, 2, 1}, {true, true, false, true, false}},
+    };
+    for (const Case &c : cases) {
+        // The tiles in two decks, the first two in the first.
+        QList<Deck> decks(2);
+        for (qsizetype i = 0; i < c.sizes.size(); ++i) {
+            Tile tile;
+            tile.actionConfig = {{"ms", 1}};
+            if (c.sizes[i])
+                tile.actionConfig[kCustomImageKey] = std::string(std::size_t(c.sizes[i]), 'A');
+            decks[i < 2 ? 0 : 1].tiles.append(tile);
+        }
+        const qsizetype dropped = dropPicturesBeyond(decks, /*perPicture=*/4, /*total=*/10);
+        QList<bool> kept;
+        for (const Deck &deck : std::as_const(decks))
+            for (const Tile &tile : deck.tiles) {
+                kept.append(tile.actionConfig.contains(kCustomImageKey));
+                EXPECT_EQ(tile.actionConfig["ms"], 1) << c.name << ": the other settings stay";
+            }
+        EXPECT_EQ(kept, c.kept) << c.name;
+        qsizetype expectedDropped = 0;
+        for (qsizetype i = 0; i < c.sizes.size(); ++i)
+            expectedDropped += c.sizes[i] && !c.kept[i];
+        EXPECT_EQ(dropped, expectedDropped) << c.name;
+    }
+}

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <algorithm>
+#include <ctime>
 
 namespace orvane::test {
 
@@ -69,6 +70,35 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+namespace {
+double statusMib(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+} // namespace
+
+double residentMib() { return statusMib("VmRSS:"); }
+double peakResidentMib() { return statusMib("VmHWM:"); }
+
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void busyFor(std::chrono::nanoseconds cpu)
+{
+    const auto until = threadCpuTime() + cpu;
+    while (threadCpuTime() < until) {}
 }
 
 quint16 freeUdpPort()

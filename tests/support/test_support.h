@@ -64,6 +64,18 @@ quint16 restartablePort();
 // Spins the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
 
+// This process's memory in MiB, as /proc says: resident now ("VmRSS") and at its
+// peak so far ("VmHWM"); -1 when it cannot be read.
+double residentMib();
+double peakResidentMib();
+
+// The processor time the calling thread has used: unlike the clock, it does not run
+// while the thread waits for a processor, so a bound on it holds on a busy machine.
+std::chrono::nanoseconds threadCpuTime();
+// Keeps the thread busy for this much of its processor time: a stand-in for work the
+// test does not run for real, such as the views redrawing after a change.
+void busyFor(std::chrono::nanoseconds cpu);
+
 // Collects console lines (qDebug/qWarning/...) while alive.
 class ConsoleCapture {
 public:

@@ -5,6 +5,8 @@
 // TileImageTracker); the texts and decoded pixels kept are bounded in total.
 //
 // Thread-safe: the QML image provider may ask from its loader thread.
+#include "store/tile_picture.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -18,9 +20,10 @@ namespace orvane::ui {
 
 class TileImageCache {
 public:
-    // The Base64 texts kept for images not yet decoded, and the decoded images kept:
-    // a full deck set (24 tiles) needs a tenth of either.
-    static constexpr qsizetype kMaxTextBytes = 64 * 1024 * 1024;
+    // The Base64 texts kept for images not yet decoded (as much as the store keeps
+    // of a sync), and the decoded images kept: a full deck set (24 tiles) needs a
+    // tenth of either.
+    static constexpr qsizetype kMaxTextBytes = TilePictureLimits::kMaxKeptBase64Bytes;
     static constexpr qsizetype kMaxDecodedBytes = 64 * 1024 * 1024;
 
     // The cache this process's views read (the provider, the slot models).

@@ -1,6 +1,8 @@
 #pragma once
 // Turns a tile's Base64 image text, as the desktop sent it, into a picture for its
 // face. The text is untrusted: whatever it holds gives a bounded image or none.
+#include "store/tile_picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -8,8 +10,9 @@
 namespace orvane::ui {
 
 struct TileImageLimits {
-    // A tile picture is a few hundred kilobytes; a longer text is refused unread.
-    static constexpr qsizetype kMaxBase64Bytes = 4 * 1024 * 1024;
+    // A tile picture is a few hundred kilobytes; a longer text is refused unread
+    // (the phone's store does not keep one either).
+    static constexpr qsizetype kMaxBase64Bytes = TilePictureLimits::kMaxSentBase64Bytes;
     // Declared dimensions beyond these are refused before any pixel is decoded:
     // a 16-megapixel photo still passes (64 MB while decoding, once).
     static constexpr int kMaxSide = 8192;
