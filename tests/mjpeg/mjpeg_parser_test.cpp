@@ -240,9 +240,10 @@ TEST(MjpegStream, AnswersItDoesNotStreamEndItWithTheirText)
         {"chunked", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", "Stream error: a chunked answer"},
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "Stream error: not an HTTP answer"},
         // A body of a given length ends there: what follows is not read.
-        {"sized body", ok + "Content-Length: " + QByteArray::number(part(kFirst).size()) + "\r\n\r\n"
-             + part(kFirst) + part(kSecond),
-         "Stream ended.", {kFirst}},
+        {"sized body",
+         ok + "Content-Length: " + QByteArray::number(part(kFirst).size()) + "\r\n\r\n" + part(kFirst) + part(kSecond),
+         "Stream ended.",
+         {kFirst}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,8 +253,8 @@ TEST(MjpegStream, AnswersItDoesNotStreamEndItWithTheirText)
         EXPECT_EQ(run.ended, c.ended);
         EXPECT_EQ(run.frames, c.frames);
         EXPECT_TRUE(raw.request.startsWith("GET /stream HTTP/1.1\r\n")) << raw.request.toStdString();
-        EXPECT_TRUE(raw.request.contains(
-            QString("\r\nHost: 127.0.0.1:%1\r\n").arg(raw.server.serverPort()).toLatin1()));
+        EXPECT_TRUE(
+            raw.request.contains(QString("\r\nHost: 127.0.0.1:%1\r\n").arg(raw.server.serverPort()).toLatin1()));
     }
 
     MjpegStream stream;
@@ -309,7 +310,7 @@ TEST(MjpegStream, TheConnectLimitAndCloseCloseTheConnection)
         } else {
             ASSERT_TRUE(ended.wait(5000));
             EXPECT_TRUE(ended.first().first().toString().startsWith("Cannot connect: Connection timed out after 1 "
-                                                                      "seconds"))
+                                                                    "seconds"))
                 << ended.first().first().toString().toStdString();
         }
         EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }, 2s));

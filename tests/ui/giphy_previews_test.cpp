@@ -44,7 +44,10 @@ struct Outcomes {
     QStringList dropped;
 };
 
-QUrl previewUrl(const GiphyFake &fake, int n) { return QUrl(fake.http.url(QStringLiteral("/media/preview_%1.gif").arg(n))); }
+QUrl previewUrl(const GiphyFake &fake, int n)
+{
+    return QUrl(fake.http.url(QStringLiteral("/media/preview_%1.gif").arg(n)));
+}
 
 TEST(GiphyPreviews, OnlyBoundedGifsOfASaneSizeBecomeFiles)
 {

@@ -48,9 +48,9 @@ QCoro::Task<BoundedGetAnswer> boundedGet(std::shared_ptr<QNetworkAccessManager> 
     QNetworkRequest request(url);
     // Redirects stay on the same or a safer scheme (never https to http), and
     // within what `allows` lets through.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, limits.allows
-                             ? QNetworkRequest::UserVerifiedRedirectPolicy
-                             : QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         limits.allows ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(net->get(request));
     QNetworkReply *raw = reply.get();
     bool redirectRefused = false;

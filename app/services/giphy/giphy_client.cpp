@@ -58,8 +58,8 @@ QCoro::Task<GiphyPageResult> fetchPage(std::shared_ptr<QNetworkAccessManager> ne
 }
 
 // A GIF or a preview ("GIF", "preview" in the texts).
-QCoro::Task<GiphyDownload> fetchMedia(std::shared_ptr<QNetworkAccessManager> net, QUrl url, QString key,
-                                      QUrl server, BoundedGetLimits limits, QString what)
+QCoro::Task<GiphyDownload> fetchMedia(std::shared_ptr<QNetworkAccessManager> net, QUrl url, QString key, QUrl server,
+                                      BoundedGetLimits limits, QString what)
 {
     GiphyDownload result;
     limits.allows = onServer(server);
@@ -72,8 +72,8 @@ QCoro::Task<GiphyDownload> fetchMedia(std::shared_ptr<QNetworkAccessManager> net
     } else if (answer.notAllowed) {
         result.error = QStringLiteral("The %1 is not on GIPHY's servers").arg(what);
     } else if (!answer.status) {
-        result.error =
-            QStringLiteral("The %1 could not be downloaded: ").arg(what) + GiphyClient::withoutKey(answer.error, key);
+        result.error = QStringLiteral("The %1 could not be downloaded: ").arg(what)
+            + GiphyClient::withoutKey(answer.error, key);
     } else if (!answer.ok()) {
         result.error = QStringLiteral("The %1 could not be downloaded (HTTP %2)").arg(what).arg(*answer.status);
     } else if (answer.body.isEmpty()) {

@@ -99,9 +99,8 @@ bool HttpAnswerHead::read(QByteArrayView head)
     const QList<QByteArray> lines = head.toByteArray().split('\n');
     // "HTTP/1.x 200 …"
     const QByteArray statusLine = lines.value(0).trimmed();
-    if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine[8] != ' '
-        || !isDigit(statusLine[9]) || !isDigit(statusLine[10]) || !isDigit(statusLine[11])
-        || (statusLine.size() > 12 && statusLine[12] != ' '))
+    if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine[8] != ' ' || !isDigit(statusLine[9])
+        || !isDigit(statusLine[10]) || !isDigit(statusLine[11]) || (statusLine.size() > 12 && statusLine[12] != ' '))
         return false;
     m_status = (statusLine[9] - '0') * 100 + (statusLine[10] - '0') * 10 + (statusLine[11] - '0');
     for (qsizetype i = 1; i < lines.size(); ++i) {

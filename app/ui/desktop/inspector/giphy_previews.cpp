@@ -1,6 +1,5 @@
 #include "ui/desktop/inspector/giphy_previews.h"
 
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -127,7 +127,7 @@ private:
     GiphyClient m_client;
     GiphyPreviews m_previews{m_client};
     QList<Row> m_rows;
-    QHash<QString, int> m_rowOf; // GIF id → row
+    QHash<QString, int> m_rowOf;         // GIF id → row
     bool m_previewFailureLogged = false; // one line per list is enough
     QString m_query;
     QString m_pendingQuery;
