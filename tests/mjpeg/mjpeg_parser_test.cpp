@@ -278,7 +278,9 @@ TEST(MjpegStream, AnEndlessAnswerHeadIsRefusedAndItsConnectionClosed)
     std::printf("stream reader against an endless head: %.1f MB sent before the close, RSS %.1f MB before, "
                 "%.1f MB after, peak %.1f MB\n",
                 sent / 1e6, before / 1024.0, after / 1024.0, statusKiB(0, "VmHWM") / 1024.0);
-    EXPECT_LT(after - before, 16 * 1024);
+    // Read on and on, the head took about 24 MB from the server in 9 seconds here.
+    EXPECT_LT(sent, 8'000'000);
+    EXPECT_LT(after - before, 128 * 1024); // generous: sanitizers' own memory counts too
 }
 
 // The connect limit and close() both close the connection: the server sees it go.

@@ -433,6 +433,7 @@ TEST(ScreenViewerView, AnswerHeadsThatNeverEndCloseTheConnection)
     const qint64 peak = statusKiB(0, "VmHWM");
     std::printf("phone against an endless answer head: %.1f MB sent before the close, peak RSS %.1f MB\n", sent / 1e6,
                 peak / 1024.0);
+    EXPECT_LT(sent, 8'000'000);
     EXPECT_LT(peak, 1024 * 1024); // unbounded, it grew about 2.2 MB a second for as long as the server sent
 
     rig.stream.endlessHeadBytes = 16; // 400 bytes a second: the head limit is minutes away
