@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -25,18 +24,6 @@ Json shellTile(const char *id, const std::string &command)
 {
     return {{"id", id},       {"label", id},           {"icon", "zap"},
             {"color", "ink"}, {"actionType", "shell"}, {"actionConfig", {{"command", command}}}};
-}
-
-// A figure from /proc/PID/status in KiB ("VmHWM" is the peak resident size).
-qint64 statusKiB(qint64 pid, const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/giphy_fake.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -195,9 +196,75 @@ TEST_F(GiphyClientTest, DownloadsOnlyFromTheWeb)
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.bytes.isEmpty());
     }
-    const GiphyDownload unreachable = test::waitFor(
-        client().download(QUrl(QStringLiteral("http://127.0.0.1:%1/a.gif").arg(closedPort()))));
+    // Only from the hosts a list answer may name: here the stand-in's own address and port.
+    for (const QString &url : {QStringLiteral("http://127.0.0.1:%1/a.gif").arg(closedPort()),
+                               QStringLiteral("http://127.0.0.2:%1/a.gif").arg(fake.http.port())}) {
+        SCOPED_TRACE(url.toStdString());
+        const GiphyDownload result = test::waitFor(client().download(QUrl(url)));
+        EXPECT_EQ(result.error, "The GIF is not on GIPHY's servers");
+    }
+    EXPECT_TRUE(fake.http.requests.isEmpty());
+
+    const QUrl closed(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    GiphyClient unreachableServer(closed);
+    const GiphyDownload unreachable = test::waitFor(unreachableServer.download(closed.resolved(QUrl("/a.gif"))));
     EXPECT_TRUE(unreachable.error.startsWith("The GIF could not be downloaded: ")) << unreachable.error.toStdString();
+}
+
+TEST_F(GiphyClientTest, PreviewsAreBoundedAndStayOnGiphysHosts)
+{
+    constexpr qint64 kLimit = 2 * 1024 * 1024;
+    struct Case {
+        const char *name;
+        std::optional<ScriptedAnswer> answer; // nullopt: the fake's preview
+        bool whole;                           // the bytes arrive
+        QString error;                        // the text begins with this
+    };
+    const QString other = QStringLiteral("http://127.0.0.2:%1/media/x.gif").arg(fake.http.port());
+    const QList<Case> cases = {
+        {"the preview", std::nullopt, true, {}},
+        {"over the limit by its length", ScriptedAnswer{200, QByteArray(kLimit + 1, 'g')}, false,
+         "The preview is larger than 2097152 bytes"},
+        {"never ending", ScriptedAnswer{200, "GIF89a", {}, false, false, true}, false,
+         "The preview is larger than 2097152 bytes"},
+        {"silent", ScriptedAnswer{200, "", {}, true}, false, "The preview download did not finish in time"},
+        {"redirected within the server", ScriptedAnswer{302, "", {{"Location", "/media/preview_1.gif"}}}, true, {}},
+        {"redirected away", ScriptedAnswer{302, "", {{"Location", other.toLatin1()}}}, false,
+         "The preview is not on GIPHY's servers"},
+    };
+    GiphyLimits quick;
+    quick.previewTimeout = std::chrono::milliseconds(500);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.override = [&c](const RecordedRequest &request) -> std::optional<ScriptedAnswer> {
+            return request.path == "/media/preview_0.gif" ? c.answer : std::nullopt;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        const GiphyDownload result = test::waitFor(client(quick).preview(QUrl(fake.http.url("/media/preview_0.gif"))));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(result.bytes, c.whole ? fake.previewBytes.first() : QByteArray());
+        EXPECT_TRUE(result.error.startsWith(c.error)) << result.error.toStdString();
+        EXPECT_EQ(result.ok(), c.error.isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() <= 1; })) << "a refused preview is closed";
+    }
+    const GiphyDownload away = test::waitFor(client().preview(QUrl(other)));
+    EXPECT_EQ(away.error, "The preview is not on GIPHY's servers");
+}
+
+TEST_F(GiphyClientTest, APreviewIsGivenUpWhenItsScopeGoes)
+{
+    fake.override = [](const RecordedRequest &) { return ScriptedAnswer{200, "", {}, true}; };
+    auto scope = std::make_unique<QObject>();
+    QCoro::Task<GiphyDownload> pending = client().preview(QUrl(fake.http.url("/media/preview_0.gif")), scope.get());
+    ASSERT_TRUE(waitUntil([&] { return fake.http.requests.size() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    scope.reset();
+    const GiphyDownload result = test::waitFor(std::move(pending), std::chrono::seconds(2));
+    EXPECT_FALSE(result.ok());
+    EXPECT_LT(clock.elapsed(), 1000) << "not after its 15 seconds";
+    EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() == 0; }));
 }
 
 TEST_F(GiphyClientTest, RequestsOutliveTheClient)

@@ -16,6 +16,9 @@ Json entry(const char *id, Json images, Json title = "A GIF")
 
 Json rendition(const std::string &url) { return {{"url", url}}; }
 
+// The server asked; the answers' media addresses below are on its host.
+const QUrl kServer(QStringLiteral("https://m"));
+
 QByteArray answer(const Json &data, std::optional<int> total = std::nullopt)
 {
     Json doc = {{"data", data}};
@@ -58,7 +61,7 @@ TEST(GiphyPage, PreviewIsTheSmallestAnimatedRenditionThereIs)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const GiphyPageRead read = readGiphyPage(answer(Json::array({entry("x", c.images)})), 0);
+        const GiphyPageRead read = readGiphyPage(answer(Json::array({entry("x", c.images)})), 0, kServer);
         ASSERT_TRUE(read.page) << read.error.toStdString();
         if (c.preview.isEmpty()) {
             EXPECT_TRUE(read.page->gifs.isEmpty());
@@ -85,7 +88,7 @@ TEST(GiphyPage, EntriesAreReadWithinBounds)
     for (int i = 0; i < 100; ++i)
         data.push_back(entry("more", images));
 
-    const GiphyPageRead read = readGiphyPage(answer(data, 10'000), 100);
+    const GiphyPageRead read = readGiphyPage(answer(data, 10'000), 100, kServer);
     ASSERT_TRUE(read.page);
     const GiphyPage &page = *read.page;
     // Only the first 50 entries are read, and the next page starts after them.
@@ -120,11 +123,64 @@ TEST(GiphyPage, MoreOnlyWhileTheServiceHasMore)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const GiphyPageRead read = readGiphyPage(c.body, c.offset);
+        const GiphyPageRead read = readGiphyPage(c.body, c.offset, kServer);
         ASSERT_TRUE(read.page) << read.error.toStdString();
         EXPECT_EQ(read.page->hasMore, c.hasMore);
         EXPECT_EQ(read.page->totalCount, c.totalCount);
     }
+}
+
+TEST(GiphyPage, MediaAddressesStayOnTheServersHosts)
+{
+    const QUrl giphy(QStringLiteral("https://api.giphy.com"));
+    const QUrl standIn(QStringLiteral("http://127.0.0.1:8123/base"));
+    struct Case {
+        const char *url;
+        const QUrl &server;
+        bool followed;
+    };
+    const QList<Case> cases = {
+        {"https://media1.giphy.com/media/abc/100w.gif?cid=x&rid=100w.gif", giphy, true},
+        {"https://i.giphy.com/abc.gif", giphy, true},
+        {"https://giphy.com/abc.gif", giphy, true},
+        {"https://api.giphy.com/media/abc.gif", giphy, true},
+        {"https://api.giphy.com:443/media/abc.gif", giphy, true},
+        {"http://media1.giphy.com/abc.gif", giphy, false}, // no plain http from an https server
+        {"https://media1.giphy.com:8443/abc.gif", giphy, false},
+        {"https://evilgiphy.com/abc.gif", giphy, false},
+        {"https://giphy.com.example.org/abc.gif", giphy, false},
+        {"https://media.giphy.com.:443/abc.gif", giphy, false},
+        {"https://127.0.0.1/abc.gif", giphy, false},
+        {"https://169.254.169.254/latest/meta-data", giphy, false},
+        {"ftp://media1.giphy.com/abc.gif", giphy, false},
+        {"file:///etc/passwd", giphy, false},
+        {"http://127.0.0.1:8123/media/a.gif", standIn, true},
+        {"https://127.0.0.1:8123/media/a.gif", standIn, true},
+        {"http://127.0.0.1:22/", standIn, false}, // another port of the same address
+        {"http://127.0.0.2:8123/media/a.gif", standIn, false},
+        {"http://localhost:8123/media/a.gif", standIn, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isGiphyMediaUrl(QUrl(QString::fromLatin1(c.url)), c.server), c.followed) << c.url;
+
+    // A server named by a name of two labels keeps to its own domain, never all of "com".
+    const QUrl bare(QStringLiteral("https://giphy.com"));
+    EXPECT_TRUE(isGiphyMediaUrl(QUrl("https://media.giphy.com/a.gif"), bare));
+    EXPECT_FALSE(isGiphyMediaUrl(QUrl("https://example.com/a.gif"), bare));
+    // One of a single label, or an IPv6 address, has only its own host and port.
+    EXPECT_FALSE(isGiphyMediaUrl(QUrl("http://a.localhost/a.gif"), QUrl("http://localhost:80")));
+    EXPECT_TRUE(isGiphyMediaUrl(QUrl("http://[::1]:9/a.gif"), QUrl("http://[::1]:9")));
+    EXPECT_FALSE(isGiphyMediaUrl(QUrl("http://[::1]:10/a.gif"), QUrl("http://[::1]:9")));
+
+    // In an answer: a rendition off the server's hosts is passed over for the next one.
+    const Json images = {{"fixed_width_small", rendition("https://evil.example/fws.gif")},
+                         {"fixed_width", rendition("https://media2.giphy.com/fw.gif")},
+                         {"original", rendition("https://evil.example/o.gif")}};
+    const GiphyPageRead read = readGiphyPage(answer(Json::array({entry("x", images)})), 0, giphy);
+    ASSERT_TRUE(read.page);
+    ASSERT_EQ(read.page->gifs.size(), 1);
+    EXPECT_EQ(read.page->gifs.first().previewUrl.toString(), "https://media2.giphy.com/fw.gif");
+    EXPECT_FALSE(read.page->gifs.first().canPick());
 }
 
 } // namespace

@@ -200,21 +200,124 @@ TEST(MjpegStream, EachFailureEndsWithItsText)
         const QString text = runStream(stream, streamUrl(silent.port()), 1).ended;
         EXPECT_TRUE(text.startsWith("Cannot connect: Connection timed out after 2 seconds")) << text.toStdString();
     }
+}
+
+// A server that answers the first request on each connection with `answer`, as it is.
+struct RawServer {
+    explicit RawServer(QByteArray text) : answer(std::move(text))
     {
-        // A part that claims more than the limit ends the stream.
-        MjpegStream stream;
-        StreamRun run;
-        QObject::connect(&stream, &MjpegStream::ended, [&](const QString &t) { run.ended = t; });
-        QTcpServer raw;
-        ASSERT_TRUE(raw.listen(QHostAddress::LocalHost));
-        QObject::connect(&raw, &QTcpServer::newConnection, [&] {
-            QTcpSocket *s = raw.nextPendingConnection();
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=b\r\n\r\n"
-                     "--b\r\nContent-Length: 999999999\r\n\r\n");
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                request += s->readAll();
+                if (request.contains("\r\n\r\n") && !s->property("answered").toBool()) {
+                    s->setProperty("answered", true);
+                    s->write(answer);
+                }
+            });
         });
-        stream.open(streamUrl(raw.serverPort()), 2s);
-        EXPECT_TRUE(waitUntil([&] { return !run.ended.isEmpty(); }));
-        EXPECT_EQ(run.ended, "Stream error: a part over the 32 MiB limit");
+    }
+    QByteArray answer;
+    QByteArray request;
+    QTcpServer server;
+};
+
+TEST(MjpegStream, AnswersItDoesNotStreamEndItWithTheirText)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=b\r\n";
+    struct Case {
+        const char *what;
+        QByteArray answer;
+        QString ended;
+        QList<QByteArray> frames;
+    };
+    const QList<Case> cases = {
+        {"part over the limit", ok + "\r\n--b\r\nContent-Length: 999999999\r\n\r\n",
+         "Stream error: a part over the 32 MiB limit"},
+        {"redirect", "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.2/stream\r\nContent-Length: 0\r\n\r\n",
+         "Server error 302"},
+        {"chunked", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", "Stream error: a chunked answer"},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "Stream error: not an HTTP answer"},
+        // A body of a given length ends there: what follows is not read.
+        {"sized body",
+         ok + "Content-Length: " + QByteArray::number(part(kFirst).size()) + "\r\n\r\n" + part(kFirst) + part(kSecond),
+         "Stream ended.",
+         {kFirst}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawServer raw(c.answer);
+        MjpegStream stream;
+        const StreamRun run = runStream(stream, streamUrl(raw.server.serverPort()), 99);
+        EXPECT_EQ(run.ended, c.ended);
+        EXPECT_EQ(run.frames, c.frames);
+        EXPECT_TRUE(raw.request.startsWith("GET /stream HTTP/1.1\r\n")) << raw.request.toStdString();
+        EXPECT_TRUE(
+            raw.request.contains(QString("\r\nHost: 127.0.0.1:%1\r\n").arg(raw.server.serverPort()).toLatin1()));
+    }
+
+    MjpegStream stream;
+    EXPECT_EQ(runStream(stream, QUrl("https://127.0.0.1:1/stream"), 1).ended, "Cannot connect: Not an http address");
+}
+
+TEST(MjpegStream, AnEndlessAnswerHeadIsRefusedAndItsConnectionClosed)
+{
+    FakeMjpegServer server;
+    server.endlessHeadBytes = 256 * 1024; // per 40 ms: about 6 MB/s
+    MjpegStream stream;
+    const qint64 before = statusKiB(0, "VmRSS");
+    const StreamRun run = runStream(stream, streamUrl(server.port()), 1);
+    EXPECT_FALSE(run.answered);
+    EXPECT_EQ(run.ended, "Stream error: an HTTP head over the 64 KiB limit");
+    EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }, 5s)) << "the phone closes the connection";
+    const qint64 sent = server.headBytesSent();
+    spin(500ms);
+    EXPECT_EQ(server.headBytesSent(), sent) << "nothing more goes to a closed connection";
+    const qint64 after = statusKiB(0, "VmRSS");
+    std::printf("stream reader against an endless head: %.1f MB sent before the close, RSS %.1f MB before, "
+                "%.1f MB after, peak %.1f MB\n",
+                sent / 1e6, before / 1024.0, after / 1024.0, statusKiB(0, "VmHWM") / 1024.0);
+    // Read on and on, the head took about 24 MB from the server in 9 seconds here.
+    EXPECT_LT(sent, 8'000'000);
+    EXPECT_LT(after - before, 128 * 1024); // generous: sanitizers' own memory counts too
+}
+
+// The connect limit and close() both close the connection: the server sees it go.
+TEST(MjpegStream, TheConnectLimitAndCloseCloseTheConnection)
+{
+    struct Case {
+        const char *what;
+        bool silent;
+        int headBytes; // per 40 ms, of a head that never ends
+        bool closeWhenLive;
+    };
+    const QList<Case> cases = {
+        {"never answered, timed out", true, 0, false},
+        {"head trickling, timed out", false, 16, false},
+        {"head trickling, closed", false, 16, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMjpegServer server;
+        server.silent = c.silent;
+        server.endlessHeadBytes = c.headBytes;
+        MjpegStream stream;
+        QSignalSpy ended(&stream, &MjpegStream::ended);
+        stream.open(streamUrl(server.port()), 1s);
+        ASSERT_TRUE(waitUntil([&] { return server.openConnections() == 1; }));
+        if (c.closeWhenLive) {
+            spin(200ms);
+            stream.close();
+        } else {
+            ASSERT_TRUE(ended.wait(5000));
+            EXPECT_TRUE(ended.first().first().toString().startsWith("Cannot connect: Connection timed out after 1 "
+                                                                    "seconds"))
+                << ended.first().first().toString().toStdString();
+        }
+        EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }, 2s));
+        spin(100ms);
+        EXPECT_EQ(ended.size(), c.closeWhenLive ? 0 : 1) << "close() is silent; a time-out is told once";
     }
 }
 
@@ -227,6 +330,7 @@ TEST(MjpegStream, CloseIsSilent)
     stream.open(streamUrl(server.port()));
     ASSERT_TRUE(frames.wait(5000));
     stream.close();
+    EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }, 2s)) << "the connection is closed";
     spin(200ms);
     EXPECT_EQ(ended.size(), 0);
 }

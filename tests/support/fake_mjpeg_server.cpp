@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 
 namespace orvane::test {
 
@@ -60,14 +61,38 @@ void FakeMjpegServer::serve(QTcpSocket *socket)
         socket->disconnectFromHost();
         return;
     }
+    if (endlessHeadBytes > 0) {
+        socket->write("HTTP/1.1 200 OK\r\n");
+        m_endless << socket;
+        return;
+    }
     ++m_served;
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=OrvaneFrame\r\n"
                   "Cache-Control: no-cache\r\nConnection: keep-alive\r\n\r\n");
     m_streams << socket;
 }
 
+int FakeMjpegServer::openConnections() const
+{
+    return int(std::count_if(m_waiting.cbegin(), m_waiting.cend(), [](const QPointer<QTcpSocket> &socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
 void FakeMjpegServer::pushFrames()
 {
+    if (endlessHeadBytes > 0) {
+        // Header lines of up to 1000 bytes each, never the empty line that would end them.
+        QByteArray lines;
+        while (lines.size() < endlessHeadBytes) {
+            const qsizetype pad = std::clamp<qsizetype>(endlessHeadBytes - lines.size() - 9, 1, 1000);
+            lines += "X-Pad: " + QByteArray(pad, 'a') + "\r\n";
+        }
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_endless))
+            if (socket && socket->state() == QAbstractSocket::ConnectedState
+                && socket->bytesToWrite() < 4 * 1024 * 1024)
+                m_headBytes += socket->write(lines);
+    }
     const QByteArray part = "--OrvaneFrame\r\nContent-Type: image/jpeg\r\nContent-Length: "
         + QByteArray::number(frame.size()) + "\r\n\r\n" + frame + "\r\n";
     for (const QPointer<QTcpSocket> &socket : std::as_const(m_streams))
@@ -92,6 +117,7 @@ void FakeMjpegServer::stop()
         if (socket)
             socket->abort();
     m_waiting.clear();
+    m_endless.clear();
 }
 
 } // namespace orvane::test

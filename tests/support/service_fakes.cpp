@@ -80,6 +80,17 @@ void HttpFake::_read(QTcpSocket *socket)
         for (const auto &[name, value] : answer.headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Type: text/plain\r\n";
+        if (answer.endless) {
+            // A little at a time, as the socket drains: a client that stops reading holds it.
+            auto more = [socket] {
+                if (socket->bytesToWrite() < 256 * 1024)
+                    socket->write(QByteArray(256 * 1024, 'g'));
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            socket->write(out + "Connection: close\r\n\r\n" + answer.body);
+            more();
+            return;
+        }
         if (answer.unsized) {
             out += "Connection: close\r\n\r\n" + answer.body;
             socket->write(out);

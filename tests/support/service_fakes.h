@@ -34,6 +34,7 @@ struct ScriptedAnswer {
     QList<QPair<QByteArray, QByteArray>> headers;
     bool silent = false;  // read the request, never answer
     bool unsized = false; // no Content-Length: the body ends when the connection closes
+    bool endless = false; // no Content-Length, and after `body` filler for as long as the client reads
 };
 
 class HttpFake : public QObject {

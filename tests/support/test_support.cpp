@@ -137,6 +137,17 @@ quint16 restartablePort()
     throw std::runtime_error("no free TCP port below the ephemeral range");
 }
 
+qint64 statusKiB(qint64 pid, const QByteArray &field)
+{
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 void spin(std::chrono::milliseconds duration)
 {
     QEventLoop loop;

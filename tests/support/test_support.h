@@ -61,6 +61,10 @@ quint16 freeUdpPort();
 // some other test's connection; one from below that range is never handed out.
 quint16 restartablePort();
 
+// A figure from /proc/PID/status in KiB ("VmHWM" is the peak resident size, "VmRSS"
+// the current one); 0 for this process; -1 when it cannot be read.
+qint64 statusKiB(qint64 pid, const QByteArray &field);
+
 // Spins the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
 

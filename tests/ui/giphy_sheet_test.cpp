@@ -7,11 +7,13 @@
 #include "support/giphy_fake.h"
 #include "ui/desktop/inspector/giphy_search_model.h"
 
+#include <QElapsedTimer>
 #include <QJSValue>
 #include <QSignalSpy>
 
 using namespace orvane;
 using namespace orvane::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -135,6 +137,37 @@ struct SheetView {
             return false;
         });
         return made >= 8 && ready == made;
+    }
+
+    ui::GiphySearchModel *model() const { return sheet ? sheet->findChild<ui::GiphySearchModel *>() : nullptr; }
+
+    // Whether every row's preview is in that state.
+    bool allPreviews(ui::GiphySearchModel::PreviewState state) const
+    {
+        const ui::GiphySearchModel *m = model();
+        if (!m || m->rowCount() == 0)
+            return false;
+        for (int row = 0; row < m->rowCount(); ++row)
+            if (m->data(m->index(row), ui::GiphySearchModel::PreviewStateRole)
+                    .value<ui::GiphySearchModel::PreviewState>()
+                != state)
+                return false;
+        return true;
+    }
+
+    // The grid's items of that name, made and shown.
+    std::pair<int, int> namedInGrid(const QString &name) const
+    {
+        int made = 0;
+        int shown = 0;
+        findItemWhere(item("giphyGrid"), [&](QQuickItem *candidate) {
+            if (candidate->objectName() == name) {
+                ++made;
+                shown += candidate->isVisible() ? 1 : 0;
+            }
+            return false;
+        });
+        return {made, shown};
     }
 
     GiphyFake fake;
@@ -327,6 +360,59 @@ TEST(GiphySheet, FailuresAreShownAndLoggedWithoutTheKey)
     }
 }
 
+// A GIF service whose previews are hostile: 24 that never end, or over the limit.
+// The desktop's memory stays bounded, every cell says its preview is missing, and
+// searching and picking go on as before.
+TEST(GiphySheet, HostilePreviewsLeaveTheDesktopSmallAndTheSheetUsable)
+{
+    using State = ui::GiphySearchModel::PreviewState;
+    struct Case {
+        const char *name;
+        ScriptedAnswer preview;
+    };
+    const QList<Case> cases = {
+        {"never ending", {200, "GIF89a", {}, false, false, true}},
+        {"over 2 MB by its length", {200, QByteArray(3'000'000, 'g')}},
+        {"over 2 MB as it streams", {200, QByteArray(3'000'000, 'g'), {}, false, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetView s;
+        s.fake.override = [&c](const RecordedRequest &r) -> std::optional<ScriptedAnswer> {
+            return r.path.startsWith("/media/preview_") ? std::optional(c.preview) : std::nullopt;
+        };
+        QSignalSpy picked(s.sheet, SIGNAL(gifPicked(QVariant)));
+        const qint64 before = statusKiB(0, "VmHWM");
+        QElapsedTimer clock;
+        clock.start();
+        s.open();
+        ASSERT_TRUE(s.node(QAccessible::Button, GiphyFake::gifTitle("", 0)));
+        ASSERT_EQ(s.model()->rowCount(), 24);
+        ASSERT_TRUE(waitUntil([&] { return s.allPreviews(State::Failed); }, 30s));
+        const double seconds = clock.elapsed() / 1000.0;
+        spin(300ms); // the grid draws the new states
+        const qint64 peak = statusKiB(0, "VmHWM");
+        std::printf("GIF sheet, 24 previews %s: all refused in %.1f s; peak RSS %.1f MB before, %.1f MB after\n",
+                    c.name, seconds, before / 1024.0, peak / 1024.0);
+        EXPECT_LT(peak, 1024 * 1024); // loaded by QML, such previews took 21 GB in 28 s
+
+        const auto [missingMade, missingShown] = s.namedInGrid("giphyPreviewMissing");
+        EXPECT_GE(missingMade, 8);
+        EXPECT_EQ(missingShown, missingMade) << "every cell made says its preview is missing";
+        EXPECT_EQ(s.namedInGrid("giphyPreview").second, 0);
+        EXPECT_TRUE(waitUntil([&] { return s.fake.http.openConnections() <= ui::GiphyPreviews::kConcurrent; }))
+            << "refused previews are not read on";
+        EXPECT_TRUE(s.view->grabWindow().save(QDir(screenshotDir()).filePath("giphy_sheet_previews_refused.png")));
+
+        // The sheet goes on: a search shows its list, a GIF is picked.
+        s.type("giphySearchField", "cats");
+        ASSERT_TRUE(s.node(QAccessible::Button, GiphyFake::gifTitle("cats", 0)));
+        ASSERT_TRUE(s.click(QAccessible::Button, GiphyFake::gifTitle("cats", 1)));
+        ASSERT_TRUE(picked.wait());
+        EXPECT_EQ(bytesOf(picked.first().first()), s.fake.gifBytes);
+    }
+}
+
 TEST(GiphySearchModel, OnlyTheNewestAnswerIsShown)
 {
     GiphyFake fake;
@@ -359,6 +445,52 @@ TEST(GiphySearchModel, OnlyTheNewestAnswerIsShown)
     EXPECT_EQ(firstId(), "fish_0");
     EXPECT_EQ(GiphyFake::queryOf(fake.listRequests().last()).queryItemValue("q"), "fish");
     EXPECT_EQ(fake.listRequests().size(), 4);
+}
+
+// Previews still on their way when the sheet closes are given up, and asked for
+// again when it opens on the same list; a new list removes the old one's files.
+TEST(GiphySearchModel, PreviewsGoWithTheSheetAndComeBackWithIt)
+{
+    using State = ui::GiphySearchModel::PreviewState;
+    GiphyFake fake;
+    fake.override = [](const RecordedRequest &r) -> std::optional<ScriptedAnswer> {
+        return r.path.startsWith("/media/preview_") ? std::optional(ScriptedAnswer{200, "", {}, true}) : std::nullopt;
+    };
+    ScopedEnv serviceUrl("ORVANE_GIPHY_URL", fake.baseUrl());
+    ScopedEnv apiKey("GIPHY_API_KEY", kEnvKey);
+    ui::GiphySearchModel model;
+    auto stateOf = [&](int row) {
+        return model.data(model.index(row), ui::GiphySearchModel::PreviewStateRole).value<State>();
+    };
+    auto previewRequests = [&] {
+        return std::count_if(fake.http.requests.cbegin(), fake.http.requests.cend(),
+                             [](const RecordedRequest &r) { return r.path.startsWith("/media/preview_"); });
+    };
+
+    model.begin("cats");
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount() == 24; }));
+    ASSERT_TRUE(waitUntil([&] { return previewRequests() == ui::GiphyPreviews::kConcurrent; }));
+    EXPECT_EQ(stateOf(0), State::Waiting);
+    EXPECT_EQ(model.data(model.index(0), ui::GiphySearchModel::PreviewSourceRole).toUrl(), QUrl());
+    model.stop();
+    EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() <= 1; })) << "the previews' requests are closed";
+    EXPECT_EQ(model.previews().waiting(), 0);
+
+    fake.override = nullptr;
+    model.begin("cats");
+    EXPECT_EQ(fake.listRequests().size(), 1) << "the list shown is kept";
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (stateOf(row) != State::Shown)
+                return false;
+        return true;
+    }));
+    const QUrl file = model.data(model.index(0), ui::GiphySearchModel::PreviewSourceRole).toUrl();
+    ASSERT_TRUE(file.isLocalFile());
+    EXPECT_TRUE(QFileInfo::exists(file.toLocalFile()));
+
+    model.search("dogs");
+    EXPECT_FALSE(QFileInfo::exists(file.toLocalFile()));
 }
 
 } // namespace

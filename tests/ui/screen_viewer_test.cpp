@@ -10,6 +10,7 @@
 #include "ui/phone/screen_viewer/view_transform.h"
 #include "ui/phone/screen_viewer/window_orientation.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -369,6 +370,7 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     EXPECT_EQ(closed.size(), 1);
     EXPECT_FALSE(rig.phone->isViewingScreen);
     EXPECT_TRUE(waitUntil([&] { return !rig.calls(names::stopCapture).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 0; })) << "the stream's connection is closed";
 }
 
 TEST(ScreenViewerView, APinchZoomsAboutTheFingersAndScrollsNothing)
@@ -412,6 +414,45 @@ TEST(ScreenViewerView, ReconnectAfterTheStreamEndedShowsFramesAgain)
     ASSERT_TRUE(rig.live());
     EXPECT_EQ(rig.stream.streamsServed(), served + 1);
     EXPECT_GE(rig.calls(names::startCapture).size(), 2) << "the desktop was asked to share again";
+}
+
+// A hostile stream server: an answer head that never ends is refused at its limit,
+// one that trickles is given up at the connect limit, and "Back" while it trickles
+// closes the connection too. Each time the server sees the close.
+TEST(ScreenViewerView, AnswerHeadsThatNeverEndCloseTheConnection)
+{
+    ViewerRig rig;
+    rig.stream.endlessHeadBytes = 256 * 1024; // per 40 ms: about 6 MB/s
+    rig.phone->requestScreenShare();
+    ASSERT_TRUE(waitUntil([&] { return rig.viewer()->failed(); }));
+    EXPECT_EQ(rig.viewer()->errorText(), "Stream error: an HTTP head over the 64 KiB limit");
+    EXPECT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 0; }, 2s));
+    const qint64 sent = rig.stream.headBytesSent();
+    spin(1s);
+    EXPECT_EQ(rig.stream.headBytesSent(), sent);
+    const qint64 peak = statusKiB(0, "VmHWM");
+    std::printf("phone against an endless answer head: %.1f MB sent before the close, peak RSS %.1f MB\n", sent / 1e6,
+                peak / 1024.0);
+    EXPECT_LT(sent, 8'000'000);
+    EXPECT_LT(peak, 1024 * 1024); // unbounded, it grew about 2.2 MB a second for as long as the server sent
+
+    rig.stream.endlessHeadBytes = 16; // 400 bytes a second: the head limit is minutes away
+    QElapsedTimer clock;
+    clock.start();
+    rig.click("reconnectButton");
+    ASSERT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return rig.viewer()->failed(); }, MjpegStream::kConnectLimit + 5s));
+    EXPECT_TRUE(rig.viewer()->errorText().startsWith("Cannot connect: Connection timed out after 5 seconds"))
+        << rig.viewer()->errorText().toStdString();
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 0; }, 2s)) << "the time-out closes it";
+
+    rig.click("reconnectButton");
+    ASSERT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 1; }));
+    spin(200ms);
+    rig.click("backButton");
+    EXPECT_TRUE(waitUntil([&] { return rig.stream.openConnections() == 0; }, 2s)) << "Back closes it";
+    EXPECT_FALSE(rig.phone->isViewingScreen);
 }
 
 TEST(ScreenViewerView, EachFailureHasItsText)

@@ -39,12 +39,36 @@ QCoro::Task<BoundedGetAnswer> boundedGet(std::shared_ptr<QNetworkAccessManager> 
         answer.error = QStringLiteral("Not a web address");
         co_return answer;
     }
+    if (limits.allows && !limits.allows(url)) {
+        answer.notAllowed = true;
+        answer.error = QStringLiteral("Not an address allowed here");
+        co_return answer;
+    }
 
     QNetworkRequest request(url);
-    // Redirects stay on the same or a safer scheme (never https to http).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects stay on the same or a safer scheme (never https to http), and
+    // within what `allows` lets through.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         limits.allows ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(net->get(request));
     QNetworkReply *raw = reply.get();
+    bool redirectRefused = false;
+    if (limits.allows) {
+        const bool fromHttps = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        QObject::connect(raw, &QNetworkReply::redirected, raw,
+                         [raw, &redirectRefused, allows = limits.allows, fromHttps](const QUrl &to) {
+                             const bool safer = !fromHttps || to.scheme().toLower() == QLatin1String("https");
+                             if (isWebUrl(to) && safer && allows(to)) {
+                                 Q_EMIT raw->redirectAllowed();
+                             } else {
+                                 redirectRefused = true;
+                                 raw->abort();
+                             }
+                         });
+    }
+    if (limits.scope)
+        QObject::connect(limits.scope, &QObject::destroyed, raw, [raw] { raw->abort(); });
 
     // Kept whole or not at all: a picture cut short would be stored broken.
     QByteArray body;
@@ -78,6 +102,11 @@ QCoro::Task<BoundedGetAnswer> boundedGet(std::shared_ptr<QNetworkAccessManager> 
         co_return answer;
     }
     collect();
+    if (redirectRefused) {
+        answer.notAllowed = true;
+        answer.error = QStringLiteral("Redirected to an address not allowed here");
+        co_return answer;
+    }
     if (tooLarge) {
         answer.tooLarge = true;
         co_return answer;

@@ -3,10 +3,13 @@
 // Content-Length or as the body streams in) and given up after a time-out, so a
 // hostile or broken server can neither fill memory nor keep a caller waiting.
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QCoro/QCoroTask>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +20,11 @@ namespace orvane {
 struct BoundedGetLimits {
     qint64 maxBytes = 0;
     std::chrono::milliseconds timeout{15'000};
+    // When set, the URL and every redirect must pass it; a redirect that does not
+    // ends the request. Unset, redirects only keep to the same or a safer scheme.
+    std::function<bool(const QUrl &)> allows;
+    // When set, the request is given up as soon as this object goes away.
+    QPointer<QObject> scope;
 };
 
 struct BoundedGetAnswer {
@@ -24,7 +32,8 @@ struct BoundedGetAnswer {
     QByteArray body;           // empty unless the whole body arrived within the limit
     bool tooLarge = false;     // the body was (or announced itself) over the limit
     bool timedOut = false;
-    QString error; // Qt's reason when there is no status (may name the URL)
+    bool notAllowed = false; // the URL, or a redirect, did not pass `allows`
+    QString error;           // Qt's reason when there is no status (may name the URL)
 
     bool ok() const { return status && *status >= 200 && *status <= 299; }
 };

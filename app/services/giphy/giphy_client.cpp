@@ -20,26 +20,36 @@ QString statusError(int status)
     return QStringLiteral("GIPHY answered HTTP %1").arg(status);
 }
 
+// Requests to GIPHY, and redirects of them, stay on its hosts.
+std::function<bool(const QUrl &)> onServer(const QUrl &server)
+{
+    return [server](const QUrl &url) { return isGiphyMediaUrl(url, server); };
+}
+
 QCoro::Task<GiphyPageResult> fetchPage(std::shared_ptr<QNetworkAccessManager> net, QUrl url, QString key,
-                                       GiphyLimits limits, int offset)
+                                       GiphyLimits limits, int offset, QUrl server)
 {
     GiphyPageResult result;
     if (key.isEmpty()) {
         result.error = QStringLiteral("No GIPHY API key");
         co_return result;
     }
-    const BoundedGetAnswer answer = co_await boundedGet(net, url, {limits.maxListBytes, limits.listTimeout});
+    // Named, not a temporary of the co_await: g++ 12 destroys such temporaries twice.
+    const BoundedGetLimits get{limits.maxListBytes, limits.listTimeout, onServer(server), {}};
+    const BoundedGetAnswer answer = co_await boundedGet(net, url, get);
     if (answer.timedOut) {
         result.error = QStringLiteral("GIPHY did not answer in time");
     } else if (answer.tooLarge) {
         result.error = QStringLiteral("GIPHY's answer is too large");
+    } else if (answer.notAllowed) {
+        result.error = QStringLiteral("GIPHY redirected the list away from its servers");
     } else if (!answer.status) {
         result.error = QStringLiteral("Cannot reach GIPHY: ") + GiphyClient::withoutKey(answer.error, key);
     } else if (!answer.ok()) {
         result.error = statusError(*answer.status);
         result.keyRefused = *answer.status == 401 || *answer.status == 403;
     } else {
-        GiphyPageRead read = readGiphyPage(answer.body, offset, limits.page);
+        GiphyPageRead read = readGiphyPage(answer.body, offset, server, limits.page);
         if (read.page)
             result.page = *read.page;
         result.error = read.error;
@@ -47,22 +57,27 @@ QCoro::Task<GiphyPageResult> fetchPage(std::shared_ptr<QNetworkAccessManager> ne
     co_return result;
 }
 
-QCoro::Task<GiphyDownload> fetchGif(std::shared_ptr<QNetworkAccessManager> net, QUrl url, QString key,
-                                    GiphyLimits limits)
+// A GIF or a preview ("GIF", "preview" in the texts).
+QCoro::Task<GiphyDownload> fetchMedia(std::shared_ptr<QNetworkAccessManager> net, QUrl url, QString key, QUrl server,
+                                      BoundedGetLimits limits, QString what)
 {
     GiphyDownload result;
-    const BoundedGetAnswer answer = co_await boundedGet(net, url, {limits.maxDownloadBytes, limits.downloadTimeout});
+    limits.allows = onServer(server);
+    const BoundedGetAnswer answer = co_await boundedGet(net, url, limits);
     if (answer.timedOut) {
-        result.error = QStringLiteral("The GIF download did not finish in time");
+        result.error = QStringLiteral("The %1 download did not finish in time").arg(what);
     } else if (answer.tooLarge) {
         result.tooLarge = true;
-        result.error = QStringLiteral("The GIF is larger than %1 bytes").arg(limits.maxDownloadBytes);
+        result.error = QStringLiteral("The %1 is larger than %2 bytes").arg(what).arg(limits.maxBytes);
+    } else if (answer.notAllowed) {
+        result.error = QStringLiteral("The %1 is not on GIPHY's servers").arg(what);
     } else if (!answer.status) {
-        result.error = QStringLiteral("The GIF could not be downloaded: ") + GiphyClient::withoutKey(answer.error, key);
+        result.error = QStringLiteral("The %1 could not be downloaded: ").arg(what)
+            + GiphyClient::withoutKey(answer.error, key);
     } else if (!answer.ok()) {
-        result.error = QStringLiteral("The GIF could not be downloaded (HTTP %1)").arg(*answer.status);
+        result.error = QStringLiteral("The %1 could not be downloaded (HTTP %2)").arg(what).arg(*answer.status);
     } else if (answer.body.isEmpty()) {
-        result.error = QStringLiteral("The GIF download was empty");
+        result.error = QStringLiteral("The %1 download was empty").arg(what);
     } else {
         result.bytes = answer.body;
     }
@@ -112,17 +127,25 @@ QUrl GiphyClient::listUrl(const char *path, QList<std::pair<QString, QString>> p
 QCoro::Task<GiphyPageResult> GiphyClient::search(const QString &query, int offset) const
 {
     const QString text = query.simplified().left(GiphyLimits::kMaxQuery);
-    return fetchPage(m_net, listUrl("/v1/gifs/search", {{QStringLiteral("q"), text}}, offset), m_key, m_limits, offset);
+    return fetchPage(m_net, listUrl("/v1/gifs/search", {{QStringLiteral("q"), text}}, offset), m_key, m_limits, offset,
+                     m_base);
 }
 
 QCoro::Task<GiphyPageResult> GiphyClient::trending(int offset) const
 {
-    return fetchPage(m_net, listUrl("/v1/gifs/trending", {}, offset), m_key, m_limits, offset);
+    return fetchPage(m_net, listUrl("/v1/gifs/trending", {}, offset), m_key, m_limits, offset, m_base);
 }
 
 QCoro::Task<GiphyDownload> GiphyClient::download(const QUrl &url) const
 {
-    return fetchGif(m_net, url, m_key, m_limits);
+    return fetchMedia(m_net, url, m_key, m_base, {m_limits.maxDownloadBytes, m_limits.downloadTimeout, {}, {}},
+                      QStringLiteral("GIF"));
+}
+
+QCoro::Task<GiphyDownload> GiphyClient::preview(const QUrl &url, QObject *scope) const
+{
+    return fetchMedia(m_net, url, m_key, m_base, {m_limits.maxPreviewBytes, m_limits.previewTimeout, {}, scope},
+                      QStringLiteral("preview"));
 }
 
 QString GiphyClient::withoutKey(QString text, const QString &key)

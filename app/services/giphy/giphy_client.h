@@ -1,7 +1,9 @@
 #pragma once
-// The GIPHY web service (API v1): search and trending lists, a page at a time, and
-// the download of a picked GIF. Every failure comes back as a text fit to show and
-// to log; none of them carries the API key.
+// The GIPHY web service (API v1): search and trending lists, a page at a time, the
+// previews the list shows and the download of a picked GIF. Every failure comes back
+// as a text fit to show and to log; none of them carries the API key. Previews and
+// GIFs are fetched only from the hosts a list answer may name (isGiphyMediaUrl), and
+// no request is redirected anywhere else.
 #include "services/giphy/giphy_page.h"
 
 #include <QByteArray>
@@ -22,6 +24,8 @@ struct GiphyLimits {
     std::chrono::milliseconds listTimeout{15'000}; // per page
     qint64 maxDownloadBytes = 2 * 1024 * 1024;     // callers pass the tile picture limit
     std::chrono::milliseconds downloadTimeout{30'000};
+    qint64 maxPreviewBytes = 2 * 1024 * 1024; // GIPHY's small renditions are a few hundred KB
+    std::chrono::milliseconds previewTimeout{15'000};
     static constexpr int kMaxQuery = 50; // the service's own limit on a search text
 };
 
@@ -36,7 +40,7 @@ struct GiphyPageResult {
 struct GiphyDownload {
     QByteArray bytes;      // the whole body, when `error` is empty
     QString error;         // without the key
-    bool tooLarge = false; // over maxDownloadBytes: refused, nothing kept
+    bool tooLarge = false; // over the limit: refused, nothing kept
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -55,6 +59,9 @@ public:
     QCoro::Task<GiphyPageResult> search(const QString &query, int offset) const;
     QCoro::Task<GiphyPageResult> trending(int offset) const;
     QCoro::Task<GiphyDownload> download(const QUrl &url) const;
+    // A list entry's preview, within maxPreviewBytes and previewTimeout; given up at
+    // once when `scope` goes away.
+    QCoro::Task<GiphyDownload> preview(const QUrl &url, QObject *scope = nullptr) const;
 
     // `text` with every trace of `key` replaced (as typed, percent-encoded, or as an
     // api_key parameter of a URL), for texts that may quote a request's URL.

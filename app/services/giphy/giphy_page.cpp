@@ -2,6 +2,7 @@
 
 #include "models/json.h"
 
+#include <QHostAddress>
 #include <algorithm>
 #include <limits>
 
@@ -15,7 +16,24 @@ constexpr const char *kPreviewRenditions[] = {
     "fixed_width_downsampled", "downsized",   "original",
 };
 
-QUrl webUrl(const Json &rendition)
+int defaultPort(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+}
+
+// The domain whose hosts a server named `host` may send us to; empty for none.
+QString domainOf(const QString &host)
+{
+    if (host.isEmpty() || !QHostAddress(host).isNull())
+        return {};
+    const qsizetype dot = host.indexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    const QString parent = host.sliced(dot + 1);
+    return parent.contains(QLatin1Char('.')) ? parent : host;
+}
+
+QUrl mediaUrl(const Json &rendition, const QUrl &server)
 {
     if (!rendition.is_object())
         return {};
@@ -26,20 +44,17 @@ QUrl webUrl(const Json &rendition)
     if (raw.empty() || raw.size() > size_t(GiphyPageLimits::kMaxUrl))
         return {};
     const QUrl url(QString::fromStdString(raw), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return isGiphyMediaUrl(url, server) ? url : QUrl();
 }
 
-QUrl renditionUrl(const Json &images, const char *name)
+QUrl renditionUrl(const Json &images, const char *name, const QUrl &server)
 {
     const auto found = images.find(name);
-    return found == images.end() ? QUrl() : webUrl(*found);
+    return found == images.end() ? QUrl() : mediaUrl(*found, server);
 }
 
 // An entry worth a cell: an id and something to show; nullopt otherwise.
-std::optional<GiphyGif> readGif(const Json &entry)
+std::optional<GiphyGif> readGif(const Json &entry, const QUrl &server)
 {
     if (!entry.is_object())
         return std::nullopt;
@@ -51,9 +66,9 @@ std::optional<GiphyGif> readGif(const Json &entry)
     const auto images = entry.find("images");
     if (gif.id.isEmpty() || images == entry.end() || !images->is_object())
         return std::nullopt;
-    gif.originalUrl = renditionUrl(*images, "original");
+    gif.originalUrl = renditionUrl(*images, "original", server);
     for (const char *name : kPreviewRenditions) {
-        gif.previewUrl = renditionUrl(*images, name);
+        gif.previewUrl = renditionUrl(*images, name, server);
         if (!gif.previewUrl.isEmpty())
             break;
     }
@@ -72,7 +87,25 @@ int countOf(const Json &pagination, const char *key)
 
 } // namespace
 
-GiphyPageRead readGiphyPage(const QByteArray &body, int offset, GiphyPageLimits limits)
+bool isGiphyMediaUrl(const QUrl &url, const QUrl &server)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    if (scheme == QLatin1String("http") && server.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return false;
+    // QUrl keeps host names in lower case.
+    const QString host = url.host();
+    const QString serverHost = server.host();
+    if (host == serverHost && url.port(defaultPort(url)) == server.port(defaultPort(server)))
+        return true;
+    const QString domain = domainOf(serverHost);
+    if (domain.isEmpty() || url.port(defaultPort(url)) != defaultPort(url))
+        return false;
+    return host == domain || host.endsWith(QLatin1Char('.') + domain);
+}
+
+GiphyPageRead readGiphyPage(const QByteArray &body, int offset, const QUrl &server, GiphyPageLimits limits)
 {
     const std::optional<Json> doc = parseJson(body);
     if (!doc)
@@ -85,7 +118,7 @@ GiphyPageRead readGiphyPage(const QByteArray &body, int offset, GiphyPageLimits 
     page.offset = offset;
     const int read = int(std::min<size_t>(data->size(), size_t(std::max(limits.maxEntries, 0))));
     for (int i = 0; i < read; ++i)
-        if (auto gif = readGif((*data)[size_t(i)]))
+        if (auto gif = readGif((*data)[size_t(i)], server))
             page.gifs.append(*gif);
     // Entries left unread or skipped still count: the next page starts after them.
     page.nextOffset = offset + read;

@@ -2,21 +2,18 @@
 #include "services/mjpeg/mjpeg_stream.h"
 
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <algorithm>
 
 namespace orvane {
 
 namespace {
-// What QNetworkAccessManager holds before we read it; we read on every arrival.
+// What the socket holds before we read it; we read on every arrival.
 constexpr qint64 kReadBuffer = 1024 * 1024;
 } // namespace
 
 MjpegStream::MjpegStream(QObject *parent) : QObject(parent)
 {
-    // A LAN address: no proxy, and no redirect leads anywhere else.
-    m_manager.setProxy(QNetworkProxy::NoProxy);
-    m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_connectTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, &MjpegStream::onConnectLimit);
 }
@@ -26,85 +23,137 @@ MjpegStream::~MjpegStream() { close(); }
 void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
 {
     close();
+    m_head = HttpAnswerHead();
     m_parser = MjpegParser();
     m_answered = false;
+    m_bodyLeft.reset();
     m_url = url;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = m_manager.get(request);
-    m_reply->setReadBufferSize(kReadBuffer);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &MjpegStream::onHead);
-    connect(m_reply, &QNetworkReply::readyRead, this, &MjpegStream::onBody);
-    connect(m_reply, &QNetworkReply::finished, this, &MjpegStream::onFinished);
+    m_socket = new QTcpSocket(this);
+    // A LAN address: no proxy.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    m_socket->setReadBufferSize(kReadBuffer);
+    connect(m_socket, &QTcpSocket::connected, this, &MjpegStream::onConnected);
+    connect(m_socket, &QTcpSocket::readyRead, this, &MjpegStream::onReadable);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &MjpegStream::onSocketEnd);
+    connect(m_socket, &QTcpSocket::disconnected, this, &MjpegStream::onSocketEnd);
     m_connectTimer.start(connectLimit);
+    if (url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
+        // Said once the caller is back from open(), as every other ending is.
+        QTimer::singleShot(0, m_socket, [this, socket = m_socket.data()] {
+            if (m_socket == socket)
+                finish(QStringLiteral("Cannot connect: Not an http address"));
+        });
+        return;
+    }
+    m_socket->connectToHost(url.host(), quint16(url.port(80)));
 }
 
 void MjpegStream::close()
 {
     m_connectTimer.stop();
-    if (!m_reply)
+    if (!m_socket)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    // At once, whatever waits to be read or written: the server sees the close.
+    socket->abort();
+    socket->deleteLater();
+}
+
+void MjpegStream::onConnected()
+{
+    if (!m_socket)
+        return;
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (m_url.hasQuery())
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    const QByteArray host = m_url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1();
+    m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + host
+                    + "\r\nAccept: multipart/x-mixed-replace\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n");
+}
+
+void MjpegStream::onReadable()
+{
+    QPointer<MjpegStream> self(this);
+    while (self && m_socket && m_socket->bytesAvailable() > 0) {
+        QByteArray chunk = m_socket->read(kReadBuffer);
+        if (m_answered) {
+            onBody(std::move(chunk));
+            continue;
+        }
+        HttpAnswerHead::Result head = m_head.feed(chunk);
+        if (head.error) {
+            finish(QStringLiteral("Stream error: ") + *head.error);
+            return;
+        }
+        if (!head.done)
+            continue;
+        onHead();
+        if (self && m_socket && !head.body.isEmpty())
+            onBody(std::move(head.body));
+    }
 }
 
 void MjpegStream::onHead()
 {
-    if (m_answered || !m_reply)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
-    m_answered = true;
     m_connectTimer.stop();
-    if (status.toInt() != 200) {
-        finish(QStringLiteral("Server error ") + QString::number(status.toInt()));
+    const int status = m_head.status();
+    if (status != 200) {
+        finish(QStringLiteral("Server error ") + QString::number(status));
         return;
     }
+    // The desktop sends the stream as it is; a coded body would reach the parser as noise.
+    if (m_head.chunked()) {
+        finish(QStringLiteral("Stream error: a chunked answer"));
+        return;
+    }
+    m_answered = true;
+    m_bodyLeft = m_head.contentLength();
     Q_EMIT answered();
 }
 
-void MjpegStream::onBody()
+void MjpegStream::onBody(QByteArray bytes)
 {
-    onHead();
-    QPointer<MjpegStream> self(this);
-    while (self && m_reply && m_answered && m_reply->bytesAvailable() > 0) {
-        const MjpegParser::Result result = m_parser.feed(m_reply->read(kReadBuffer));
-        for (const QByteArray &frame : result.frames) {
-            Q_EMIT frameReceived(frame);
-            if (!self || !m_reply)
-                return; // closed by whoever took the frame
-        }
-        if (result.error) {
-            finish(QStringLiteral("Stream error: ") + *result.error);
-            return;
-        }
+    if (m_bodyLeft) {
+        bytes.truncate(qsizetype(std::min<qint64>(bytes.size(), *m_bodyLeft)));
+        *m_bodyLeft -= bytes.size();
     }
+    QPointer<MjpegStream> self(this);
+    const MjpegParser::Result result = m_parser.feed(bytes);
+    for (const QByteArray &frame : result.frames) {
+        Q_EMIT frameReceived(frame);
+        if (!self || !m_socket)
+            return; // closed by whoever took the frame
+    }
+    if (result.error)
+        finish(QStringLiteral("Stream error: ") + *result.error);
+    else if (m_bodyLeft == 0)
+        finish(QStringLiteral("Stream ended."));
 }
 
-void MjpegStream::onFinished()
+void MjpegStream::onSocketEnd()
 {
-    if (!m_reply)
+    if (!m_socket)
         return;
     QPointer<MjpegStream> self(this);
-    onBody(); // what arrived with the end
-    if (!self || !m_reply)
+    onReadable(); // what arrived with the end
+    if (!self || !m_socket)
         return;
-    const QNetworkReply::NetworkError error = m_reply->error();
+    const QAbstractSocket::SocketError error = m_socket->error();
     if (!m_answered)
-        finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_reply->errorString(), place()));
-    else if (error == QNetworkReply::NoError || error == QNetworkReply::RemoteHostClosedError)
+        finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_socket->errorString(), place()));
+    else if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError)
         finish(QStringLiteral("Stream ended."));
     else
-        finish(QStringLiteral("Stream error: ") + m_reply->errorString());
+        finish(QStringLiteral("Stream error: ") + m_socket->errorString());
 }
 
 void MjpegStream::onConnectLimit()
 {
-    if (m_reply && !m_answered)
+    if (m_socket && !m_answered)
         finish(QStringLiteral("Cannot connect: Connection timed out after %1 seconds (%2)")
                    .arg(double(m_connectTimer.intervalAsDuration().count()) / 1000.0)
                    .arg(place()));

@@ -2,18 +2,24 @@
 // One HTTP request for the desktop's MJPEG stream: the GET with its connect limit,
 // the answer's status, and the frames cut out of the body as it arrives. Every way
 // it can end is reported once, as the text the viewer shows.
+//
+// It speaks HTTP/1.1 over its own socket rather than through QNetworkAccessManager,
+// which reads an answer's head without limit and keeps reading after an abort: here
+// the head is bounded (HttpAnswerHead), and close() closes the connection at once.
+// Only http URLs; no proxy, no redirect followed (a 3xx is a server error).
+#include "services/mjpeg/http_answer_head.h"
 #include "services/mjpeg/mjpeg_parser.h"
 
-#include <QByteArray>
-#include <QNetworkAccessManager>
+#include <QAbstractSocket>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 
-class QNetworkReply;
+class QTcpSocket;
 
 namespace orvane {
 
@@ -27,7 +33,7 @@ public:
 
     // Sends the GET; the outcome arrives as signals.
     void open(const QUrl &url, std::chrono::milliseconds connectLimit = kConnectLimit);
-    // Drops the request or stream at once; no signal follows.
+    // Closes the connection at once (nothing more is read); no signal follows.
     void close();
 
 Q_SIGNALS:
@@ -37,19 +43,22 @@ Q_SIGNALS:
     void ended(const QString &text);
 
 private:
+    void onConnected();
+    void onReadable();
     void onHead();
-    void onBody();
-    void onFinished();
+    void onBody(QByteArray bytes);
+    void onSocketEnd();
     void onConnectLimit();
     void finish(const QString &text);
     // "host:port", named in the connect failures (an old port is then plain to see).
     QString place() const;
 
-    QNetworkAccessManager m_manager;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QTcpSocket> m_socket;
     QTimer m_connectTimer;
+    HttpAnswerHead m_head;
     MjpegParser m_parser;
     bool m_answered = false;
+    std::optional<qint64> m_bodyLeft; // of an answer that gives its length
     QUrl m_url;
 };
 

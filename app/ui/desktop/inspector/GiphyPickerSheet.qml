@@ -331,7 +331,8 @@ Popup {
 
                     required property int index
                     required property string name
-                    required property url previewUrl
+                    required property url previewSource
+                    required property int previewState
                     required property bool canPick
 
                     width: grid.cellWidth
@@ -354,12 +355,28 @@ Popup {
                         clip: true
                         opacity: cell.canPick ? 1 : 0.4
 
+                        // A local file the model downloaded within its limits. Frames are
+                        // not cached: a long GIF would otherwise be held whole, decoded.
                         AnimatedImage {
+                            objectName: "giphyPreview"
                             anchors.fill: parent
-                            source: cell.previewUrl
+                            visible: cell.previewState === GiphySearchModel.Shown
+                            source: visible ? cell.previewSource : ""
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
+                            cache: false
                             Accessible.ignored: true
+                        }
+
+                        // A preview refused or not reached, or let go for newer ones.
+                        MaterialIcon {
+                            objectName: "giphyPreviewMissing"
+                            anchors.centerIn: parent
+                            visible: cell.previewState === GiphySearchModel.Failed
+                                     || cell.previewState === GiphySearchModel.Dropped
+                            glyph: cell.previewState === GiphySearchModel.Failed ? "broken_image" : "image"
+                            size: 28
+                            color: Qt.rgba(1, 1, 1, 0.35)
                         }
                     }
                     background: FocusRing {

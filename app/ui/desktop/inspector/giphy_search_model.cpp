@@ -42,6 +42,18 @@ GiphySearchModel::GiphySearchModel(QObject *parent)
     m_typing.setSingleShot(true);
     m_typing.setInterval(kTypingPause);
     connect(&m_typing, &QTimer::timeout, this, [this] { search(m_pendingQuery); });
+    connect(&m_previews, &GiphyPreviews::shown, this,
+            [this](const QString &id, const QUrl &file) { setPreview(id, PreviewState::Shown, file); });
+    connect(&m_previews, &GiphyPreviews::dropped, this,
+            [this](const QString &id) { setPreview(id, PreviewState::Dropped); });
+    connect(&m_previews, &GiphyPreviews::failed, this, [this](const QString &id, const QString &reason) {
+        if (!m_previewFailureLogged) {
+            m_previewFailureLogged = true;
+            qCInfo(lcUi).noquote() << QStringLiteral("GIF preview not shown: ")
+                    + GiphyClient::withoutKey(reason, m_apiKey.current());
+        }
+        setPreview(id, PreviewState::Failed);
+    });
 }
 
 int GiphySearchModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -50,11 +62,13 @@ QVariant GiphySearchModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const GiphyGif &gif = m_rows.at(index.row());
+    const Row &row = m_rows.at(index.row());
+    const GiphyGif &gif = row.gif;
     switch (role) {
     case GifIdRole: return gif.id;
     case TitleRole: return gif.title;
-    case PreviewUrlRole: return gif.previewUrl;
+    case PreviewSourceRole: return row.previewFile;
+    case PreviewStateRole: return QVariant::fromValue(row.preview);
     case CanPickRole: return gif.canPick();
     case NameRole: return gif.title.isEmpty() ? QStringLiteral("GIF") : gif.title;
     default: return {};
@@ -65,7 +79,8 @@ QHash<int, QByteArray> GiphySearchModel::roleNames() const
 {
     return {{GifIdRole, "gifId"},
             {TitleRole, "title"},
-            {PreviewUrlRole, "previewUrl"},
+            {PreviewSourceRole, "previewSource"},
+            {PreviewStateRole, "previewState"},
             {CanPickRole, "canPick"},
             {NameRole, "name"}};
 }
@@ -122,6 +137,8 @@ void GiphySearchModel::begin(const QString &text)
 {
     if (m_rows.isEmpty() || !m_errorText.isEmpty() || text.simplified() != m_query)
         search(text);
+    else
+        resumePreviews();
 }
 
 void GiphySearchModel::showTrending() { search(QString()); }
@@ -157,10 +174,10 @@ void GiphySearchModel::loadMore()
 
 void GiphySearchModel::pick(int row)
 {
-    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).canPick() || m_downloading)
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).gif.canPick() || m_downloading)
         return;
     setError({});
-    download(m_rows.at(row));
+    download(m_rows.at(row).gif);
 }
 
 void GiphySearchModel::stop()
@@ -168,6 +185,7 @@ void GiphySearchModel::stop()
     m_typing.stop();
     ++m_listTicket;
     ++m_pickTicket;
+    m_previews.cancel();
     setLoading(false);
     setDownloading(false);
 }
@@ -221,20 +239,23 @@ void GiphySearchModel::showPage(const GiphyPage &page)
 {
     // Lists shift between pages (trending most of all): a GIF already shown is not
     // shown twice.
-    QSet<QString> shown;
-    for (const GiphyGif &gif : m_rows)
-        shown.insert(gif.id);
     QList<GiphyGif> fresh;
+    QSet<QString> added;
     for (const GiphyGif &gif : page.gifs) {
-        if (!shown.contains(gif.id)) {
-            shown.insert(gif.id);
+        if (!m_rowOf.contains(gif.id) && !added.contains(gif.id)) {
+            added.insert(gif.id);
             fresh.append(gif);
         }
     }
     if (!fresh.isEmpty()) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + fresh.size() - 1));
-        m_rows.append(fresh);
+        for (const GiphyGif &gif : fresh) {
+            m_rowOf.insert(gif.id, int(m_rows.size()));
+            m_rows.append({gif});
+        }
         endInsertRows();
+        for (const GiphyGif &gif : fresh)
+            m_previews.load(gif.id, gif.previewUrl);
     }
     m_nextOffset = page.nextOffset;
     m_hasMore = page.hasMore;
@@ -244,13 +265,37 @@ void GiphySearchModel::showPage(const GiphyPage &page)
 
 void GiphySearchModel::clearRows()
 {
+    m_previews.clear();
+    m_previewFailureLogged = false;
     beginResetModel();
     m_rows.clear();
+    m_rowOf.clear();
     endResetModel();
     m_nextOffset = 0;
     m_hasMore = false;
     m_fetched = false;
     Q_EMIT listChanged();
+}
+
+void GiphySearchModel::setPreview(const QString &id, PreviewState state, const QUrl &file)
+{
+    const auto found = m_rowOf.constFind(id);
+    if (found == m_rowOf.constEnd())
+        return;
+    Row &row = m_rows[*found];
+    row.preview = state;
+    row.previewFile = file;
+    const QModelIndex at = index(*found);
+    Q_EMIT dataChanged(at, at, {PreviewSourceRole, PreviewStateRole});
+}
+
+void GiphySearchModel::resumePreviews()
+{
+    if (m_previews.running() > 0 || m_previews.waiting() > 0)
+        return;
+    for (const Row &row : std::as_const(m_rows))
+        if (row.preview == PreviewState::Waiting)
+            m_previews.load(row.gif.id, row.gif.previewUrl);
 }
 
 void GiphySearchModel::setLoading(bool loading)

@@ -1,9 +1,11 @@
 #pragma once
 // The GIF picker's state: the GIPHY list shown (trending or a search, a page at a
-// time), the API key setting, and the download of the GIF picked. The sheet draws
-// it; every rule (what to fetch, what to show, what can be picked) lives here.
+// time), each cell's preview (GiphyPreviews), the API key setting, and the download
+// of the GIF picked. The sheet draws it; every rule (what to fetch, what to show,
+// what can be picked) lives here.
 #include "services/giphy/giphy_client.h"
 #include "ui/desktop/inspector/giphy_api_key.h"
+#include "ui/desktop/inspector/giphy_previews.h"
 
 #include <QAbstractListModel>
 #include <QTimer>
@@ -38,11 +40,18 @@ public:
     enum Role {
         GifIdRole = Qt::UserRole + 1,
         TitleRole,
-        PreviewUrlRole,
+        PreviewSourceRole, // the preview's local file while it is Shown, else empty
+        PreviewStateRole,
         CanPickRole,
         NameRole, // what a screen reader calls the cell: its title, or "GIF"
     };
     Q_ENUM(Role)
+
+    // A cell's preview. Failed: refused (too large, too slow, not a GIF of a sane
+    // size, not on GIPHY's hosts) or not reached; Dropped: let go for newer ones
+    // over the list's budget. Either way the GIF can still be picked.
+    enum class PreviewState { Waiting, Shown, Failed, Dropped };
+    Q_ENUM(PreviewState)
 
     static constexpr std::chrono::milliseconds kTypingPause{400};
 
@@ -84,6 +93,9 @@ public:
     // The sheet closed: answers still on their way are dropped.
     Q_INVOKABLE void stop();
 
+    // The previews' downloads and files (tests look at them).
+    const GiphyPreviews &previews() const { return m_previews; }
+
 Q_SIGNALS:
     void listChanged();
     void busyChanged();
@@ -93,6 +105,12 @@ Q_SIGNALS:
     void picked(const QByteArray &bytes);
 
 private:
+    struct Row {
+        GiphyGif gif;
+        PreviewState preview = PreviewState::Waiting;
+        QUrl previewFile;
+    };
+
     QCoro::Task<> fetch(QString query, int offset);
     QCoro::Task<> download(GiphyGif gif);
     void showPage(const GiphyPage &page);
@@ -101,10 +119,16 @@ private:
     void setDownloading(bool downloading);
     void setError(const QString &error);
     void fail(const QString &error);
+    void setPreview(const QString &id, PreviewState state, const QUrl &file = {});
+    // The previews given up when the sheet closed, asked for again.
+    void resumePreviews();
 
     GiphyApiKey m_apiKey;
     GiphyClient m_client;
-    QList<GiphyGif> m_rows;
+    GiphyPreviews m_previews{m_client};
+    QList<Row> m_rows;
+    QHash<QString, int> m_rowOf;         // GIF id → row
+    bool m_previewFailureLogged = false; // one line per list is enough
     QString m_query;
     QString m_pendingQuery;
     QTimer m_typing;

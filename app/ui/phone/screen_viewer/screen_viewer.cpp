@@ -230,6 +230,8 @@ QString ScreenViewer::hintText() const
 
 void ScreenViewer::back()
 {
+    // At once, not when the view goes: nothing more is read from the stream.
+    dropStream();
     if (m_store)
         m_store->stopPhoneScreenShare();
 }

@@ -116,7 +116,8 @@ public:
     int rippleDuration() const { return int(kRippleDuration.count()); }
 
     // ---- the HUD and the failed face ----
-    // "Back": tells the desktop to stop and clears the ready flag; QML then closes.
+    // "Back": closes the stream's connection, tells the desktop to stop and clears the
+    // ready flag; QML then closes.
     Q_INVOKABLE void back();
     Q_INVOKABLE void reconnect();
     Q_INVOKABLE void zoomIn();
