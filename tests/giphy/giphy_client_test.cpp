@@ -246,7 +246,11 @@ TEST_F(GiphyClientTest, PreviewsAreBoundedAndStayOnGiphysHosts)
         EXPECT_EQ(result.bytes, c.whole ? fake.previewBytes.first() : QByteArray());
         EXPECT_TRUE(result.error.startsWith(c.error)) << result.error.toStdString();
         EXPECT_EQ(result.ok(), c.error.isEmpty());
-        EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() <= 1; })) << "a refused preview is closed";
+        // Only a refused preview must be closed: a finished one's connection may stay in
+        // the client's pool for the next request.
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() <= 1; })) << "a refused preview is closed";
+        }
     }
     const GiphyDownload away = test::waitFor(client().preview(QUrl(other)));
     EXPECT_EQ(away.error, "The preview is not on GIPHY's servers");
