@@ -9,6 +9,7 @@ struct CliOptions {
     bool phone = false;          // --phone: the phone side
     bool headless = false;       // --headless: the desktop without window or tray
     bool pair = false;           // --pair: print a pairing code (headless)
+    bool doctor = false;         // --doctor: print the connection check and exit
     std::optional<quint16> port; // --port N: link port (0 = any free port)
     QString error;               // non-empty when the arguments are wrong
 };

@@ -1,6 +1,7 @@
 // The orvane program: the desktop side (window and tray, or headless) or the phone side.
 #include "cli_options.h"
 #include "desktop_window.h"
+#include "doctor.h"
 #include "headless.h"
 #include "logging.h"
 #include "open_file_limit.h"
@@ -38,6 +39,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << options.error << "\n" << cliUsage();
         return 2;
     }
+    if (options.doctor)
+        return runDoctor(options);
     if (const auto problem = ui::loadEnvironmentAsset()) {
         QTextStream(stderr) << "Cannot start: the environment asset is missing (" << *problem << ")\n";
         return 1;
