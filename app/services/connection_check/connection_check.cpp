@@ -293,6 +293,15 @@ bool ConnectionCheckReport::hasProblem() const
                        [](const CheckFinding &f) { return f.severity == CheckSeverity::Problem; });
 }
 
+QString connectionCheckSummary(const ConnectionCheckReport &report)
+{
+    const auto problems = std::count_if(report.findings.cbegin(), report.findings.cend(),
+                                        [](const CheckFinding &f) { return f.severity == CheckSeverity::Problem; });
+    if (problems == 0)
+        return QStringLiteral("Nothing found that keeps phones out.");
+    return problems == 1 ? QStringLiteral("1 problem found.") : QStringLiteral("%1 problems found.").arg(problems);
+}
+
 const CheckFinding *ConnectionCheckReport::find(CheckTopic topic) const
 {
     for (const CheckFinding &f : findings)
@@ -352,21 +361,15 @@ QCoro::Task<ConnectionCheckReport> runConnectionCheck(ConnectionCheckInputs inpu
 QString connectionCheckText(const ConnectionCheckReport &report)
 {
     QString text = QStringLiteral("Orvane connection check\n");
-    int problems = 0;
     for (const CheckFinding &f : report.findings) {
         const char *mark = f.severity == CheckSeverity::Ok ? "  ok   " : f.severity == CheckSeverity::Warning ? "  warn " : "  FAIL ";
-        problems += f.severity == CheckSeverity::Problem;
         text += QLatin1String(mark) + f.title + QLatin1Char('\n');
         if (!f.detail.isEmpty())
             text += QStringLiteral("         ") + f.detail + QLatin1Char('\n');
         if (!f.command.isEmpty())
             text += QStringLiteral("         $ ") + f.command + QLatin1Char('\n');
     }
-    if (problems == 0)
-        text += QStringLiteral("Nothing found that keeps phones out.\n");
-    else
-        text += QStringLiteral("%1 problem%2 found.\n").arg(problems).arg(problems == 1 ? "" : "s");
-    return text;
+    return text + connectionCheckSummary(report) + QLatin1Char('\n');
 }
 
 } // namespace orvane

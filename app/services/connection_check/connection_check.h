@@ -63,6 +63,8 @@ ConnectionCheckInputs connectionCheckInputs();
 // Runs the check: the file reads on a worker thread, firewalld's answers over the bus.
 QCoro::Task<ConnectionCheckReport> runConnectionCheck(ConnectionCheckInputs inputs);
 
+// "Nothing found that keeps phones out." or "2 problems found."
+QString connectionCheckSummary(const ConnectionCheckReport &report);
 // The report as `--doctor` prints it.
 QString connectionCheckText(const ConnectionCheckReport &report);
 

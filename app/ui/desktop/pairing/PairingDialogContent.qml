@@ -73,6 +73,11 @@ ColumnLayout {
         code: pairingCode
     }
 
+    ConnectionCheckHint {
+        Layout.fillWidth: true
+        code: pairingCode
+    }
+
     RowLayout {
         Layout.alignment: Qt.AlignRight
         spacing: 8
