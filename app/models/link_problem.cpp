@@ -73,7 +73,7 @@ LinkProblemText describeLinkProblem(const LinkProblem &p)
     case LinkProblemKind::None: return {};
     case LinkProblemKind::TimedOut:
         return {QStringLiteral("No answer from %1 at %2").arg(who, at),
-                QStringLiteral("Nothing came back within 6 seconds: a firewall on the computer drops the link, or "
+                QStringLiteral("Nothing came back: a firewall on the computer drops the link, or "
                                "the network keeps devices apart.")
                     + alsoSilent,
                 QStringLiteral("Check the computer's firewall (its Connection check names what to open), and put "
