@@ -45,9 +45,9 @@ using LinkProblemKind = link_problem::Kind;
 
 // What the phone knew of discovery when an attempt ended.
 struct DiscoverySight {
-    bool listening = false; // its discovery socket is bound
-    qint64 listeningMs = 0; // for how long
-    bool heardAny = false;  // some computer was heard
+    bool listening = false;           // its discovery socket is bound
+    qint64 listeningMs = 0;           // for how long
+    bool heardAny = false;            // some computer was heard
     std::optional<QString> heardName; // the computer heard at the address tried, if any
     int heardPort = 0;                // and the link port it announces
 };
@@ -60,9 +60,9 @@ struct LinkProblem {
     QString computer; // the computer's name when known, else empty
     QString host;
     int port = 0;
-    int announcedPort = 0;       // WrongPort: the port discovery names
+    int announcedPort = 0;        // WrongPort: the port discovery names
     bool discoverySilent = false; // nothing heard on discovery either
-    QString detail;              // the socket's own words (Other)
+    QString detail;               // the socket's own words (Other)
     bool operator==(const LinkProblem &) const = default;
 };
 

@@ -87,12 +87,12 @@ TEST_P(BrowserLinkProblem, ThePageSaysWhatItCanTell)
 // The page was served by "Desk", which greeted it before the rule went in.
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrowserLinkProblem,
-    ::testing::Values(
-        PageCase{"Drop", "ip saddr 10.213.7.2 tcp dport 53117 drop", "No answer from Desk at 10.213.7.1:53117"},
-        PageCase{"Reject", "ip saddr 10.213.7.2 tcp dport 53117 reject with icmpx type admin-prohibited",
-                 "Desk at 10.213.7.1:53117 turned the link away"},
-        PageCase{"Reset", "ip saddr 10.213.7.2 tcp dport 53117 reject with tcp reset",
-                 "Desk at 10.213.7.1:53117 turned the link away"}),
+    ::testing::Values(PageCase{"Drop", "ip saddr 10.213.7.2 tcp dport 53117 drop",
+                               "No answer from Desk at 10.213.7.1:53117"},
+                      PageCase{"Reject", "ip saddr 10.213.7.2 tcp dport 53117 reject with icmpx type admin-prohibited",
+                               "Desk at 10.213.7.1:53117 turned the link away"},
+                      PageCase{"Reset", "ip saddr 10.213.7.2 tcp dport 53117 reject with tcp reset",
+                               "Desk at 10.213.7.1:53117 turned the link away"}),
     [](const ::testing::TestParamInfo<PageCase> &param) { return std::string(param.param.name); });
 
 } // namespace

@@ -95,7 +95,8 @@ TEST(Doctor, NamesUfwAndTheCommandThatOpensTheLink)
     const Case cases[] = {
         {"no ufw", "", "", "", 0, "No ufw or firewalld is turned on", false},
         {"ufw installed, off", "ENABLED=no\n", dropIn, sshRule, 0, "No ufw or firewalld is turned on", false},
-        {"ufw on, its rules unreadable", enabled, dropIn, "", 0, "ufw is on and turns incoming connections away by default (DROP)", true},
+        {"ufw on, its rules unreadable", enabled, dropIn, "", 0,
+         "ufw is on and turns incoming connections away by default (DROP)", true},
         {"ufw on, no rule for the link", enabled, dropIn, sshRule, 1, "ufw is on and keeps phones out", true},
         {"ufw on, the link allowed", enabled, dropIn, allowRule, 0, "ufw is on and lets port 53117/tcp in", false},
         {"ufw on, accepting by default", enabled, "DEFAULT_INPUT_POLICY=\"ACCEPT\"\n", "", 0,

@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DropSilent", kDropLink, kDropDiscovery, false, LinkProblemKind::TimedOut, kNamesAddress},
         FaultCase{"RejectSilent", kRejectLink, kDropDiscovery, false, LinkProblemKind::NoRoute, kNamesAddress},
         FaultCase{"ResetSilent", kResetLink, kDropDiscovery, false, LinkProblemKind::Refused, kNamesAddress},
-        FaultCase{"DiscoveryOnlyDropped", "", kDropDiscovery, true, LinkProblemKind::DiscoverySilent,
+        FaultCase{"DiscoveryOnlyDropped",
+                  "",
+                  kDropDiscovery,
+                  true,
+                  LinkProblemKind::DiscoverySilent,
                   {"Desk", "10.213.7.1:53117"}}),
     [](const ::testing::TestParamInfo<FaultCase> &param) { return std::string(param.param.name); });
 

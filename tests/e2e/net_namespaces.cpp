@@ -11,8 +11,7 @@ namespace orvane::test {
 
 namespace {
 
-int runCommand(const QString &program, const QStringList &args, QString *output = nullptr,
-               const QByteArray &input = {})
+int runCommand(const QString &program, const QStringList &args, QString *output = nullptr, const QByteArray &input = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,10 +84,11 @@ int NetNamespaces::run(const QString &ns, const QStringList &command, QString *o
 
 bool NetNamespaces::setDesktopRules(const QString &inputRules, const QString &outputRules)
 {
-    const QString table = QStringLiteral("table inet orvane_test {\n"
-                                         "  chain input {\n    type filter hook input priority 0; policy accept;\n%1\n  }\n"
-                                         "  chain output {\n    type filter hook output priority 0; policy accept;\n%2\n  }\n"
-                                         "}\n")
+    const QString table = QStringLiteral(
+                              "table inet orvane_test {\n"
+                              "  chain input {\n    type filter hook input priority 0; policy accept;\n%1\n  }\n"
+                              "  chain output {\n    type filter hook output priority 0; policy accept;\n%2\n  }\n"
+                              "}\n")
                               .arg(inputRules, outputRules);
     QString out;
     if (runCommand(QStringLiteral("ip"), {"netns", "exec", desktop, "nft", "flush", "ruleset"}, &out) != 0

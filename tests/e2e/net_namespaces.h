@@ -29,7 +29,7 @@ public:
     // Runs a command in a namespace and waits for it; its exit code.
     int run(const QString &ns, const QStringList &command, QString *output = nullptr);
 
-    QString desktop;  // the namespaces' names
+    QString desktop; // the namespaces' names
     QString phone;
     const QString desktopAddress = QStringLiteral("10.213.7.1");
     const QString phoneAddress = QStringLiteral("10.213.7.2");

@@ -234,12 +234,13 @@ TEST_F(PhoneClientTest, UnreachableDesktop)
         SCOPED_TRACE(c.port);
         const auto outcome = test::waitFor(client->connectAndPair(kCode, Json::object(), "127.0.0.1", c.port));
         const QString error = QString::fromUtf8("Couldn’t reach the Mac at 127.0.0.1:") + QString::number(c.port);
-        EXPECT_EQ(outcome, (ConnectOutcome{.error = error,
-                                           .macAddress = std::nullopt,
-                                           .macName = QStringLiteral("Mac"),
-                                           .ok = false,
-                                           .failure = c.failure,
-                                           .failureDetail = c.detail}));
+        EXPECT_EQ(outcome,
+                  (ConnectOutcome{.error = error,
+                                  .macAddress = std::nullopt,
+                                  .macName = QStringLiteral("Mac"),
+                                  .ok = false,
+                                  .failure = c.failure,
+                                  .failureDetail = c.detail}));
         EXPECT_FALSE(client->hasChannel());
     }
     EXPECT_EQ(accepted.size(), 1);

@@ -9,14 +9,16 @@ using namespace orvane;
 
 namespace {
 
-const DiscoverySight kSilent{.listening = true, .listeningMs = 8000, .heardAny = false, .heardName = {}, .heardPort = 0};
+const DiscoverySight kSilent{
+    .listening = true, .listeningMs = 8000, .heardAny = false, .heardName = {}, .heardPort = 0};
 const DiscoverySight kJustStarted{
     .listening = true, .listeningMs = 1000, .heardAny = false, .heardName = {}, .heardPort = 0};
 const DiscoverySight kHeardDesk{
     .listening = true, .listeningMs = 8000, .heardAny = true, .heardName = QString("Desk"), .heardPort = 53117};
 const DiscoverySight kHeardDeskElsewhere{
     .listening = true, .listeningMs = 8000, .heardAny = true, .heardName = QString("Desk"), .heardPort = 40001};
-const DiscoverySight kHeardAnother{.listening = true, .listeningMs = 8000, .heardAny = true, .heardName = {}, .heardPort = 0};
+const DiscoverySight kHeardAnother{
+    .listening = true, .listeningMs = 8000, .heardAny = true, .heardName = {}, .heardPort = 0};
 const DiscoverySight kNotListening{};
 
 } // namespace
@@ -104,10 +106,19 @@ TEST(LinkProblem, WordsNameTheComputerAndThePortAndSayWhatToDo)
          "Desk at 10.0.0.5:53117 turned the link away",
          {"not running", "another port than 53117"},
          {"Start Orvane", "QR code"}},
-        {problem(LinkProblemKind::NoRoute), "No way to the computer at 10.0.0.5:53117", {"another network", "VPN"}, {"VPN"}},
+        {problem(LinkProblemKind::NoRoute),
+         "No way to the computer at 10.0.0.5:53117",
+         {"another network", "VPN"},
+         {"VPN"}},
         {problem(LinkProblemKind::NameNotFound), "No computer is called 10.0.0.5", {"look up"}, {"IP address"}},
-        {problem(LinkProblemKind::BlockedHere), "This phone keeps the link to 10.0.0.5:53117 from leaving", {"this phone"}, {"settings"}},
-        {problem(LinkProblemKind::NotOrvane), "Something else answers at 10.0.0.5:53117", {"another program"}, {"QR code"}},
+        {problem(LinkProblemKind::BlockedHere),
+         "This phone keeps the link to 10.0.0.5:53117 from leaving",
+         {"this phone"},
+         {"settings"}},
+        {problem(LinkProblemKind::NotOrvane),
+         "Something else answers at 10.0.0.5:53117",
+         {"another program"},
+         {"QR code"}},
         {problem(LinkProblemKind::WrongPort, "Desk"),
          "Desk listens on port 40001, not 53117",
          {"announces Orvane at 10.0.0.5 on port 40001", "tried port 53117"},
@@ -120,7 +131,10 @@ TEST(LinkProblem, WordsNameTheComputerAndThePortAndSayWhatToDo)
          "Paired with Desk at 10.0.0.5:53117",
          {"blocks broadcasts"},
          {"QR code", "10.0.0.5"}},
-        {problem(LinkProblemKind::Other), "Couldn\u2019t reach the computer at 10.0.0.5:53117", {"Unknown error"}, {"Connection check"}},
+        {problem(LinkProblemKind::Other),
+         "Couldn\u2019t reach the computer at 10.0.0.5:53117",
+         {"Unknown error"},
+         {"Connection check"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());

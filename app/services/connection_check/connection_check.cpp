@@ -77,10 +77,10 @@ CheckFinding finding(CheckTopic topic, CheckSeverity severity, QString title, QS
 void judgeAddresses(const ConnectionCheckInputs &in, const Facts &f, ConnectionCheckReport &r)
 {
     if (f.interfaces.isEmpty()) {
-        r.findings << finding(CheckTopic::Addresses, CheckSeverity::Problem,
-                              QStringLiteral("No network besides loopback"),
-                              QStringLiteral("This computer has no address on a local network, so phones can neither "
-                                             "find it nor reach it. Connect it to the Wi-Fi or network the phone uses."));
+        r.findings << finding(
+            CheckTopic::Addresses, CheckSeverity::Problem, QStringLiteral("No network besides loopback"),
+            QStringLiteral("This computer has no address on a local network, so phones can neither "
+                           "find it nor reach it. Connect it to the Wi-Fi or network the phone uses."));
         return;
     }
     r.preferredAddress = preferredLanAddress(f.interfaces, f.defaultInterface);
@@ -88,7 +88,8 @@ void judgeAddresses(const ConnectionCheckInputs &in, const Facts &f, ConnectionC
     for (const LanInterface &i : f.interfaces)
         if (i.address != r.preferredAddress)
             others << QStringLiteral("%1 (%2%3)").arg(i.address, i.name, i.vpn ? QStringLiteral(", a VPN") : QString());
-    const QString where = QStringLiteral("%1 (%2)").arg(r.preferredAddress, interfaceOf(f.interfaces, r.preferredAddress));
+    const QString where = QStringLiteral("%1 (%2)").arg(r.preferredAddress,
+                                                        interfaceOf(f.interfaces, r.preferredAddress));
     if (r.preferredAddress.isEmpty()) {
         r.findings << finding(CheckTopic::Addresses, CheckSeverity::Problem,
                               QStringLiteral("Only VPN addresses: %1").arg(others.join(QStringLiteral(", "))),
@@ -99,9 +100,10 @@ void judgeAddresses(const ConnectionCheckInputs &in, const Facts &f, ConnectionC
     const QString detail = others.isEmpty() ? QStringLiteral("It is this computer's only network address.")
                                             : QStringLiteral("Also on: ") + others.join(QStringLiteral(", ")) + '.';
     if (!in.qrAddress.isEmpty() && in.qrAddress != r.preferredAddress) {
-        r.findings << finding(CheckTopic::Addresses, CheckSeverity::Warning,
-                              QStringLiteral("Phones should use %1, but the QR code carries %2").arg(where, in.qrAddress),
-                              detail + QStringLiteral(" A phone that scans the QR code tries %1 first.").arg(in.qrAddress));
+        r.findings << finding(
+            CheckTopic::Addresses, CheckSeverity::Warning,
+            QStringLiteral("Phones should use %1, but the QR code carries %2").arg(where, in.qrAddress),
+            detail + QStringLiteral(" A phone that scans the QR code tries %1 first.").arg(in.qrAddress));
         return;
     }
     r.findings << finding(CheckTopic::Addresses, CheckSeverity::Ok, QStringLiteral("Phones should use ") + where,
@@ -181,7 +183,8 @@ void judgeDiscovery(const ConnectionCheckInputs &in, const Facts &f, ConnectionC
             QStringLiteral("ORVANE_BROADCAST_ADDR points it there, so phones elsewhere do not hear it."));
     } else {
         add(CheckSeverity::Ok,
-            QStringLiteral("Announcing this computer every second (UDP port %1 to %2)").arg(QString::number(in.discoveryPort), to),
+            QStringLiteral("Announcing this computer every second (UDP port %1 to %2)")
+                .arg(QString::number(in.discoveryPort), to),
             QStringLiteral("A network that blocks broadcasts (many guest and office networks do) still hides it: the "
                            "QR code and the address always work."));
     }
@@ -194,9 +197,9 @@ void judgeFirewall(const ConnectionCheckInputs &in, const Facts &f, const Firewa
     const auto add = [&](CheckSeverity severity, QString title, QString detail, QString command = {}) {
         r.findings << finding(CheckTopic::Firewall, severity, std::move(title), std::move(detail), std::move(command));
     };
-    const QString discoveryNote = QStringLiteral(" (UDP %1 is discovery's port: phones that run Orvane on Linux "
-                                                 "listen on it.)")
-                                      .arg(in.discoveryPort);
+    const QString allowBoth = QStringLiteral(" Allow the link, and discovery's UDP %1 (where phones that run "
+                                             "Orvane on Linux listen), with:")
+                                  .arg(in.discoveryPort);
     if (f.ufw.enabled) {
         const QString command = QStringLiteral("sudo ufw allow %1 && sudo ufw allow %2").arg(link, discovery);
         const QString policy = f.ufw.defaultInput;
@@ -208,19 +211,18 @@ void judgeFirewall(const ConnectionCheckInputs &in, const Facts &f, const Firewa
                 QStringLiteral("Its default for incoming connections is %1; a rule allows the link.").arg(policy));
         } else if (f.ufw.rulesReadable) {
             add(CheckSeverity::Problem, QStringLiteral("ufw is on and keeps phones out"),
-                QStringLiteral("Its default for incoming connections is %1, and no rule allows TCP port %2. Allow "
-                               "the link with:")
+                QStringLiteral("Its default for incoming connections is %1, and no rule allows TCP port %2.")
                         .arg(policy)
                         .arg(in.linkPort)
-                    + discoveryNote,
+                    + allowBoth,
                 command);
         } else {
             add(CheckSeverity::Warning,
                 QStringLiteral("ufw is on and turns incoming connections away by default (%1)").arg(policy),
                 QStringLiteral("Unless one of its rules allows TCP port %1, phones cannot connect (its rules need "
-                               "root to read: sudo ufw status). Allow the link with:")
+                               "root to read: sudo ufw status).")
                         .arg(in.linkPort)
-                    + discoveryNote,
+                    + allowBoth,
                 command);
         }
     }
@@ -235,7 +237,9 @@ void judgeFirewall(const ConnectionCheckInputs &in, const Facts &f, const Firewa
         } else if (fw.linkOpen) {
             add(CheckSeverity::Ok, QStringLiteral("firewalld (zone %1) lets port %2 in").arg(zone, link),
                 fw.discoveryOpen ? QStringLiteral("Discovery's port %1 is open too.").arg(discovery)
-                                 : QStringLiteral("Discovery's port %1 is closed.").arg(discovery) + discoveryNote);
+                                 : QStringLiteral("Discovery's port %1 is closed: phones that run Orvane on Linux "
+                                                  "listen on it.")
+                                       .arg(discovery));
         } else {
             add(CheckSeverity::Problem, QStringLiteral("firewalld keeps phones out (zone %1)").arg(zone),
                 QStringLiteral("TCP port %1 is not open in zone %2. Open the link and discovery with:")
@@ -362,7 +366,9 @@ QString connectionCheckText(const ConnectionCheckReport &report)
 {
     QString text = QStringLiteral("Orvane connection check\n");
     for (const CheckFinding &f : report.findings) {
-        const char *mark = f.severity == CheckSeverity::Ok ? "  ok   " : f.severity == CheckSeverity::Warning ? "  warn " : "  FAIL ";
+        const char *mark = f.severity == CheckSeverity::Ok ? "  ok   "
+            : f.severity == CheckSeverity::Warning         ? "  warn "
+                                                           : "  FAIL ";
         text += QLatin1String(mark) + f.title + QLatin1Char('\n');
         if (!f.detail.isEmpty())
             text += QStringLiteral("         ") + f.detail + QLatin1Char('\n');

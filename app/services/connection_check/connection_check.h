@@ -44,9 +44,9 @@ struct ConnectionCheckReport {
 struct ConnectionCheckInputs {
     QString systemRoot = QStringLiteral("/"); // where /etc is read from
     QString procRoot = QStringLiteral("/proc");
-    quint16 linkPort = kLinkPort;         // the port phones try unless told otherwise
+    quint16 linkPort = kLinkPort; // the port phones try unless told otherwise
     quint16 discoveryPort = kDiscoveryPort;
-    QHostAddress broadcast;               // where discovery datagrams go
+    QHostAddress broadcast; // where discovery datagrams go
     // Inside the desktop: whether its link server runs, and on which port. Outside it
     // (`--doctor`) none: the check looks for a running Orvane instead.
     struct Server {

@@ -50,8 +50,8 @@ bool portMatches(const QString &spec, quint16 port)
     return false;
 }
 
-QCoro::Task<QDBusMessage> callBus(QDBusConnection bus, QString service, QString path, QString interface,
-                                   QString method, QVariantList args)
+QCoro::Task<QDBusMessage> callBus(QDBusConnection bus, QString service, QString path, QString interface, QString method,
+                                  QVariantList args)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(args);
@@ -97,10 +97,10 @@ UfwFacts readUfw(const QString &systemRoot, quint16 linkPort, quint16 discoveryP
     facts.installed = QFile::exists(conf);
     if (!facts.installed)
         return facts;
-    facts.enabled = configValue(conf, QStringLiteral("ENABLED")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-    facts.defaultInput = configValue(root.filePath(QStringLiteral("etc/default/ufw")),
-                                     QStringLiteral("DEFAULT_INPUT_POLICY"))
-                             .toUpper();
+    facts.enabled = configValue(conf, QStringLiteral("ENABLED")).compare(QLatin1String("yes"), Qt::CaseInsensitive)
+        == 0;
+    facts.defaultInput =
+        configValue(root.filePath(QStringLiteral("etc/default/ufw")), QStringLiteral("DEFAULT_INPUT_POLICY")).toUpper();
     if (facts.defaultInput.isEmpty())
         facts.defaultInput = QStringLiteral("DROP"); // ufw's own default
     QFile rules(root.filePath(QStringLiteral("etc/ufw/user.rules")));
@@ -124,10 +124,9 @@ QCoro::Task<FirewalldFacts> queryFirewalld(QString interfaceName, quint16 linkPo
     // Only a service that already runs: asking it directly could start it.
     // (Arguments are built outside the co_await: g++ 12 trips over braced lists in one.)
     const QVariantList nameArgs{kFirewalld};
-    const QDBusMessage owned = co_await callBus(bus, QStringLiteral("org.freedesktop.DBus"),
-                                                QStringLiteral("/org/freedesktop/DBus"),
-                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"),
-                                                nameArgs);
+    const QDBusMessage owned = co_await callBus(
+        bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), nameArgs);
     if (owned.type() != QDBusMessage::ReplyMessage || !owned.arguments().value(0).toBool())
         co_return facts;
     facts.running = true;

@@ -25,8 +25,8 @@ struct PortOwner {
 };
 
 struct PortHolder {
-    bool listening = false;          // something listens on the port
-    std::optional<PortOwner> owner;  // who, when that can be seen
+    bool listening = false;         // something listens on the port
+    std::optional<PortOwner> owner; // who, when that can be seen
 };
 
 // Reads `procRoot` ("/proc" on a live system).

@@ -26,7 +26,8 @@ void ConnectionCheckView::run()
     if (const AppStore *store = m_bridge ? m_bridge->appStore() : nullptr; store && store->isMac) {
         in.server = ConnectionCheckInputs::Server{store->server != nullptr, quint16(store->serverPort)};
         in.qrAddress = store->wifiIp.value_or(QString());
-        in.discoveryPort = store->environment().discoveryPort;
+        if (const quint16 port = store->environment().discoveryPort; port != 0)
+            in.discoveryPort = port;
     }
     m_running = true;
     Q_EMIT changed();
@@ -57,10 +58,7 @@ QVariantList ConnectionCheckView::findings() const
     return list;
 }
 
-QString ConnectionCheckView::summary() const
-{
-    return m_report ? connectionCheckSummary(*m_report) : QString();
-}
+QString ConnectionCheckView::summary() const { return m_report ? connectionCheckSummary(*m_report) : QString(); }
 
 void ConnectionCheckView::copyToClipboard(const QString &text)
 {

@@ -13,6 +13,7 @@ ColumnLayout {
 
     PairingCodeState {
         id: pairingCode
+        objectName: "pairingCodeState"
         bridge: Orvane
         renewWhenMissing: false
     }

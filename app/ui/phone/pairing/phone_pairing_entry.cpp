@@ -77,9 +77,9 @@ QString PhonePairingEntry::statusText() const
     if (discoverySilent()) {
         const AppStore *s = appStore();
         if (s && s->ready && s->discoveryListeningSince() == 0)
-            return QStringLiteral("This phone cannot listen for computers: scan the QR code or type the address.");
-        return QStringLiteral("No computer heard yet. Networks that block broadcasts hide it: scan the QR code or "
-                              "type the address.");
+            return QStringLiteral("Not listening here: scan the QR code or use the IP");
+        // Networks that block broadcasts hide every computer.
+        return QStringLiteral("No computer heard: scan the QR code or use the IP");
     }
     return QStringLiteral("Searching for Mac on Wi-Fi...");
 }
