@@ -29,14 +29,6 @@ Doctor runDoctor(NetNamespaces &net, const QString &ns, const QStringList &envir
     return d;
 }
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 } // namespace
 
 TEST(Doctor, ADesktopWithoutALanSaysSoAndFails)
@@ -105,12 +97,15 @@ TEST(Doctor, NamesUfwAndTheCommandThatOpensTheLink)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
-        if (!c.ufwConf.isEmpty())
-            writeFile(root.filePath("etc/ufw/ufw.conf"), c.ufwConf);
-        if (!c.defaults.isEmpty())
-            writeFile(root.filePath("etc/default/ufw"), c.defaults);
-        if (!c.rules.isEmpty())
-            writeFile(root.filePath("etc/ufw/user.rules"), c.rules);
+        if (!c.ufwConf.isEmpty()) {
+            ASSERT_TRUE(writeTextFile(root.filePath("etc/ufw/ufw.conf"), c.ufwConf));
+        }
+        if (!c.defaults.isEmpty()) {
+            ASSERT_TRUE(writeTextFile(root.filePath("etc/default/ufw"), c.defaults));
+        }
+        if (!c.rules.isEmpty()) {
+            ASSERT_TRUE(writeTextFile(root.filePath("etc/ufw/user.rules"), c.rules));
+        }
         const Doctor d = runDoctor(net, net.desktop,
                                    {"ORVANE_SYSTEM_ROOT=" + root.path(), "ORVANE_BROADCAST_ADDR=" + net.broadcast});
         EXPECT_EQ(d.exitCode, c.exitCode) << d.output.toStdString();

@@ -27,12 +27,13 @@ QString textOf(QQuickView &view, const char *name)
     return item ? item->property("text").toString() : QString();
 }
 
-void writeFile(const QString &path, const QByteArray &text)
+// `type` on the desktop panel's colour, filling the view but for a margin.
+std::unique_ptr<QQuickView> showOnPanel(AppStore *store, const QByteArray &type, QTemporaryDir &dir, QSize size)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    return showModuleQml(store,
+                         "import QtQuick\nimport Orvane\nRectangle { color: \"#1C1C1E\"\n  " + type
+                             + " { anchors.fill: parent; anchors.margins: 24 } }",
+                         dir, size);
 }
 
 } // namespace
@@ -58,11 +59,14 @@ TEST(PhoneLinkProblem, TheCardSaysWhyUntilOk)
         {"announced but blocked",
          {LinkProblemKind::AnnouncedButBlocked, "Desk", "192.168.1.20", 53117, 0, false, {}},
          "Desk is on this network, but its link on port 53117 is closed"},
-        {"time-out", {LinkProblemKind::TimedOut, {}, "192.168.1.20", 53117, 0, true, {}},
+        {"time-out",
+         {LinkProblemKind::TimedOut, {}, "192.168.1.20", 53117, 0, true, {}},
          "No answer from the computer at 192.168.1.20:53117"},
-        {"refused", {LinkProblemKind::Refused, "Desk", "192.168.1.20", 53117, 0, false, {}},
+        {"refused",
+         {LinkProblemKind::Refused, "Desk", "192.168.1.20", 53117, 0, false, {}},
          "Desk at 192.168.1.20:53117 turned the link away"},
-        {"no route", {LinkProblemKind::NoRoute, {}, "10.8.0.4", 53117, 0, false, {}},
+        {"no route",
+         {LinkProblemKind::NoRoute, {}, "10.8.0.4", 53117, 0, false, {}},
          "No way to the computer at 10.8.0.4:53117"},
     };
     for (const Case &c : cases) {
@@ -93,9 +97,10 @@ TEST(ConnectionCheckViews, ThePanelShowsTheFindingsWithTheCommand)
 {
     // ufw on, dropping by default, with no rule for the link: the check names it.
     QTemporaryDir root;
-    writeFile(root.filePath("etc/ufw/ufw.conf"), "ENABLED=yes\n");
-    writeFile(root.filePath("etc/default/ufw"), "DEFAULT_INPUT_POLICY=\"DROP\"\n");
-    writeFile(root.filePath("etc/ufw/user.rules"), "### tuple ### allow tcp 22 0.0.0.0/0 any 0.0.0.0/0 in\n");
+    ASSERT_TRUE(writeTextFile(root.filePath("etc/ufw/ufw.conf"), "ENABLED=yes\n"));
+    ASSERT_TRUE(writeTextFile(root.filePath("etc/default/ufw"), "DEFAULT_INPUT_POLICY=\"DROP\"\n"));
+    ASSERT_TRUE(
+        writeTextFile(root.filePath("etc/ufw/user.rules"), "### tuple ### allow tcp 22 0.0.0.0/0 any 0.0.0.0/0 in\n"));
     qputenv("ORVANE_SYSTEM_ROOT", root.path().toLocal8Bit());
 
     UiStoreFixture f;
@@ -103,10 +108,7 @@ TEST(ConnectionCheckViews, ThePanelShowsTheFindingsWithTheCommand)
     f.storeDocument(uiDocument(true));
     auto store = f.makeStore(true);
     QTemporaryDir dir;
-    auto view = showModuleQml(store.get(),
-                              "import QtQuick\nimport Orvane\nRectangle { color: \"#1C1C1E\"\n"
-                              "  ConnectionCheckPanel { anchors.fill: parent; anchors.margins: 24 } }",
-                              dir, {520, 760});
+    auto view = showOnPanel(store.get(), "ConnectionCheckPanel", dir, {520, 760});
     qunsetenv("ORVANE_SYSTEM_ROOT");
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitUntil([&] { return textOf(*view, "connectionCheckSummary").endsWith("found."); },
@@ -121,10 +123,11 @@ TEST(ConnectionCheckViews, ThePanelShowsTheFindingsWithTheCommand)
     EXPECT_TRUE(view->grabWindow().save(QDir(screenshotDir()).filePath("connection_check.png")));
 
     // "Check again" looks afresh: ufw turned off, nothing keeps phones out.
-    writeFile(root.filePath("etc/ufw/ufw.conf"), "ENABLED=no\n");
+    ASSERT_TRUE(writeTextFile(root.filePath("etc/ufw/ufw.conf"), "ENABLED=no\n"));
     clickItem(*view, findItem(*view, "connectionCheckAgain"));
-    EXPECT_TRUE(waitUntil([&] { return textOf(*view, "connectionCheckSummary") == "Nothing found that keeps phones out."; },
-                          std::chrono::seconds(15)));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(*view, "connectionCheckSummary") == "Nothing found that keeps phones out."; },
+                  std::chrono::seconds(15)));
 }
 
 TEST(ConnectionCheckViews, PairingViewsPointAtTheCheckWhenNoPhoneComes)
@@ -133,10 +136,7 @@ TEST(ConnectionCheckViews, PairingViewsPointAtTheCheckWhenNoPhoneComes)
     f.storeDocument(uiDocument(true));
     auto store = f.makeStore(true);
     QTemporaryDir dir;
-    auto view = showModuleQml(store.get(),
-                              "import QtQuick\nimport Orvane\nRectangle { color: \"#1C1C1E\"\n"
-                              "  PairingDialogContent { anchors.fill: parent; anchors.margins: 24 } }",
-                              dir, {420, 620});
+    auto view = showOnPanel(store.get(), "PairingDialogContent", dir, {420, 620});
     ASSERT_TRUE(view);
     QObject *state = findNamed(view->rootObject(), "pairingCodeState");
     ASSERT_TRUE(state);
