@@ -60,7 +60,7 @@ lint: build
 # left to the main build (-Werror there).
 SAN_BUILD = build-asan
 SAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=null
-SAN_SUITES = test_model test_link test_mjpeg test_giphy test_actions test_store test_host
+SAN_SUITES = test_model test_link test_mjpeg test_giphy test_actions test_store test_check test_host
 sanitize: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)" \

@@ -19,6 +19,8 @@ CliOptions parseCliOptions(const QStringList &arguments)
             o.version = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
+        } else if (a == QLatin1String("--doctor")) {
+            o.doctor = true;
         } else if (a == QLatin1String("--port") && i + 1 < arguments.size()) {
             bool ok = false;
             const uint value = arguments[++i].toUInt(&ok);
@@ -32,19 +34,22 @@ CliOptions parseCliOptions(const QStringList &arguments)
     }
     if (o.phone && o.headless)
         o.error = QStringLiteral("--phone and --headless cannot be combined");
-    if (o.pair && !o.headless)
+    if (o.doctor && (o.phone || o.headless || o.pair))
+        o.error = QStringLiteral("--doctor runs on its own (with --port N at most)");
+    else if (o.pair && !o.headless)
         o.error = QStringLiteral("--pair is for the headless desktop: use --headless --pair");
     return o;
 }
 
 QString cliUsage()
 {
-    return QStringLiteral("Usage: orvane [--phone | --headless [--pair]] [--port N]\n"
+    return QStringLiteral("Usage: orvane [--phone | --headless [--pair] | --doctor] [--port N]\n"
                           "       orvane --version | --help\n"
                           "  (no option)  the desktop with its window and tray\n"
                           "  --phone      the phone side\n"
                           "  --headless   the desktop without window or tray\n"
                           "  --pair       with --headless: print a pairing code, link and QR code\n"
+                          "  --doctor     check why phones might not connect; exits 1 when something is wrong\n"
                           "  --port N     link server port (default %1, then any free port)\n"
                           "See orvane(1) for the environment and files.\n")
         .arg(kLinkPort);

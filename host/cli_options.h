@@ -11,6 +11,7 @@ struct CliOptions {
     bool pair = false;           // --pair: print a pairing code (headless)
     bool version = false;        // --version: print the version and end
     bool help = false;           // --help: print the usage and end
+    bool doctor = false;         // --doctor: print the connection check and exit
     std::optional<quint16> port; // --port N: link port (0 = any free port)
     QString error;               // non-empty when the arguments are wrong
 };

@@ -1,6 +1,7 @@
 // The orvane program: the desktop side (window and tray, or headless) or the phone side.
 #include "cli_options.h"
 #include "desktop_window.h"
+#include "doctor.h"
 #include "headless.h"
 #include "logging.h"
 #include "open_file_limit.h"
@@ -39,13 +40,16 @@ int main(int argc, char **argv)
     }
     raiseOpenFileLimit();
     // The windowed desktop needs Qt Widgets for its tray menu.
-    std::unique_ptr<QGuiApplication> app(options.headless || options.phone ? new QGuiApplication(argc, argv)
-                                                                           : new QApplication(argc, argv));
+    std::unique_ptr<QGuiApplication> app(options.headless || options.phone || options.doctor
+                                             ? new QGuiApplication(argc, argv)
+                                             : new QApplication(argc, argv));
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // The Wayland app id and the session's match to the installed .desktop file and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
 
+    if (options.doctor)
+        return runDoctor(options);
     if (const auto problem = ui::loadEnvironmentAsset()) {
         QTextStream(stderr) << "Cannot start: the environment asset is missing (" << *problem << ")\n";
         return 1;

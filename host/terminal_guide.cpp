@@ -1,6 +1,6 @@
 #include "terminal_guide.h"
 
-#include "lan_addresses.h"
+#include "services/connection_check/lan_addresses.h"
 #include "store/app_store.h"
 #include "terminal_guide_lines.h"
 #include "terminal_qr.h"

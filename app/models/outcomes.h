@@ -1,5 +1,6 @@
 #pragma once
 // Small value records that store and link operations return.
+#include "models/link_problem.h"
 #include "models/ports.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ struct ConnectOutcome {
     // Phone, on success: the token for the next "resume" and the desktop's stable id.
     std::optional<QString> resumeToken = std::nullopt;
     std::optional<QString> desktopId = std::nullopt;
+    // When the link did not open: how it failed, and the socket's own words.
+    LinkFailure failure = LinkFailure::None;
+    QString failureDetail = {};
     bool operator==(const ConnectOutcome &) const = default;
 };
 

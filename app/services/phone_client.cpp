@@ -29,9 +29,33 @@ constexpr quint64 kMaxIncomingBytes = 32ull * 1024 * 1024;
 // How long a closing handshake may take before the socket is simply dropped.
 constexpr std::chrono::milliseconds kCloseLimit{2000};
 
-ConnectOutcome unreachable(const QString &host, int port)
+ConnectOutcome unreachable(const QString &host, int port, const PhoneClient::Opening &opening)
 {
-    return ConnectOutcome{kUnreachable.arg(host).arg(port), std::nullopt, QStringLiteral("Mac"), false};
+    return ConnectOutcome{.error = kUnreachable.arg(host).arg(port),
+                          .macAddress = std::nullopt,
+                          .macName = QStringLiteral("Mac"),
+                          .ok = false,
+                          .failure = opening.failure,
+                          .failureDetail = opening.detail};
+}
+
+// A link that did not open, by what its socket went through: a connection that got
+// as far as sending the upgrade reached some program; one that never did stopped
+// on the way, and the socket's error says where.
+LinkFailure failureOf(bool timedOut, bool reachedPeer, QAbstractSocket::SocketError error)
+{
+    if (reachedPeer)
+        return LinkFailure::NotOrvane;
+    if (timedOut)
+        return LinkFailure::TimedOut;
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return LinkFailure::Refused;
+    case QAbstractSocket::NetworkError: return LinkFailure::NoRoute; // EHOSTUNREACH, ENETUNREACH
+    case QAbstractSocket::HostNotFoundError: return LinkFailure::NameNotFound;
+    case QAbstractSocket::SocketAccessError: return LinkFailure::BlockedHere; // EACCES, EPERM
+    case QAbstractSocket::SocketTimeoutError: return LinkFailure::TimedOut;
+    default: return LinkFailure::Other;
+    }
 }
 
 ConnectOutcome noPairAnswer() { return ConnectOutcome{kNoPairAnswer, std::nullopt, QStringLiteral("Mac"), false}; }
@@ -211,12 +235,12 @@ void PhoneClient::_send(const Json &message)
 
 void PhoneClient::sendRequestSync() { _send(Msg::requestSync()); }
 
-QCoro::Task<bool> PhoneClient::openChannel(QString host, int port)
+QCoro::Task<PhoneClient::Opening> PhoneClient::openChannel(QString host, int port)
 {
     QPointer<PhoneClient> self(this);
     co_await disconnect();
     if (!self)
-        co_return false;
+        co_return Opening{};
     const quint64 attempt = ++d->attempt;
     d->hello.reset();
     d->heldHello.reset();
@@ -224,24 +248,31 @@ QCoro::Task<bool> PhoneClient::openChannel(QString host, int port)
     QWebSocket *socket = d->newSocket();
     QList<QMetaObject::Connection> listener = d->listen(socket);
     PhoneWaiter<bool> opened;
+    // The upgrade request leaves only once the TCP connection stands.
+    auto reachedPeer = std::make_shared<bool>(false);
     QList<QMetaObject::Connection> opening{
+        connect(socket, &QWebSocket::bytesWritten, this, [reachedPeer] { *reachedPeer = true; }),
         connect(socket, &QWebSocket::connected, this, [opened] { opened.complete(true); }),
         connect(socket, &QWebSocket::disconnected, this, [opened] { opened.complete(false); }),
         connect(socket, kSocketError, this, [opened](QAbstractSocket::SocketError) { opened.complete(false); }),
     };
     socket->open(QUrl(QString::fromLatin1("ws://%1:%2").arg(host).arg(port)));
-    const bool isOpen = (co_await opened.wait(d->timeouts.connect)).value_or(false);
+    const std::optional<bool> answer = co_await opened.wait(d->timeouts.connect);
     if (!self)
-        co_return false;
+        co_return Opening{};
     cancel(opening);
+    const bool isOpen = answer.value_or(false);
     // A newer attempt started meanwhile, or the desktop hung up before we got here.
     if (!isOpen || attempt != d->attempt || socket->state() != QAbstractSocket::ConnectedState) {
+        Opening failed{.ok = false,
+                       .failure = failureOf(!answer, *reachedPeer || isOpen, socket->error()),
+                       .detail = answer ? socket->errorString() : QString()};
         d->dropSocket(socket, listener);
-        co_return false;
+        co_return failed;
     }
     d->channel = socket;
     d->frameListener = std::move(listener);
-    co_return true;
+    co_return Opening{.ok = true, .failure = LinkFailure::None, .detail = {}};
 }
 
 QCoro::Task<ConnectOutcome> PhoneClient::askToPair(Json request)
@@ -259,8 +290,9 @@ QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json devic
 {
     QPointer<PhoneClient> self(this);
     d->holdHello = false;
-    if (!co_await openChannel(host, port) || !self)
-        co_return unreachable(host, port);
+    const Opening opening = co_await openChannel(host, port);
+    if (!opening.ok || !self)
+        co_return unreachable(host, port, opening);
     co_return co_await askToPair(Msg::pair(code, device));
 }
 
@@ -269,12 +301,12 @@ QCoro::Task<ConnectOutcome> PhoneClient::connectAndResume(QString token, Json de
 {
     QPointer<PhoneClient> self(this);
     d->holdHello = true;
-    const bool opened = co_await openChannel(host, port);
+    const Opening opening = co_await openChannel(host, port);
     if (!self)
-        co_return unreachable(host, port);
-    if (!opened) {
+        co_return unreachable(host, port, opening);
+    if (!opening.ok) {
         d->holdHello = false;
-        co_return unreachable(host, port);
+        co_return unreachable(host, port, opening);
     }
     if (!d->hello) { // it often comes with the handshake, else just after
         PhoneWaiter<bool> greeted;

@@ -63,13 +63,20 @@ public:
     // The desktop's address of the open channel (for the screen stream), empty without one.
     QString peerHost() const;
 
+    // How opening a link ended.
+    struct Opening {
+        bool ok = false;
+        LinkFailure failure = LinkFailure::Other;
+        QString detail; // the socket's words, when it had any
+    };
+
 Q_SIGNALS:
     // The desktop closed the link or it broke; never sent for a close from this side.
     void disconnected();
 
 private:
-    // Opens a new link to host:port as the channel; false when that did not work.
-    QCoro::Task<bool> openChannel(QString host, int port);
+    // Opens a new link to host:port as the channel.
+    QCoro::Task<Opening> openChannel(QString host, int port);
     // Sends "pair" or "resume" on the new channel and waits for the "pairResult".
     QCoro::Task<ConnectOutcome> askToPair(Json request);
 

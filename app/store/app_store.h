@@ -94,6 +94,9 @@ public:
     std::optional<QString> macAddress;
     int serverPort = kLinkPort;
     std::optional<FoundMac> foundMac; // phone: the last desktop heard by discovery
+    // Phone: why the last pairing attempt could not open the link, or, after one that
+    // paired at a typed address while discovery heard nothing, that note; none otherwise.
+    std::optional<LinkProblem> linkProblem;
     bool ready = false;
     bool isSharingScreen = false;
     int shareCapture = 0; // the host's number for the capture the share runs on
@@ -219,6 +222,12 @@ public:
     bool canResume() const;
     // What the phone remembers of its desktop, if anything.
     const std::optional<PhoneLinkMemory> &linkMemory() const { return m_linkMemory; }
+    // The user has read the problem: it goes (and announces).
+    void clearLinkProblem();
+    // What discovery has heard, seen from an attempt to reach `host`.
+    DiscoverySight discoverySight(const QString &host) const;
+    // Since when the phone's discovery listens (ms since the epoch); 0 while it does not.
+    qint64 discoveryListeningSince() const { return m_discoveryListeningSince; }
 
     // ---- screen share ----
     QCoro::Task<> refreshDisplays();
@@ -340,6 +349,7 @@ private:
     QString m_lastDiscoveredTry; // "host:port" tried because discovery told of it
 
     void _makePhoneServices();
+    qint64 m_discoveryListeningSince = 0;
     Deck &deckOrThrow(const QString &deckId);
 
     AppStoreEnvironment m_env;

@@ -69,6 +69,27 @@ void AppStore::onFound(const FoundMac &mac)
     _resumeOnDiscovery(mac);
 }
 
+void AppStore::clearLinkProblem()
+{
+    if (!linkProblem)
+        return;
+    linkProblem.reset();
+    announce();
+}
+
+DiscoverySight AppStore::discoverySight(const QString &host) const
+{
+    DiscoverySight sight;
+    sight.listening = m_discoveryListeningSince > 0 && browser && browser->boundPort() != 0;
+    sight.listeningMs = sight.listening ? _now() - m_discoveryListeningSince : 0;
+    sight.heardAny = foundMac.has_value();
+    if (foundMac && foundMac->host == host) {
+        sight.heardName = foundMac->name;
+        sight.heardPort = foundMac->port;
+    }
+    return sight;
+}
+
 void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsizetype decksLeftOut,
                               qsizetype tilesLeftOut)
 {
@@ -144,14 +165,20 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     connectionStatus = ConnectionStatus::pairing;
     announce();
 
+    linkProblem.reset();
     const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port);
     if (!self)
         co_return PairOutcome{outcome.error, outcome.ok};
     if (!outcome.ok) {
         connectionStatus = ConnectionStatus::failed;
+        if (outcome.failure != LinkFailure::None)
+            linkProblem = classifyLinkProblem(outcome.failure, host, port, discoverySight(host), outcome.failureDetail);
         announce();
         co_return PairOutcome{outcome.error, false};
     }
+    // Paired at an address given by hand while discovery heard nothing: the network
+    // keeps the announcements away, which is worth knowing next time.
+    linkProblem = silentDiscoveryNote(outcome.macName, host, port, discoverySight(host));
     _rememberDesktop(outcome, host, port, std::nullopt);
     pairingNotice.clear();
     macName = outcome.macName;

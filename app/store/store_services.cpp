@@ -1,6 +1,7 @@
 // Start-up of the store, the desktop's services and the two-second poll, disposal.
 #include "store/app_store.h"
 
+#include "ids.h"
 #include "logging.h"
 #include "models/bool_text.h"
 #include "services/actions/action_executor.h"
@@ -52,6 +53,7 @@ QCoro::Task<> AppStore::_init()
         if (m_env.startServices) {
             try {
                 co_await browser->start();
+                m_discoveryListeningSince = _now();
             } catch (const std::exception &) {
                 // Without discovery the phone pairs by typed address or QR code.
             }

@@ -1,6 +1,6 @@
 #include "host/plugins/mjpeg_server.h"
 
-#include "host/lan_addresses.h"
+#include "services/connection_check/lan_addresses.h"
 #include "logging.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 // The MJPEG server on loopback: the "OK" page, the stream's framing, who may watch,
 // which pages may read it, malformed request heads, viewers that are slow, silent or
 // gone, and a process that runs out of descriptors for a while.
-#include "host/lan_addresses.h"
+#include "services/connection_check/lan_addresses.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
 #include "stream_client.h"

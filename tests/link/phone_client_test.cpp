@@ -156,10 +156,25 @@ TEST_F(PhoneClientTest, UnreachableDesktop)
     QList<QTcpSocket *> accepted;
     QObject::connect(&silent, &QTcpServer::newConnection, [&] { accepted.append(silent.nextPendingConnection()); });
 
-    for (int port : {closedPort, int(silent.serverPort())}) {
-        const auto outcome = test::waitFor(client->connectAndPair(kCode, Json::object(), "127.0.0.1", port));
-        const QString error = QString::fromUtf8("Couldn’t reach the Mac at 127.0.0.1:") + QString::number(port);
-        EXPECT_EQ(outcome, (ConnectOutcome{error, std::nullopt, QStringLiteral("Mac"), false}));
+    // How each failed: nothing listening turns it away at once; a listener that takes the
+    // connection and says nothing is some other program.
+    struct Case {
+        int port;
+        LinkFailure failure;
+        QString detail;
+    };
+    for (const Case &c : {Case{closedPort, LinkFailure::Refused, "Connection refused"},
+                          Case{int(silent.serverPort()), LinkFailure::NotOrvane, ""}}) {
+        SCOPED_TRACE(c.port);
+        const auto outcome = test::waitFor(client->connectAndPair(kCode, Json::object(), "127.0.0.1", c.port));
+        const QString error = QString::fromUtf8("Couldn’t reach the Mac at 127.0.0.1:") + QString::number(c.port);
+        EXPECT_EQ(outcome,
+                  (ConnectOutcome{.error = error,
+                                  .macAddress = std::nullopt,
+                                  .macName = QStringLiteral("Mac"),
+                                  .ok = false,
+                                  .failure = c.failure,
+                                  .failureDetail = c.detail}));
         EXPECT_FALSE(client->hasChannel());
     }
     EXPECT_EQ(accepted.size(), 1);

@@ -29,6 +29,9 @@ using printers::PrintTo;
 namespace link {
 using printers::PrintTo;
 }
+namespace link_problem {
+using printers::PrintTo;
+}
 namespace tile_run {
 using printers::PrintTo;
 }

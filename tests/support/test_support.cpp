@@ -197,4 +197,11 @@ bool ConsoleCapture::contains(const QString &fragment) const
     return false;
 }
 
+bool writeTextFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 } // namespace orvane::test

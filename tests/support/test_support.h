@@ -55,6 +55,9 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
 // A UDP port nobody uses right now (for discovery between one test's own programs).
 quint16 freeUdpPort();
 
+// Writes `text` to `path`, making its folders first; false when that failed.
+bool writeTextFile(const QString &path, const QByteArray &text);
+
 // A TCP port below the system's ephemeral range that nobody listens on right now, for a
 // program the test stops and starts again on the same port. A port handed out by the
 // system (port 0) can be given to another socket in the meantime, as the local end of

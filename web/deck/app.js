@@ -9,6 +9,7 @@ import { loadLooks } from "./looks.js";
 import { keepScreenOn } from "./wake-lock.js";
 import { buzz } from "./haptics.js";
 import { constants } from "./constants.js";
+import { describeLinkProblem } from "./link-problem.js";
 
 // A code handed over in the address (#code=123456) pairs at once; it leaves the
 // address so that a reload or a bookmark does not send it again.
@@ -60,7 +61,9 @@ link.addEventListener("paired", () => {
 });
 link.addEventListener("pairFailed", (event) => {
   pairing.settle();
-  const { error, expired } = event.detail;
+  const { error, expired, problem } = event.detail;
+  // The name is known only from a desktop that greeted this page before.
+  if (problem) pairing.showProblem(describeLinkProblem(problem, { name: link.greetedName, host: location.host }));
   toast(error || "Pairing failed. Check the code and try again.", "warning", expired ? "lock_clock" : "close");
   if (expired) pairing.showStatus(error || "Pairing expired. Enter a new code.", true);
   followLink();

@@ -4,6 +4,7 @@
 import { loadPairing, savePairing, forgetPairing } from "./pairing-store.js";
 import { deviceRecord } from "./device.js";
 import { constants } from "./constants.js";
+import { classifyLinkFailure } from "./link-problem.js";
 
 const EXPIRED = "Pairing expired. Enter a new code.";
 
@@ -42,6 +43,10 @@ export class Link extends EventTarget {
     this.retryTimer = 0;
     this.waiters = new Map();
     this.pairTimer = 0;
+    // Why the last socket did not open ("noAnswer", "turnedAway"), or null.
+    this.problem = null;
+    // The desktop's name as it last greeted this page ("" before it ever did).
+    this.greetedName = loadPairing().desktopName || "";
   }
 
   get up() { return this.state === "connected"; }
@@ -115,12 +120,23 @@ export class Link extends EventTarget {
       return;
     }
     this.socket = socket;
-    const openTimer = setTimeout(() => { if (socket.readyState !== WebSocket.OPEN) socket.close(); }, constants.connectTimeoutMs);
-    socket.onopen = () => clearTimeout(openTimer);
+    const attempt = { opened: false, timedOut: false };
+    const openTimer = setTimeout(() => {
+      if (socket.readyState === WebSocket.OPEN) return;
+      attempt.timedOut = true;
+      socket.close();
+    }, constants.connectTimeoutMs);
+    socket.onopen = () => {
+      attempt.opened = true;
+      this.problem = null;
+      clearTimeout(openTimer);
+    };
     socket.onmessage = (event) => this.receive(event.data);
     socket.onclose = () => {
       clearTimeout(openTimer);
-      if (this.socket === socket) this.lost();
+      if (this.socket !== socket) return;
+      this.problem = classifyLinkFailure(attempt);
+      this.lost();
     };
   }
 
@@ -142,7 +158,10 @@ export class Link extends EventTarget {
     if (this.state === "pairing") {
       this.pendingCode = null;
       this.setState(wasGreeted ? "needCode" : "unreachable");
-      this.emit("pairFailed", { error: wasGreeted ? "The Mac didn’t respond. Check the code and Wi-Fi." : `Couldn’t reach the Mac at ${location.host}` });
+      this.emit("pairFailed", {
+        error: wasGreeted ? "The Mac didn’t respond. Check the code and Wi-Fi." : `Couldn’t reach the Mac at ${location.host}`,
+        problem: wasGreeted ? null : this.problem,
+      });
       return;
     }
     if (this.paired || this.hasToken) {
@@ -240,6 +259,7 @@ Link.prototype.handlers = {
   hello(message) {
     const mac = message.mac && typeof message.mac === "object" ? message.mac : {};
     this.macName = mac.name == null ? "Mac" : String(mac.name);
+    this.greetedName = this.macName;
     this.desktopId = mac.id == null ? "" : String(mac.id);
     this.greeted = true;
     this.emit("hello", { macName: this.macName });

@@ -13,6 +13,8 @@ export class PairingView {
     this.keypad = document.getElementById("keypad");
     this.busyBox = document.getElementById("pairBusy");
     this.retry = document.getElementById("retryLink");
+    this.problemBox = document.getElementById("linkProblem");
+    document.getElementById("linkProblemOk").addEventListener("click", () => this.showProblem(null));
     this.keypad.addEventListener("click", (event) => {
       const key = event.target.closest("button");
       if (!key) return;
@@ -56,6 +58,7 @@ export class PairingView {
   }
 
   submit(code = this.code) {
+    this.showProblem(null);
     this.code = code;
     this.setBusy(true);
     this.link.pair(code);
@@ -87,6 +90,16 @@ export class PairingView {
     this.row.hidden = this.busy;
     this.busyBox.hidden = !this.busy;
     this.status.hidden = this.busy;
+  }
+
+  // Why the link would not open and what to do ({ title, reason, step }); null hides it.
+  showProblem(text) {
+    this.problemBox.hidden = !text;
+    if (!text) return;
+    document.getElementById("linkProblemTitle").textContent = text.title;
+    document.getElementById("linkProblemReason").textContent = text.reason;
+    document.getElementById("linkProblemStep").textContent = text.step;
+    document.getElementById("linkProblemOk").focus();
   }
 
   // The status line: what the page knows of the desktop and the link.

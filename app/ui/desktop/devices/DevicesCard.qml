@@ -95,6 +95,15 @@ Rectangle {
         }
     }
 
+    // Above the card's own click area, in its top-right corner.
+    ConnectionCheckButton {
+        z: 2
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
+        text: "Check"
+    }
+
     Menu {
         id: forgetMenu
         objectName: "forgetMenu"

@@ -121,6 +121,11 @@ Rectangle {
                 code: pairingCode
             }
 
+            ConnectionCheckHint {
+                Layout.fillWidth: true
+                code: pairingCode
+            }
+
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8

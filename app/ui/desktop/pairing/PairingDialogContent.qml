@@ -13,6 +13,7 @@ ColumnLayout {
 
     PairingCodeState {
         id: pairingCode
+        objectName: "pairingCodeState"
         bridge: Orvane
         renewWhenMissing: false
     }
@@ -69,6 +70,11 @@ ColumnLayout {
     }
 
     BrowserLinkPanel {
+        Layout.fillWidth: true
+        code: pairingCode
+    }
+
+    ConnectionCheckHint {
         Layout.fillWidth: true
         code: pairingCode
     }

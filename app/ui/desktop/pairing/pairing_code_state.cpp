@@ -41,6 +41,7 @@ void PairingCodeState::open()
     if (m_open || !m_bridge)
         return;
     m_open = true;
+    m_openedAt = _now();
     m_bridge->pairingViewOpened();
     m_tick.start();
     if (!hasCode())
@@ -121,5 +122,14 @@ QString PairingCodeState::browserAddress() const
 }
 
 bool PairingCodeState::waiting() const { return !expired() && qrText().isEmpty(); }
+
+} // namespace orvane::ui
+
+namespace orvane::ui {
+
+bool PairingCodeState::checkHintShown() const
+{
+    return m_open && m_bridge && !m_bridge->linkUp() && _now() - m_openedAt >= m_hintAfterMs;
+}
 
 } // namespace orvane::ui

@@ -44,6 +44,10 @@ class PairingCodeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString browserAddress READ browserAddress NOTIFY changed)
     // Neither a QR code nor the expired notice can be shown yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
+    // Codes have been shown for a while (hintAfterMs) and no phone has linked: the view
+    // points at the connection check.
+    Q_PROPERTY(bool checkHintShown READ checkHintShown NOTIFY changed)
+    Q_PROPERTY(int hintAfterMs MEMBER m_hintAfterMs NOTIFY changed)
 
 public:
     explicit PairingCodeState(QObject *parent = nullptr);
@@ -62,6 +66,7 @@ public:
     QString browserLink() const;
     QString browserAddress() const;
     bool waiting() const;
+    bool checkHintShown() const;
 
     void classBegin() override {}
     void componentComplete() override;
@@ -81,6 +86,8 @@ private:
     bool m_complete = false;
     bool m_open = false;
     QTimer m_tick;
+    qint64 m_openedAt = 0;
+    int m_hintAfterMs = 60'000;
 };
 
 } // namespace orvane::ui

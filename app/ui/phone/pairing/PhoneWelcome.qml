@@ -32,6 +32,11 @@ Rectangle {
         visible: pairingEntry.face === PhonePairingEntry.CodeEntry
     }
 
+    PhoneLinkProblemCard {
+        anchors.fill: parent
+        entry: pairingEntry
+    }
+
     // The camera runs only while the scanner face is shown.
     Loader {
         anchors.fill: parent

@@ -23,7 +23,17 @@ bool isAsciiDigit(const QString &text)
 
 } // namespace
 
-PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kLinkPort) {}
+PhonePairingEntry::PhonePairingEntry(QObject *parent) : QObject(parent), m_port(kLinkPort)
+{
+    m_silenceWatch.setInterval(1000);
+    connect(&m_silenceWatch, &QTimer::timeout, this, [this] {
+        if (const bool silent = discoverySilent(); silent != m_silentShown) {
+            m_silentShown = silent;
+            changed();
+        }
+    });
+    m_silenceWatch.start();
+}
 
 void PhonePairingEntry::setBridge(StoreBridge *bridge)
 {
@@ -49,12 +59,28 @@ PhonePairingEntry::StatusKind PhonePairingEntry::statusKind() const
     return s && s->foundMac ? StatusKind::Discovered : StatusKind::Searching;
 }
 
+bool PhonePairingEntry::discoverySilent() const
+{
+    const AppStore *s = appStore();
+    if (!s || s->foundMac)
+        return false;
+    const DiscoverySight sight = s->discoverySight({});
+    return !sight.listening || sight.listeningMs >= kDiscoverySilentAfterMs;
+}
+
 QString PhonePairingEntry::statusText() const
 {
     if (m_manualHost)
         return QStringLiteral("Connecting manually to ") + *m_manualHost;
     if (const AppStore *s = appStore(); s && s->foundMac)
         return QStringLiteral("Enter code shown on ") + s->foundMac->name;
+    if (discoverySilent()) {
+        const AppStore *s = appStore();
+        if (s && s->ready && s->discoveryListeningSince() == 0)
+            return QStringLiteral("Not listening here: scan the QR code or use the IP");
+        // Networks that block broadcasts hide every computer.
+        return QStringLiteral("No computer heard: scan the QR code or use the IP");
+    }
     return QStringLiteral("Searching for Mac on Wi-Fi...");
 }
 
@@ -154,8 +180,14 @@ void PhonePairingEntry::finishPairing(bool ok, const std::optional<QString> &err
 {
     m_connecting = false;
     if (ok) {
+        const LinkProblem note = problem();
         changed();
         Q_EMIT paired();
+        if (note.kind == LinkProblemKind::DiscoverySilent) {
+            const LinkProblemText text = describeLinkProblem(note);
+            Q_EMIT toastRequested(text.reason + QLatin1Char(' ') + text.nextStep, QColor::fromRgba(brand::amber),
+                                  QStringLiteral("wifi_off"));
+        }
         return;
     }
     const QString text = error && !error->isEmpty() ? *error : kFailedText;
@@ -208,6 +240,31 @@ void PhonePairingEntry::wakeMac()
     if (AppStore *s = appStore())
         s->wakeMac();
     Q_EMIT toastRequested(kWakeText, QColor::fromRgba(brand::amber), QStringLiteral("bolt"));
+}
+
+LinkProblem PhonePairingEntry::problem() const
+{
+    const AppStore *s = appStore();
+    return s && s->linkProblem ? *s->linkProblem : LinkProblem{};
+}
+
+bool PhonePairingEntry::problemShown() const
+{
+    // The silent-discovery note follows a success: it is a toast, not a problem.
+    const LinkProblemKind kind = problem().kind;
+    return !m_connecting && kind != LinkProblemKind::None && kind != LinkProblemKind::DiscoverySilent;
+}
+
+LinkProblemText PhonePairingEntry::problemText() const
+{
+    return problemShown() ? describeLinkProblem(problem()) : LinkProblemText{};
+}
+
+void PhonePairingEntry::dismissProblem()
+{
+    if (AppStore *s = appStore())
+        s->clearLinkProblem();
+    changed();
 }
 
 bool PhonePairingEntry::keyPressed(int key, const QString &text)

@@ -4,11 +4,13 @@
 // address typed or taken from a QR code, and the pairing attempt with the
 // messages it ends in. The screen only draws this and calls it.
 #include <QColor>
+#include "models/link_problem.h"
 #include "ui/bridge/store_follower.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -45,6 +47,12 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(bool canWakeMac READ canWakeMac NOTIFY stateChanged)
     // The code boxes read as "Code, 2 of 6 digits: 1 2".
     Q_PROPERTY(QString codeAccessibleName READ codeAccessibleName NOTIFY stateChanged)
+    // Why the last attempt could not reach the computer, until it is dismissed or the
+    // next attempt starts: what happened, why that usually is, and what to do.
+    Q_PROPERTY(bool problemShown READ problemShown NOTIFY stateChanged)
+    Q_PROPERTY(QString problemTitle READ problemTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString problemReason READ problemReason NOTIFY stateChanged)
+    Q_PROPERTY(QString problemStep READ problemStep NOTIFY stateChanged)
 
 public:
     enum class Face { Introduction, CodeEntry, Scanner };
@@ -75,6 +83,12 @@ public:
     QString addressButtonText() const;
     bool canWakeMac() const;
     QString codeAccessibleName() const;
+    bool problemShown() const;
+    QString problemTitle() const { return problemText().title; }
+    QString problemReason() const { return problemText().reason; }
+    QString problemStep() const { return problemText().nextStep; }
+    // The problem as the store keeps it (kind None when there is none to show).
+    LinkProblem problem() const;
 
     // "Pair with Mac": the code entry, with an empty code.
     Q_INVOKABLE void showCodeEntry();
@@ -92,6 +106,8 @@ public:
     Q_INVOKABLE void wakeMac();
     // A key typed on a keyboard on the code entry face: digits and Backspace; true when taken.
     Q_INVOKABLE bool keyPressed(int key, const QString &text);
+    // The problem's "OK": it goes until the next attempt fails.
+    Q_INVOKABLE void dismissProblem();
 
 Q_SIGNALS:
     void bridgeChanged();
@@ -112,6 +128,9 @@ private:
     static QCoro::Task<> pairAndReport(QPointer<PhonePairingEntry> entry, QPointer<AppStore> store, QString code,
                                        Target target);
     void finishPairing(bool ok, const std::optional<QString> &error);
+    LinkProblemText problemText() const;
+    // Discovery has listened for a while and heard no computer.
+    bool discoverySilent() const;
 
     StoreFollower m_follower;
     bool m_connecting = false;
@@ -121,6 +140,9 @@ private:
     int m_port;
     bool m_scanning = false;
     bool m_scanned = false;
+    // The status line turns from "Searching" to the silent-discovery hint by the clock.
+    QTimer m_silenceWatch;
+    bool m_silentShown = false;
 };
 
 } // namespace orvane::ui
