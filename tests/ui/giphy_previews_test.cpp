@@ -167,7 +167,9 @@ TEST(GiphyPreviews, CancelGivesUpWhatIsOnItsWay)
     // And when the previews go away with the picker.
     auto gone = std::make_unique<ui::GiphyPreviews>(client);
     gone->load("a", previewUrl(fake, 0));
-    ASSERT_TRUE(waitUntil([&] { return fake.http.openConnections() == 1; }));
+    // Once the request is out: a connection that never carried it may stay in the
+    // network access manager's pool, as any idle one does.
+    ASSERT_TRUE(waitUntil([&] { return fake.http.requests.size() == ui::GiphyPreviews::kConcurrent + 1; }));
     gone.reset();
     EXPECT_TRUE(waitUntil([&] { return fake.http.openConnections() == 0; }));
 }
