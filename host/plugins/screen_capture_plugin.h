@@ -10,8 +10,12 @@
 // screen from a dead stream, the newest image is then sent again once a second.
 //
 // Methods (argument maps; absent or mistyped values take the default):
-//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
-//                   -> {"port", "width", "height"} or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main,
+//                    "restoreToken": text (the last start's, so the system's chooser need not show)}
+//                   -> {"port", "width", "height", "restoreToken" (when the system gave one)} or an
+//                   error: "PERMISSION_DENIED", "SERVER_ERROR", "CANCELLED" (stopped while waiting),
+//                   or the backend's own ("SHARE_REFUSED", "PORTAL_UNAVAILABLE", "CAPTURE_FAILED").
+//                   The answer may wait for the user (a Wayland portal's dialog).
 //   "stopCapture"   -> null
 //   "getStatus"     -> {"running": bool, "port": int, "width": int, "height": int}
 //   "getDisplays"   -> [{"id", "name": "Display N", "width", "height", "x", "y", "isMain"}]
@@ -75,6 +79,7 @@ public:
 
 private:
     void startCapture(channels::MethodResult result);
+    void finishStart(ShareStart start);
     void stopCapture();
     void captureTick(double quality);
     QVariantList getDisplays();
@@ -103,6 +108,9 @@ private:
     QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
     QSet<quint32> m_allowedViewers;
     quint16 m_pagePort = 0; // the browser deck's port, whose pages may read the stream
+    std::optional<channels::MethodResult> m_pendingStart; // a start waiting for the backend
+    QString m_restoreToken;
+    bool m_grabFailing = false;
 };
 
 } // namespace orvane::host
