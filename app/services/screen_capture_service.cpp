@@ -26,11 +26,13 @@ ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorM
 ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
 
 namespace {
-QVariantMap startArguments(std::optional<int> displayId)
+QVariantMap startArguments(std::optional<int> displayId, const QString &restoreToken)
 {
     QVariantMap args{{QStringLiteral("fps"), 15}, {QStringLiteral("quality"), 60}};
     if (displayId)
         args.insert(QStringLiteral("displayId"), *displayId);
+    if (!restoreToken.isEmpty())
+        args.insert(QStringLiteral("restoreToken"), restoreToken);
     return args;
 }
 
@@ -40,9 +42,9 @@ QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVaria
 }
 } // namespace
 
-QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId)
+QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, QString restoreToken)
 {
-    const QVariantMap args = startArguments(displayId);
+    const QVariantMap args = startArguments(displayId, restoreToken);
     channels::MethodChannel channel(kChannel, m_messenger);
     QVariant answer;
     try {
@@ -51,7 +53,8 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
     const QVariantMap map = answer.toMap();
-    co_return CaptureStart{intOr(map, "port", 53118), intOr(map, "width", 1920), intOr(map, "height", 1080)};
+    co_return CaptureStart{intOr(map, "port", 53118), intOr(map, "width", 1920), intOr(map, "height", 1080),
+                           map.value(QStringLiteral("restoreToken")).toString()};
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }

@@ -24,13 +24,16 @@ struct CaptureStart {
     int port = 53118;
     int width = 1920;
     int height = 1080;
+    // The system's token for the next start to skip its chooser (Wayland portals); may be empty.
+    QString restoreToken;
 };
 
 class ScreenCaptureService {
 public:
     explicit ScreenCaptureService(channels::ChannelMessenger *messenger = nullptr);
 
-    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId);
+    // `restoreToken`: the last start's, so that the system's screen chooser need not show again.
+    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId, QString restoreToken = {});
     QCoro::Task<> stopCapture();
     QCoro::Task<QVariantList> getDisplays();
     QCoro::Task<> injectClick(int button, double x, double y);

@@ -79,8 +79,16 @@ struct PipeWireCapture::Events {
     static void stateChanged(void *data, pw_stream_state, pw_stream_state state, const char *error)
     {
         auto *self = static_cast<PipeWireCapture *>(data);
-        if (state == PW_STREAM_STATE_STREAMING)
+        if (state == PW_STREAM_STATE_STREAMING && !self->m_streaming) {
             self->m_streaming = true;
+            QMetaObject::invokeMethod(
+                self,
+                [self, run = self->m_run.load()] {
+                    if (run == self->m_run)
+                        Q_EMIT self->streaming();
+                },
+                Qt::QueuedConnection);
+        }
         QString reason;
         if (state == PW_STREAM_STATE_ERROR)
             reason = QStringLiteral("stream error: ") + QString::fromUtf8(error ? error : "unknown");

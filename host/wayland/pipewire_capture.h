@@ -45,6 +45,8 @@ public:
     static qsizetype rowBytesFor(int width, int height, qint64 stride, qint64 offset, qint64 size, qint64 maxSize);
 
 Q_SIGNALS:
+    // The stream is negotiated and running (frames may still wait for a change on screen).
+    void streaming();
     void firstFrame();
     // The stream failed or was taken away.
     void ended(const QString &reason);

@@ -35,14 +35,17 @@ QString inputPathText(WaylandScreenBackend::InputPath path)
 
 WaylandScreenBackend::WaylandScreenBackend(QObject *parent) : QObject(parent), m_bus(QDBusConnection::sessionBus())
 {
-    m_firstFrameLimit.setSingleShot(true);
-    m_firstFrameLimit.callOnTimeout(this, [this] {
-        failShare(QStringLiteral("CAPTURE_FAILED"), QStringLiteral("the stream sent no picture"));
+    m_streamLimit.setSingleShot(true);
+    m_streamLimit.callOnTimeout(this, [this] {
+        failShare(QStringLiteral("CAPTURE_FAILED"), QStringLiteral("the PipeWire stream did not start"));
     });
+    m_firstFrameWait.setSingleShot(true);
+    m_firstFrameWait.callOnTimeout(this, &WaylandScreenBackend::onFirstFrame);
     m_inputTimer.setSingleShot(true);
     m_inputTimer.callOnTimeout(this, &WaylandScreenBackend::runWaitingInput);
     m_keyTimer.setInterval(5);
     m_keyTimer.callOnTimeout(this, &WaylandScreenBackend::pumpKeys);
+    connect(&m_capture, &PipeWireCapture::streaming, this, &WaylandScreenBackend::onStreaming);
     connect(&m_capture, &PipeWireCapture::firstFrame, this, &WaylandScreenBackend::onFirstFrame);
     connect(&m_capture, &PipeWireCapture::ended, this, [this](const QString &reason) {
         log(QStringLiteral("the PipeWire stream ended: ") + reason);
@@ -139,18 +142,31 @@ void WaylandScreenBackend::onSessionReady()
         failShare(QStringLiteral("CAPTURE_FAILED"), fd < 0 ? QStringLiteral("no PipeWire connection") : error);
         return;
     }
-    m_firstFrameLimit.start(kFirstFrameLimit);
+    m_streamLimit.start(kStreamLimit);
+}
+
+void WaylandScreenBackend::onStreaming()
+{
+    m_streamLimit.stop();
+    if (m_pendingDone)
+        m_firstFrameWait.start(kFirstFrameWait);
 }
 
 void WaylandScreenBackend::onFirstFrame()
 {
     if (!m_pendingDone || !m_session)
         return;
-    m_firstFrameLimit.stop();
-    const auto frame = m_capture.latest();
-    m_sharedRect = m_session->stream().rect.value_or(QRect(QPoint(), frame ? QSize(frame->width, frame->height) : QSize()));
+    m_streamLimit.stop();
+    m_firstFrameWait.stop();
+    const auto latest = m_capture.latest();
+    const QList<WaylandLink::Output> outputs = m_link.outputs();
+    // The portal's place and size, else the picture's size on the first output.
+    m_sharedRect = m_session->stream().rect.value_or(
+        QRect(outputs.isEmpty() ? QPoint() : outputs.first().geometry.topLeft(),
+              latest ? QSize(latest->width, latest->height)
+                     : (outputs.isEmpty() ? QSize() : outputs.first().geometry.size())));
     m_sharedDisplayId.reset();
-    for (const WaylandLink::Output &o : m_link.outputs())
+    for (const WaylandLink::Output &o : outputs)
         if (o.geometry.topLeft() == m_sharedRect.topLeft())
             m_sharedDisplayId = o.name;
     if (!m_sharedDisplayId)
@@ -164,6 +180,14 @@ void WaylandScreenBackend::onFirstFrame()
         m_inputReadyAt.setRemainingTime(WlrVirtualInput::kSettleTime);
     } else if (path == InputPath::virtualDevices) {
         settleInput();
+        // wlroots sends a screen-copy client only what changed since its last copy: a new
+        // share of a still screen would wait for a change. The cursor drawn a pixel aside
+        // for a moment (longer than an output frame) makes one.
+        if (!latest)
+            whenInputReady([this] {
+                m_virtual.nudge(false);
+                QTimer::singleShot(100, this, [this] { m_virtual.nudge(true); });
+            });
     }
     if (path != m_loggedPath || path == InputPath::none)
         log(inputPathText(path));
@@ -187,14 +211,16 @@ void WaylandScreenBackend::failShare(const QString &code, const QString &detail)
     if (!m_pendingDone)
         return;
     log(QStringLiteral("the share did not start (%1: %2)").arg(code, detail));
-    m_firstFrameLimit.stop();
+    m_streamLimit.stop();
+    m_firstFrameWait.stop();
     finishShare({code, detail, std::nullopt, {}});
 }
 
 void WaylandScreenBackend::endShare()
 {
     m_pendingDone = nullptr;
-    m_firstFrameLimit.stop();
+    m_streamLimit.stop();
+    m_firstFrameWait.stop();
     m_capture.stop();
     m_session.reset(); // closes the portal's session
     m_sharedRect = {};

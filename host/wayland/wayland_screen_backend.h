@@ -25,8 +25,10 @@ class WaylandScreenBackend : public QObject, public ScreenBackend {
     Q_OBJECT
 public:
     enum class InputPath { none, virtualDevices, remoteDesktop };
-    // How long a started stream may take to show its first picture.
-    static constexpr std::chrono::milliseconds kFirstFrameLimit{10000};
+    // How long a started stream may take to run, and then to show its first picture before
+    // the share goes ahead without one (a still screen may send none until it changes).
+    static constexpr std::chrono::milliseconds kStreamLimit{10000};
+    static constexpr std::chrono::milliseconds kFirstFrameWait{1000};
     // Remote input waiting for its devices, and text waiting to be typed, are bounded.
     static constexpr int kMaxWaitingInput = 256;
     static constexpr qsizetype kMaxPendingKeys = 65536;
@@ -55,6 +57,7 @@ public:
 private:
     void logOffer();
     void onSessionReady();
+    void onStreaming();
     void onFirstFrame();
     void finishShare(ShareStart start);
     void failShare(const QString &code, const QString &detail);
@@ -72,7 +75,8 @@ private:
     std::unique_ptr<PortalShareSession> m_session;
     PipeWireCapture m_capture;
     std::function<void(ShareStart)> m_pendingDone;
-    QTimer m_firstFrameLimit;
+    QTimer m_streamLimit;
+    QTimer m_firstFrameWait;
     QRect m_sharedRect; // the shared screen in layout coordinates, once streaming
     std::optional<quint32> m_sharedDisplayId;
 

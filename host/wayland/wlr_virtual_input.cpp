@@ -84,6 +84,15 @@ void WlrVirtualInput::move(QPointF at)
     m_link.flush();
 }
 
+void WlrVirtualInput::nudge(bool back)
+{
+    if (!m_pointer)
+        return;
+    zwlr_virtual_pointer_v1_motion(m_pointer, now(), wl_fixed_from_int(back ? -1 : 1), 0);
+    zwlr_virtual_pointer_v1_frame(m_pointer);
+    m_link.flush();
+}
+
 void WlrVirtualInput::button(quint32 evdevButton, bool pressed)
 {
     if (!m_pointer)

@@ -34,6 +34,8 @@ public:
     // `at` in global (layout) coordinates. Buttons: evdev codes.
     void move(QPointF at);
     void button(quint32 evdevButton, bool pressed);
+    // Moves the pointer a pixel right, or back left.
+    void nudge(bool back);
     // Wheel steps as Wayland counts them: positive scrolls down (vertical) or right.
     void wheel(bool horizontal, int steps);
     // Types the keysyms in order; the keymap grows to hold them (anew when full).

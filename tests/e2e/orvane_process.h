@@ -48,6 +48,8 @@ public:
     QString configDir;
     // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
     QProcessEnvironment environment;
+    // A command the program runs under (e.g. setpriv, to run it as another user).
+    QStringList launcher;
 
 private:
     void collect();
