@@ -1,12 +1,14 @@
 #include "host/wayland/portal_session.h"
 
 #include "host/wayland/portal_request.h"
+#include "logging.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDebug>
 #include <QPointer>
 
 namespace orvane::host {
@@ -283,28 +285,40 @@ QDBusMessage inputCall(const QString &session, const char *method, QVariantList 
 }
 } // namespace
 
+void PortalShareSession::notify(const QDBusMessage &message)
+{
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, int(kStepLimit.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        // Said once: every later event would fail the same way.
+        if (w->isError() && !std::exchange(m_inputFailed, true))
+            qCWarning(lcHost).noquote() << QStringLiteral("Wayland screen sharing: remote input failed: ")
+                    + w->error().name() + QStringLiteral(": ") + w->error().message();
+    });
+}
+
 void PortalShareSession::pointerMotion(QPointF at)
 {
     if (!m_session.isEmpty() && pointerGranted())
-        m_bus.send(inputCall(m_session, "NotifyPointerMotionAbsolute", {m_stream.node, at.x(), at.y()}));
+        notify(inputCall(m_session, "NotifyPointerMotionAbsolute", {m_stream.node, at.x(), at.y()}));
 }
 
 void PortalShareSession::pointerButton(int evdevButton, bool pressed)
 {
     if (!m_session.isEmpty() && pointerGranted())
-        m_bus.send(inputCall(m_session, "NotifyPointerButton", {evdevButton, uint(pressed ? 1 : 0)}));
+        notify(inputCall(m_session, "NotifyPointerButton", {evdevButton, uint(pressed ? 1 : 0)}));
 }
 
 void PortalShareSession::axisDiscrete(bool horizontal, int steps)
 {
     if (!m_session.isEmpty() && pointerGranted())
-        m_bus.send(inputCall(m_session, "NotifyPointerAxisDiscrete", {uint(horizontal ? 1 : 0), steps}));
+        notify(inputCall(m_session, "NotifyPointerAxisDiscrete", {uint(horizontal ? 1 : 0), steps}));
 }
 
 void PortalShareSession::keysym(quint32 keysym, bool pressed)
 {
     if (!m_session.isEmpty() && keyboardGranted())
-        m_bus.send(inputCall(m_session, "NotifyKeyboardKeysym", {int(keysym), uint(pressed ? 1 : 0)}));
+        notify(inputCall(m_session, "NotifyKeyboardKeysym", {int(keysym), uint(pressed ? 1 : 0)}));
 }
 
 } // namespace orvane::host

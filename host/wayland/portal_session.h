@@ -5,6 +5,7 @@
 // (RemoteDesktop), SelectSources, Start (the dialog, if any), OpenPipeWireRemote. Then the
 // stream's PipeWire node, place and size are known, and input goes to the stream.
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QPointF>
@@ -82,6 +83,7 @@ private:
     void request(const QString &interface, const QString &method, QVariantList arguments, QVariantMap options,
                  std::chrono::milliseconds limit, std::function<void(const QVariantMap &)> next);
     void fail(const QString &code, const QString &detail);
+    void notify(const QDBusMessage &message);
     bool usesRemoteDesktop() const { return m_remoteInput; }
 
     QDBusConnection m_bus;
@@ -94,6 +96,7 @@ private:
     QString m_restoreToken;
     QDBusUnixFileDescriptor m_pipeWire;
     bool m_done = false;
+    bool m_inputFailed = false;
 };
 
 // The streams of a Start answer ("streams": a(ua{sv})); at most `limit` are read, and

@@ -225,9 +225,11 @@ void WaylandScreenBackend::endShare()
     m_session.reset(); // closes the portal's session
     m_sharedRect = {};
     m_sharedDisplayId.reset();
+    m_pointerWarm = false;
     if (inputPath() != InputPath::virtualDevices) {
         m_waitingInput.clear();
         m_pendingKeys.clear();
+        m_keyDown = false;
         m_keyTimer.stop();
     }
 }
@@ -265,9 +267,14 @@ void WaylandScreenBackend::whenInputReady(std::function<void()> action)
 
 void WaylandScreenBackend::runWaitingInput()
 {
-    const QList<std::function<void()>> waiting = std::exchange(m_waitingInput, {});
-    for (const auto &action : waiting)
-        action();
+    // In order; an action may close the gate again, and the rest then waits for it.
+    while (!m_waitingInput.isEmpty()) {
+        if (!m_inputReadyAt.hasExpired()) {
+            m_inputTimer.start(std::max<qint64>(0, m_inputReadyAt.remainingTime()));
+            return;
+        }
+        m_waitingInput.takeFirst()();
+    }
 }
 
 std::optional<QPointF> WaylandScreenBackend::toStream(QPointF point) const
@@ -301,14 +308,30 @@ void WaylandScreenBackend::pressPointer(QPointF point, quint32 evdevButton)
     }
 }
 
+void WaylandScreenBackend::warmUpPointer(QPointF point)
+{
+    // mutter drops the first events of a portal session's new pointer, even seconds after
+    // the start: a first motion wakes the device, and the real input follows it shortly.
+    if (inputPath() != InputPath::remoteDesktop || m_pointerWarm)
+        return;
+    m_pointerWarm = true;
+    whenInputReady([this, point] {
+        if (const auto at = toStream(point))
+            m_session->pointerMotion(*at);
+        m_inputReadyAt.setRemainingTime(kPointerWakeTime);
+    });
+}
+
 void WaylandScreenBackend::click(QPointF point, int button)
 {
     const quint32 evdevButton = button == 1 ? kButtonRight : kButtonLeft;
+    warmUpPointer(point);
     whenInputReady([this, point, evdevButton] { pressPointer(point, evdevButton); });
 }
 
 void WaylandScreenBackend::move(QPointF point)
 {
+    warmUpPointer(point);
     whenInputReady([this, point] { pressPointer(point, 0); });
 }
 
@@ -349,18 +372,29 @@ void WaylandScreenBackend::typeText(const QString &text)
 
 void WaylandScreenBackend::pumpKeys()
 {
-    // A few keys a turn: the compositor's socket and the bus take them without a backlog.
-    const QList<quint32> batch = m_pendingKeys.mid(0, kKeysPerTurn);
-    m_pendingKeys.remove(0, batch.size());
     switch (inputPath()) {
-    case InputPath::virtualDevices: m_virtual.type(batch); break;
+    case InputPath::virtualDevices: {
+        // A few keys a turn: the compositor's socket takes them without a backlog.
+        const QList<quint32> batch = m_pendingKeys.mid(0, kKeysPerTurn);
+        m_pendingKeys.remove(0, batch.size());
+        m_virtual.type(batch);
+        break;
+    }
     case InputPath::remoteDesktop:
-        for (quint32 keysym : batch) {
-            m_session->keysym(keysym, true);
-            m_session->keysym(keysym, false);
+        // One press or one release a turn: mutter finds the key (and the Shift) of each
+        // keysym anew, and a release that overtakes its press leaves the key repeating.
+        if (!m_keyDown) {
+            m_session->keysym(m_pendingKeys.first(), true);
+            m_keyDown = true;
+        } else {
+            m_session->keysym(m_pendingKeys.takeFirst(), false);
+            m_keyDown = false;
         }
         break;
-    case InputPath::none: m_pendingKeys.clear(); break;
+    case InputPath::none:
+        m_pendingKeys.clear();
+        m_keyDown = false;
+        break;
     }
     if (m_pendingKeys.isEmpty())
         m_keyTimer.stop();

@@ -33,6 +33,8 @@ public:
     static constexpr int kMaxWaitingInput = 256;
     static constexpr qsizetype kMaxPendingKeys = 65536;
     static constexpr int kKeysPerTurn = 32;
+    // How long a portal session's pointer takes to wake after its first motion.
+    static constexpr std::chrono::milliseconds kPointerWakeTime{300};
 
     explicit WaylandScreenBackend(QObject *parent = nullptr);
     ~WaylandScreenBackend() override;
@@ -67,6 +69,7 @@ private:
     void runWaitingInput();
     void pumpKeys();
     void pressPointer(QPointF point, quint32 evdevButton);
+    void warmUpPointer(QPointF point);
     std::optional<QPointF> toStream(QPointF point) const;
 
     QDBusConnection m_bus;
@@ -86,6 +89,8 @@ private:
     QList<quint32> m_pendingKeys;
     QTimer m_keyTimer;
     InputPath m_loggedPath = InputPath::none;
+    bool m_keyDown = false;  // the portal holds the first pending key pressed
+    bool m_pointerWarm = false; // the portal session's pointer had its first motion
 };
 
 } // namespace orvane::host

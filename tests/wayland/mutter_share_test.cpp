@@ -1,0 +1,87 @@
+// Screen sharing on a headless GNOME mutter session: the RemoteDesktop portal puts capture
+// and input behind one dialog, which the test answers through mutter's own interface as a
+// user would (the screen, "Allow remote interaction", Share). Then frames reach the phone,
+// and its click and text reach a Qt window on Wayland.
+#include "services/protocol.h"
+#include "stream_client.h"
+#include "support/test_support.h"
+#include "wayland_share_fixture.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr QRgb kGreen = 0xff30b050;
+// xdg-desktop-portal-gnome 43's dialog, centred on a 1280 x 720 monitor.
+const QString kAllowRemoteInteraction = "830,432";
+const QString kShareButton = "852,232";
+
+class MutterShare : public WaylandShareSuite {
+protected:
+    static void SetUpTestSuite() { startSuite(WaylandSession::Compositor::mutter); }
+    static void TearDownTestSuite() { stopSuite(); }
+
+    // Asks for the share and answers the dialog: once it had time to show, and again
+    // should the first answer have come too early.
+    static std::optional<ShareRun> startShareThroughTheDialog()
+    {
+        suite->phone->send(Msg::requestScreenShare());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            spin(3s);
+            suite->session->run(ORVANE_MUTTER_PRESS, {kAllowRemoteInteraction, kShareButton}, 20000);
+            if (const auto started = suite->phone->next("screenShareStarted", 10s))
+                return ShareRun{(*started)["port"].get<int>(),
+                                QSize((*started)["width"].get<int>(), (*started)["height"].get<int>())};
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(MutterShare, TheRemoteDesktopPortalGivesFramesAndInput)
+{
+    ASSERT_TRUE(suite->window->setColour(kGreen));
+    const auto share = startShareThroughTheDialog();
+    ASSERT_TRUE(share) << suite->desktop->errors().toStdString();
+    EXPECT_EQ(share->size, QSize(1280, 720));
+    EXPECT_TRUE(waitUntil([] { return suite->desktop->errors().contains("through the RemoteDesktop portal"); }))
+        << suite->desktop->errors().toStdString();
+
+    StreamClient viewer{quint16(share->port)};
+    ASSERT_TRUE(viewer.waitForParts(1, 10000));
+    QImage frame;
+    QRect window;
+    // The window is where mutter placed it; its colour shows where.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto parts = viewer.parts();
+            frame.loadFromData(parts.last(), "JPEG");
+            window = areaOf(frame, kGreen);
+            return window.width() > 500 && window.height() > 300;
+        },
+        10s))
+        << "window area " << window.width() << "x" << window.height();
+
+    const QPoint target = window.center();
+    suite->window->forget();
+    suite->phone->send(Msg::remoteClick(double(target.x()) / frame.width(), double(target.y()) / frame.height(), 0));
+    ASSERT_TRUE(waitUntil([] { return !suite->window->lines("PRESS left").isEmpty(); }, 10s))
+        << suite->window->lines("").join(" | ").toStdString() << suite->desktop->errors().toStdString()
+        << "window: " << suite->window->errors().toStdString();
+    const QStringList press = suite->window->lines("PRESS left").first().split(' ');
+    // Window coordinates plus where the window sits: the point the phone aimed at.
+    EXPECT_NEAR(press[2].toInt() + window.x(), target.x(), 3);
+    EXPECT_NEAR(press[3].toInt() + window.y(), target.y(), 3);
+
+    // mutter types only what its keyboard layout holds (US here): no é or ✓ through the portal.
+    const QString text = "Hi, GNOME 43!";
+    suite->phone->send(Msg::remoteText(text));
+    EXPECT_TRUE(waitUntil([&] { return suite->window->typed() == text; }, 10s))
+        << suite->window->typed().toStdString();
+
+    ASSERT_TRUE(stopShare());
+    EXPECT_TRUE(viewer.waitForClose(5000));
+}
