@@ -47,6 +47,8 @@ class ScreenShareTile : public QObject {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY displaysChanged) // -1: none listed
 
     Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT)
+    // What the desktop's own sharing dialog will ask (Wayland sessions); empty elsewhere.
+    Q_PROPERTY(QString askNote READ askNote CONSTANT)
 
 public:
     explicit ScreenShareTile(QObject *parent = nullptr);
@@ -65,6 +67,7 @@ public:
     QVariantList displayEntries() const;
     int selectedIndex() const { return m_selectedIndex; }
     QString dialogTitle() const;
+    QString askNote() const;
 
     // Starts or stops the share (only while a phone is connected); a refusal is
     // reported by `failed` unless this object is gone by then.
