@@ -160,3 +160,24 @@ TEST_F(SwayShare, ThePortalsRestoreTokenIsKeptForTheNextShare)
     EXPECT_FALSE(storedToken().isEmpty());
     EXPECT_FALSE(suite->desktop->errors().contains(first)) << "the token must not be logged";
 }
+
+TEST_F(SwayShare, WithoutAPortalTheDesktopStartsAndSaysWhy)
+{
+    OrvaneProcess desktop(suite->session->ownedFolder("no-portal-config"));
+    desktop.launcher = suite->session->launcher();
+    desktop.environment = suite->session->environment();
+    desktop.environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktop.errors().contains("Wayland screen sharing: unavailable"); }))
+        << desktop.errors().toStdString();
+
+    WsPeer phone;
+    ASSERT_TRUE(phone.open(desktop.url()));
+    ASSERT_TRUE(phone.next("hello"));
+    ASSERT_EQ(pairWithCode(phone, desktop.nextPairingCode())["ok"], true);
+    phone.send(Msg::requestScreenShare());
+    EXPECT_TRUE(waitUntil([&] { return desktop.errors().contains("PORTAL_UNAVAILABLE"); }))
+        << desktop.errors().toStdString();
+    EXPECT_FALSE(phone.next("screenShareStarted", 1s));
+    EXPECT_TRUE(desktop.stop());
+}
