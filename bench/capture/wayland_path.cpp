@@ -126,7 +126,9 @@ void waylandAgainstX11()
     scriptEnv.insert(QStringLiteral("XDPW_SHIM"), QStringLiteral(ORVANE_XDPW_SHIM));
     session.setProcessEnvironment(scriptEnv);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(QStringLiteral(ORVANE_WAYLAND_SESSION), {QStringLiteral("start"), dir, QStringLiteral("sway")});
+    // The size of the tests' Xvfb screen, so the two paths encode the same number of pixels.
+    session.start(QStringLiteral(ORVANE_WAYLAND_SESSION),
+                  {QStringLiteral("start"), dir, QStringLiteral("sway"), QStringLiteral("1920x1080")});
     if (!session.waitForFinished(30000) || session.exitCode() != 0) {
         std::printf("  Wayland  not measured: no headless sway session here (%s)\n",
                     session.readAll().trimmed().constData());
