@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -180,4 +181,28 @@ TEST_F(SwayShare, WithoutAPortalTheDesktopStartsAndSaysWhy)
         << desktop.errors().toStdString();
     EXPECT_FALSE(phone.next("screenShareStarted", 1s));
     EXPECT_TRUE(desktop.stop());
+}
+
+TEST_F(SwayShare, TheShareCardAndTheViewerOnTheSessionAreGrabbed)
+{
+    // The views run as Qt windows in the session (tests/wayland/views), grabbed there.
+    const QString shots = suite->session->ownedFolder("screenshots");
+    QProcessEnvironment extra;
+    extra.insert("ORVANE_SCREENSHOT_DIR", shots);
+    extra.insert("QT_QUICK_BACKEND", "software"); // no GPU here
+    // The views' test entry point gives them a private runtime folder: the compositor's
+    // socket is named by its full path.
+    extra.insert("WAYLAND_DISPLAY", suite->session->environment().value("XDG_RUNTIME_DIR") + "/wayland-1");
+    auto views = suite->session->spawn(ORVANE_WL_VIEWS_TEST, {}, extra);
+    ASSERT_TRUE(views->waitForFinished(120000));
+    EXPECT_EQ(views->exitCode(), 0) << views->readAllStandardOutput().toStdString()
+                                    << views->readAllStandardError().toStdString();
+    const QDir target(QFileInfo(ORVANE_EXE).absoluteDir().filePath("screenshots"));
+    QDir().mkpath(target.path());
+    for (const char *name : {"wayland-share-card.png", "wayland-phone-viewer.png"}) {
+        QImage shot(QDir(shots).filePath(name));
+        EXPECT_FALSE(shot.isNull()) << name;
+        QFile::remove(target.filePath(name));
+        EXPECT_TRUE(shot.save(target.filePath(name))) << name;
+    }
 }

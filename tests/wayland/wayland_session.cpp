@@ -75,12 +75,14 @@ QString WaylandSession::ownedFolder(const QString &name) const
     return path;
 }
 
-std::unique_ptr<QProcess> WaylandSession::spawn(const QString &program, const QStringList &arguments) const
+std::unique_ptr<QProcess> WaylandSession::spawn(const QString &program, const QStringList &arguments,
+                                                const QProcessEnvironment &extra) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(m_environment);
     env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert(extra);
     process->setProcessEnvironment(env);
     if (m_launcher.isEmpty())
         process->start(program, arguments);

@@ -26,7 +26,8 @@ public:
     QString folder() const { return m_dir; }
 
     // Starts a program in the session; its output stays readable through the process.
-    std::unique_ptr<QProcess> spawn(const QString &program, const QStringList &arguments) const;
+    std::unique_ptr<QProcess> spawn(const QString &program, const QStringList &arguments,
+                                    const QProcessEnvironment &extra = {}) const;
     // Runs a program in the session to its end (at most `limitMs`); its standard output.
     QByteArray run(const QString &program, const QStringList &arguments, int limitMs = 10000,
                    int *exitCode = nullptr) const;
