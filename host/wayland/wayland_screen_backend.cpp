@@ -43,7 +43,6 @@ WaylandScreenBackend::WaylandScreenBackend(QObject *parent) : QObject(parent), m
     m_firstFrameWait.callOnTimeout(this, &WaylandScreenBackend::onFirstFrame);
     m_inputTimer.setSingleShot(true);
     m_inputTimer.callOnTimeout(this, &WaylandScreenBackend::runWaitingInput);
-    m_keyTimer.setInterval(5);
     m_keyTimer.callOnTimeout(this, &WaylandScreenBackend::pumpKeys);
     connect(&m_capture, &PipeWireCapture::streaming, this, &WaylandScreenBackend::onStreaming);
     connect(&m_capture, &PipeWireCapture::firstFrame, this, &WaylandScreenBackend::onFirstFrame);
@@ -174,10 +173,13 @@ void WaylandScreenBackend::onFirstFrame()
 
     const InputPath path = inputPath();
     if (path == InputPath::remoteDesktop) {
-        // The first key on a new portal keyboard can be lost while clients take its keymap.
+        // The first key on a new portal keyboard can be lost while clients take its keymap:
+        // a lone Shift goes first. Its release follows a moment later, as one sent at once
+        // can be lost too, and a Shift left down would shift all the text.
         m_session->keysym(kShiftL, true);
-        m_session->keysym(kShiftL, false);
-        m_inputReadyAt.setRemainingTime(WlrVirtualInput::kSettleTime);
+        QTimer::singleShot(WlrVirtualInput::kSettleTime / 2, m_session.get(),
+                           [session = m_session.get()] { session->keysym(kShiftL, false); });
+        m_inputReadyAt.setRemainingTime(WlrVirtualInput::kSettleTime * 3 / 2);
     } else if (path == InputPath::virtualDevices) {
         settleInput();
         // wlroots sends a screen-copy client only what changed since its last copy: a new
@@ -366,7 +368,7 @@ void WaylandScreenBackend::typeText(const QString &text)
         if (!m_keyTimer.isActive())
             pumpKeys();
         if (!m_pendingKeys.isEmpty())
-            m_keyTimer.start();
+            m_keyTimer.start(inputPath() == InputPath::remoteDesktop ? kPortalKeyEventGap : kVirtualKeyTurn);
     });
 }
 
@@ -381,8 +383,9 @@ void WaylandScreenBackend::pumpKeys()
         break;
     }
     case InputPath::remoteDesktop:
-        // One press or one release a turn: mutter finds the key (and the Shift) of each
-        // keysym anew, and a release that overtakes its press leaves the key repeating.
+        // One press or one release a turn, a little apart: mutter finds the key (and the
+        // Shift) of each keysym anew, and events that come too close together get the
+        // wrong Shift or leave a key repeating.
         if (!m_keyDown) {
             m_session->keysym(m_pendingKeys.first(), true);
             m_keyDown = true;

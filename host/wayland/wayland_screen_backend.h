@@ -33,6 +33,8 @@ public:
     static constexpr int kMaxWaitingInput = 256;
     static constexpr qsizetype kMaxPendingKeys = 65536;
     static constexpr int kKeysPerTurn = 32;
+    static constexpr std::chrono::milliseconds kVirtualKeyTurn{5};
+    static constexpr std::chrono::milliseconds kPortalKeyEventGap{16};
     // How long a portal session's pointer takes to wake after its first motion.
     static constexpr std::chrono::milliseconds kPointerWakeTime{300};
 
