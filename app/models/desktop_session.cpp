@@ -9,8 +9,7 @@ DisplayServer displayServerOf(const QProcessEnvironment &environment)
         return DisplayServer::wayland;
     if (type == QLatin1String("x11"))
         return DisplayServer::x11;
-    return environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ? DisplayServer::x11
-                                                                          : DisplayServer::wayland;
+    return environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ? DisplayServer::x11 : DisplayServer::wayland;
 }
 
 DisplayServer currentDisplayServer() { return displayServerOf(QProcessEnvironment::systemEnvironment()); }

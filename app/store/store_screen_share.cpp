@@ -43,7 +43,8 @@ QCoro::Task<> AppStore::_startScreenShare()
     QPointer<AppStore> self(this);
     CaptureStart started;
     try {
-        started = co_await screenCapture.startCapture(selectedDisplayId, m_prefs->getString(kShareRestoreKey).value_or(QString()));
+        started = co_await screenCapture.startCapture(selectedDisplayId,
+                                                      m_prefs->getString(kShareRestoreKey).value_or(QString()));
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;

@@ -47,8 +47,7 @@ void pump(int ms)
 
 } // namespace
 
-PathFigures measurePath(ScreenBackend &backend, quint32 displayId, QPoint probe,
-                        const std::function<void(QRgb)> &paint)
+PathFigures measurePath(ScreenBackend &backend, quint32 displayId, QPoint probe, const std::function<void(QRgb)> &paint)
 {
     PathFigures figures;
     JpegEncoder encoder;
@@ -94,8 +93,7 @@ PathFigures measurePath(ScreenBackend &backend, quint32 displayId, QPoint probe,
             }
         tickCpu += threadCpuSeconds() - before;
     }
-    const double otherThreads =
-        (processCpuSeconds() - processBefore) - (threadCpuSeconds() - threadBefore);
+    const double otherThreads = (processCpuSeconds() - processBefore) - (threadCpuSeconds() - threadBefore);
     if (figures.frames)
         figures.cpuPerFrameMs = (tickCpu + std::max(0.0, otherThreads)) * 1000 / figures.frames;
     return figures;

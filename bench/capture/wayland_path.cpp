@@ -150,9 +150,9 @@ void waylandAgainstX11()
     const QString self = QCoreApplication::applicationFilePath();
     if (::getuid() == 0) {
         const QString user = env.value(QStringLiteral("WL_USER"));
-        run.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
-                                              QStringLiteral("--init-groups"), QStringLiteral("--"), self,
-                                              QStringLiteral("--wayland-path")});
+        run.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
+                   QStringLiteral("--init-groups"), QStringLiteral("--"), self, QStringLiteral("--wayland-path")});
     } else {
         run.start(self, {QStringLiteral("--wayland-path")});
     }

@@ -107,7 +107,7 @@ private:
     bool m_frameOwed = false;  // a change not yet sent (or no image yet)
     QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
     QSet<quint32> m_allowedViewers;
-    quint16 m_pagePort = 0; // the browser deck's port, whose pages may read the stream
+    quint16 m_pagePort = 0;                               // the browser deck's port, whose pages may read the stream
     std::optional<channels::MethodResult> m_pendingStart; // a start waiting for the backend
     QString m_restoreToken;
     bool m_grabFailing = false;

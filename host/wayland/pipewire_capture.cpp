@@ -120,8 +120,7 @@ PipeWireCapture::PipeWireCapture(QObject *parent) : QObject(parent) {}
 
 PipeWireCapture::~PipeWireCapture() { stop(); }
 
-qsizetype PipeWireCapture::rowBytesFor(int width, int height, qint64 stride, qint64 offset, qint64 size,
-                                       qint64 maxSize)
+qsizetype PipeWireCapture::rowBytesFor(int width, int height, qint64 stride, qint64 offset, qint64 size, qint64 maxSize)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return 0;
@@ -144,8 +143,8 @@ void PipeWireCapture::copyOut(const spa_buffer *buffer)
     const spa_data &d = buffer->datas[0];
     if (!d.data || !d.chunk || (d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED))
         return;
-    const qsizetype stride =
-        rowBytesFor(m_width, m_height, d.chunk->stride, d.chunk->offset, d.chunk->size, qint64(d.maxsize));
+    const qsizetype stride = rowBytesFor(m_width, m_height, d.chunk->stride, d.chunk->offset, d.chunk->size,
+                                         qint64(d.maxsize));
     if (!stride)
         return; // an empty buffer (some compositors send them for cursor moves) or a bad one
     const auto *source = static_cast<const unsigned char *>(d.data) + d.chunk->offset;

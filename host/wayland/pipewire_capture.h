@@ -82,7 +82,7 @@ private:
     Frame m_front; // main thread only: what latest() hands out
     std::atomic<bool> m_changed{false};
     std::atomic<qint64> m_frames{0};
-    bool m_streaming = false; // PipeWire thread only
+    bool m_streaming = false;      // PipeWire thread only
     std::atomic<quint64> m_run{0}; // counts stops: news of a stopped stream is dropped
 };
 

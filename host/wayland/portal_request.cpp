@@ -22,8 +22,8 @@ PortalRequest::PortalRequest(QDBusConnection bus, QObject *context, Done done)
     m_limit.callOnTimeout(this, [this] {
         // A dialog left open is closed with the request, so it does not outlive our wait.
         if (!m_handle.isEmpty())
-            m_bus.send(QDBusMessage::createMethodCall(portal::service, m_handle, portal::request,
-                                                      QStringLiteral("Close")));
+            m_bus.send(
+                QDBusMessage::createMethodCall(portal::service, m_handle, portal::request, QStringLiteral("Close")));
         finish(noResponse, {}, QStringLiteral("no answer in time"));
     });
 }

@@ -47,8 +47,8 @@ void getAll(QDBusConnection bus, const QString &interface, QObject *context,
     QDBusMessage message = QDBusMessage::createMethodCall(portal::service, portal::path, kProperties,
                                                           QStringLiteral("GetAll"));
     message.setArguments({interface});
-    auto *watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(message, int(PortalShareSession::kStepLimit.count())), context);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, int(PortalShareSession::kStepLimit.count())),
+                                                context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [done = std::move(done)](QDBusPendingCallWatcher *w) {
                          w->deleteLater();
@@ -87,8 +87,7 @@ QList<PortalShareSession::Stream> readPortalStreams(const QVariant &streams, int
     return list;
 }
 
-PortalShareSession::PortalShareSession(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
-{}
+PortalShareSession::PortalShareSession(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
 
 PortalShareSession::~PortalShareSession()
 {
@@ -172,9 +171,8 @@ void PortalShareSession::createSession()
             [this](const QVariantMap &results) {
                 // "s" by the documentation, "o" from some portals.
                 const QVariant handle = results.value(QStringLiteral("session_handle"));
-                m_session = handle.userType() == qMetaTypeId<QDBusObjectPath>()
-                    ? handle.value<QDBusObjectPath>().path()
-                    : handle.toString();
+                m_session = handle.userType() == qMetaTypeId<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
+                                                                                : handle.toString();
                 if (m_session.isEmpty() || !QDBusObjectPath(m_session).path().startsWith(QLatin1Char('/'))) {
                     m_session.clear();
                     fail(QStringLiteral("CAPTURE_FAILED"), QStringLiteral("CreateSession: no session handle"));
@@ -276,8 +274,8 @@ void PortalShareSession::onClosed()
 namespace {
 QDBusMessage inputCall(const QString &session, const char *method, QVariantList arguments)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(portal::service, portal::path, portal::remoteDesktop, QLatin1String(method));
+    QDBusMessage message = QDBusMessage::createMethodCall(portal::service, portal::path, portal::remoteDesktop,
+                                                          QLatin1String(method));
     arguments.prepend(QVariantMap());
     arguments.prepend(QVariant::fromValue(QDBusObjectPath(session)));
     message.setArguments(arguments);

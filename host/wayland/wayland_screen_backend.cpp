@@ -61,21 +61,21 @@ WaylandScreenBackend::~WaylandScreenBackend() { endShare(); }
 void WaylandScreenBackend::logOffer()
 {
     const bool virtualInput = m_link.ensure() && m_link.hasVirtualInput();
-    PortalShareSession::readOffer(m_bus, this, [virtualInput](const PortalShareSession::Offer &offer,
-                                                              const QString &error) {
-        if (!error.isEmpty()) {
-            log(QStringLiteral("unavailable, no ScreenCast portal (%1). Install xdg-desktop-portal with the "
-                               "portal of your desktop and PipeWire.")
-                    .arg(error));
-            return;
-        }
-        const bool remoteDesktop = (offer.deviceTypes & 3) == 3;
-        log(QStringLiteral("ScreenCast portal version %1; %2")
-                .arg(offer.screenCastVersion)
-                .arg(virtualInput    ? inputPathText(InputPath::virtualDevices)
-                         : remoteDesktop ? inputPathText(InputPath::remoteDesktop)
-                                         : QStringLiteral("no remote input on this desktop")));
-    });
+    PortalShareSession::readOffer(
+        m_bus, this, [virtualInput](const PortalShareSession::Offer &offer, const QString &error) {
+            if (!error.isEmpty()) {
+                log(QStringLiteral("unavailable, no ScreenCast portal (%1). Install xdg-desktop-portal with the "
+                                   "portal of your desktop and PipeWire.")
+                        .arg(error));
+                return;
+            }
+            const bool remoteDesktop = (offer.deviceTypes & 3) == 3;
+            log(QStringLiteral("ScreenCast portal version %1; %2")
+                    .arg(offer.screenCastVersion)
+                    .arg(virtualInput        ? inputPathText(InputPath::virtualDevices)
+                             : remoteDesktop ? inputPathText(InputPath::remoteDesktop)
+                                             : QStringLiteral("no remote input on this desktop")));
+        });
 }
 
 QList<DisplayInfo> WaylandScreenBackend::displays()
@@ -95,7 +95,8 @@ QList<DisplayInfo> WaylandScreenBackend::displays()
     }
     if (list.isEmpty())
         return list;
-    auto main = std::find_if(list.begin(), list.end(), [](const DisplayInfo &d) { return d.bounds.topLeft().isNull(); });
+    auto main = std::find_if(list.begin(), list.end(),
+                             [](const DisplayInfo &d) { return d.bounds.topLeft().isNull(); });
     (main != list.end() ? *main : list.first()).isMain = true;
     return list;
 }

@@ -91,7 +91,7 @@ private:
     QList<quint32> m_pendingKeys;
     QTimer m_keyTimer;
     InputPath m_loggedPath = InputPath::none;
-    bool m_keyDown = false;  // the portal holds the first pending key pressed
+    bool m_keyDown = false;     // the portal holds the first pending key pressed
     bool m_pointerWarm = false; // the portal session's pointer had its first motion
 };
 

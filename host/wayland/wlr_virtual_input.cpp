@@ -109,8 +109,7 @@ void WlrVirtualInput::wheel(bool horizontal, int steps)
         return;
     const quint32 axis = horizontal ? WL_POINTER_AXIS_HORIZONTAL_SCROLL : WL_POINTER_AXIS_VERTICAL_SCROLL;
     zwlr_virtual_pointer_v1_axis_source(m_pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
-    zwlr_virtual_pointer_v1_axis_discrete(m_pointer, now(), axis, wl_fixed_from_double(kDegreesPerStep * steps),
-                                          steps);
+    zwlr_virtual_pointer_v1_axis_discrete(m_pointer, now(), axis, wl_fixed_from_double(kDegreesPerStep * steps), steps);
     zwlr_virtual_pointer_v1_frame(m_pointer);
     m_link.flush();
 }

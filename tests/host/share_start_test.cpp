@@ -94,10 +94,14 @@ TEST(ShareStart, ARefusalOrAStopEndsTheWaitingStart)
     };
     const Case cases[] = {
         {"dialog cancelled",
-         [](AskingBackend &b, HostChannels &) { b.answer({"SHARE_REFUSED", "Start: cancelled", {}, {}}); },
+         [](AskingBackend &b, HostChannels &) {
+             b.answer({"SHARE_REFUSED", "Start: cancelled", {}, {}});
+         },
          "SHARE_REFUSED"},
         {"no portal",
-         [](AskingBackend &b, HostChannels &) { b.answer({"PORTAL_UNAVAILABLE", "no ScreenCast portal", {}, {}}); },
+         [](AskingBackend &b, HostChannels &) {
+             b.answer({"PORTAL_UNAVAILABLE", "no ScreenCast portal", {}, {}});
+         },
          "PORTAL_UNAVAILABLE"},
         {"stopped while waiting", [](AskingBackend &, HostChannels &h) { h.capture("stopCapture"); }, "CANCELLED"},
     };

@@ -19,13 +19,16 @@ TEST(WaylandSession, TheSessionTypeDecidesAndWaylandWinsOverAnXDisplay)
         QStringList variables;
         DisplayServer expected;
     } const cases[] = {
-        {"wayland session with XWayland", {"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"},
+        {"wayland session with XWayland",
+         {"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"},
          DisplayServer::wayland},
         {"wayland session, type in capitals", {"XDG_SESSION_TYPE=Wayland"}, DisplayServer::wayland},
-        {"x11 session with a stray WAYLAND_DISPLAY", {"XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0"},
+        {"x11 session with a stray WAYLAND_DISPLAY",
+         {"XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0"},
          DisplayServer::x11},
         {"no session type, a compositor", {"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:1"}, DisplayServer::wayland},
-        {"tty session with a compositor", {"XDG_SESSION_TYPE=tty", "WAYLAND_DISPLAY=wayland-1"},
+        {"tty session with a compositor",
+         {"XDG_SESSION_TYPE=tty", "WAYLAND_DISPLAY=wayland-1"},
          DisplayServer::wayland},
         {"plain X", {"DISPLAY=:0"}, DisplayServer::x11},
         {"nothing at all", {}, DisplayServer::x11},
@@ -69,8 +72,8 @@ TEST(XkbKeymap, KeysymNamesAreTheOnesXkbcommonReads)
         char32_t character;
         const char *name;
     } const cases[] = {
-        {U'A', "U0041"}, {U'~', "U007E"},      {U'\u00fc', "U00FC"}, {U'\u20ac', "U20AC"},
-        {U'\n', "Return"}, {U'\t', "Tab"},     {U'\b', "BackSpace"}, {U'\U0001F600', "U1F600"},
+        {U'A', "U0041"},   {U'~', "U007E"}, {U'\u00fc', "U00FC"}, {U'\u20ac', "U20AC"},
+        {U'\n', "Return"}, {U'\t', "Tab"},  {U'\b', "BackSpace"}, {U'\U0001F600', "U1F600"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(XkbKeymap::keysymName(keysymForCharacter(c.character)), QByteArray(c.name)) << c.name;

@@ -79,8 +79,7 @@ TEST_F(MutterShare, TheRemoteDesktopPortalGivesFramesAndInput)
     // mutter types only what its keyboard layout holds (US here): no é or ✓ through the portal.
     const QString text = "Hi, GNOME 43!";
     suite->phone->send(Msg::remoteText(text));
-    EXPECT_TRUE(waitUntil([&] { return suite->window->typed() == text; }, 10s))
-        << suite->window->typed().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return suite->window->typed() == text; }, 10s)) << suite->window->typed().toStdString();
 
     ASSERT_TRUE(stopShare());
     EXPECT_TRUE(viewer.waitForClose(5000));

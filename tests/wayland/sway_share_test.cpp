@@ -38,10 +38,7 @@ protected:
     }
 
     // Whether the PipeWire graph holds our capture stream.
-    static bool pipeWireHasOurStream()
-    {
-        return suite->session->run("pw-dump", {}).contains("\"orvane-screen\"");
-    }
+    static bool pipeWireHasOurStream() { return suite->session->run("pw-dump", {}).contains("\"orvane-screen\""); }
 };
 
 } // namespace
@@ -125,8 +122,7 @@ TEST_F(SwayShare, RemoteInputReachesTheWindowWhereThePhoneAimed)
     suite->window->forget();
     const QString text = "Hi, Orvane! é € ✓ Ünïcödé";
     suite->phone->send(Msg::remoteText(text));
-    EXPECT_TRUE(waitUntil([&] { return suite->window->typed() == text; }, 10s))
-        << suite->window->typed().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return suite->window->typed() == text; }, 10s)) << suite->window->typed().toStdString();
     ASSERT_TRUE(stopShare());
 }
 

@@ -92,8 +92,7 @@ std::unique_ptr<QProcess> WaylandSession::spawn(const QString &program, const QS
     return process;
 }
 
-QByteArray WaylandSession::run(const QString &program, const QStringList &arguments, int limitMs,
-                               int *exitCode) const
+QByteArray WaylandSession::run(const QString &program, const QStringList &arguments, int limitMs, int *exitCode) const
 {
     auto process = spawn(program, arguments);
     if (!process->waitForFinished(limitMs)) {

@@ -34,11 +34,11 @@ void WaylandTestWindow::read()
 bool WaylandTestWindow::waitShown()
 {
     return waitUntil(
-        [&] {
-            read();
-            return !lines("SHOWN").isEmpty() || m_process->state() == QProcess::NotRunning;
-        },
-        10s)
+               [&] {
+                   read();
+                   return !lines("SHOWN").isEmpty() || m_process->state() == QProcess::NotRunning;
+               },
+               10s)
         && !lines("SHOWN").isEmpty();
 }
 
@@ -139,7 +139,8 @@ std::optional<ShareRun> WaylandShareSuite::startShare(std::chrono::milliseconds 
     const auto started = suite->phone->next("screenShareStarted", limit);
     if (!started)
         return std::nullopt;
-    return ShareRun{(*started)["port"].get<int>(), QSize((*started)["width"].get<int>(), (*started)["height"].get<int>())};
+    return ShareRun{(*started)["port"].get<int>(),
+                    QSize((*started)["width"].get<int>(), (*started)["height"].get<int>())};
 }
 
 bool WaylandShareSuite::stopShare()

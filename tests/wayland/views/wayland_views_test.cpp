@@ -55,8 +55,9 @@ TEST(WaylandViews, TheShareCardAndThePhonesViewerOnTheSession)
 
     // The card, started as a user starts it; it says what the desktop asks.
     QTemporaryDir cardDir;
-    auto card = showModuleQml(desktop.get(), "import QtQuick\nimport Orvane\nRectangle { color: \"#16171d\"\n"
-                                             "  MacScreenShareTile { x: 20; y: 20; width: 280 } }",
+    auto card = showModuleQml(desktop.get(),
+                              "import QtQuick\nimport Orvane\nRectangle { color: \"#16171d\"\n"
+                              "  MacScreenShareTile { x: 20; y: 20; width: 280 } }",
                               cardDir, {320, 300});
     QObject *tile = childInheriting(*card, "orvane::ui::ScreenShareTile");
     ASSERT_TRUE(tile);
@@ -74,7 +75,8 @@ TEST(WaylandViews, TheShareCardAndThePhonesViewerOnTheSession)
                                     {390, 700});
     auto *viewer = qobject_cast<ui::ScreenViewer *>(childInheriting(*viewerView, "orvane::ui::ScreenViewer"));
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitUntil([&] { return viewer->hasFrame() && viewer->frameRate() > 0; }, 20s)) << viewer->face().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return viewer->hasFrame() && viewer->frameRate() > 0; }, 20s))
+        << viewer->face().toStdString();
     EXPECT_TRUE(viewerView->grabWindow().save(shotPath("wayland-phone-viewer.png")));
     // Hidden before they go: a window destroyed while shown can be handed a size it no
     // longer has.
