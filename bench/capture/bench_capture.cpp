@@ -8,6 +8,7 @@
 // Prints every figure with its target; nothing passes or fails.
 #include "bench/capture/cpu_time.h"
 #include "bench/capture/ffmpeg_comparison.h"
+#include "bench/capture/path_figures.h"
 #include "bench/capture/screen_scene.h"
 #include "bench/capture/stream_viewer.h"
 #include "bench/capture/wayland_path.h"
@@ -37,14 +38,6 @@ using namespace orvane;
 using namespace orvane::host;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
 
 DisplayInfo mainDisplay(X11Connection &x)
 {

@@ -12,8 +12,6 @@
 
 using namespace orvane::host;
 
-namespace {
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -21,6 +19,8 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
+
+namespace {
 
 QRgb pixelAt(const RawFrame &frame, QPoint at)
 {

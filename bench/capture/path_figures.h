@@ -10,6 +10,10 @@
 #include <QSize>
 #include <functional>
 #include <optional>
+#include <vector>
+
+// The value below which the share `p` (0..1) of the values lie.
+double percentile(std::vector<double> values, double p);
 
 struct PathFigures {
     double latencyP50Ms = 0;

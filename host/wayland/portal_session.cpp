@@ -187,15 +187,19 @@ void PortalShareSession::createSession()
             });
 }
 
+void PortalShareSession::askToKeepTheChoice(QVariantMap &options) const
+{
+    options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
+    if (!m_requestedToken.isEmpty())
+        options.insert(QStringLiteral("restore_token"), m_requestedToken);
+}
+
 void PortalShareSession::selectDevices()
 {
     QVariantMap options{{QStringLiteral("types"), uint(kKeyboard | kPointer)}};
     // Version 2 can keep the choice; version 1 (Debian 12's) asks every time.
-    if (m_offer.remoteDesktopVersion >= 2) {
-        options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
-        if (!m_requestedToken.isEmpty())
-            options.insert(QStringLiteral("restore_token"), m_requestedToken);
-    }
+    if (m_offer.remoteDesktopVersion >= 2)
+        askToKeepTheChoice(options);
     request(portal::remoteDesktop, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(m_session))},
             options, kStepLimit, [this](const QVariantMap &) { selectSources(); });
 }
@@ -206,11 +210,8 @@ void PortalShareSession::selectSources()
     if (m_offer.cursorModes & kCursorEmbedded)
         options.insert(QStringLiteral("cursor_mode"), kCursorEmbedded);
     // A remote-desktop session keeps its choice through SelectDevices instead.
-    if (!usesRemoteDesktop() && m_offer.screenCastVersion >= 4) {
-        options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
-        if (!m_requestedToken.isEmpty())
-            options.insert(QStringLiteral("restore_token"), m_requestedToken);
-    }
+    if (!usesRemoteDesktop() && m_offer.screenCastVersion >= 4)
+        askToKeepTheChoice(options);
     request(portal::screenCast, QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(m_session))},
             options, kStepLimit, [this](const QVariantMap &) { startSession(); });
 }

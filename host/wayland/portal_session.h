@@ -76,6 +76,8 @@ private Q_SLOTS:
 private:
     using Step = void (PortalShareSession::*)();
     void createSession();
+    // Asks the portal to keep the user's choice, and hands back the last one's token.
+    void askToKeepTheChoice(QVariantMap &options) const;
     void selectDevices();
     void selectSources();
     void startSession();
