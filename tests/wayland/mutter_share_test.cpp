@@ -17,6 +17,7 @@ constexpr QRgb kGreen = 0xff30b050;
 // xdg-desktop-portal-gnome 43's dialog, centred on a 1280 x 720 monitor.
 const QString kAllowRemoteInteraction = "830,432";
 const QString kShareButton = "852,232";
+const QString kCancelButton = "430,232";
 
 class MutterShare : public WaylandShareSuite {
 protected:
@@ -40,6 +41,17 @@ protected:
 };
 
 } // namespace
+
+TEST_F(MutterShare, ACancelledDialogEndsTheStartAsRefused)
+{
+    suite->phone->send(Msg::requestScreenShare());
+    spin(3s);
+    suite->session->run(ORVANE_MUTTER_PRESS, {kCancelButton}, 20000);
+    EXPECT_TRUE(
+        waitUntil([] { return suite->desktop->errors().contains("ScreenCaptureException(SHARE_REFUSED)"); }, 10s))
+        << suite->desktop->errors().toStdString();
+    EXPECT_FALSE(suite->phone->next("screenShareStarted", 500ms));
+}
 
 TEST_F(MutterShare, TheRemoteDesktopPortalGivesFramesAndInput)
 {
@@ -65,16 +77,48 @@ TEST_F(MutterShare, TheRemoteDesktopPortalGivesFramesAndInput)
         10s))
         << "window area " << window.width() << "x" << window.height();
 
-    const QPoint target = window.center();
+    // Each message at its own point of the window; the window's coordinates plus where it
+    // sits give the point the phone aimed at.
+    const QSizeF screen = frame.size();
+    auto at = [&](double fx, double fy) {
+        return QPoint(window.x() + int(fx * window.width()), window.y() + int(fy * window.height()));
+    };
+    struct Case {
+        const char *name;
+        QPoint target;
+        int button; // -1: a move
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"click", at(0.5, 0.5), 0, "PRESS left"},
+        {"right click (long press)", at(0.25, 0.75), 1, "PRESS right"},
+        {"move", at(0.75, 0.25), -1, "MOVE"},
+    };
+    for (const Case &c : cases) {
+        suite->window->forget();
+        const double x = c.target.x() / screen.width(), y = c.target.y() / screen.height();
+        suite->phone->send(c.button < 0 ? OrvaneProcess::Json{{"type", "remoteMove"}, {"x", x}, {"y", y}}
+                                        : Msg::remoteClick(x, y, c.button));
+        ASSERT_TRUE(waitUntil([&] { return !suite->window->lines(c.expected).isEmpty(); }, 10s))
+            << c.name << ": " << suite->window->lines("").join(" | ").toStdString()
+            << suite->desktop->errors().toStdString();
+        const QStringList words = suite->window->lines(c.expected).last().split(' ');
+        const int xAt = words[words.size() - 2].toInt(), yAt = words.last().toInt();
+        EXPECT_NEAR(xAt + window.x(), c.target.x(), 3) << c.name;
+        EXPECT_NEAR(yAt + window.y(), c.target.y(), 3) << c.name;
+    }
+
+    // Three steps up for dy -1, as on X11 and sway (mutter sends them one by one).
     suite->window->forget();
-    suite->phone->send(Msg::remoteClick(double(target.x()) / frame.width(), double(target.y()) / frame.height(), 0));
-    ASSERT_TRUE(waitUntil([] { return !suite->window->lines("PRESS left").isEmpty(); }, 10s))
-        << suite->window->lines("").join(" | ").toStdString() << suite->desktop->errors().toStdString()
-        << "window: " << suite->window->errors().toStdString();
-    const QStringList press = suite->window->lines("PRESS left").first().split(' ');
-    // Window coordinates plus where the window sits: the point the phone aimed at.
-    EXPECT_NEAR(press[2].toInt() + window.x(), target.x(), 3);
-    EXPECT_NEAR(press[3].toInt() + window.y(), target.y(), 3);
+    suite->phone->send(Msg::remoteScroll(0, -1));
+    auto scrolledUp = [] {
+        int total = 0;
+        for (const QString &line : suite->window->lines("WHEEL "))
+            total += line.split(' ')[1].toInt();
+        return total;
+    };
+    EXPECT_TRUE(waitUntil([&] { return scrolledUp() == 360; }, 10s))
+        << suite->window->lines("").join(" | ").toStdString();
 
     // mutter types only what its keyboard layout holds (US here): no é or ✓ through the portal.
     const QString text = "Hi, GNOME 43!";
