@@ -45,11 +45,15 @@ protected:
 TEST_F(MutterShare, ACancelledDialogEndsTheStartAsRefused)
 {
     suite->phone->send(Msg::requestScreenShare());
-    spin(3s);
-    suite->session->run(ORVANE_MUTTER_PRESS, {kCancelButton}, 20000);
-    EXPECT_TRUE(
-        waitUntil([] { return suite->desktop->errors().contains("ScreenCaptureException(SHARE_REFUSED)"); }, 10s))
-        << suite->desktop->errors().toStdString();
+    auto refused = [] { return suite->desktop->errors().contains("ScreenCaptureException(SHARE_REFUSED)"); };
+    // Pressed again should the first press have come before the dialog showed (a press
+    // after it closed lands harmlessly in the test window).
+    for (int attempt = 0; attempt < 2 && !refused(); ++attempt) {
+        spin(3s);
+        suite->session->run(ORVANE_MUTTER_PRESS, {kCancelButton}, 20000);
+        waitUntil(refused, 6s);
+    }
+    EXPECT_TRUE(refused()) << suite->desktop->errors().toStdString();
     EXPECT_FALSE(suite->phone->next("screenShareStarted", 500ms));
 }
 
