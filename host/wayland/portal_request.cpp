@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QPointer>
 #include <atomic>
+#include <utility>
 
 namespace orvane::host {
 
@@ -82,8 +83,9 @@ void PortalRequest::finish(uint response, const QVariantMap &results, const QStr
         m_bus.disconnect(portal::service, m_handle, portal::request, QStringLiteral("Response"), this,
                          SLOT(onResponse(uint, QVariantMap)));
     deleteLater();
-    if (m_done && parent())
-        m_done(response, results, error);
+    // Taken out first: the call may end the context, and this request with it.
+    if (Done done = std::exchange(m_done, nullptr); done && parent())
+        done(response, results, error);
 }
 
 } // namespace orvane::host

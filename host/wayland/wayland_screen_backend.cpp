@@ -56,7 +56,14 @@ WaylandScreenBackend::WaylandScreenBackend(QObject *parent) : QObject(parent), m
     QTimer::singleShot(0, this, &WaylandScreenBackend::logOffer);
 }
 
-WaylandScreenBackend::~WaylandScreenBackend() { endShare(); }
+WaylandScreenBackend::~WaylandScreenBackend()
+{
+    // Closed now: no event loop may run after this.
+    if (m_session)
+        disconnect(m_session.get(), nullptr, this, nullptr);
+    m_session.reset();
+    endShare();
+}
 
 void WaylandScreenBackend::logOffer()
 {
@@ -225,7 +232,11 @@ void WaylandScreenBackend::endShare()
     m_streamLimit.stop();
     m_firstFrameWait.stop();
     m_capture.stop();
-    m_session.reset(); // closes the portal's session
+    // Closed later: this may run inside one of the session's own signals.
+    if (m_session) {
+        disconnect(m_session.get(), nullptr, this, nullptr);
+        m_session.release()->deleteLater(); // its end closes the portal's session
+    }
     m_sharedRect = {};
     m_sharedDisplayId.reset();
     m_pointerWarm = false;
