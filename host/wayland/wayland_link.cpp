@@ -86,6 +86,11 @@ bool WaylandLink::ensure()
 {
     if (m_display)
         return true;
+    // A compositor that is missing or did not answer is asked again only a while later:
+    // every input and display listing asks.
+    if (!m_retryAt.hasExpired())
+        return false;
+    m_retryAt.setRemainingTime(kRetryAfter);
     m_display = wl_display_connect(nullptr);
     if (!m_display)
         return false;

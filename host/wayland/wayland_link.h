@@ -3,10 +3,12 @@
 // outputs and their place in the layout, the seat, and whether the compositor offers
 // wlroots' virtual pointer and virtual keyboard. Set-up waits at most a second for the
 // compositor; later events are read from the event loop.
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QRect>
 #include <QSocketNotifier>
+#include <chrono>
 #include <memory>
 
 struct wl_display;
@@ -25,6 +27,8 @@ public:
         quint32 name = 0; // the registry's name: the display's id
         QRect geometry;   // logical: position in the layout, mode size over scale
     };
+
+    static constexpr std::chrono::milliseconds kRetryAfter{5000};
 
     explicit WaylandLink(QObject *parent = nullptr);
     ~WaylandLink() override;
@@ -64,6 +68,7 @@ private:
     zwp_virtual_keyboard_manager_v1 *m_keyboardManager = nullptr;
     QList<std::shared_ptr<OutputState>> m_outputs;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    QDeadlineTimer m_retryAt; // expired: a connection may be tried now
 };
 
 } // namespace orvane::host
