@@ -150,9 +150,18 @@ void waylandAgainstX11()
     const QString self = QCoreApplication::applicationFilePath();
     if (::getuid() == 0) {
         const QString user = env.value(QStringLiteral("WL_USER"));
-        run.start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
-                   QStringLiteral("--init-groups"), QStringLiteral("--"), self, QStringLiteral("--wayland-path")});
+        const QStringList asUser{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
+                                 QStringLiteral("--init-groups"), QStringLiteral("--")};
+        // A build under root's home is closed to the session's user: it runs a copy then.
+        QString program = self;
+        if (QProcess::execute(QStringLiteral("setpriv"),
+                              asUser + QStringList{QStringLiteral("test"), QStringLiteral("-x"), self})
+            != 0) {
+            program = QDir(dir).filePath(QStringLiteral("bench_capture"));
+            QFile::copy(self, program);
+            QFile::setPermissions(program, QFile::permissions(self) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+        run.start(QStringLiteral("setpriv"), asUser + QStringList{program, QStringLiteral("--wayland-path")});
     } else {
         run.start(self, {QStringLiteral("--wayland-path")});
     }

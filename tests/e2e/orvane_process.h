@@ -48,8 +48,10 @@ public:
     QString configDir;
     // Further variables for the program, set before start() (e.g. ORVANE_DISCOVERY_PORT).
     QProcessEnvironment environment;
-    // A command the program runs under (e.g. setpriv, to run it as another user).
+    // A command the program runs under (e.g. setpriv, to run it as another user), and
+    // the program (ORVANE_EXE unless set, e.g. to a copy that user may run).
     QStringList launcher;
+    QString program;
 
 private:
     void collect();

@@ -162,6 +162,7 @@ TEST_F(SwayShare, WithoutAPortalTheDesktopStartsAndSaysWhy)
 {
     OrvaneProcess desktop(suite->session->ownedFolder("no-portal-config"));
     desktop.launcher = suite->session->launcher();
+    desktop.program = suite->session->reachable(ORVANE_EXE);
     desktop.environment = suite->session->environment();
     desktop.environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <unistd.h>
 
@@ -66,6 +67,23 @@ WaylandSession::~WaylandSession()
 
 QProcessEnvironment WaylandSession::environment() const { return m_environment; }
 
+QString WaylandSession::reachable(const QString &path) const
+{
+    // Programs named without a folder are the system's, found through PATH.
+    if (!QFileInfo(path).isAbsolute() || m_launcher.isEmpty()
+        || QProcess::execute(m_launcher.first(), m_launcher.mid(1) + QStringList{"test", "-x", path}) == 0)
+        return path;
+    const QString copy = QDir(m_dir).filePath("bin/" + QFileInfo(path).fileName());
+    QDir().mkpath(QFileInfo(copy).path());
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    QFile::setPermissions(copy,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther);
+    return copy;
+}
+
 QString WaylandSession::ownedFolder(const QString &name) const
 {
     const QString path = QDir(m_dir).filePath("home/" + name);
@@ -87,7 +105,7 @@ std::unique_ptr<QProcess> WaylandSession::spawn(const QString &program, const QS
     if (m_launcher.isEmpty())
         process->start(program, arguments);
     else
-        process->start(m_launcher.first(), m_launcher.mid(1) + QStringList{program} + arguments);
+        process->start(m_launcher.first(), m_launcher.mid(1) + QStringList{reachable(program)} + arguments);
     process->waitForStarted(5000);
     return process;
 }

@@ -24,6 +24,9 @@ public:
     // A new folder the session's user owns.
     QString ownedFolder(const QString &name) const;
     QString folder() const { return m_dir; }
+    // `path` itself when the session's user may run it, else a copy of it that it may
+    // (a build under root's home is closed to other users).
+    QString reachable(const QString &path) const;
 
     // Starts a program in the session; its output stays readable through the process.
     std::unique_ptr<QProcess> spawn(const QString &program, const QStringList &arguments,

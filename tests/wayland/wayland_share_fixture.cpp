@@ -95,6 +95,7 @@ void WaylandShareSuite::startSuite(WaylandSession::Compositor compositor)
     }
     suite->desktop = std::make_unique<OrvaneProcess>(suite->session->ownedFolder("desktop-config"));
     suite->desktop->launcher = suite->session->launcher();
+    suite->desktop->program = suite->session->reachable(ORVANE_EXE);
     suite->desktop->environment = suite->session->environment();
     if (!suite->desktop->start({"--headless", "--pair"})) {
         suite->failed = "the desktop did not start: " + suite->desktop->errors();
