@@ -26,12 +26,15 @@ protected:
 
     // Asks for the share and answers the dialog: once it had time to show, and again
     // should the first answer have come too early.
-    static std::optional<ShareRun> startShareThroughTheDialog()
+    // `allowInput`: turn on "Allow remote interaction" before pressing Share.
+    static std::optional<ShareRun> startShareThroughTheDialog(bool allowInput = true)
     {
         suite->phone->send(Msg::requestScreenShare());
+        const QStringList presses = allowInput ? QStringList{kAllowRemoteInteraction, kShareButton}
+                                               : QStringList{kShareButton};
         for (int attempt = 0; attempt < 2; ++attempt) {
             spin(3s);
-            suite->session->run(ORVANE_MUTTER_PRESS, {kAllowRemoteInteraction, kShareButton}, 20000);
+            suite->session->run(ORVANE_MUTTER_PRESS, presses, 20000);
             if (const auto started = suite->phone->next("screenShareStarted", 10s))
                 return ShareRun{(*started)["port"].get<int>(),
                                 QSize((*started)["width"].get<int>(), (*started)["height"].get<int>())};
@@ -131,4 +134,23 @@ TEST_F(MutterShare, TheRemoteDesktopPortalGivesFramesAndInput)
 
     ASSERT_TRUE(stopShare());
     EXPECT_TRUE(viewer.waitForClose(5000));
+}
+
+TEST_F(MutterShare, WithoutRemoteInteractionThePhoneWatchesOnly)
+{
+    const qsizetype logged = suite->desktop->errors().size();
+    const auto share = startShareThroughTheDialog(false);
+    ASSERT_TRUE(share) << suite->desktop->errors().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return suite->desktop->errors().mid(logged).contains("did not allow remote interaction");
+    })) << suite->desktop->errors().toStdString();
+    StreamClient viewer{quint16(share->port)};
+    ASSERT_TRUE(viewer.waitForParts(1, 10000));
+    suite->window->forget();
+    suite->phone->send(Msg::remoteClick(0.5, 0.5, 0));
+    suite->phone->send(Msg::remoteText("no"));
+    spin(1500ms);
+    EXPECT_TRUE(suite->window->lines("PRESS").isEmpty());
+    EXPECT_TRUE(suite->window->typed().isEmpty());
+    ASSERT_TRUE(stopShare());
 }
