@@ -76,7 +76,8 @@ void WaylandScreenBackend::logOffer()
                         .arg(error));
                 return;
             }
-            const bool remoteDesktop = (offer.deviceTypes & 3) == 3;
+            constexpr uint both = PortalShareSession::kKeyboard | PortalShareSession::kPointer;
+            const bool remoteDesktop = (offer.deviceTypes & both) == both;
             log(QStringLiteral("ScreenCast portal version %1; %2")
                     .arg(offer.screenCastVersion)
                     .arg(virtualInput        ? inputPathText(InputPath::virtualDevices)
