@@ -10,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QDebug>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace orvane::host {
 
@@ -171,9 +172,12 @@ void PortalShareSession::createSession()
             [this](const QVariantMap &results) {
                 // "s" by the documentation, "o" from some portals.
                 const QVariant handle = results.value(QStringLiteral("session_handle"));
-                m_session = handle.userType() == qMetaTypeId<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                                                : handle.toString();
-                if (m_session.isEmpty() || !QDBusObjectPath(m_session).path().startsWith(QLatin1Char('/'))) {
+                if (handle.userType() == qMetaTypeId<QDBusObjectPath>())
+                    m_session = handle.value<QDBusObjectPath>().path();
+                else if (handle.typeId() == QMetaType::QString)
+                    m_session = handle.toString();
+                static const QRegularExpression objectPath(QStringLiteral("^(/[A-Za-z0-9_]+)+$"));
+                if (m_session.size() > 1024 || !objectPath.match(m_session).hasMatch()) {
                     m_session.clear();
                     fail(QStringLiteral("CAPTURE_FAILED"), QStringLiteral("CreateSession: no session handle"));
                     return;
