@@ -313,10 +313,20 @@ void WaylandScreenBackend::pressPointer(QPointF point, quint32 evdevButton)
     case InputPath::remoteDesktop:
         if (const auto at = toStream(point)) {
             m_session->pointerMotion(*at);
-            if (evdevButton) {
+            if (!evdevButton)
+                break;
+            // mutter places a motion on the stream by another path than a button, and a
+            // button sent right after can overtake it: the press waits a moment, ahead of
+            // whatever input is waiting already.
+            m_inputReadyAt.setRemainingTime(kPortalMotionGap);
+            m_waitingInput.prepend([this, evdevButton] {
+                if (!m_session)
+                    return;
                 m_session->pointerButton(int(evdevButton), true);
                 m_session->pointerButton(int(evdevButton), false);
-            }
+            });
+            if (!m_inputTimer.isActive())
+                m_inputTimer.start(kPortalMotionGap);
         }
         break;
     case InputPath::none: break;

@@ -37,6 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kPortalKeyEventGap{16};
     // How long a portal session's pointer takes to wake after its first motion.
     static constexpr std::chrono::milliseconds kPointerWakeTime{300};
+    // Between a portal pointer motion and the button that follows it.
+    static constexpr std::chrono::milliseconds kPortalMotionGap{50};
 
     explicit WaylandScreenBackend(QObject *parent = nullptr);
     ~WaylandScreenBackend() override;

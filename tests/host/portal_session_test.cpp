@@ -139,16 +139,25 @@ TEST(PortalSession, EveryBrokenAnswerEndsTheStartWithItsCode)
         {"source types of another type", noScreens, "PORTAL_UNAVAILABLE"},
         {"no session handle", noHandle, "CAPTURE_FAILED"},
         {"a session handle that is a number", handleOfAnotherType, "CAPTURE_FAILED"},
-        {"the user cancelled",
-         answering([](const QString &) { return std::pair<uint, QVariantMap>{1, {}}; }), "SHARE_REFUSED"},
-        {"the desktop refused",
-         answering([](const QString &) { return std::pair<uint, QVariantMap>{2, {}}; }), "SHARE_REFUSED"},
-        {"a response code nobody knows",
-         answering([](const QString &) { return std::pair<uint, QVariantMap>{77, {}}; }), "CAPTURE_FAILED"},
-        {"streams of another type",
-         answering([](const QString &) { return std::pair<uint, QVariantMap>{0, {{"streams", "all of them"}}}; }),
+        {"the user cancelled", answering([](const QString &) {
+             return std::pair<uint, QVariantMap>{1, {}};
+         }),
          "SHARE_REFUSED"},
-        {"no streams", answering([](const QString &) { return std::pair<uint, QVariantMap>{0, {}}; }),
+        {"the desktop refused", answering([](const QString &) {
+             return std::pair<uint, QVariantMap>{2, {}};
+         }),
+         "SHARE_REFUSED"},
+        {"a response code nobody knows", answering([](const QString &) {
+             return std::pair<uint, QVariantMap>{77, {}};
+         }),
+         "CAPTURE_FAILED"},
+        {"streams of another type", answering([](const QString &) {
+             return std::pair<uint, QVariantMap>{0, {{"streams", "all of them"}}};
+         }),
+         "SHARE_REFUSED"},
+        {"no streams", answering([](const QString &) {
+             return std::pair<uint, QVariantMap>{0, {}};
+         }),
          "SHARE_REFUSED"},
     };
     for (const Case &c : cases) {
