@@ -26,11 +26,13 @@ ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorM
 ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
 
 namespace {
-QVariantMap startArguments(std::optional<int> displayId)
+QVariantMap startArguments(std::optional<int> displayId, const QString &restoreToken)
 {
     QVariantMap args{{QStringLiteral("fps"), 15}, {QStringLiteral("quality"), 60}};
     if (displayId)
         args.insert(QStringLiteral("displayId"), *displayId);
+    if (!restoreToken.isEmpty())
+        args.insert(QStringLiteral("restoreToken"), restoreToken);
     return args;
 }
 
@@ -40,9 +42,9 @@ QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVaria
 }
 } // namespace
 
-QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId)
+QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, QString restoreToken)
 {
-    const QVariantMap args = startArguments(displayId);
+    const QVariantMap args = startArguments(displayId, restoreToken);
     channels::MethodChannel channel(kChannel, m_messenger);
     QVariant answer;
     try {
@@ -52,7 +54,7 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
     }
     const QVariantMap map = answer.toMap();
     co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080),
-                           intOr(map, "capture", 0)};
+                           intOr(map, "capture", 0), map.value(QStringLiteral("restoreToken")).toString()};
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }

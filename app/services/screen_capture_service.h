@@ -27,6 +27,8 @@ struct CaptureStart {
     int width = 1920;
     int height = 1080;
     int capture = 0; // the host's number for this capture
+    // The system's token for the next start to skip its chooser (Wayland portals); may be empty.
+    QString restoreToken;
 };
 
 // How a capture ended: `failed` when its stream could go on no longer, with why.
@@ -39,7 +41,8 @@ class ScreenCaptureService {
 public:
     explicit ScreenCaptureService(channels::ChannelMessenger *messenger = nullptr);
 
-    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId);
+    // `restoreToken`: the last start's, so that the system's screen chooser need not show again.
+    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId, QString restoreToken = {});
     QCoro::Task<> stopCapture();
     // Answers once capture `capture` (CaptureStart::capture) has ended, at once when it has.
     QCoro::Task<CaptureEnd> waitForCaptureEnd(int capture);

@@ -7,10 +7,16 @@
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
+#include "store/preferences_store.h"
 
 #include <QDebug>
 
 namespace orvane {
+
+namespace {
+// The system's token that lets the next share skip its screen chooser (a Wayland portal's).
+const QString kShareRestoreKey = QStringLiteral("orvane.screenShare.restoreToken");
+} // namespace
 
 QCoro::Task<> AppStore::refreshDisplays()
 {
@@ -37,13 +43,17 @@ QCoro::Task<> AppStore::_startScreenShare()
     QPointer<AppStore> self(this);
     CaptureStart started;
     try {
-        started = co_await screenCapture.startCapture(selectedDisplayId);
+        started = co_await screenCapture.startCapture(selectedDisplayId,
+                                                      m_prefs->getString(kShareRestoreKey).value_or(QString()));
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;
     }
     if (!self)
         co_return;
+    // Each token works once: the newest is kept for the next share.
+    if (!started.restoreToken.isEmpty() && m_prefs->getString(kShareRestoreKey) != started.restoreToken)
+        m_prefs->setStringNow(kShareRestoreKey, started.restoreToken);
     isSharingScreen = true;
     shareCapture = started.capture;
     if (server)

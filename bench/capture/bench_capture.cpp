@@ -2,12 +2,16 @@
 // grab and JPEG encode time per frame; what telling a still screen costs (DAMAGE
 // against comparing grabs); CPU and bytes of sharing a still screen; frames delivered
 // of a changing screen to 1, 5 and 20 viewers while one more reads deliberately
-// slowly; and CPU per frame against ffmpeg's x11grab + MJPEG on the same screen.
+// slowly; CPU per frame against ffmpeg's x11grab + MJPEG on the same screen; and the
+// latency from a change to its JPEG and the CPU per frame of the X11 path beside the
+// Wayland one (portal + PipeWire in a headless sway session, where one can start).
 // Prints every figure with its target; nothing passes or fails.
 #include "bench/capture/cpu_time.h"
 #include "bench/capture/ffmpeg_comparison.h"
+#include "bench/capture/path_figures.h"
 #include "bench/capture/screen_scene.h"
 #include "bench/capture/stream_viewer.h"
+#include "bench/capture/wayland_path.h"
 #include "channels/channel_names.h"
 #include "channels/method_channel.h"
 #include "host/plugins/jpeg_encoder.h"
@@ -34,14 +38,6 @@ using namespace orvane;
 using namespace orvane::host;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
 
 DisplayInfo mainDisplay(X11Connection &x)
 {
@@ -304,6 +300,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.info=false"); // the plug-in's progress lines
+    // Inside the Wayland session started below: that path's figures only.
+    if (argc > 1 && std::strcmp(argv[1], "--wayland-path") == 0) {
+        QGuiApplication app(argc, argv);
+        return runWaylandPath();
+    }
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("bench_capture: no X display; run under scripts/with-xvfb\n");
@@ -314,6 +315,11 @@ int main(int argc, char **argv)
         std::printf("bench_capture: cannot reach the X display\n");
         return 0;
     }
+    // --paths: the X11 and Wayland paths' figures alone.
+    if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
+        waylandAgainstX11();
+        return 0;
+    }
     const qint64 frameBytes = grabAndEncode(200);
     changeDetectionCost(100, 2000);
     stillScreen(5, frameBytes);
@@ -321,5 +327,6 @@ int main(int argc, char **argv)
     fanOut(scene, 15, 4);
     fanOut(scene, 30, 4);
     againstFfmpeg(scene, 150, frameBytes);
+    waylandAgainstX11();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace orvane::host {
@@ -26,9 +27,32 @@ struct RawFrame {
     Layout layout = Layout::BGRX;
 };
 
+// How preparing a share ended.
+struct ShareStart {
+    // Empty when the share may go ahead; else the start's error code and the text for the user.
+    QString errorCode;
+    QString errorMessage;
+    // The display the system's own chooser picked, where it has one.
+    std::optional<quint32> displayId;
+    // Handed back to the next share so that the chooser need not show again.
+    QString restoreToken;
+};
+
 class ScreenBackend {
 public:
     virtual ~ScreenBackend() = default;
+
+    // Prepares capture (and input) for a share, which may ask the user first; `done` is
+    // called once, later or at once. `restoreToken` is the last share's, or empty.
+    // Backends that need nothing answer at once.
+    virtual void beginShare(quint32 displayId, const QString &restoreToken, std::function<void(ShareStart)> done)
+    {
+        Q_UNUSED(displayId);
+        Q_UNUSED(restoreToken);
+        done({});
+    }
+    // Ends what beginShare prepared; a pending beginShare then never calls back.
+    virtual void endShare() {}
 
     // Active displays in system order; empty when none can be read.
     virtual QList<DisplayInfo> displays() = 0;

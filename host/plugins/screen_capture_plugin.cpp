@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace orvane::host {
 
@@ -79,6 +80,8 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
                 if (d.isMain)
                     m_activeDisplayId = d.id;
         }
+        if (const auto token = args::text(argument, QStringLiteral("restoreToken")))
+            m_restoreToken = *token;
         startCapture(std::move(result));
     } else if (method == names::stopCapture) {
         stopCapture();
@@ -109,11 +112,32 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
             return;
         }
     }
+
+    stopCapture();
+    // The backend may ask the user first (a Wayland portal's dialog): the answer waits.
+    m_pendingStart = result;
+    m_backend->beginShare(m_activeDisplayId.value_or(0), m_restoreToken, [this](ShareStart start) {
+        if (m_pendingStart)
+            finishStart(std::move(start));
+    });
+}
+
+void ScreenCapturePlugin::finishStart(ShareStart start)
+{
+    const channels::MethodResult result = *m_pendingStart;
+    m_pendingStart.reset();
+    if (!start.errorCode.isEmpty()) {
+        m_backend->endShare();
+        result.error(start.errorCode, start.errorMessage);
+        return;
+    }
+    if (start.displayId)
+        m_activeDisplayId = start.displayId;
+    if (!start.restoreToken.isEmpty())
+        m_restoreToken = start.restoreToken;
     if (!m_backend->accessibilityTrusted(true))
         qCInfo(lcHost).noquote()
             << "Warning: Accessibility permission not granted. Remote control will not work until granted.";
-
-    stopCapture();
 
     const QRect bounds = activeDisplay().value_or(DisplayInfo{}).bounds;
     auto server = std::make_unique<MJPEGServer>(0);
@@ -133,6 +157,7 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
     try {
         server->start();
     } catch (const MJPEGServerError &e) {
+        m_backend->endShare();
         result.error(QStringLiteral("SERVER_ERROR"), QStringLiteral("Failed to start MJPEG server: ") + e.toString());
         return;
     }
@@ -148,17 +173,27 @@ void ScreenCapturePlugin::startCapture(channels::MethodResult result)
     m_captureTimer->setTimerType(Qt::PreciseTimer);
     m_captureTimer->setInterval(std::max(1, int(std::lround(1000.0 / fps))));
     m_frameOwed = true; // the new server has no image yet
+    m_grabFailing = false;
     m_captureTimer->callOnTimeout(this, [this, quality = m_captureQuality] { captureTick(quality); });
     m_captureTimer->start();
 
-    result.success(QVariantMap{{QStringLiteral("port"), m_capturePort},
-                               {QStringLiteral("width"), bounds.width()},
-                               {QStringLiteral("height"), bounds.height()},
-                               {QStringLiteral("capture"), m_capture}});
+    QVariantMap answer{{QStringLiteral("port"), m_capturePort},
+                       {QStringLiteral("width"), bounds.width()},
+                       {QStringLiteral("height"), bounds.height()},
+                       {QStringLiteral("capture"), m_capture}};
+    if (!m_restoreToken.isEmpty())
+        answer.insert(QStringLiteral("restoreToken"), m_restoreToken);
+    result.success(answer);
 }
 
 void ScreenCapturePlugin::endCapture(const QString &failure)
 {
+    if (m_pendingStart) {
+        const channels::MethodResult pending = *m_pendingStart;
+        m_pendingStart.reset();
+        pending.error(QStringLiteral("CANCELLED"), QStringLiteral("The share was stopped before it started"));
+    }
+    m_backend->endShare();
     if (m_captureTimer) {
         m_captureTimer->stop();
         m_captureTimer->deleteLater();
@@ -220,9 +255,13 @@ std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
     const quint32 displayId = m_activeDisplayId ? *m_activeDisplayId : activeDisplay().value_or(DisplayInfo{}).id;
     const auto frame = m_backend->grab(displayId);
     if (!frame) {
-        log(QStringLiteral("grabFrameJpeg failed: CGDisplayCreateImage returned nil for display %1").arg(displayId));
+        // Said once while the grabs keep failing, not on every tick.
+        if (!std::exchange(m_grabFailing, true))
+            log(QStringLiteral("grabFrameJpeg failed: CGDisplayCreateImage returned nil for display %1")
+                    .arg(displayId));
         return std::nullopt;
     }
+    m_grabFailing = false;
     const bool report = ++m_grabCount % 60 == 0;
     if (report)
         log(QStringLiteral("Grabbed image %1x%2 for display %3").arg(frame->width).arg(frame->height).arg(displayId));

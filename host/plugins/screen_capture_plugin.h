@@ -10,9 +10,13 @@
 // screen from a dead stream, the newest image is then sent again once a second.
 //
 // Methods (argument maps; absent or mistyped values take the default):
-//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
-//                   -> {"port", "width", "height", "capture": int, this capture's number}
-//                   or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main,
+//                    "restoreToken": text (the last start's, so the system's chooser need not show)}
+//                   -> {"port", "width", "height", "capture": int, this capture's number,
+//                   "restoreToken" (when the system gave one)} or an error: "PERMISSION_DENIED",
+//                   "SERVER_ERROR", "CANCELLED" (stopped while waiting), or the backend's own
+//                   ("SHARE_REFUSED", "PORTAL_UNAVAILABLE", "CAPTURE_FAILED"). The answer may wait
+//                   for the user (a Wayland portal's dialog).
 //   "waitForCaptureEnd" {"capture": int} -> {"failed": bool, "message": text}, answered once
 //                   that capture has ended (at once when it has): "failed" when its stream
 //                   server could go on no longer (the capture was then stopped, "message"
@@ -84,6 +88,7 @@ private:
     // Stops the running capture, if any; a failure (non-empty) says why it could not go on.
     void endCapture(const QString &failure);
     void waitForCaptureEnd(const QVariant &argument, channels::MethodResult result);
+    void finishStart(ShareStart start);
     void captureTick(double quality);
     QVariantList getDisplays();
     QVariantMap status();
@@ -113,7 +118,10 @@ private:
     bool m_frameOwed = false;  // a change not yet sent (or no image yet)
     QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
     QSet<quint32> m_allowedViewers;
-    quint16 m_pagePort = 0; // the browser deck's port, whose pages may read the stream
+    quint16 m_pagePort = 0;                               // the browser deck's port, whose pages may read the stream
+    std::optional<channels::MethodResult> m_pendingStart; // a start waiting for the backend
+    QString m_restoreToken;
+    bool m_grabFailing = false;
 };
 
 } // namespace orvane::host

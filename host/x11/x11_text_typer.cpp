@@ -1,5 +1,7 @@
 #include "host/x11/x11_text_typer.h"
 
+#include "host/plugins/keysyms.h"
+
 #include <QSet>
 #include <cstdlib>
 #include <xcb/xtest.h>
@@ -64,20 +66,7 @@ X11TextTyper::~X11TextTyper()
     restoreSpareKeys();
 }
 
-quint32 X11TextTyper::keysymFor(char32_t c)
-{
-    switch (c) {
-    case U'\n':
-    case U'\r': return 0xff0d; // Return
-    case U'\t': return 0xff09; // Tab
-    case U'\b': return 0xff08; // BackSpace
-    }
-    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
-        return 0;
-    if (c < 0x100)
-        return c; // Latin-1 keysyms are the code points themselves
-    return 0x01000000 | c;
-}
+quint32 X11TextTyper::keysymFor(char32_t c) { return keysymForCharacter(c); }
 
 void X11TextTyper::type(const QString &text)
 {

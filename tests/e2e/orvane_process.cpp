@@ -75,7 +75,11 @@ bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit
     // A port the test can start the program on again after stopping it.
     if (!arguments.contains("--port"))
         arguments << "--port" << QString::number(restartablePort());
-    m_process.start(ORVANE_EXE, arguments);
+    const QString exe = program.isEmpty() ? QStringLiteral(ORVANE_EXE) : program;
+    if (launcher.isEmpty())
+        m_process.start(exe, arguments);
+    else
+        m_process.start(launcher.first(), launcher.mid(1) + QStringList{exe} + arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     static const QRegularExpression portLine("Link server listening on port (\\d+)");

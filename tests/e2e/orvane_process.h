@@ -53,6 +53,10 @@ public:
     QProcessEnvironment environment;
     // The soft limit on open files the program starts with, when set (kept within the hard one).
     std::optional<quint64> openFileLimit;
+    // A command the program runs under (e.g. setpriv, to run it as another user), and
+    // the program (ORVANE_EXE unless set, e.g. to a copy that user may run).
+    QStringList launcher;
+    QString program;
 
 private:
     void collect();

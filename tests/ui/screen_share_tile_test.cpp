@@ -15,8 +15,16 @@ const QString kMacPermissionText =
     "Orvane needs Screen Recording permission to stream your Mac screen to your Phone. Please enable it in "
     "System Settings \u2192 Privacy & Security \u2192 Screen Recording, then try again.";
 const QString kLinuxPermissionText =
-    "Orvane could not capture the screen. Screen sharing needs an X11 session; a Wayland session cannot be "
-    "captured yet. Log in with an X11 (Xorg) session, then try again.";
+    "Orvane could not capture the screen: no X display could be reached. Start Orvane inside your desktop session "
+    "(X11, or Wayland with its screen-sharing portal), then try again.";
+const QString kRefusedText =
+    "Screen sharing was not allowed. When you press Start Sharing, your desktop asks which screen to share: choose "
+    "it and press Share. On GNOME and KDE, also turn on \u201cAllow remote interaction\u201d, or the phone can watch "
+    "but not click or type. Press Start Sharing to be asked again.";
+const QString kNoPortalText =
+    "This Wayland desktop offers no screen sharing. Install xdg-desktop-portal with your desktop's portal "
+    "(xdg-desktop-portal-gnome, xdg-desktop-portal-kde or xdg-desktop-portal-wlr) and PipeWire, log in again, then "
+    "try again.";
 
 // ORVANE_TOOLS set for the scope of a case, restored after it.
 struct ToolsVariable {
@@ -57,11 +65,34 @@ TEST(ShareFailureText, NamesTheCauseForEachCommandSet)
         {"lower-case code is not the code", "permission_denied", "mac",
          "Failed to start screen share: permission_denied"},
         {"any other failure", "channel closed", "linux", "Failed to start screen share: channel closed"},
+        {"wayland dialog cancelled", "ScreenCaptureException(SHARE_REFUSED): Start: cancelled", "linux", kRefusedText},
+        {"wayland dialog refused", "ScreenCaptureException(SHARE_REFUSED): Start: refused", "linux", kRefusedText},
+        {"no portal", "ScreenCaptureException(PORTAL_UNAVAILABLE): no ScreenCast portal", "linux", kNoPortalText},
+        {"stream failed", "ScreenCaptureException(CAPTURE_FAILED): the PipeWire stream did not start", "linux",
+         "Failed to start screen share: ScreenCaptureException(CAPTURE_FAILED): the PipeWire stream did not start"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ui::shareFailureText(c.error, c.commandSet), c.expected) << c.name;
     }
     EXPECT_EQ(ui::shareFailureTitle(), "Permission Required");
+}
+
+TEST(ShareFailureText, TheCardSaysWhatAWaylandDesktopAsks)
+{
+    const QString note = "Your desktop asks before it shares: pick the screen and press Share. On GNOME and KDE, also "
+                         "turn on \u201cAllow remote interaction\u201d so the phone can click and type.";
+    struct Case {
+        const char *commandSet;
+        DisplayServer server;
+        QString expected;
+    } const cases[] = {
+        {"linux", DisplayServer::wayland, note},
+        {"linux", DisplayServer::x11, ""},
+        {"mac", DisplayServer::wayland, ""},
+        {"mac", DisplayServer::x11, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ui::shareAskNote(c.commandSet, c.server), c.expected) << c.commandSet << int(c.server);
 }
 
 TEST(ShareCard, FollowsTheStoreInEveryState)

@@ -274,6 +274,11 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     ASSERT_TRUE(rig.viewer());
     EXPECT_EQ(rig.viewer()->face(), ScreenViewer::Face::Connecting);
     EXPECT_TRUE(accessibleNames(rig.view.get(), QAccessible::StaticText).contains("Connecting…"));
+    // While it waits, it says what a Wayland desktop asks and what to do when it was refused.
+    const QString askNote = rig.viewer()->desktopAskNote();
+    EXPECT_TRUE(askNote.contains("\u201cAllow remote interaction\u201d") && askNote.contains("refused"))
+        << askNote.toStdString();
+    EXPECT_TRUE(accessibleNames(rig.view.get(), QAccessible::StaticText).contains(askNote));
     rig.phone->requestScreenShare();
     ASSERT_TRUE(rig.live());
     ASSERT_TRUE(waitUntil([&] { return rig.viewer()->frameRate() > 0; }));

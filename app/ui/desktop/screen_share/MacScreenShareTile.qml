@@ -121,6 +121,18 @@ Rectangle {
             Accessible.name: text
         }
 
+        Text {
+            objectName: "shareAskNote"
+            Layout.fillWidth: true
+            visible: share.askNote !== ""
+            text: share.askNote
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font.pixelSize: 11
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         InspectorComboBox {
             objectName: "displayPicker"
             Layout.fillWidth: true

@@ -115,6 +115,8 @@ QVariantList ScreenShareTile::displayEntries() const
 
 QString ScreenShareTile::dialogTitle() const { return shareFailureTitle(); }
 
+QString ScreenShareTile::askNote() const { return shareAskNote(chosenCommandSetName(), currentDisplayServer()); }
+
 void ScreenShareTile::toggle()
 {
     AppStore *s = appStore();

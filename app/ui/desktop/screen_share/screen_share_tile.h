@@ -46,6 +46,8 @@ class ScreenShareTile : public QObject {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY displaysChanged) // -1: none listed
 
     Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT)
+    // What the desktop's own sharing dialog will ask (Wayland sessions); empty elsewhere.
+    Q_PROPERTY(QString askNote READ askNote CONSTANT)
 
 public:
     // The share button: Stop (red), Start (accent) or Idle (dimmed: no phone to share with).
@@ -68,6 +70,7 @@ public:
     QVariantList displayEntries() const;
     int selectedIndex() const { return m_selectedIndex; }
     QString dialogTitle() const;
+    QString askNote() const;
 
     // Starts or stops the share (only while a phone is connected); a refusal is
     // reported by `failed` unless this object is gone by then.

@@ -146,6 +146,15 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
+            DialogText {
+                objectName: "desktopAskNote"
+                width: parent.width
+                text: viewer.desktopAskNote
+                color: Qt.rgba(1, 1, 1, 0.4)
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
         }
 
         Column {

@@ -207,6 +207,13 @@ QString ScreenViewer::portNote() const
         .arg(kScreenSharePort);
 }
 
+QString ScreenViewer::desktopAskNote() const
+{
+    return QStringLiteral("A Linux desktop on Wayland asks first: choose the screen there and press Share (on GNOME "
+                          "and KDE, also turn on \u201cAllow remote interaction\u201d so taps and typing work). If "
+                          "it was refused, go back and ask again.");
+}
+
 QString ScreenViewer::statusText() const
 {
     if (m_failed)

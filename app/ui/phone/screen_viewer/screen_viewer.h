@@ -47,6 +47,8 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     // The failed face's note about the port, for an error that names the old one.
     Q_PROPERTY(bool showsPortNote READ showsPortNote NOTIFY stateChanged)
     Q_PROPERTY(QString portNote READ portNote CONSTANT)
+    // The connecting face's note on what a Wayland desktop asks before it shares.
+    Q_PROPERTY(QString desktopAskNote READ desktopAskNote CONSTANT)
     // The face shown; the status pill is red while failed, green while connecting, live otherwise.
     Q_PROPERTY(Face face READ face NOTIFY stateChanged)
     Q_PROPERTY(int frameRate READ frameRate NOTIFY stateChanged)
@@ -99,6 +101,7 @@ public:
     QString errorText() const { return m_errorText; }
     bool showsPortNote() const { return m_failed && m_errorText.contains(QStringLiteral("63380")); }
     QString portNote() const;
+    QString desktopAskNote() const;
     Face face() const;
     int frameRate() const { return m_frameRate; }
     QString statusText() const;
