@@ -63,6 +63,8 @@ QCoro::Task<> DiscoveryAdvertiser::start()
     payload["port"] = port;
     if (!desktopId.isEmpty())
         payload["id"] = toStd(desktopId);
+    if (!os.isEmpty())
+        payload["os"] = toStd(os);
     m_payload = dumpJson(payload).toUtf8();
 
     m_timer = new QTimer(this);
@@ -156,6 +158,7 @@ std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const Q
         found.port = port->get<int>();
     }
     found.desktopId = optionalTextOf(msg, "id");
+    found.os = optionalTextOf(msg, "os");
     return found;
 }
 

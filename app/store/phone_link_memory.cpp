@@ -38,12 +38,16 @@ Json PhoneLinkMemory::toJson() const
         j["macAddress"] = toStd(*macAddress);
     if (desktopId)
         j["desktopId"] = toStd(*desktopId);
+    if (os)
+        j["os"] = toStd(*os);
     j["host"] = toStd(host);
     j["port"] = port;
     if (token)
         j["token"] = toStd(*token);
     if (previousToken)
         j["previousToken"] = toStd(*previousToken);
+    if (paused)
+        j["paused"] = true;
     return j;
 }
 
@@ -56,6 +60,7 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     m.name = boundedText(json, "name", kLimit).value_or(QStringLiteral("Mac"));
     m.macAddress = boundedText(json, "macAddress", kLimit);
     m.desktopId = boundedText(json, "desktopId", kLimit);
+    m.os = boundedText(json, "os", kLimit);
     m.host = boundedText(json, "host", kLimit).value_or(QString());
     const auto port = json.find("port");
     if (port != json.end()) {
@@ -65,6 +70,8 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     }
     m.token = boundedText(json, "token", kLimit);
     m.previousToken = boundedText(json, "previousToken", kLimit);
+    const auto paused = json.find("paused");
+    m.paused = paused != json.end() && paused->is_boolean() && paused->get<bool>();
     return m;
 }
 

@@ -27,16 +27,17 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     };
 
     // The introduction, once its entrance has played.
-    ASSERT_TRUE(shows(QAccessible::Button, "Pair with Mac"));
-    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Open Orvane on your Mac"));
-    EXPECT_FALSE(findAccessible(window, QAccessible::Button, "Wake Mac")) << "this phone never paired";
+    // Nothing has said what the desktop is yet: "computer".
+    ASSERT_TRUE(shows(QAccessible::Button, "Pair with computer"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Open Orvane on your computer"));
+    EXPECT_FALSE(findAccessibleStartingWith(window, QAccessible::Button, "Wake")) << "this phone never paired";
     spin(std::chrono::milliseconds(1400));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-welcome")));
 
     // The code entry: searching, then the desktop is heard.
-    clickWithPointer(centre(QAccessible::Button, "Pair with Mac"));
+    clickWithPointer(centre(QAccessible::Button, "Pair with computer"));
     ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
-    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Searching for Mac on Wi-Fi..."));
+    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Searching for a computer on Wi-Fi..."));
     for (const QString key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel"})
         EXPECT_TRUE(findAccessible(window, QAccessible::Button, key)) << key.toStdString();
     EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Connect via IP Address"));

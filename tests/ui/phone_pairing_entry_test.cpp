@@ -14,7 +14,7 @@ using orvane::ui::PhonePairingEntry;
 
 namespace {
 
-const QString kNoHost = "No Mac discovered yet. Please enter the Mac IP address manually.";
+const QString kNoHost = "No computer discovered yet. Please enter the computer IP address manually.";
 const QColor kCoral = QColor::fromRgba(ui::brand::coral);
 
 } // namespace
@@ -216,10 +216,11 @@ TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
         QString button;
     };
     const Case cases[] = {
-        {"nothing heard", false, "", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"nothing heard", false, "", Kind::Searching, "Searching for a computer on Wi-Fi...", "Connect via IP Address"},
         {"typed, blanks dropped", false, "  127.0.0.9 ", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
-        {"empty removes it", false, "   ", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"empty removes it", false, "   ", Kind::Searching, "Searching for a computer on Wi-Fi...",
+         "Connect via IP Address"},
         {"typed wins over the discovered", true, "127.0.0.9", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
         {"empty again: the discovered desktop", true, "", Kind::Discovered, "Enter code shown on Desk",
@@ -251,13 +252,82 @@ TEST(PhonePairingEntry, FacesAndWakingTheDesktop)
     EXPECT_FALSE(f.entry.keyPressed(Qt::Key_unknown, "5")) << "no typing on the introduction";
 
     f.phone->macAddress = "AA:BB:CC:DD:EE:FF";
+    f.phone->macName = "Desk";
+    f.phone->desktopOs = "linux";
     f.phone->announce();
     EXPECT_TRUE(f.entry.canWakeMac());
+    EXPECT_EQ(f.entry.wakeButtonText(), "Wake Desk");
+    EXPECT_EQ(f.entry.pairButtonText(), "Pair with computer");
     f.entry.wakeMac();
     ASSERT_EQ(f.toasts.size(), 1);
-    EXPECT_EQ(f.toasts[0].text, "Sent Magic Packet to wake Mac!");
+    EXPECT_EQ(f.toasts[0].text, "Sent Magic Packet to wake Desk!");
     EXPECT_EQ(f.toasts[0].background, QColor::fromRgba(ui::brand::amber));
     EXPECT_EQ(f.toasts[0].glyph, "bolt");
+
+    f.phone->desktopOs = "mac";
+    f.phone->announce();
+    EXPECT_EQ(f.entry.wakeButtonText(), "Wake Mac");
+    EXPECT_EQ(f.entry.pairButtonText(), "Pair with Mac");
+    EXPECT_EQ(f.entry.steps(),
+              QStringList({"Open Orvane on your Mac", "Both devices on the same Wi-Fi", "Tap Pair with Mac below"}));
+}
+
+// "Wake" is offered only while the paired desktop does not answer: not while linked,
+// not while discovery hears it, again once it has gone quiet.
+TEST(PhonePairingEntry, WakeIsOfferedOnlyWhileTheDesktopIsAway)
+{
+    PhoneEntryFixture f;
+    f.discoverDesktop();
+    f.entry.showCodeEntry();
+    f.type(f.desktopCode());
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.pairedCount, 1);
+    f.phone->macAddress = "AA:BB:CC:DD:EE:FF";
+    f.phone->announce();
+    EXPECT_FALSE(f.entry.canWakeMac()) << "linked";
+
+    test::waitFor(f.phone->disconnectPhone());
+    EXPECT_TRUE(f.entry.canWakeMac()) << "away";
+    f.discoverDesktop();
+    EXPECT_FALSE(f.entry.canWakeMac()) << "heard a moment ago";
+    EXPECT_TRUE(waitUntil([&] { return f.entry.canWakeMac(); }, std::chrono::seconds(6))) << "quiet again";
+}
+
+// A pairing view opened from the deck starts on the keypad; giving up there goes back
+// to the deck while the older pairing is held, and to the introduction without one.
+TEST(PhonePairingEntry, BackLeavesForTheDeckWhileAPairingIsHeld)
+{
+    PhoneEntryFixture f;
+    int closed = 0;
+    QObject::connect(&f.entry, &PhonePairingEntry::closed, [&] { ++closed; });
+    f.entry.back();
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::Introduction);
+
+    f.discoverDesktop();
+    f.entry.showCodeEntry();
+    f.type(f.desktopCode());
+    ASSERT_TRUE(f.settled());
+    ASSERT_TRUE(f.phone->canResume());
+
+    PhonePairingEntry again;
+    QObject::connect(&again, &PhonePairingEntry::closed, [&] { ++closed; });
+    again.setBridge(f.bridge.get());
+    again.setKeypadFirst(true);
+    EXPECT_EQ(again.face(), PhonePairingEntry::Face::CodeEntry);
+    again._typeDigit("1");
+    again.back();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(again.code(), "");
+
+    // The desktop ended the pairing: the keypad says so.
+    f.desktop->forgetDevice(f.desktop->devices[0].id);
+    ASSERT_TRUE(waitUntil([&] { return !f.phone->canResume(); }));
+    EXPECT_EQ(again.statusKind(), PhonePairingEntry::StatusKind::Notice);
+    EXPECT_EQ(again.statusText(), "Pairing expired. Enter a new code.");
+    again.back();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(again.face(), PhonePairingEntry::Face::Introduction);
 }
 
 TEST(ScannedPairing, ReadsLinksAndBareCodes)

@@ -424,7 +424,7 @@ TEST(ScreenViewerView, EachFailureHasItsText)
     auto view = showModuleQml(phone.get(), viewerQml(), dir, {390, 700});
     auto viewer = [&] { return view->rootObject()->findChildren<ScreenViewer *>().value(0); };
     ASSERT_TRUE(viewer());
-    EXPECT_EQ(viewer()->errorText(), "Mac IP not found.");
+    EXPECT_EQ(viewer()->errorText(), "Computer IP not found.") << "no desktop said what it is";
     EXPECT_EQ(viewer()->face(), ScreenViewer::Face::Failed);
 
     FakeMjpegServer refusing;

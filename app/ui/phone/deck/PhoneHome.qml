@@ -12,6 +12,7 @@ Item {
     property real safeRight: 0
     signal runRequested(var tile)
     signal sheetRequested()
+    signal toastRequested(string text, color background, string glyph)
 
     readonly property bool offline: !Orvane.linkUp
 
@@ -109,6 +110,16 @@ Item {
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
         }
+    }
+
+    // While the link is down and a pairing is held: "Reconnecting…" over the dimmed deck.
+    LinkBanner {
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 24, 420)
+        z: 2
+        onWoke: text => home.toastRequested(text, OV.amber, "bolt")
     }
 
     // The status dot: 8 wide, with a touch area a finger can hit.

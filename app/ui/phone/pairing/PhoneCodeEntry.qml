@@ -5,7 +5,7 @@ import Orvane
 
 // The code entry: back arrow and scanner button, the status line, "Enter Code",
 // six code boxes, the keypad and the manual address button. While a code is
-// being sent, a spinner with "Connecting to Mac..." stands in for the boxes and
+// being sent, a spinner with "Connecting to …" stands in for the boxes and
 // the input is hidden. Digits and Backspace typed on a keyboard count too.
 FocusScope {
     id: face
@@ -31,7 +31,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             glyph: "arrow_back"
             accessibleName: "Back"
-            onTapped: face.entry.showIntroduction()
+            onTapped: face.entry.back()
         }
         PhoneRoundIconButton {
             anchors.right: parent.right
@@ -61,8 +61,10 @@ FocusScope {
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: face.entry.statusKind !== PhonePairingEntry.Searching
-                glyph: face.entry.statusKind === PhonePairingEntry.Manual ? "computer" : "wifi"
-                color: face.entry.statusKind === PhonePairingEntry.Manual ? face.accent : OV.green
+                glyph: face.entry.statusKind === PhonePairingEntry.Manual ? "computer"
+                     : face.entry.statusKind === PhonePairingEntry.Notice ? "lock_clock" : "wifi"
+                color: face.entry.statusKind === PhonePairingEntry.Manual ? face.accent
+                     : face.entry.statusKind === PhonePairingEntry.Notice ? OV.coral : OV.green
                 size: 18
             }
             Spinner {
@@ -77,7 +79,7 @@ FocusScope {
                 objectName: "phoneStatusLine"
                 anchors.verticalCenter: parent.verticalCenter
                 text: face.entry.statusText
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: face.entry.statusKind === PhonePairingEntry.Notice ? OV.coral : Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 14
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, status.Layout.maximumWidth - 26)
@@ -147,7 +149,7 @@ FocusScope {
                     color: face.accent
                 }
                 Text {
-                    text: "Connecting to Mac..."
+                    text: face.entry.connectingText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 15
                     Accessible.role: Accessible.StaticText
@@ -176,7 +178,7 @@ FocusScope {
             PhoneKeypadKey {
                 label: "Cancel"
                 plain: true
-                onTapped: face.entry.showIntroduction()
+                onTapped: face.entry.back()
             }
             PhoneKeypadKey {
                 label: "0"

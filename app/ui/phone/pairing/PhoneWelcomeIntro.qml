@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Orvane
 
-// The introduction: logo, tagline, three steps and "Pair with Mac" (with "Wake
-// Mac" when a desktop's hardware address is remembered). Everything comes in
+// The introduction: logo, tagline, three steps and "Pair with …" (with "Wake …"
+// while a remembered desktop does not answer). Everything comes in
 // once, over 1200 ms, when the screen is made; it scrolls when the screen is short.
 Flickable {
     id: intro
@@ -98,7 +98,7 @@ Flickable {
         Text {
             id: tagline
             Layout.fillWidth: true
-            text: "Turn your old phone into a wireless Mac\ncontroller."
+            text: intro.entry.tagline
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 16
             horizontalAlignment: Text.AlignHCenter
@@ -112,9 +112,9 @@ Flickable {
 
         Repeater {
             model: [
-                { glyph: "computer", tint: intro.accent, text: "Open Orvane on your Mac", from: -1 },
-                { glyph: "wifi", tint: OV.green, text: "Both devices on the same Wi-Fi", from: -1 },
-                { glyph: "touch_app", tint: OV.violet, text: "Tap Pair with Mac below", from: 1 }
+                { glyph: "computer", tint: intro.accent, text: intro.entry.steps[0], from: -1 },
+                { glyph: "wifi", tint: OV.green, text: intro.entry.steps[1], from: -1 },
+                { glyph: "touch_app", tint: OV.violet, text: intro.entry.steps[2], from: 1 }
             ]
             delegate: Rectangle {
                 id: card
@@ -161,7 +161,7 @@ Flickable {
 
         PhoneWideButton {
             Layout.fillWidth: true
-            label: "Pair with Mac"
+            label: intro.entry.pairButtonText
             fill: intro.accent
             onTapped: intro.entry.showCodeEntry()
         }
@@ -169,7 +169,7 @@ Flickable {
         PhoneWideButton {
             Layout.fillWidth: true
             visible: intro.entry.canWakeMac
-            label: "Wake Mac"
+            label: intro.entry.wakeButtonText
             glyph: "bolt"
             outline: OV.amber
             onTapped: intro.entry.wakeMac()

@@ -4,6 +4,7 @@
 #include "store/app_store.h"
 #include "ui/phone/pairing/pairing_link.h"
 #include "ui/bridge/store_bridge.h"
+#include "ui/common/desktop_words.h"
 #include "ui/common/theme.h"
 
 #include <QStringList>
@@ -12,9 +13,7 @@ namespace orvane::ui {
 
 namespace {
 
-const QString kNoHostText = QStringLiteral("No Mac discovered yet. Please enter the Mac IP address manually.");
 const QString kFailedText = QStringLiteral("Pairing failed. Check the code and try again.");
-const QString kWakeText = QStringLiteral("Sent Magic Packet to wake Mac!");
 
 bool isAsciiDigit(const QString &text)
 {
@@ -41,11 +40,18 @@ PhonePairingEntry::Face PhonePairingEntry::face() const
     return m_codeEntryShown ? Face::CodeEntry : Face::Introduction;
 }
 
+DesktopWords PhonePairingEntry::words() const
+{
+    return bridge() ? bridge()->desktopWords() : desktopWords(std::nullopt, QString());
+}
+
 PhonePairingEntry::StatusKind PhonePairingEntry::statusKind() const
 {
     if (m_manualHost)
         return StatusKind::Manual;
     const AppStore *s = appStore();
+    if (s && !s->pairingNotice.isEmpty())
+        return StatusKind::Notice;
     return s && s->foundMac ? StatusKind::Discovered : StatusKind::Searching;
 }
 
@@ -53,9 +59,45 @@ QString PhonePairingEntry::statusText() const
 {
     if (m_manualHost)
         return QStringLiteral("Connecting manually to ") + *m_manualHost;
-    if (const AppStore *s = appStore(); s && s->foundMac)
+    const AppStore *s = appStore();
+    if (s && !s->pairingNotice.isEmpty())
+        return s->pairingNotice;
+    if (s && s->foundMac)
         return QStringLiteral("Enter code shown on ") + s->foundMac->name;
-    return QStringLiteral("Searching for Mac on Wi-Fi...");
+    const DesktopWords w = words();
+    return w.mac ? QStringLiteral("Searching for Mac on Wi-Fi...")
+                 : QStringLiteral("Searching for a computer on Wi-Fi...");
+}
+
+QString PhonePairingEntry::pairButtonText() const { return QStringLiteral("Pair with ") + words().noun; }
+
+QString PhonePairingEntry::wakeButtonText() const { return QStringLiteral("Wake ") + words().called; }
+
+QString PhonePairingEntry::connectingText() const
+{
+    return QStringLiteral("Connecting to ") + words().called + QStringLiteral("...");
+}
+
+QString PhonePairingEntry::tagline() const
+{
+    return QStringLiteral("Turn your old phone into a wireless %1\ncontroller.").arg(words().noun);
+}
+
+QStringList PhonePairingEntry::steps() const
+{
+    const QString noun = words().noun;
+    return {QStringLiteral("Open Orvane on your ") + noun, QStringLiteral("Both devices on the same Wi-Fi"),
+            QStringLiteral("Tap Pair with %1 below").arg(noun)};
+}
+
+void PhonePairingEntry::setKeypadFirst(bool first)
+{
+    if (first == m_keypadFirst)
+        return;
+    m_keypadFirst = first;
+    if (first && !m_scanning)
+        m_codeEntryShown = true;
+    changed();
 }
 
 QString PhonePairingEntry::addressButtonText() const
@@ -63,11 +105,7 @@ QString PhonePairingEntry::addressButtonText() const
     return m_manualHost ? QStringLiteral("Change IP: ") + *m_manualHost : QStringLiteral("Connect via IP Address");
 }
 
-bool PhonePairingEntry::canWakeMac() const
-{
-    const AppStore *s = appStore();
-    return s && s->macAddress && !s->macAddress->isEmpty();
-}
+bool PhonePairingEntry::canWakeMac() const { return bridge() && bridge()->canWakeDesktop(); }
 
 QString PhonePairingEntry::codeAccessibleName() const
 {
@@ -96,6 +134,17 @@ void PhonePairingEntry::showIntroduction()
 {
     m_codeEntryShown = false;
     setCode({});
+}
+
+void PhonePairingEntry::back()
+{
+    const AppStore *s = appStore();
+    if (s && (s->canResume() || s->connectionStatus == ConnectionStatus::connected)) {
+        setCode({});
+        Q_EMIT closed();
+        return;
+    }
+    showIntroduction();
 }
 
 void PhonePairingEntry::_typeDigit(const QString &digit)
@@ -134,7 +183,10 @@ void PhonePairingEntry::_submitCode()
     AppStore *store = appStore();
     if (!target || !store) {
         m_connecting = false;
-        Q_EMIT toastRequested(kNoHostText, QColor::fromRgba(brand::coral), QStringLiteral("warning"));
+        const QString noun = words().noun;
+        Q_EMIT toastRequested(
+            QStringLiteral("No %1 discovered yet. Please enter the %1 IP address manually.").arg(noun),
+            QColor::fromRgba(brand::coral), QStringLiteral("warning"));
         setCode({});
         return;
     }
@@ -207,7 +259,8 @@ void PhonePairingEntry::wakeMac()
 {
     if (AppStore *s = appStore())
         s->wakeMac();
-    Q_EMIT toastRequested(kWakeText, QColor::fromRgba(brand::amber), QStringLiteral("bolt"));
+    Q_EMIT toastRequested(QStringLiteral("Sent Magic Packet to wake %1!").arg(words().called),
+                          QColor::fromRgba(brand::amber), QStringLiteral("bolt"));
 }
 
 bool PhonePairingEntry::keyPressed(int key, const QString &text)

@@ -5,10 +5,12 @@
 // messages it ends in. The screen only draws this and calls it.
 #include <QColor>
 #include "ui/bridge/store_follower.h"
+#include "ui/common/desktop_words.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -41,8 +43,17 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(StatusKind statusKind READ statusKind NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     Q_PROPERTY(QString addressButtonText READ addressButtonText NOTIFY stateChanged)
-    // A desktop's hardware address is remembered, so it can be woken.
+    // A desktop's hardware address is remembered and it does not answer now, so
+    // waking it may help.
     Q_PROPERTY(bool canWakeMac READ canWakeMac NOTIFY stateChanged)
+    // The pairing view opens on the keypad ("Pair a new …", a pairing that ended).
+    Q_PROPERTY(bool keypadFirst READ keypadFirst WRITE setKeypadFirst NOTIFY stateChanged)
+    // The desktop's words: "Pair with computer", "Wake Vm", "Connecting to Vm...".
+    Q_PROPERTY(QString pairButtonText READ pairButtonText NOTIFY stateChanged)
+    Q_PROPERTY(QString wakeButtonText READ wakeButtonText NOTIFY stateChanged)
+    Q_PROPERTY(QString connectingText READ connectingText NOTIFY stateChanged)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY stateChanged)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY stateChanged)
     // The code boxes read as "Code, 2 of 6 digits: 1 2".
     Q_PROPERTY(QString codeAccessibleName READ codeAccessibleName NOTIFY stateChanged)
 
@@ -51,7 +62,8 @@ public:
     Q_ENUM(Face)
     // Manual: an address typed (or taken from a QR code); Discovered: a desktop heard
     // on the network; Searching: neither yet.
-    enum class StatusKind { Manual, Discovered, Searching };
+    // Notice: the desktop ended the pairing ("Pairing expired. Enter a new code.").
+    enum class StatusKind { Manual, Discovered, Searching, Notice };
     Q_ENUM(StatusKind)
 
     static constexpr int kCodeLength = 6;
@@ -74,12 +86,22 @@ public:
     QString statusText() const;
     QString addressButtonText() const;
     bool canWakeMac() const;
+    bool keypadFirst() const { return m_keypadFirst; }
+    void setKeypadFirst(bool first);
+    QString pairButtonText() const;
+    QString wakeButtonText() const;
+    QString connectingText() const;
+    QString tagline() const;
+    QStringList steps() const;
     QString codeAccessibleName() const;
 
     // "Pair with Mac": the code entry, with an empty code.
     Q_INVOKABLE void showCodeEntry();
-    // The back arrow and "Cancel": the introduction, with the code cleared.
+    // The introduction, with the code cleared.
     Q_INVOKABLE void showIntroduction();
+    // The keypad's back arrow and "Cancel": back to the deck while the phone holds a
+    // pairing (`closed`), else the introduction.
+    Q_INVOKABLE void back();
     Q_INVOKABLE void _typeDigit(const QString &digit);
     Q_INVOKABLE void _backspace();
     Q_INVOKABLE void _submitCode();
@@ -97,6 +119,8 @@ Q_SIGNALS:
     void bridgeChanged();
     void stateChanged();
     void paired();
+    // Leave for the deck: the person did not pair anew after all.
+    void closed();
     // A message for the shell to show: its text, background and icon glyph.
     void toastRequested(const QString &text, const QColor &background, const QString &glyph);
 
@@ -106,6 +130,7 @@ private:
         int port = 0;
     };
     AppStore *appStore() const { return m_follower.store(); }
+    DesktopWords words() const;
     std::optional<Target> pairingTarget() const;
     void setCode(const QString &code);
     void changed() { Q_EMIT stateChanged(); }
@@ -121,6 +146,7 @@ private:
     int m_port;
     bool m_scanning = false;
     bool m_scanned = false;
+    bool m_keypadFirst = false;
 };
 
 } // namespace orvane::ui

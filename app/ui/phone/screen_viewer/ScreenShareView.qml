@@ -131,7 +131,7 @@ Rectangle {
             }
             DialogText {
                 width: parent.width
-                text: "Connecting to Mac screen…"
+                text: viewer.connectingText
                 color: "white"
                 font.pixelSize: 16
                 font.bold: true
@@ -140,7 +140,7 @@ Rectangle {
             }
             DialogText {
                 width: parent.width
-                text: "Make sure screen sharing is enabled on your Mac."
+                text: viewer.enableHint
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
@@ -302,6 +302,7 @@ Rectangle {
 
     KeyboardInputDialog {
         id: keyboardDialog
+        title: viewer.keyboardTitle
         onSend: text => viewer.sendText(text)
     }
 
@@ -361,7 +362,7 @@ Rectangle {
         }
     }
 
-    // "Type on Mac": one text field; Enter or "Send" hands a text that is not empty
+    // "Type on …": one text field; Enter or "Send" hands a text that is not empty
     // on, and closes the dialog either way.
     component KeyboardInputDialog: Dialog {
         id: dialog
@@ -374,7 +375,6 @@ Rectangle {
             close()
         }
 
-        title: "Type on Mac"
         modal: true
         parent: Overlay.overlay
         anchors.centerIn: parent

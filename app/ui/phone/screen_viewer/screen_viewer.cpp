@@ -118,7 +118,8 @@ void ScreenViewer::_startStream()
         return;
     const QString host = streamHost(*m_store);
     if (host.isEmpty()) {
-        fail(QStringLiteral("Mac IP not found."));
+        const QString noun = words().noun;
+        fail(QStringLiteral("%1 IP not found.").arg(noun.left(1).toUpper() + noun.mid(1)));
         return;
     }
     QUrl url;
@@ -201,11 +202,28 @@ ScreenViewer::Face ScreenViewer::face() const
     return hasFrame() ? Face::Picture : Face::Waiting;
 }
 
+DesktopWords ScreenViewer::words() const
+{
+    return m_bridge ? m_bridge->desktopWords() : desktopWords(std::nullopt, QString());
+}
+
 QString ScreenViewer::portNote() const
 {
-    return QStringLiteral("Make sure to completely restart the Mac app so it uses the correct screen share port (%1).")
+    const DesktopWords w = words();
+    const QString app = w.mac ? QStringLiteral("the Mac app") : QStringLiteral("Orvane on ") + w.called;
+    return QStringLiteral("Make sure to completely restart %1 so it uses the correct screen share port (%2).")
+        .arg(app)
         .arg(kScreenSharePort);
 }
+
+QString ScreenViewer::connectingText() const { return QStringLiteral("Connecting to %1\u2026").arg(words().screen()); }
+
+QString ScreenViewer::enableHint() const
+{
+    return QStringLiteral("Make sure screen sharing is enabled on your %1.").arg(words().noun);
+}
+
+QString ScreenViewer::keyboardTitle() const { return QStringLiteral("Type on ") + words().called; }
 
 QString ScreenViewer::statusText() const
 {

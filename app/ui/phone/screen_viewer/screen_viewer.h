@@ -8,6 +8,7 @@
 #include "ui/phone/screen_viewer/frame_decoder.h"
 #include "ui/phone/screen_viewer/view_transform.h"
 #include "ui/phone/screen_viewer/window_orientation.h"
+#include "ui/common/desktop_words.h"
 
 #include <QImage>
 #include <QObject>
@@ -46,7 +47,7 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // The failed face's note about the port, for an error that names the old one.
     Q_PROPERTY(bool showsPortNote READ showsPortNote NOTIFY stateChanged)
-    Q_PROPERTY(QString portNote READ portNote CONSTANT)
+    Q_PROPERTY(QString portNote READ portNote NOTIFY bridgeChanged)
     // The face shown; the status pill is red while failed, green while connecting, live otherwise.
     Q_PROPERTY(Face face READ face NOTIFY stateChanged)
     Q_PROPERTY(int frameRate READ frameRate NOTIFY stateChanged)
@@ -61,6 +62,12 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double zoom READ zoom NOTIFY pictureChanged)
     // The picture as drawn, in viewer coordinates (zoomed and panned).
     Q_PROPERTY(QRectF pictureRect READ pictureRect NOTIFY pictureChanged)
+
+    // The texts that name the desktop: "Connecting to Vm’s screen…", "Make sure
+    // screen sharing is enabled on your computer.", "Type on Vm".
+    Q_PROPERTY(QString connectingText READ connectingText NOTIFY bridgeChanged)
+    Q_PROPERTY(QString enableHint READ enableHint NOTIFY bridgeChanged)
+    Q_PROPERTY(QString keyboardTitle READ keyboardTitle NOTIFY bridgeChanged)
 
     Q_PROPERTY(bool rippleShown READ rippleShown NOTIFY rippleChanged)
     Q_PROPERTY(QPointF rippleAt READ rippleAt NOTIFY rippleChanged)
@@ -99,6 +106,9 @@ public:
     QString errorText() const { return m_errorText; }
     bool showsPortNote() const { return m_failed && m_errorText.contains(QStringLiteral("63380")); }
     QString portNote() const;
+    QString connectingText() const;
+    QString enableHint() const;
+    QString keyboardTitle() const;
     Face face() const;
     int frameRate() const { return m_frameRate; }
     QString statusText() const;
@@ -166,6 +176,7 @@ private:
     void fail(const QString &text);
     void sendScroll(QPoint steps);
     QRectF fittedPicture() const;
+    DesktopWords words() const;
     void keepPictureInView();
     void end();
 
