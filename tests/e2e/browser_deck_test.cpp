@@ -418,26 +418,138 @@ TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
     }
 }
 
-// The desktop restarts (an update, a reboot): the open page comes back by itself with
-// its resume token, no new code, and runs tiles again.
-TEST_F(BrowserDeck, ComesBackByItselfWhenTheDesktopRestarts)
+// Every text the page shows or reads out that calls the desktop a Mac (none should,
+// when it runs the Linux command set): visible text, labels, placeholders, titles.
+const char *kMacWords = R"(
+  const texts = [document.body.innerText];
+  for (const e of document.querySelectorAll('*')) {
+    if (e.closest('[hidden]')) continue;
+    for (const a of ['aria-label', 'placeholder', 'alt', 'title']) if (e.getAttribute(a)) texts.push(e.getAttribute(a));
+  }
+  return texts.filter((t) => /\bMac\b/.test(t));)";
+
+// The desktop is killed (an update, a crash, a reboot): the open page keeps its deck,
+// dimmed, says it is reconnecting and when it tries next, and shows no code entry;
+// started again, it is back by itself with its resume token, no new code, and runs.
+TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
+    ASSERT_TRUE(browser.waitFor(linkUp));
+    EXPECT_EQ(browser.execute(kMacWords), Json::array()) << "the desktop runs the Linux command set";
+
+    const int port = app.port();
+    ASSERT_TRUE(app.kill());
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
+                                " && document.getElementById('linkBannerTitle').textContent === 'Reconnecting\u2026'",
+                                10s));
+    ASSERT_TRUE(
+        browser.waitFor("return /Next try in [0-9]+ s/.test(document.getElementById('linkBannerDetail').textContent)"));
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true) << "no pairing screen";
+    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
+    EXPECT_EQ(browser.execute("return document.querySelector(\"[data-tile-id='tile_wait']\").dataset.state"),
+              "disabled");
+    EXPECT_EQ(browser.execute("return document.getElementById('linkBannerAction').textContent"), "Try now");
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(viewport().width() > viewport().height()
+                                                      ? "web-deck-reconnecting-landscape.png"
+                                                      : "web-deck-reconnecting.png")));
+    spin(1500ms);
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
+
+    ASSERT_TRUE(app.start({"--headless", "--port", QString::number(port)})) << app.errors().toStdString();
+    ASSERT_TRUE(browser.click("#linkBannerAction")) << "\"Try now\" rather than waiting out the back-off";
+    ASSERT_TRUE(browser.waitFor(linkUp, 30s)) << "the page links again without a code";
+    EXPECT_EQ(browser.execute("return document.getElementById('linkBanner').hidden"), true);
+    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']")) << browser.lastError.toStdString();
+    const Json run = savedRun(app, "tile_wait");
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    // The browser itself logs each try that found nobody; the page logs nothing.
+    QStringList errors = browser.consoleErrors();
+    errors.removeIf([](const QString &e) { return e.contains("WebSocket connection to") && e.contains("REFUSED"); });
+    EXPECT_EQ(errors, QStringList());
+}
+
+// "Disconnect" ends the link and keeps the pairing ("Reconnect" needs no code); the
+// page's new name reaches the desktop; "Forget" asks first, then shows the keypad.
+TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
 {
     browser.navigate(deckUrl("#code=" + code));
     ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
     const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
     ASSERT_TRUE(browser.waitFor(linkUp));
 
-    const int port = app.port();
-    ASSERT_TRUE(app.stop());
-    ASSERT_TRUE(browser.waitFor("return !document.getElementById('statusDot').classList.contains('up')", 10s));
-    ASSERT_TRUE(app.start({"--headless", "--port", QString::number(port)})) << app.errors().toStdString();
+    // Settings: the name.
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    ASSERT_TRUE(browser.screenshot(
+        screenshotPath(viewport().width() > viewport().height() ? "web-sheet-landscape.png" : "web-sheet.png")));
+    ASSERT_TRUE(browser.click("#sheetSettings"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('sheetSettingsPanel').hidden"));
+    EXPECT_TRUE(
+        browser.execute("return document.getElementById('phoneName').value").get<std::string>().rfind("Chrome on ", 0)
+        == 0);
+    ASSERT_TRUE(browser.screenshot(
+        screenshotPath(viewport().width() > viewport().height() ? "web-settings-landscape.png" : "web-settings.png")));
+    browser.execute("document.getElementById('phoneName').value = 'Pocket'");
+    ASSERT_TRUE(browser.click("#sheetSettingsPanel button[type=submit]"));
+    EXPECT_TRUE(waitUntil([&] { return app.savedDocument()["devices"][0].value("name", "") == std::string("Pocket"); }))
+        << app.savedDocument()["devices"].dump();
+    EXPECT_EQ(browser.execute("return document.getElementById('sheetSettingsSubtitle').textContent"), "Pocket");
 
-    ASSERT_TRUE(browser.waitFor(linkUp, 30s)) << "the page links again without a code";
-    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
-    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']")) << browser.lastError.toStdString();
-    const Json run = savedRun(app, "tile_wait");
-    ASSERT_TRUE(run.is_object());
-    EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    // Disconnect: the deck stays, dimmed; Reconnect brings the link back, no code.
+    ASSERT_TRUE(browser.click("#sheetLinkButton"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
+                                " && document.getElementById('linkBannerTitle').textContent === 'Disconnected'"));
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
+    spin(1500ms);
+    EXPECT_FALSE(browser.execute(linkUp).get<bool>()) << "no tries of its own";
+    ASSERT_TRUE(browser.click("#linkBannerAction"));
+    ASSERT_TRUE(browser.waitFor(linkUp, 15s));
+    EXPECT_EQ(app.savedDocument()["devices"].size(), 1u);
+
+    // Forget: asked first; cancelling keeps everything.
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(browser.click("#sheetForget"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('forgetTitle').textContent"), "Forget Desk?");
+    ASSERT_TRUE(browser.click("#forgetCancel"));
+    EXPECT_TRUE(browser.execute(linkUp).get<bool>());
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(browser.click("#sheetForget"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
+    ASSERT_TRUE(browser.click("#forgetYes"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
+                                " && !document.getElementById('keypad').hidden"));
+    EXPECT_EQ(browser.execute("return localStorage.getItem('orvane.deck.pairing')"), nullptr);
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// "Pair a new computer" goes straight to the keypad with the link still up; "Back"
+// returns to the live deck.
+TEST_F(BrowserDeck, PairingAnewKeepsTheLinkUntilANewPairingTakesItsPlace)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
+    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('sheetPairTitle').textContent"), "Pair a new computer");
+    ASSERT_TRUE(browser.click("#sheetPairNew"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
+                                " && !document.getElementById('keypad').hidden"
+                                " && !document.getElementById('pairBack').hidden"));
+    ASSERT_TRUE(browser.click("#pairBack"));
+    ASSERT_TRUE(deckShown(browser));
+    EXPECT_TRUE(browser.execute(linkUp).get<bool>());
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 

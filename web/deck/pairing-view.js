@@ -13,6 +13,9 @@ export class PairingView {
     this.keypad = document.getElementById("keypad");
     this.busyBox = document.getElementById("pairBusy");
     this.retry = document.getElementById("retryLink");
+    this.back = document.getElementById("pairBack");
+    this.onBack = () => {};
+    this.back.addEventListener("click", () => this.onBack());
     this.keypad.addEventListener("click", (event) => {
       const key = event.target.closest("button");
       if (!key) return;
@@ -88,6 +91,9 @@ export class PairingView {
     this.busyBox.hidden = !this.busy;
     this.status.hidden = this.busy;
   }
+
+  // "Back to the deck": offered while a pairing held stays in place of a new one.
+  showBack(on) { this.back.hidden = !on; }
 
   // The status line: what the page knows of the desktop and the link.
   showStatus(text, warning = false) {
