@@ -575,3 +575,59 @@ TEST_F(BrowserDeckAtDoubleZoom, KeypadAndDeckFitAcross)
     EXPECT_EQ(browser.execute(fitsAcross, Json::array({"#pages .page:first-child .tile"})), true);
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
+
+// The keypad, the deck and the sheet fit the screen upright and on its side, from a
+// small phone up: every key, box and line lies inside the window with nothing to
+// scroll to (on a wide one the keypad stands beside the boxes).
+class BrowserDeckFits : public BrowserDeck, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize viewport() const override { return GetParam(); }
+};
+
+TEST_P(BrowserDeckFits, KeypadDeckAndSheetLieInsideTheWindow)
+{
+    const char *inside =
+        "return [...document.querySelectorAll(arguments[0])].filter(e => {"
+        "   if (e.closest('[hidden]')) return false;"
+        "   const r = e.getBoundingClientRect();"
+        "   return !(r.width > 0 && r.left >= 0 && r.top >= 0"
+        "            && r.right <= window.innerWidth + 0.5 && r.bottom <= window.innerHeight + 0.5); })"
+        " .map(e => (e.id || e.className || e.tagName) + ' ' + JSON.stringify(e.getBoundingClientRect()))";
+    const QString suffix = QString("-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    browser.navigate(deckUrl());
+    ASSERT_TRUE(
+        browser.waitFor("return document.getElementById('pairStatus').textContent === 'Enter code shown on Desk'"));
+    const char *keypadParts = "#keypad button, .pin-box, #pairStatus, #pairHeading";
+    EXPECT_EQ(browser.execute(inside, Json::array({keypadParts})), Json::array());
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').scrollHeight"
+                              " <= document.getElementById('pairView').clientHeight + 1"),
+              true);
+    if (GetParam().width() > GetParam().height()) {
+        EXPECT_EQ(browser.execute("return document.querySelector('#keypad').getBoundingClientRect().left"
+                                  " >= document.querySelector('#pinRow').getBoundingClientRect().right"),
+                  true)
+            << "the keypad beside the boxes";
+    }
+    EXPECT_GE(browser.execute("return document.querySelector(\"button[data-digit='5']\").getBoundingClientRect().width")
+                  .get<double>(),
+              40);
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-keypad" + suffix + ".png").toUtf8().constData())));
+
+    typeOnKeypad(browser, code);
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    EXPECT_EQ(browser.execute(inside, Json::array({"#pages .page:first-child .tile, #statusDot"})), Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-deck" + suffix + ".png").toUtf8().constData())));
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    spin(400ms);
+    EXPECT_EQ(browser.execute(inside, Json::array({"#sheet .row, #sheetLinkButton, #sheetForget, .mac-card"})),
+              Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-sheet" + suffix + ".png").toUtf8().constData())));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BrowserDeckFits,
+                         ::testing::Values(QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace orvane::test;
@@ -37,6 +38,7 @@ public:
         m_process.waitForFinished(5000);
     }
     bool started() { return m_process.waitForStarted(10000); }
+    qint64 processId() const { return m_process.processId(); }
     QString output() { return QString::fromUtf8(m_process.readAll()); }
 
 private:
@@ -52,6 +54,16 @@ QString screenshotPath(const char *name)
 }
 
 void xdotool(const QStringList &arguments) { QProcess::execute("xdotool", arguments); }
+
+// What xdotool prints for the arguments.
+QString xdotoolOutput(const QStringList &arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("xdotool", arguments);
+    run.waitForFinished(5000);
+    return QString::fromUtf8(run.readAll()).trimmed();
+}
 
 } // namespace
 
@@ -273,4 +285,39 @@ TEST(PhoneApp, KeepsTheDeckThroughADroppedLinkAndDisconnectsForgetsAndRenames)
     ASSERT_TRUE(press("push button", "Forget")) << shown();
     ASSERT_TRUE(shows("heading", "Enter Code")) << shown();
     EXPECT_FALSE(saysMac()) << shown();
+
+    // Turned on its side, the window still holds every key and the address button.
+    // The program's window: the one of its windows that bears its name.
+    const QString found = xdotoolOutput(
+        {"search", "--all", "--onlyvisible", "--pid", QString::number(phone.processId()), "--name", "^Orvane$"});
+    const QString window = found.section('\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no window of process " << phone.processId();
+    xdotool({"windowsize", window, "700", "360"});
+    spin(800ms);
+    QRect inside;
+    QString geometry;
+    ASSERT_TRUE(waitUntil([&] {
+        // "Window N / Position: X,Y (screen: 0) / Geometry: WxH"
+        geometry = xdotoolOutput({"getwindowgeometry", window});
+        static const QRegularExpression numbers(R"(Position: (\d+),(\d+).*Geometry: (\d+)x(\d+))",
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const auto match = numbers.match(geometry);
+        if (match.hasMatch())
+            inside = QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                           match.captured(4).toInt());
+        return inside.size() == QSize(700, 360);
+    })) << found.toStdString()
+        << ": " << geometry.toStdString();
+    spin(500ms);
+    const QList<AccessibleNode> nodes = bus.nodes("orvane");
+    for (const QString key :
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel", "Connect via IP Address"}) {
+        const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const AccessibleNode &n) {
+            return n.role == "push button" && n.name == key;
+        });
+        ASSERT_NE(node, nodes.cend()) << key.toStdString() << shown();
+        EXPECT_TRUE(inside.contains(node->box)) << key.toStdString() << " at " << node->box.x() << "," << node->box.y()
+                                                << " " << node->box.width() << "x" << node->box.height();
+    }
+    QProcess::execute("import", {"-window", window, screenshotPath("e2e-phone-keypad-landscape")});
 }

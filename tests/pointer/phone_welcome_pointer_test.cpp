@@ -71,3 +71,64 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     ASSERT_EQ(f.desktop->devices.size(), 1);
     EXPECT_EQ(f.phone->connectionStatus, ConnectionStatus::connected);
 }
+
+// The introduction and the keypad fit the window upright and on its side, from a small
+// phone up: every control lies inside it, none needs scrolling to (on a wide window
+// the keypad stands beside the code boxes). Each one is kept as a picture.
+TEST(PhoneWelcomeWithPointer, IntroductionAndKeypadFitEveryWayUp)
+{
+    const QSize sizes[] = {{320, 480}, {480, 320}, {390, 844}, {844, 390}, {369, 800}, {800, 369}};
+    PhoneEntryFixture f;
+    f.phone->macAddress = "AA:BB:CC:DD:EE:FF"; // "Wake" is shown too: the tallest introduction
+    f.phone->announce();
+    for (const QSize size : sizes) {
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const QString suffix = QString("-%1x%2").arg(size.width()).arg(size.height());
+        QTemporaryDir qmlDir;
+        auto view = showModuleQml(f.phone.get(), "import Orvane\nPhoneWelcome {}\n", qmlDir, size);
+        ASSERT_TRUE(view) << what;
+        view->setPosition(0, 0);
+        QQuickWindow *window = view.get();
+        const QRect inside(window->position(), window->size());
+        auto fits = [&](QAccessible::Role role, const QString &name) {
+            std::optional<AccessibleNode> node;
+            waitUntil([&] { return (node = findAccessibleStartingWith(window, role, name)).has_value(); });
+            if (!node)
+                return testing::AssertionFailure() << name.toStdString() << " is not shown";
+            if (!inside.contains(node->rect))
+                return testing::AssertionFailure()
+                    << name.toStdString() << " at " << node->rect.x() << "," << node->rect.y() << " "
+                    << node->rect.width() << "x" << node->rect.height() << " is not inside the window";
+            return testing::AssertionSuccess();
+        };
+
+        spin(std::chrono::milliseconds(1400)); // the entrance has played
+        for (const char *name :
+             {"Pair with computer", "Wake ", "Open Orvane on your computer", "Tap Pair with computer below"})
+            EXPECT_TRUE(fits(name[0] == 'P' || name[0] == 'W' ? QAccessible::Button : QAccessible::StaticText, name))
+                << what;
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-welcome" + suffix)));
+
+        clickWithPointer(centreOfAccessible(window, QAccessible::Button, "Pair with computer"));
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Enter Code").has_value(); }))
+            << what;
+        spin(std::chrono::milliseconds(200));
+        for (const QString key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel"})
+            EXPECT_TRUE(fits(QAccessible::Button, key)) << what;
+        EXPECT_TRUE(fits(QAccessible::Button, "Connect via IP Address")) << what;
+        EXPECT_TRUE(fits(QAccessible::Button, "Scan QR Code")) << what;
+        EXPECT_TRUE(fits(QAccessible::StaticText, "Code, 0 of 6 digits")) << what;
+        EXPECT_TRUE(fits(QAccessible::Heading, "Enter Code")) << what;
+        // The keys are still ones a finger can hit.
+        const auto five = findAccessible(window, QAccessible::Button, "5");
+        ASSERT_TRUE(five);
+        EXPECT_GE(five->rect.width(), 40) << what;
+        // A wide window has the keypad beside the boxes, not under them.
+        const auto boxes = findAccessibleStartingWith(window, QAccessible::StaticText, "Code, ");
+        if (size.width() > size.height())
+            EXPECT_GT(five->rect.left(), boxes->rect.right()) << what;
+        else
+            EXPECT_GT(five->rect.top(), boxes->rect.bottom()) << what;
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-keypad" + suffix)));
+    }
+}

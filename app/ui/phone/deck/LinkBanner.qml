@@ -23,30 +23,35 @@ Rectangle {
     color: "#E61C1C1E"
     border.color: Qt.rgba(1, 1, 1, 0.1)
 
-    ColumnLayout {
+    RowLayout {
         id: column
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         anchors.margins: 14
-        spacing: 8
+        spacing: 12
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
+        Item {
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            Layout.alignment: Qt.AlignTop
             Spinner {
+                anchors.fill: parent
                 visible: !notice.paused
-                width: 16
-                height: 16
                 lineWidth: 2
                 color: OV.amber
             }
             MaterialIcon {
+                anchors.centerIn: parent
                 visible: notice.paused
                 glyph: "link_off"
                 size: 18
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
             Text {
                 objectName: "linkBannerTitle"
                 Layout.fillWidth: true
@@ -58,32 +63,33 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-        }
-        Text {
-            objectName: "linkBannerDetail"
-            Layout.fillWidth: true
-            text: notice.detail
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font.pixelSize: 13
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-            spacing: 8
-            DialogButton {
-                objectName: "linkBannerWake"
-                visible: notice.wake !== ""
-                text: notice.wake
-                onClicked: banner.woke(notice.wakeDesktop())
+            Text {
+                objectName: "linkBannerDetail"
+                Layout.fillWidth: true
+                text: notice.detail
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
+        }
+        ColumnLayout {
+            spacing: 6
             DialogButton {
                 objectName: "linkBannerAction"
+                Layout.fillWidth: true
                 text: notice.action
                 primary: true
                 textColor: "#042B26"
                 onClicked: notice.act()
+            }
+            DialogButton {
+                objectName: "linkBannerWake"
+                Layout.fillWidth: true
+                visible: notice.wake !== ""
+                text: notice.wake
+                onClicked: banner.woke(notice.wakeDesktop())
             }
         }
     }

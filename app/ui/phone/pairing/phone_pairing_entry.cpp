@@ -80,7 +80,9 @@ QString PhonePairingEntry::connectingText() const
 
 QString PhonePairingEntry::tagline() const
 {
-    return QStringLiteral("Turn your old phone into a wireless %1\ncontroller.").arg(words().noun);
+    // The line break suits the short word only.
+    return words().mac ? QStringLiteral("Turn your old phone into a wireless Mac\ncontroller.")
+                       : QStringLiteral("Turn your old phone into a wireless computer controller.");
 }
 
 QStringList PhonePairingEntry::steps() const

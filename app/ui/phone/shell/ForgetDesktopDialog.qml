@@ -61,6 +61,7 @@ Dialog {
             objectName: "forgetConfirmButton"
             text: "Forget"
             primary: true
+            fill: OV.red
             textColor: "white"
             onClicked: {
                 dialog.close()

@@ -68,39 +68,43 @@ Popup {
 
     Flickable {
         anchors.fill: parent
-        implicitHeight: page.implicitHeight
+        implicitHeight: page.height
         contentWidth: width
-        contentHeight: page.implicitHeight
+        contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ColumnLayout {
+        // Positioners, not layouts, down to the rows: a window turned on its side
+        // resizes everything at once, which nested layouts of Qt 6.4 do not survive.
+        Column {
             id: page
             width: parent.width
             spacing: 14
 
             Rectangle {
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 width: 40
                 height: 5
                 radius: 3
                 color: Qt.rgba(1, 1, 1, 0.25)
             }
 
-            GridLayout {
+            // The card, the entries and the buttons: one under the other, or on a wide
+            // screen the card and the buttons beside the entries.
+            Item {
+                id: mainPage
                 visible: !sheet.showingSettings
-                Layout.fillWidth: true
-                columns: sheet.wide ? 2 : 1
-                columnSpacing: 14
-                rowSpacing: 14
+                width: page.width
+                height: implicitHeight
+                readonly property real columnWidth: sheet.wide ? (width - 14) / 2 : width
+                implicitHeight: sheet.wide ? Math.max(card.height + 14 + actions.implicitHeight, entriesCard.height)
+                                           : card.height + entriesCard.height + actions.implicitHeight + 28
 
                 // The desktop's card.
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.row: 0
-                    Layout.column: 0
-                    implicitHeight: 64
+                    id: card
+                    width: mainPage.columnWidth
+                    height: 64
                     radius: 16
                     color: Qt.rgba(1, 1, 1, 0.05)
                     RowLayout {
@@ -136,18 +140,16 @@ Popup {
                 }
 
                 // Drops or brings back the link; drops the pairing (the shell asks first).
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    Layout.row: sheet.wide ? 1 : 2
-                    Layout.column: 0
+                Column {
+                    id: actions
+                    width: mainPage.columnWidth
+                    y: sheet.wide ? card.height + 14 : entriesCard.y + entriesCard.height + 14
                     spacing: 8
 
                     Button {
                         id: linkButton
                         objectName: "sheetLinkButton"
-                        Layout.fillWidth: true
+                        width: actions.width
                         implicitHeight: 56
                         text: state.linkButtonText
                         Accessible.name: text
@@ -175,7 +177,7 @@ Popup {
                     Button {
                         id: forgetButton
                         objectName: "sheetForgetButton"
-                        Layout.alignment: Qt.AlignHCenter
+                        anchors.horizontalCenter: parent.horizontalCenter
                         visible: state.canForget
                         flat: true
                         text: state.forgetText
@@ -204,16 +206,14 @@ Popup {
 
                 // The entries.
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
-                    Layout.row: sheet.wide ? 0 : 1
-                    Layout.column: sheet.wide ? 1 : 0
-                    Layout.rowSpan: sheet.wide ? 2 : 1
-                    implicitHeight: entries.implicitHeight
+                    id: entriesCard
+                    x: sheet.wide ? mainPage.columnWidth + 14 : 0
+                    y: sheet.wide ? 0 : card.height + 14
+                    width: mainPage.columnWidth
+                    height: entries.height
                     radius: 16
                     color: Qt.rgba(1, 1, 1, 0.05)
-                    ColumnLayout {
+                    Column {
                         id: entries
                         width: parent.width
                         spacing: 0
@@ -223,7 +223,7 @@ Popup {
                                 id: entry
                                 required property var modelData
                                 objectName: "sheetEntry_" + modelData.key
-                                Layout.fillWidth: true
+                                width: entries.width
                                 implicitHeight: sheet.wide ? 50 : 60
                                 enabled: modelData.enabled
                                 opacity: enabled ? 1 : 0.45
@@ -304,7 +304,7 @@ Popup {
             PhoneSettingsPage {
                 id: settingsPage
                 visible: sheet.showingSettings
-                Layout.fillWidth: true
+                width: page.width
                 onDone: sheet.showingSettings = false
             }
         }

@@ -66,6 +66,7 @@ ColumnLayout {
         objectName: "phoneNameField"
         Layout.fillWidth: true
         color: "white"
+        font.pixelSize: 15
         placeholderText: "Name of this phone"
         placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
         maximumLength: 64
