@@ -321,3 +321,56 @@ TEST(PhoneApp, KeepsTheDeckThroughADroppedLinkAndDisconnectsForgetsAndRenames)
     }
     QProcess::execute("import", {"-window", window, screenshotPath("e2e-phone-keypad-landscape")});
 }
+
+// A desktop the phone does not hear on the network, on a port of its own: its address
+// with that port, typed in "Connect via IP Address", pairs; after the dialog closes the
+// keyboard types the code into the boxes.
+TEST(PhoneApp, PairsByATypedAddressWithItsPort)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
+
+    OrvaneProcess desktop;
+    desktop.writeDocument(kOneTileDocument);
+    desktop.environment.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort()));
+    ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
+    ASSERT_NE(desktop.port(), 53117);
+    const QString code = desktop.nextPairingCode();
+    ASSERT_EQ(code.size(), 6);
+
+    QProcessEnvironment env = bus.environment();
+    env.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort())); // it hears nobody
+    PhoneProgram phone(env);
+    ASSERT_TRUE(phone.started());
+    auto press = [&](const QString &role, const QString &name) {
+        const auto node = bus.find("orvane", role, name);
+        if (node)
+            clickCentreOf(node->box);
+        return node.has_value();
+    };
+    auto shown = [&] {
+        std::string text;
+        for (const auto &node : bus.nodes("orvane"))
+            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
+        return text;
+    };
+    ASSERT_TRUE(press("push button", "Next")) << shown();
+    ASSERT_TRUE(press("push button", "Next"));
+    ASSERT_TRUE(press("push button", "Get Started"));
+    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
+    ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
+    const auto field = bus.find("orvane", "text", "IP address");
+    ASSERT_TRUE(field) << shown();
+    clickCentreOf(field->box);
+    const QString address = "127.0.0.1:" + QString::number(desktop.port());
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", address});
+    ASSERT_TRUE(press("push button", "OK")) << shown();
+    ASSERT_TRUE(bus.find("orvane", "label", "Connecting manually to " + address)) << shown();
+    spin(300ms);
+    xdotool({"type", code});
+    ASSERT_TRUE(bus.find("orvane", "push button", "Wait", 20000)) << shown() << phone.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktop.savedDocument()["devices"].size() == 1; }, 10s));
+}

@@ -132,3 +132,43 @@ TEST(PhoneWelcomeWithPointer, IntroductionAndKeypadFitEveryWayUp)
         EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-keypad" + suffix)));
     }
 }
+
+// "Connect via IP Address" with the real keyboard: a text it cannot use stays in the
+// dialog with what is wrong with it; a host with its port is taken, and typing goes
+// back to the code boxes once the dialog has closed.
+TEST(PhoneWelcomeWithPointer, TheAddressDialogSaysWhatIsWrongAndTakesAPort)
+{
+    for (const QSize size : {QSize(390, 844), QSize(844, 390)}) {
+        const QString suffix = size.width() > size.height() ? "-landscape" : "";
+        PhoneEntryFixture f;
+        QTemporaryDir qmlDir;
+        auto view = showModuleQml(f.phone.get(), "import Orvane\nPhoneWelcome { keypadFirst: true }\n", qmlDir, size);
+        ASSERT_TRUE(view);
+        view->setPosition(0, 0);
+        QQuickWindow *window = view.get();
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Enter Code").has_value(); }));
+        clickWithPointer(centreOfAccessible(window, QAccessible::Button, "Connect via IP Address"));
+        ASSERT_TRUE(
+            waitUntil([&] { return findAccessible(window, QAccessible::EditableText, "IP address").has_value(); }));
+        spin(std::chrono::milliseconds(200));
+        xdotool({"type", "127.0.0.1:54600:53117"});
+        xdotool({"key", "Return"});
+        const QString problem = QString::fromUtf8("Type one port after the address, as in 127.0.0.1:54600.");
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::AlertMessage, problem).has_value(); }));
+        spin(std::chrono::milliseconds(200));
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-address-problem" + suffix)));
+
+        xdotool({"key", "ctrl+a"});
+        const QString address = "127.0.0.1:" + QString::number(f.desktop->serverPort);
+        xdotool({"type", address});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitUntil([&] {
+            return findAccessible(window, QAccessible::StaticText, "Connecting manually to " + address).has_value();
+        }));
+        spin(std::chrono::milliseconds(300));
+        xdotool({"key", "4"});
+        EXPECT_TRUE(waitUntil([&] {
+            return findAccessible(window, QAccessible::StaticText, "Code, 1 of 6 digits: 4").has_value();
+        })) << "typing goes to the code boxes again";
+    }
+}

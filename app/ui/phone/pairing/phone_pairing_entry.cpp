@@ -2,6 +2,7 @@
 
 #include "services/mac_server.h"
 #include "store/app_store.h"
+#include "ui/phone/pairing/manual_address.h"
 #include "ui/phone/pairing/pairing_link.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui/common/desktop_words.h"
@@ -58,7 +59,7 @@ PhonePairingEntry::StatusKind PhonePairingEntry::statusKind() const
 QString PhonePairingEntry::statusText() const
 {
     if (m_manualHost)
-        return QStringLiteral("Connecting manually to ") + *m_manualHost;
+        return QStringLiteral("Connecting manually to ") + manualAddress();
     const AppStore *s = appStore();
     if (s && !s->pairingNotice.isEmpty())
         return s->pairingNotice;
@@ -104,7 +105,7 @@ void PhonePairingEntry::setKeypadFirst(bool first)
 
 QString PhonePairingEntry::addressButtonText() const
 {
-    return m_manualHost ? QStringLiteral("Change IP: ") + *m_manualHost : QStringLiteral("Connect via IP Address");
+    return m_manualHost ? QStringLiteral("Change IP: ") + manualAddress() : QStringLiteral("Connect via IP Address");
 }
 
 bool PhonePairingEntry::canWakeMac() const { return bridge() && bridge()->canWakeDesktop(); }
@@ -250,11 +251,24 @@ void PhonePairingEntry::_onQRCodeScanned(const QString &text)
     _submitCode();
 }
 
-void PhonePairingEntry::setManualAddress(const QString &text)
+QString PhonePairingEntry::setManualAddress(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    m_manualHost = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    const ManualAddressReading reading = readManualAddress(text);
+    if (!reading.error.isEmpty())
+        return reading.error;
+    if (reading.address) {
+        m_manualHost = reading.address->host;
+        m_port = reading.address->port;
+    } else {
+        m_manualHost.reset();
+    }
     changed();
+    return {};
+}
+
+QString PhonePairingEntry::manualAddress() const
+{
+    return m_manualHost ? manualAddressText({*m_manualHost, m_port}) : QString();
 }
 
 void PhonePairingEntry::wakeMac()

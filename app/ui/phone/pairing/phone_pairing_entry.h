@@ -35,6 +35,8 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(bool codeEntryShown READ codeEntryShown NOTIFY stateChanged)
     Q_PROPERTY(QString code READ code NOTIFY stateChanged)
     Q_PROPERTY(QString manualHost READ manualHost NOTIFY stateChanged) // "" without one
+    // The typed address as it reads back: "host", or "host:port" off the usual port.
+    Q_PROPERTY(QString manualAddress READ manualAddress NOTIFY stateChanged)
     Q_PROPERTY(bool hasManualHost READ hasManualHost NOTIFY stateChanged)
     Q_PROPERTY(int port READ port NOTIFY stateChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY stateChanged)
@@ -79,6 +81,7 @@ public:
     QString code() const { return m_code; }
     QString manualHost() const { return m_manualHost.value_or(QString()); }
     bool hasManualHost() const { return m_manualHost.has_value(); }
+    QString manualAddress() const;
     int port() const { return m_port; }
     bool scanning() const { return m_scanning; }
     bool scanned() const { return m_scanned; }
@@ -108,8 +111,10 @@ public:
     Q_INVOKABLE void _startScanner();
     Q_INVOKABLE void _stopScanner();
     Q_INVOKABLE void _onQRCodeScanned(const QString &text);
-    // The manual address dialog's "OK": blanks around are dropped, empty removes it.
-    Q_INVOKABLE void setManualAddress(const QString &text);
+    // The manual address dialog's "OK": a host, host:port or [IPv6]:port (the port
+    // otherwise the usual one); blanks around are dropped, empty removes it. Answers
+    // what is wrong with the text ("" when it was taken; nothing changes otherwise).
+    Q_INVOKABLE QString setManualAddress(const QString &text);
     // "Wake Mac": the magic packet, and its toast; no answer is awaited.
     Q_INVOKABLE void wakeMac();
     // A key typed on a keyboard on the code entry face: digits and Backspace; true when taken.
