@@ -283,6 +283,31 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     ASSERT_TRUE(window.isOpen());
     window.focus();
 
+    // A tap on the black bar above the picture is on nothing of the desktop's: no
+    // click, and the desktop's pointer stays where it is.
+    const auto pointer = [] {
+        QProcess xdo;
+        xdo.start("/usr/bin/xdotool", {"getmouselocation"}); // the real one: PATH holds this test's stand-in
+        xdo.waitForFinished(10000);
+        return QString::fromUtf8(xdo.readAllStandardOutput()).section(" screen:", 0, 0).trimmed();
+    };
+    const QString before = pointer();
+    const Json bar = browser.execute(R"(
+      const i = document.getElementById('screenImage');
+      const r = i.getBoundingClientRect();
+      const shown = r.width * i.naturalHeight / i.naturalWidth;
+      const y = r.top + (r.height - shown) / 2 - 12;
+      if (y <= r.top) return false;
+      for (const type of ['pointerdown', 'pointerup'])
+        i.dispatchEvent(new PointerEvent(type, {bubbles: true, clientX: r.left + r.width / 2, clientY: y,
+                                                pointerId: 7, button: 0, isPrimary: true}));
+      return true;)");
+    ASSERT_EQ(bar, true) << "the picture leaves a bar above it";
+    spin(600ms);
+    window.pump();
+    EXPECT_TRUE(window.buttonPresses().isEmpty());
+    EXPECT_EQ(pointer(), before) << "the desktop's pointer stayed";
+
     ASSERT_TRUE(browser.click("#screenImage"));
     ASSERT_TRUE(waitUntil([&] {
         window.pump();

@@ -4,8 +4,8 @@ import QtQuick.Controls
 import Orvane
 
 // The phone's view of the desktop's screen: the live picture (pinch to zoom, drag
-// with two fingers; a tap clicks, a long press right-clicks, a wheel or a
-// two-finger drag scrolls), the connecting and failed faces, and the HUD bar with
+// with one finger while zoomed in; a tap on the picture clicks, a long press
+// right-clicks, a wheel or a two-finger drag scrolls), the connecting and failed faces, and the HUD bar with
 // Back, the stream status and the controls. ScreenViewer decides; this draws.
 Rectangle {
     id: view
@@ -54,12 +54,15 @@ Rectangle {
                 onActiveScaleChanged: if (pinch.active) viewer.pinchMoved(pinch.activeScale, pinch.centroid.position)
                 onCentroidChanged: if (pinch.active) viewer.pinchMoved(pinch.activeScale, pinch.centroid.position)
             }
+            // One finger (or the mouse) drags a zoomed picture; two fingers belong to the pinch.
             DragHandler {
-                id: mouseDrag
+                id: panDrag
                 target: null
-                acceptedDevices: PointerDevice.Mouse
-                onActiveChanged: if (mouseDrag.active) viewer.panStarted()
-                onTranslationChanged: if (mouseDrag.active) viewer.panMoved(mouseDrag.translation)
+                maximumPointCount: 1
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchScreen
+                onActiveChanged: if (panDrag.active) viewer.panStarted()
+                // The translation is a vector; the viewer takes a point.
+                onTranslationChanged: if (panDrag.active) viewer.panMoved(Qt.point(panDrag.translation.x, panDrag.translation.y))
             }
             WheelHandler {
                 target: null

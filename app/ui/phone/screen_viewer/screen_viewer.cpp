@@ -267,14 +267,14 @@ void ScreenViewer::reconnect()
 
 void ScreenViewer::zoomIn()
 {
-    m_transform.multiplyScale(kZoomIn);
+    m_transform.scaleAbout(QPointF(m_viewport.width() / 2, m_viewport.height() / 2), kZoomIn);
     keepPictureInView();
     Q_EMIT pictureChanged();
 }
 
 void ScreenViewer::zoomOut()
 {
-    m_transform.multiplyScale(kZoomOut);
+    m_transform.scaleAbout(QPointF(m_viewport.width() / 2, m_viewport.height() / 2), kZoomOut);
     keepPictureInView();
     Q_EMIT pictureChanged();
 }
@@ -323,8 +323,11 @@ void ScreenViewer::_sendClick(QPointF at, int button)
     if (!m_controlOn || m_image.isNull() || !m_store)
         return;
     const QRectF picture = fittedPicture();
-    const QPointF fraction = clickFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
-    m_store->sendRemoteClick(fraction.x(), fraction.y(), button);
+    // A tap on the black beside the picture is on nothing of the desktop's.
+    const auto fraction = pictureFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
+    if (!fraction)
+        return;
+    m_store->sendRemoteClick(fraction->x(), fraction->y(), button);
     m_rippleAt = at;
     m_rippleShown = true;
     Q_EMIT rippleChanged();

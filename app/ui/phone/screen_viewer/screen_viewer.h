@@ -145,7 +145,7 @@ public:
     // The pinch's scale since it started and its fingers' centre now.
     Q_INVOKABLE void pinchMoved(double activeScale, QPointF centroid);
     Q_INVOKABLE void pinchEnded();
-    // A mouse drag pans a zoomed picture (a desktop has no second finger).
+    // One finger (or the mouse) drags a zoomed picture.
     Q_INVOKABLE void panStarted();
     Q_INVOKABLE void panMoved(QPointF translation);
 
