@@ -119,7 +119,7 @@ protected:
         savedPath = qgetenv("PATH");
         qputenv("PATH", tools.path().toUtf8() + ":" + savedPath);
 
-        app.writeDocument(kTwoDeckDocument);
+        app.writeDocument(document());
         ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
         code = app.nextPairingCode();
         ASSERT_EQ(code.size(), 6) << app.output().toStdString();
@@ -127,6 +127,8 @@ protected:
     }
     // The phone's screen in CSS pixels.
     virtual QSize viewport() const { return {390, 844}; }
+    // The desktop's stored document.
+    virtual const char *document() const { return kTwoDeckDocument; }
 
     void TearDown() override
     {
@@ -197,6 +199,14 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     ASSERT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_a"; }));
     ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']"));
     const QString waited = waitForToast(browser);
+    // The toast stands under the tiles, beside the page's name.
+    EXPECT_EQ(browser.execute(R"(
+      const t = document.getElementById('toast').getBoundingClientRect();
+      return [...document.querySelectorAll('#pages .page:first-child .tile')].filter(e => {
+        const r = e.getBoundingClientRect();
+        return r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom; }).length)"),
+              0);
+    EXPECT_EQ(browser.execute("return document.getElementById('pageName').textContent"), "Work");
     const Json logged = savedRun(app, "tile_wait");
     ASSERT_TRUE(logged.is_object()) << app.savedDocument().dump();
     EXPECT_EQ(waited, QString::fromStdString(logged["message"].get<std::string>()));
@@ -206,6 +216,8 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']")) << browser.lastError.toStdString();
     ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('confirmCommand').textContent"), "echo hello-from-desk");
+    EXPECT_EQ(browser.execute("return document.getElementById('confirmQuestion').textContent"),
+              "Run \u201CSay hi\u201D on Desk?");
     ASSERT_TRUE(browser.screenshot(screenshotPath("web-confirm.png")));
     ASSERT_TRUE(browser.click("#confirmRun"));
     const QString said = waitForToast(browser, "hello-from-desk");
@@ -575,6 +587,28 @@ TEST_F(BrowserDeck, PairingAnewKeepsTheLinkUntilANewPairingTakesItsPlace)
     ASSERT_TRUE(browser.click("#pairBack"));
     ASSERT_TRUE(deckShown(browser));
     EXPECT_TRUE(browser.execute(linkUp).get<bool>());
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// A page without tiles says how they get there.
+class BrowserDeckWithAnEmptyPage : public BrowserDeck {
+protected:
+    const char *document() const override
+    {
+        return R"({"decks":[{"id":"deck_e","name":"Later","icon":"code","tiles":[]}],
+                   "activeDeckId":"deck_e","settings":{"macName":"Desk"}})";
+    }
+};
+
+TEST_F(BrowserDeckWithAnEmptyPage, SaysHowToAddTiles)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('deckView').hidden"
+                                " && document.querySelector('.empty-page') !== null"));
+    EXPECT_EQ(browser.execute("return document.querySelector('.empty-page').textContent"),
+              "No tiles on this page yet. Add them in Orvane on your computer: drag an action onto the phone there.");
+    EXPECT_EQ(browser.execute("return document.getElementById('pageName').textContent"), "Later");
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-empty.png")));
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 

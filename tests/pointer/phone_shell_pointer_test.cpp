@@ -206,10 +206,18 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
         }
     }
 
-    view->resize(kPortrait);
+    // A run's toast in the band under the tiles, both ways up.
     store->activeDeckId = "deck_main";
     store->announce();
-    spin(500ms);
+    for (const QSize size : {kLandscape, kPortrait}) {
+        view->resize(size);
+        spin(300ms);
+        QMetaObject::invokeMethod(findItem(*view, "phoneShellContent"), "showToast",
+                                  Q_ARG(QVariant, "Ran \"echo hello\" on Studio Mac: hello"),
+                                  Q_ARG(QVariant, QColor::fromRgba(0xFF14694F)), Q_ARG(QVariant, "check"));
+        save(QString("phone-deck-toast") + (size == kLandscape ? "-landscape" : ""));
+    }
+    spin(2500ms); // the toast goes
     clickWithPointer(tileCentre(*view, "Guarded"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
     save("phone-confirm");
@@ -263,6 +271,27 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
     goToView(*view, ui::PV::Connected);
     save("phone-connected");
+}
+
+// A page without tiles says how they get there, both ways up.
+TEST(PhoneShellPictures, AnEmptyPage)
+{
+    UiStoreFixture f;
+    Json doc = phoneDeckDocument();
+    doc["decks"][0]["tiles"] = Json::array();
+    f.storeDocument(doc);
+    auto store = f.makeStore(false);
+    store->connectionStatus = ConnectionStatus::connected;
+    auto view = showRootView(store.get(), false, kPortrait);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    for (const QSize size : {kPortrait, kLandscape}) {
+        view->resize(size);
+        spin(600ms);
+        ASSERT_TRUE(findItem(*view, "emptyPageHint"));
+        EXPECT_TRUE(view->grabWindow().save(
+            screenshotPath(QString("phone-deck-empty") + (size == kLandscape ? "-landscape" : ""))));
+    }
 }
 
 // The deck while its link is down and a pairing is held: dimmed, "Reconnecting…" with

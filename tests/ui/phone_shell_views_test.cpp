@@ -358,6 +358,58 @@ TEST_F(PhoneShellViews, TheSettingsRenameThePhoneAndTurnFeedbackOff)
         [&] { return findAccessibleStartingWith(view.get(), QAccessible::ListItem, "Settings, Pocket").has_value(); }));
 }
 
+// The run's toast stands in the band under the tiles, which also holds the page's
+// name and markers: it covers no tile, upright or turned, even with a long message.
+TEST_F(PhoneShellViews, TheToastCoversNoTileAndThePageSaysItsName)
+{
+    for (const QSize size : {QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        SetUp();
+        show(true, size);
+        ASSERT_TRUE(tile(0));
+        QQuickItem *name = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (name = findItem(*view, "pageName")) && name->isVisible(); }));
+        EXPECT_EQ(name->property("text").toString(), "Main");
+        EXPECT_TRUE(findAccessible(view.get(), QAccessible::StaticText, "Page 1 of 3: Main"));
+        QMetaObject::invokeMethod(phoneShellContent(*view), "showToast",
+                                  Q_ARG(QVariant, QString("A long answer from the desktop ").repeated(6)),
+                                  Q_ARG(QVariant, QColor(Qt::darkGreen)), Q_ARG(QVariant, "check"));
+        QQuickItem *toast = findItem(*view, "toast");
+        ASSERT_TRUE(waitUntil([&] { return toast->opacity() == 1; }));
+        const QRectF toastBox = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+        EXPECT_LE(toastBox.bottom(), size.height());
+        for (int slot = 0; slot < 8; ++slot) {
+            QQuickItem *t = tile(slot);
+            ASSERT_TRUE(t);
+            const QRectF box = t->mapRectToScene(QRectF(0, 0, t->width(), t->height()));
+            EXPECT_FALSE(box.intersects(toastBox)) << "slot " << slot;
+        }
+        view.reset();
+        store.reset();
+    }
+}
+
+// A page without tiles says how they get there, and names the desktop as it is.
+TEST_F(PhoneShellViews, AnEmptyPageSaysHowToAddTiles)
+{
+    show(true);
+    store->desktopOs = "linux";
+    store->announce();
+    Json decks = phoneDecksJson();
+    decks[0]["tiles"] = Json::array();
+    store->_applyDeckSync(decks, "deck_main");
+    QQuickItem *hint = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (hint = findItem(*view, "emptyPageHint")) && hint->isVisible(); }));
+    EXPECT_EQ(hint->property("text").toString(),
+              "No tiles on this page yet. Add them in Orvane on your computer: drag an action onto the phone there.");
+    store->activeDeckId = "deck_neon";
+    store->announce();
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *shown = findItem(*view, "emptyPageHint");
+        return !shown || !shown->isVisible();
+    })) << "a page with tiles says nothing";
+}
+
 TEST(PhoneTileView, ADimmedTileIgnoresTaps)
 {
     UiStoreFixture f;

@@ -40,6 +40,7 @@ const screen = new ScreenView(link, { onClose: () => { screen.close(); show("dec
 function show(name) {
   if (name === shown) return;
   shown = name;
+  document.body.dataset.view = name;
   for (const [key, element] of Object.entries(views)) element.hidden = key !== name;
   keepScreenOn(name === "deck");
   if (name === "deck") deck.render();

@@ -194,12 +194,16 @@ Item {
         ScreenShareView {}
     }
 
+    // Over the deck it stands in the band under the tiles (two lines at most), so it
+    // covers none of them; elsewhere a little above the foot.
     Toast {
         id: toast
+        readonly property bool overDeck: viewState.screen === PhoneViewState.Home
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        width: Math.min(parent.width - 48, 420)
+        anchors.bottomMargin: overDeck ? 4 : 40
+        width: Math.min(parent.width - (overDeck ? 96 : 48), 420)
+        maximumLineCount: overDeck ? 2 : 0
         z: 10
     }
 
