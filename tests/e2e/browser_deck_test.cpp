@@ -396,6 +396,28 @@ TEST_F(BrowserDeck, RunsByTheConstantsTheDesktopServes)
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 
+// The emoji theme draws each icon a tile stores with its own emoji, from the table the
+// desktop serves: the page keeps none of its own.
+TEST_F(BrowserDeck, TheEmojiThemeHasAnEmojiForEachIcon)
+{
+    browser.navigate(deckUrl());
+    const Json emoji = browser.execute(R"(
+      return import('/deck/looks.js').then(async (m) => {
+        await m.loadLooks();
+        const icons = Object.keys(await (await fetch('/deck/icons.json')).json());
+        const shown = icons.map((i) => m.emojiFor(i));
+        return { count: icons.length, distinct: new Set(shown).size, sparkles: shown.filter((e) => e === '\u2728').length,
+                 play: m.emojiFor('play'), other: m.emojiFor('nonsense') };
+      }))");
+    ASSERT_TRUE(emoji.is_object()) << browser.lastError.toStdString();
+    EXPECT_GT(emoji["count"].get<int>(), 50);
+    EXPECT_EQ(emoji["distinct"], emoji["count"]) << "no two icons share one";
+    EXPECT_EQ(emoji["sparkles"], 0);
+    EXPECT_EQ(emoji["play"], "\u25B6\uFE0F");
+    EXPECT_EQ(emoji["other"], "\u2728");
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
 TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
 {
     OrvaneProcess app;
