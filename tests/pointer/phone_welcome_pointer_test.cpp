@@ -44,12 +44,32 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     f.discoverDesktop("Studio");
     ASSERT_TRUE(shows(QAccessible::StaticText, "Enter code shown on Studio"));
 
-    // The scanner: no camera here; its back button returns to the code entry.
+    // The scanner: no camera here, so no viewfinder and no "Align…" hint, only that and
+    // the other ways in; its back button returns to the code entry.
     clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
     ASSERT_TRUE(shows(QAccessible::StaticText, "No camera found"));
     EXPECT_TRUE(findAccessible(window, QAccessible::Heading, "Scan QR Code"));
+    EXPECT_FALSE(findAccessibleStartingWith(window, QAccessible::StaticText, "Align the QR code"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Type the code"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Connect via IP Address"));
     spin(std::chrono::milliseconds(300));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-scanner")));
+    view->resize(844, 390);
+    spin(std::chrono::milliseconds(300));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-scanner-landscape")));
+    view->resize(390, 844);
+    spin(std::chrono::milliseconds(400)); // the window has its size back before the pointer comes
+    // "Connect via IP Address" there: the keypad with the address dialog open.
+    clickWithPointer(centre(QAccessible::Button, "Connect via IP Address"));
+    ASSERT_TRUE(shows(QAccessible::EditableText, "IP address"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::EditableText, "IP address"); }));
+    clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
+    ASSERT_TRUE(shows(QAccessible::Button, "Type the code"));
+    clickWithPointer(centre(QAccessible::Button, "Type the code"));
+    ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
+    clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
+    ASSERT_TRUE(shows(QAccessible::StaticText, "No camera found"));
     clickWithPointer(centre(QAccessible::Button, "Back"));
     ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
 

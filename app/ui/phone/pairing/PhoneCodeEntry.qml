@@ -259,4 +259,9 @@ FocusScope {
         // Typing goes back to the code boxes.
         onClosed: face.forceActiveFocus()
     }
+    Connections {
+        target: face.entry
+        // Once the code entry is on screen again (the scanner goes first).
+        function onAddressDialogRequested() { Qt.callLater(manualIp.open) }
+    }
 }

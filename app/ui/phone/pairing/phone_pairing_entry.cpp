@@ -231,6 +231,14 @@ void PhonePairingEntry::_stopScanner()
     changed();
 }
 
+void PhonePairingEntry::askForAddress()
+{
+    m_scanning = false;
+    m_codeEntryShown = true;
+    changed();
+    Q_EMIT addressDialogRequested();
+}
+
 void PhonePairingEntry::_onQRCodeScanned(const QString &text)
 {
     if (m_scanned)

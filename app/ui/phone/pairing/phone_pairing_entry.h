@@ -111,6 +111,8 @@ public:
     Q_INVOKABLE void _startScanner();
     Q_INVOKABLE void _stopScanner();
     Q_INVOKABLE void _onQRCodeScanned(const QString &text);
+    // The scanner's other way in: back to the keypad with the address dialog open.
+    Q_INVOKABLE void askForAddress();
     // The manual address dialog's "OK": a host, host:port or [IPv6]:port (the port
     // otherwise the usual one); blanks around are dropped, empty removes it. Answers
     // what is wrong with the text ("" when it was taken; nothing changes otherwise).
@@ -126,6 +128,8 @@ Q_SIGNALS:
     void paired();
     // Leave for the deck: the person did not pair anew after all.
     void closed();
+    // The code entry opens "Connect via IP Address".
+    void addressDialogRequested();
     // A message for the shell to show: its text, background and icon glyph.
     void toastRequested(const QString &text, const QColor &background, const QString &glyph);
 
