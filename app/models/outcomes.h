@@ -69,6 +69,7 @@ struct FoundMac {
     QString host;
     int port = kLinkPort;
     std::optional<QString> desktopId;
+    std::optional<QString> os; // "mac", "linux", … (none from a desktop that sends none)
     bool operator==(const FoundMac &) const = default;
 };
 

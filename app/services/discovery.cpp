@@ -64,6 +64,8 @@ QCoro::Task<> DiscoveryAdvertiser::start()
     payload["port"] = port;
     if (!desktopId.isEmpty())
         payload["id"] = toStd(desktopId);
+    if (!os.isEmpty())
+        payload["os"] = toStd(os);
     m_payload = dumpJson(payload).toUtf8();
 
     m_timer = new QTimer(this);
@@ -230,6 +232,9 @@ std::optional<FoundMac> readDiscoveryDatagram(const QByteArray &payload, const Q
     found.desktopId = optionalTextOf(msg, "id");
     if (found.desktopId)
         found.desktopId = boundedText(*found.desktopId, kMaxNameLength);
+    found.os = optionalTextOf(msg, "os");
+    if (found.os)
+        found.os = boundedText(*found.os, kMaxNameLength);
     return found;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // LAN discovery: the desktop announces itself once a second by UDP datagram
-// {"app":"orvane","name":…,"port":…,"id":…}; phones listen and report each desktop heard.
+// {"app":"orvane","name":…,"port":…,"id":…,"os":…}; phones listen and report each desktop heard.
 #include "models/outcomes.h"
 #include "models/ports.h"
 
@@ -39,8 +39,10 @@ public:
 
     const QString name;
     const int port;
-    // The desktop's stable id, sent along from the next start() on.
+    // The desktop's stable id and its system ("mac", "linux"), sent along from the
+    // next start() on.
     QString desktopId;
+    QString os;
 
 private:
     void tick();

@@ -130,7 +130,7 @@ void MacServer::_handle(QWebSocket *socket)
             guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Pairing timed out"));
     });
 
-    sendTo(socket, dumpJson(Msg::hello(m_macName, m_macAddress, m_desktopId)));
+    sendTo(socket, dumpJson(Msg::hello(m_macName, m_macAddress, m_desktopId, m_desktopOs)));
 }
 
 void MacServer::_drop(QWebSocket *socket)
@@ -193,6 +193,11 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
     }
     if (!client->paired) // nothing else is honoured before pairing
         co_return;
+    if (type == MsgType::renameDevice) { // about the device this link paired as
+        if (const auto name = readRenameDevice(incoming->body); name && m_callbacks.onRenamed)
+            m_callbacks.onRenamed(client->deviceId, *name);
+        co_return;
+    }
     co_await dispatch(socket, type, std::move(incoming->body));
 }
 

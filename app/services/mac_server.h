@@ -64,6 +64,8 @@ public:
         // A phone handed a resume token spoke afterwards, so it holds that token.
         std::function<void(const QString &deviceId)> onTokenHeld;
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
+        // A paired phone took a new name ("renameDevice").
+        std::function<void(const QString &deviceId, const QString &name)> onRenamed;
     };
 
     // What a message gets back: encoded messages for the phone that sent it, in
@@ -108,6 +110,8 @@ public:
     void closeDevice(const QString &deviceId);
     // Sent in "hello" from now on, so phones know this desktop again at a new address.
     void setDesktopId(const QString &id) { m_desktopId = id; }
+    // Sent in "hello" from now on ("mac", "linux"): phones name the desktop by it.
+    void setDesktopOs(const QString &os) { m_desktopOs = os; }
     // The browser deck's /deck/looks.json (see WebDeckPages).
     void setWebDeckLooks(QByteArray looks) { m_webDeckLooks = std::move(looks); }
 
@@ -160,6 +164,7 @@ private:
     QString m_macName;
     std::optional<QString> m_macAddress;
     QString m_desktopId;
+    QString m_desktopOs;
     QByteArray m_webDeckLooks;
     Callbacks m_callbacks;
     QHash<QString, Handler> m_handlers;

@@ -22,7 +22,8 @@ Json typed(QLatin1String type)
     return j;
 }
 
-Json macObject(const QString &name, const std::optional<QString> &address, const QString &desktopId = {})
+Json macObject(const QString &name, const std::optional<QString> &address, const QString &desktopId = {},
+               const QString &os = {})
 {
     Json mac = Json::object();
     mac["name"] = toStd(name);
@@ -30,6 +31,8 @@ Json macObject(const QString &name, const std::optional<QString> &address, const
         mac["macAddress"] = toStd(*address);
     if (!desktopId.isEmpty())
         mac["id"] = toStd(desktopId);
+    if (!os.isEmpty())
+        mac["os"] = toStd(os);
     return mac;
 }
 
@@ -65,10 +68,11 @@ std::optional<int> strictInt(const Json &obj, const char *key, int fallback)
 } // namespace
 
 namespace Msg {
-Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId)
+Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId,
+           const QString &os)
 {
     Json j = typed(MsgType::hello);
-    j["mac"] = macObject(macName, macAddress, desktopId);
+    j["mac"] = macObject(macName, macAddress, desktopId, os);
     return j;
 }
 
@@ -171,6 +175,13 @@ Json resume(const QString &token, const Json &device)
 }
 
 Json requestSync() { return typed(MsgType::requestSync); }
+
+Json renameDevice(const QString &name)
+{
+    Json j = typed(MsgType::renameDevice);
+    j["name"] = toStd(name);
+    return j;
+}
 
 Json run(const QString &requestId, const Json &tile)
 {
@@ -297,6 +308,15 @@ std::optional<RemoteClick> readRemoteMove(const Json &msg)
     return RemoteClick{*x, *y, 0};
 }
 
+std::optional<QString> readRenameDevice(const Json &msg)
+{
+    const Json *name = present(msg, "name");
+    if (!name || !name->is_string())
+        return std::nullopt;
+    QString text = toQString(name->get<std::string>()).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 std::optional<QString> readRemoteText(const Json &msg)
 {
     const Json *text = present(msg, "text");
@@ -312,7 +332,8 @@ HelloMsg readHello(const Json &msg)
     const Json *mac = present(msg, "mac");
     Json m = mac && mac->is_object() ? *mac : Json::object();
     return {boundedText(textOf(m, "name", QStringLiteral("Mac")), kMaxNameLength),
-            boundedName(optionalTextOf(m, "macAddress")), boundedName(optionalTextOf(m, "id"))};
+            boundedName(optionalTextOf(m, "macAddress")), boundedName(optionalTextOf(m, "id")),
+            boundedName(optionalTextOf(m, "os"))};
 }
 
 PairResultMsg readPairResult(const Json &msg)

@@ -41,6 +41,8 @@ inline constexpr QLatin1String remoteClick{"remoteClick"};
 inline constexpr QLatin1String remoteScroll{"remoteScroll"};
 inline constexpr QLatin1String remoteMove{"remoteMove"};
 inline constexpr QLatin1String remoteText{"remoteText"};
+// The phone took a new name; a desktop that does not know it ignores it.
+inline constexpr QLatin1String renameDevice{"renameDevice"};
 // either way: the other side answers "pong"
 inline constexpr QLatin1String ping{"ping"};
 } // namespace MsgType
@@ -48,7 +50,10 @@ inline constexpr QLatin1String ping{"ping"};
 namespace Msg {
 // desktop → phone
 // `desktopId`: the desktop's own stable id, so a phone knows it again at a new address.
-Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId = {});
+// `os`: the desktop's system ("mac", "linux"), so phones name it rightly; phones
+// that do not know the key ignore it.
+Json hello(const QString &macName, const std::optional<QString> &macAddress, const QString &desktopId = {},
+           const QString &os = {});
 // `resumeToken`: handed to a phone that paired or resumed, for its next "resume".
 Json pairResult(bool ok, const std::optional<QString> &error, const QString &macName,
                 const std::optional<QString> &macAddress, const std::optional<QString> &resumeToken = std::nullopt);
@@ -75,6 +80,7 @@ Json remoteClick(double x, double y, int button);
 // Wheel steps: dy > 0 scrolls down, dx > 0 scrolls right (one step is one notch).
 Json remoteScroll(double dx, double dy);
 Json remoteText(const QString &text);
+Json renameDevice(const QString &name);
 Json ping();
 } // namespace Msg
 
@@ -136,6 +142,8 @@ struct RemoteScroll {
 std::optional<RemoteScroll> readRemoteScroll(const Json &msg);
 std::optional<RemoteClick> readRemoteMove(const Json &msg); // x, y only
 std::optional<QString> readRemoteText(const Json &msg);
+// The new name; none when "name" is absent, empty or not a text.
+std::optional<QString> readRenameDevice(const Json &msg);
 
 // ---- what the phone reads ----
 // A desktop is untrusted too: what it says is kept only within these bounds. Its
@@ -145,6 +153,7 @@ struct HelloMsg {
     QString name;
     std::optional<QString> macAddress;
     std::optional<QString> desktopId;
+    std::optional<QString> os;
 };
 HelloMsg readHello(const Json &msg);
 

@@ -53,9 +53,11 @@ class ScreenCaptureService;
 
 // What a store needs from its surroundings; tests replace parts of it.
 struct AppStoreEnvironment {
-    PreferencesStore *prefs = nullptr;                  // null: the default file
-    std::shared_ptr<CommandSet> tools;                  // null: chosen by ORVANE_TOOLS / the OS
-    std::function<std::optional<QString>()> hostName;   // null: the system's host name
+    PreferencesStore *prefs = nullptr;                // null: the default file
+    std::shared_ptr<CommandSet> tools;                // null: chosen by ORVANE_TOOLS / the OS
+    std::function<std::optional<QString>()> hostName; // null: the system's host name
+    // Phone: the device's model ("PINE64 PinePhone"); null: the device tree's, if any.
+    std::function<std::optional<QString>()> deviceModel;
     std::function<std::optional<QString>()> lanAddress; // null: the command set's default-route IPv4
     QList<quint16> linkPorts = {kLinkPort, 0};
     quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else kDiscoveryPort
@@ -97,6 +99,9 @@ public:
     // Phone: why the last pairing attempt could not open the link, or, after one that
     // paired at a typed address while discovery heard nothing, that note; none otherwise.
     std::optional<LinkProblem> linkProblem;
+    // The desktop's system ("mac", "linux"): on the desktop its command set's, on the
+    // phone what the paired desktop said in "hello" (none before it said).
+    std::optional<QString> desktopOs;
     bool ready = false;
     bool isSharingScreen = false;
     int shareCapture = 0; // the host's number for the capture the share runs on
@@ -209,9 +214,30 @@ public:
 
     // ---- the link, phone side ----
     QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port);
+    // "Reconnect" and "Try now": with a pairing held, a resume at once.
     QCoro::Task<> reconnectPhone();
+    // "Disconnect": ends the link and keeps the pairing; the phone then waits for
+    // reconnectPhone (also after a restart) instead of coming back by itself.
     QCoro::Task<> disconnectPhone();
+    // "Forget this computer": ends the link and drops the pairing and what the phone
+    // knew of the desktop; the next link needs a code.
+    QCoro::Task<> forgetDesktop();
     QCoro::Task<> wakeMac();
+    // The name this phone pairs as: the one the user gave it, else the device's own.
+    QString phoneName() const;
+    // Renames this phone; empty goes back to the device's own name. A linked desktop
+    // is told at once, one that is not on the next link.
+    void renamePhone(const QString &name);
+    void setFeedback(std::optional<bool> sound, std::optional<bool> haptics);
+    // The device's own name: its model, else its host name, else "Phone".
+    QString ownDeviceName() const;
+    // The user ended the link and the phone waits to be asked back.
+    bool linkPaused() const { return m_linkMemory && m_linkMemory->paused; }
+    // While the phone waits to try again: when (clock milliseconds); none otherwise.
+    std::optional<qint64> nextResumeAt() const { return m_nextResumeAt; }
+    bool resumeTrying() const { return m_resumeInFlight; }
+    // The remembered desktop answers: linked, or heard by discovery a moment ago.
+    bool desktopAwake() const;
     // The decks a "deckSync" brings (readDeckSync has already left out what is past its
     // bounds and counted it), with the pictures the phone keeps no room for taken out.
     void _applyDeckSync(const Json &decks, const QString &activeDeckId, qsizetype decksLeftOut = 0,
@@ -323,6 +349,8 @@ private:
     void _loadResumeTokens();
     void _saveResumeTokens();
     void _onTokenHeld(const QString &deviceId);
+    // A paired phone's new name, from "renameDevice" or the device object of a resume.
+    void _renameDevice(const QString &deviceId, const QString &name);
     ResumeTokens m_resumeTokens;
     WrongTokenGuard m_wrongTokens;
     QString m_desktopId;
@@ -344,6 +372,11 @@ private:
     std::optional<PhoneLinkMemory> m_linkMemory;
     ReconnectBackoff m_backoff;
     QTimer *m_resumeTimer = nullptr;
+    std::optional<qint64> m_nextResumeAt;
+    // When discovery last heard the remembered desktop; a timer announces when that
+    // goes stale, so "Wake" comes back.
+    std::optional<qint64> m_desktopHeardAt;
+    QTimer *m_heardTimer = nullptr;
     bool m_resumeInFlight = false;
     quint64 m_resumeRound = 0;
     QString m_lastDiscoveredTry; // "host:port" tried because discovery told of it

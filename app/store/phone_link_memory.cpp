@@ -40,12 +40,16 @@ Json PhoneLinkMemory::toJson() const
         j["macAddress"] = toStd(*macAddress);
     if (desktopId)
         j["desktopId"] = toStd(*desktopId);
+    if (os)
+        j["os"] = toStd(*os);
     j["host"] = toStd(host);
     j["port"] = port;
     if (token)
         j["token"] = toStd(*token);
     if (previousToken)
         j["previousToken"] = toStd(*previousToken);
+    if (paused)
+        j["paused"] = true;
     return j;
 }
 
@@ -60,6 +64,7 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     m.macAddress = limitedText(json, "macAddress", kLimit);
     m.desktopId = limitedText(json, "desktopId", kLimit);
     m.host = limitedText(json, "host", kLimit).value_or(QString());
+    m.os = limitedText(json, "os", kLimit);
     const auto port = json.find("port");
     if (port != json.end()) {
         if (!port->is_number_integer() || port->get<qint64>() < 1 || port->get<qint64>() > 65535)
@@ -68,6 +73,8 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     }
     m.token = limitedText(json, "token", kLimit);
     m.previousToken = limitedText(json, "previousToken", kLimit);
+    const auto paused = json.find("paused");
+    m.paused = paused != json.end() && paused->is_boolean() && paused->get<bool>();
     return m;
 }
 

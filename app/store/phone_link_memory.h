@@ -14,12 +14,16 @@ struct PhoneLinkMemory {
     QString name;                      // as it last said in "hello"
     std::optional<QString> macAddress; // its hardware address, from "hello"
     std::optional<QString> desktopId;  // its stable id, when it sends one
+    std::optional<QString> os;         // "mac", "linux", …, when it says ("hello")
     QString host;
     int port = kLinkPort;
     std::optional<QString> token;
     // The token used for the last resume: a desktop that died before its note of the
     // newer one reached its disk still honours this one.
     std::optional<QString> previousToken;
+    // The user ended the link ("Disconnect"): the phone keeps the pairing but does not
+    // come back by itself until asked to ("Reconnect").
+    bool paused = false;
 
     // Whether a desktop that calls itself this is the remembered one: by its id when
     // both know one, else by hardware address, else by name.

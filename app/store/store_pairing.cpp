@@ -118,14 +118,15 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     const qint64 now = _now();
     if (!pairing)
         return {kNoActiveCode, false};
-    if (pairing->expiresAt < now)
-        return {kCodeExpired, false};
     if (auto refused = _pairingRefusal(peer, now))
         return {refused, false};
     if (!PairingGuard::sameCode(code.trimmed(), pairing->code)) {
         _countWrongTry(peer, now);
         return {kCodeMismatch, false};
     }
+    // Only the code that was shown hears that it expired: any other was just wrong.
+    if (pairing->expiresAt < now)
+        return {kCodeExpired, false};
 
     const QString id = uid(QStringLiteral("dev"));
     // Whatever the phone says of itself is kept cut to size.

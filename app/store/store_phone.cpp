@@ -12,11 +12,42 @@
 #include "store/tile_picture.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <QSysInfo>
 #include <QCoro/QCoroTimer>
 
 namespace orvane {
+
+namespace {
+constexpr qsizetype kPhoneNameLimit = 64;
+// How long after its last datagram the remembered desktop counts as awake.
+constexpr std::chrono::milliseconds kDesktopHeardFor{3000};
+
+// A phone's model as its device tree names it ("PINE64 PinePhone"); none elsewhere.
+std::optional<QString> deviceTreeModel()
+{
+    QFile file(QStringLiteral("/proc/device-tree/model"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString model = QString::fromUtf8(file.read(256));
+    model.remove(QChar(0));
+    return model;
+}
+
+// "mobian" → "Mobian", "my-phone.local" → "My Phone"; "localhost" gives nothing.
+QString readableHostName(QString host)
+{
+    host = host.section(QLatin1Char('.'), 0, 0);
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return {};
+    QStringList pieces = host.split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
+    for (QString &piece : pieces)
+        piece[0] = piece[0].toUpper();
+    return pieces.join(QLatin1Char(' '));
+}
+} // namespace
 
 void AppStore::_makePhoneServices()
 {
@@ -31,6 +62,7 @@ void AppStore::_onHello(const HelloMsg &hello)
     macName = hello.name;
     if (hello.macAddress)
         macAddress = hello.macAddress;
+    desktopOs = hello.os;
     announce();
 }
 
@@ -65,6 +97,16 @@ void AppStore::onFound(const FoundMac &mac)
     // The name shown is the paired desktop's, not whichever other one spoke up.
     if (!m_linkMemory || m_linkMemory->isSameDesktop(mac.desktopId, std::nullopt, mac.name))
         macName = mac.name;
+    if (m_linkMemory && m_linkMemory->isSameDesktop(mac.desktopId, std::nullopt, mac.name)) {
+        m_desktopHeardAt = _now();
+        if (!m_heardTimer) {
+            m_heardTimer = new QTimer(this);
+            m_heardTimer->setSingleShot(true);
+            connect(m_heardTimer, &QTimer::timeout, this, &AppStore::announce);
+        }
+        // A little over the advertiser's second, so one lost datagram changes nothing.
+        m_heardTimer->start(kDesktopHeardFor + std::chrono::milliseconds(50));
+    }
     announce();
     _resumeOnDiscovery(mac);
 }
@@ -88,6 +130,13 @@ DiscoverySight AppStore::discoverySight(const QString &host) const
         sight.heardPort = foundMac->port;
     }
     return sight;
+}
+
+bool AppStore::desktopAwake() const
+{
+    if (client && client->hasChannel() && connectionStatus == ConnectionStatus::connected)
+        return true;
+    return m_desktopHeardAt && _now() - *m_desktopHeardAt < qint64(kDesktopHeardFor.count());
 }
 
 void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsizetype decksLeftOut,
@@ -136,7 +185,7 @@ void AppStore::_onPhoneDisconnected()
     if (m_resumeInFlight)
         return; // a resume attempt's own link: the attempt decides what follows
     if (connectionStatus == ConnectionStatus::connected) {
-        if (canResume()) {
+        if (canResume() && !linkPaused()) {
             _startResuming();
             return;
         }
@@ -194,6 +243,10 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
 QCoro::Task<> AppStore::reconnectPhone()
 {
     if (canResume() && client && !client->hasChannel()) {
+        if (m_linkMemory->paused) { // asked back: it comes back by itself again from now on
+            m_linkMemory->paused = false;
+            _saveLinkMemory();
+        }
         m_backoff.reset(); // the user asks: try now, and soon again after that
         m_lastDiscoveredTry.clear();
         if (m_resumeTimer)
@@ -216,19 +269,78 @@ QCoro::Task<> AppStore::reconnectPhone()
 QCoro::Task<> AppStore::disconnectPhone()
 {
     QPointer<AppStore> self(this);
-    // The user let go of this desktop: the phone no longer comes back by itself.
+    // The link ends, the pairing stays: the phone waits to be asked back.
     _stopResuming();
-    if (m_linkMemory && m_linkMemory->token) {
-        m_linkMemory->token.reset();
-        m_linkMemory->previousToken.reset();
+    if (canResume() && !m_linkMemory->paused) {
+        m_linkMemory->paused = true;
         _saveLinkMemory();
     }
     if (client)
         co_await client->disconnect();
     if (!self)
         co_return;
-    connectionStatus = ConnectionStatus::notPaired;
+    connectionStatus = canResume() ? ConnectionStatus::offline : ConnectionStatus::notPaired;
     announce();
+}
+
+QCoro::Task<> AppStore::forgetDesktop()
+{
+    QPointer<AppStore> self(this);
+    _stopResuming();
+    if (m_linkMemory) {
+        m_linkMemory.reset();
+        _saveLinkMemory();
+    }
+    m_desktopHeardAt.reset();
+    if (client)
+        co_await client->disconnect();
+    if (!self)
+        co_return;
+    // Nothing of it is kept: not its name, not its address to wake it by.
+    devices.removeIf([](const Device &d) { return d.platform == QLatin1String("mac"); });
+    macAddress.reset();
+    desktopOs.reset();
+    macName = foundMac ? foundMac->name : QStringLiteral("Mac");
+    pairingNotice.clear();
+    connectionStatus = ConnectionStatus::notPaired;
+    _changed(/*decksChanged=*/false);
+}
+
+QString AppStore::phoneName() const
+{
+    const QString chosen = settings.phoneName.trimmed();
+    return chosen.isEmpty() || chosen == kDefaultPhoneName ? ownDeviceName() : chosen;
+}
+
+QString AppStore::ownDeviceName() const
+{
+    const auto model = m_env.deviceModel ? m_env.deviceModel() : deviceTreeModel();
+    if (model && !model->trimmed().isEmpty())
+        return model->trimmed().left(kPhoneNameLimit);
+    const auto host = m_env.hostName ? m_env.hostName() : std::optional<QString>(QSysInfo::machineHostName());
+    const QString name = host ? readableHostName(*host) : QString();
+    return name.isEmpty() ? QStringLiteral("Phone") : name.left(kPhoneNameLimit);
+}
+
+void AppStore::renamePhone(const QString &name)
+{
+    const QString chosen = name.trimmed().left(kPhoneNameLimit);
+    const QString stored = chosen.isEmpty() || chosen == ownDeviceName() ? kDefaultPhoneName : chosen;
+    if (stored == settings.phoneName)
+        return;
+    settings.phoneName = stored;
+    _changed(/*decksChanged=*/false);
+    if (client && client->hasChannel() && connectionStatus == ConnectionStatus::connected)
+        client->_send(Msg::renameDevice(phoneName()));
+}
+
+void AppStore::setFeedback(std::optional<bool> sound, std::optional<bool> haptics)
+{
+    const Settings before = settings;
+    settings.soundFeedback = sound.value_or(settings.soundFeedback);
+    settings.hapticFeedback = haptics.value_or(settings.hapticFeedback);
+    if (settings != before)
+        _changed(/*decksChanged=*/false);
 }
 
 QCoro::Task<> AppStore::wakeMac()

@@ -34,6 +34,7 @@ void AppStore::_loadLinkMemory()
         if (doc->is_null())
             return; // it let go of its desktop
         m_linkMemory = PhoneLinkMemory::fromJson(*doc);
+        desktopOs = m_linkMemory->os;
     } catch (const std::exception &e) {
         // The phone then pairs again with a code.
         qCWarning(lcStore).noquote() << "The remembered Mac is unreadable; pair again:" << e.what();
@@ -55,7 +56,7 @@ Json AppStore::_phoneDeviceObject() const
 {
     Json device = Json::object();
     device["id"] = toStd(uid(QString::fromLatin1("dev")));
-    device["name"] = toStd(settings.phoneName);
+    device["name"] = toStd(phoneName());
     device["model"] = "Phone";
     device["os"] = toStd(QSysInfo::prettyProductName());
     device["platform"] = "phone";
@@ -75,8 +76,11 @@ void AppStore::_rememberDesktop(const ConnectOutcome &outcome, const QString &ho
         memory.macAddress = outcome.macAddress;
     if (outcome.desktopId)
         memory.desktopId = outcome.desktopId;
+    if (desktopOs)
+        memory.os = desktopOs;
     memory.host = host;
     memory.port = port;
+    memory.paused = false;
     // A desktop that sent no token has none for us (or spent the one we had).
     memory.previousToken = usedToken;
     memory.token = outcome.resumeToken;
@@ -88,6 +92,11 @@ void AppStore::_startResuming()
 {
     if (!canResume())
         return;
+    if (m_linkMemory->paused) { // the user ended the link: it waits for "Reconnect"
+        connectionStatus = ConnectionStatus::offline;
+        announce();
+        return;
+    }
     m_backoff.reset();
     connectionStatus = ConnectionStatus::reconnecting;
     announce();
@@ -101,13 +110,17 @@ void AppStore::_scheduleResume()
         m_resumeTimer->setSingleShot(true);
         connect(m_resumeTimer, &QTimer::timeout, this, [this] { _tryResume(); });
     }
-    m_resumeTimer->start(m_backoff.waitFor(m_backoff.nextTryAt()));
+    const auto wait = m_backoff.waitFor(m_backoff.nextTryAt());
+    m_nextResumeAt = _now() + qint64(wait.count());
+    m_resumeTimer->start(wait);
+    announce(); // the views say when the next try is
 }
 
 void AppStore::_stopResuming()
 {
     ++m_resumeRound;
     m_resumeInFlight = false; // an attempt still under way ends void (its round is over)
+    m_nextResumeAt.reset();
     if (m_resumeTimer)
         m_resumeTimer->stop();
 }
@@ -119,10 +132,9 @@ QCoro::Task<> AppStore::_tryResume()
     QPointer<AppStore> self(this);
     const quint64 round = m_resumeRound;
     m_resumeInFlight = true;
-    if (connectionStatus != ConnectionStatus::reconnecting) {
-        connectionStatus = ConnectionStatus::reconnecting;
-        announce();
-    }
+    m_nextResumeAt.reset();
+    connectionStatus = ConnectionStatus::reconnecting;
+    announce();
     // Where it was last, then where discovery last heard it (a new address or port).
     QList<QPair<QString, int>> places{{m_linkMemory->host, m_linkMemory->port}};
     if (foundMac && m_linkMemory->isSameDesktop(foundMac->desktopId, std::nullopt, foundMac->name))

@@ -66,7 +66,7 @@ void AppStore::_saveResumeTokens()
     m_prefs->setStringNow(kResumeKey, dumpJson(doc));
 }
 
-PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QString &peer)
+PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObject, const QString &peer)
 {
     const qint64 now = _now();
     // A token cannot be guessed, so a wrong one costs only its sender's own budget:
@@ -86,6 +86,10 @@ PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QS
     }
     Device device = *record;
     device.lastSeenAt = now;
+    // A phone renamed while away comes back under its new name.
+    if (const auto name = optionalTextOf(deviceObject, "name"); name && !name->trimmed().isEmpty())
+        device.name = name->trimmed();
+    device = device.bounded();
     devices.erase(record);
     devices.prepend(device); // the most recently paired phone leads, as after "pair"
     qCInfo(lcStore).noquote() << "Resumed the pairing of" << device.name;
@@ -93,6 +97,23 @@ PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QS
     _changed(/*decksChanged=*/false);
     _saveResumeTokens(); // the next token must outlive a crash right after this answer
     return PairOutcome{std::nullopt, true, resumed->token, device.id};
+}
+
+void AppStore::_renameDevice(const QString &deviceId, const QString &name)
+{
+    for (Device &d : devices) {
+        if (d.id != deviceId)
+            continue;
+        Device renamed = d;
+        renamed.name = name;
+        renamed = renamed.bounded();
+        if (renamed.name == d.name)
+            return;
+        qCInfo(lcStore).noquote() << d.name << "is now called" << renamed.name;
+        d = renamed;
+        _changed(/*decksChanged=*/false);
+        return;
+    }
 }
 
 void AppStore::_onTokenHeld(const QString &deviceId)

@@ -38,6 +38,7 @@ QCoro::Task<> AppStore::_init()
         co_return;
     _loadLinkMemory();
     if (isMac) {
+        desktopOs = tools()->name();
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
         if (m_env.startServices) {
@@ -84,6 +85,7 @@ QCoro::Task<> AppStore::_startMacServices()
         return _handleResume(token, device, peer);
     };
     callbacks.onTokenHeld = [this](const QString &deviceId) { _onTokenHeld(deviceId); };
+    callbacks.onRenamed = [this](const QString &deviceId, const QString &name) { _renameDevice(deviceId, name); };
     callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
         if (connected)
             connectionStatus = ConnectionStatus::connected;
@@ -93,6 +95,7 @@ QCoro::Task<> AppStore::_startMacServices()
     };
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     server->setDesktopId(m_desktopId);
+    server->setDesktopOs(tools()->name());
     server->setWebDeckLooks(m_env.webDeckLooks);
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
@@ -115,6 +118,7 @@ QCoro::Task<> AppStore::_startMacServices()
         advertiser = new DiscoveryAdvertiser(settings.macName, serverPort, m_env.discoveryPort, std::chrono::seconds(1),
                                              this);
         advertiser->desktopId = m_desktopId;
+        advertiser->os = tools()->name();
         co_await advertiser->start();
         if (!self)
             co_return;

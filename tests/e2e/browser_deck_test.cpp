@@ -119,7 +119,7 @@ protected:
         savedPath = qgetenv("PATH");
         qputenv("PATH", tools.path().toUtf8() + ":" + savedPath);
 
-        app.writeDocument(kTwoDeckDocument);
+        app.writeDocument(document());
         ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
         code = app.nextPairingCode();
         ASSERT_EQ(code.size(), 6) << app.output().toStdString();
@@ -127,6 +127,8 @@ protected:
     }
     // The phone's screen in CSS pixels.
     virtual QSize viewport() const { return {390, 844}; }
+    // The desktop's stored document.
+    virtual const char *document() const { return kTwoDeckDocument; }
 
     void TearDown() override
     {
@@ -197,6 +199,14 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     ASSERT_TRUE(waitUntil([&] { return shownDeck(browser) == "deck_a"; }));
     ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']"));
     const QString waited = waitForToast(browser);
+    // The toast stands under the tiles, beside the page's name.
+    EXPECT_EQ(browser.execute(R"(
+      const t = document.getElementById('toast').getBoundingClientRect();
+      return [...document.querySelectorAll('#pages .page:first-child .tile')].filter(e => {
+        const r = e.getBoundingClientRect();
+        return r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom; }).length)"),
+              0);
+    EXPECT_EQ(browser.execute("return document.getElementById('pageName').textContent"), "Work");
     const Json logged = savedRun(app, "tile_wait");
     ASSERT_TRUE(logged.is_object()) << app.savedDocument().dump();
     EXPECT_EQ(waited, QString::fromStdString(logged["message"].get<std::string>()));
@@ -206,6 +216,8 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']")) << browser.lastError.toStdString();
     ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('confirmCommand').textContent"), "echo hello-from-desk");
+    EXPECT_EQ(browser.execute("return document.getElementById('confirmQuestion').textContent"),
+              "Run \u201CSay hi\u201D on Desk?");
     ASSERT_TRUE(browser.screenshot(screenshotPath("web-confirm.png")));
     ASSERT_TRUE(browser.click("#confirmRun"));
     const QString said = waitForToast(browser, "hello-from-desk");
@@ -283,6 +295,31 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     ASSERT_TRUE(window.isOpen());
     window.focus();
 
+    // A tap on the black bar above the picture is on nothing of the desktop's: no
+    // click, and the desktop's pointer stays where it is.
+    const auto pointer = [] {
+        QProcess xdo;
+        xdo.start("/usr/bin/xdotool", {"getmouselocation"}); // the real one: PATH holds this test's stand-in
+        xdo.waitForFinished(10000);
+        return QString::fromUtf8(xdo.readAllStandardOutput()).section(" screen:", 0, 0).trimmed();
+    };
+    const QString before = pointer();
+    const Json bar = browser.execute(R"(
+      const i = document.getElementById('screenImage');
+      const r = i.getBoundingClientRect();
+      const shown = r.width * i.naturalHeight / i.naturalWidth;
+      const y = r.top + (r.height - shown) / 2 - 12;
+      if (y <= r.top) return false;
+      for (const type of ['pointerdown', 'pointerup'])
+        i.dispatchEvent(new PointerEvent(type, {bubbles: true, clientX: r.left + r.width / 2, clientY: y,
+                                                pointerId: 7, button: 0, isPrimary: true}));
+      return true;)");
+    ASSERT_EQ(bar, true) << "the picture leaves a bar above it";
+    spin(600ms);
+    window.pump();
+    EXPECT_TRUE(window.buttonPresses().isEmpty());
+    EXPECT_EQ(pointer(), before) << "the desktop's pointer stayed";
+
     ASSERT_TRUE(browser.click("#screenImage"));
     ASSERT_TRUE(waitUntil([&] {
         window.pump();
@@ -359,6 +396,28 @@ TEST_F(BrowserDeck, RunsByTheConstantsTheDesktopServes)
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 
+// The emoji theme draws each icon a tile stores with its own emoji, from the table the
+// desktop serves: the page keeps none of its own.
+TEST_F(BrowserDeck, TheEmojiThemeHasAnEmojiForEachIcon)
+{
+    browser.navigate(deckUrl());
+    const Json emoji = browser.execute(R"(
+      return import('/deck/looks.js').then(async (m) => {
+        await m.loadLooks();
+        const icons = Object.keys(await (await fetch('/deck/icons.json')).json());
+        const shown = icons.map((i) => m.emojiFor(i));
+        return { count: icons.length, distinct: new Set(shown).size, sparkles: shown.filter((e) => e === '\u2728').length,
+                 play: m.emojiFor('play'), other: m.emojiFor('nonsense') };
+      }))");
+    ASSERT_TRUE(emoji.is_object()) << browser.lastError.toStdString();
+    EXPECT_GT(emoji["count"].get<int>(), 50);
+    EXPECT_EQ(emoji["distinct"], emoji["count"]) << "no two icons share one";
+    EXPECT_EQ(emoji["sparkles"], 0);
+    EXPECT_EQ(emoji["play"], "\u25B6\uFE0F");
+    EXPECT_EQ(emoji["other"], "\u2728");
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
 TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
 {
     OrvaneProcess app;
@@ -418,26 +477,160 @@ TEST(BrowserDeckPages, OnlyDeckPathsServeThePageAndTheyCarryTheSecurityHeaders)
     }
 }
 
-// The desktop restarts (an update, a reboot): the open page comes back by itself with
-// its resume token, no new code, and runs tiles again.
-TEST_F(BrowserDeck, ComesBackByItselfWhenTheDesktopRestarts)
+// Every text the page shows or reads out that calls the desktop a Mac (none should,
+// when it runs the Linux command set): visible text, labels, placeholders, titles.
+const char *kMacWords = R"(
+  const texts = [document.body.innerText];
+  for (const e of document.querySelectorAll('*')) {
+    if (e.closest('[hidden]')) continue;
+    for (const a of ['aria-label', 'placeholder', 'alt', 'title']) if (e.getAttribute(a)) texts.push(e.getAttribute(a));
+  }
+  return texts.filter((t) => /\bMac\b/.test(t));)";
+
+// The desktop is killed (an update, a crash, a reboot): the open page keeps its deck,
+// dimmed, says it is reconnecting and when it tries next, and shows no code entry;
+// started again, it is back by itself with its resume token, no new code, and runs.
+TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
+    ASSERT_TRUE(browser.waitFor(linkUp));
+    EXPECT_EQ(browser.execute(kMacWords), Json::array()) << "the desktop runs the Linux command set";
+
+    const int port = app.port();
+    ASSERT_TRUE(app.kill());
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
+                                " && document.getElementById('linkBannerTitle').textContent === 'Reconnecting\u2026'",
+                                10s));
+    ASSERT_TRUE(
+        browser.waitFor("return /Next try in [0-9]+ s/.test(document.getElementById('linkBannerDetail').textContent)"));
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true) << "no pairing screen";
+    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
+    EXPECT_EQ(browser.execute("return document.querySelector(\"[data-tile-id='tile_wait']\").dataset.state"),
+              "disabled");
+    EXPECT_EQ(browser.execute("return document.getElementById('linkBannerAction').textContent"), "Try now");
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(viewport().width() > viewport().height()
+                                                      ? "web-deck-reconnecting-landscape.png"
+                                                      : "web-deck-reconnecting.png")));
+    spin(1500ms);
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
+
+    ASSERT_TRUE(app.start({"--headless", "--port", QString::number(port)})) << app.errors().toStdString();
+    ASSERT_TRUE(browser.click("#linkBannerAction")) << "\"Try now\" rather than waiting out the back-off";
+    ASSERT_TRUE(browser.waitFor(linkUp, 30s)) << "the page links again without a code";
+    EXPECT_EQ(browser.execute("return document.getElementById('linkBanner').hidden"), true);
+    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']")) << browser.lastError.toStdString();
+    const Json run = savedRun(app, "tile_wait");
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    // The browser itself logs each try that found nobody; the page logs nothing.
+    QStringList errors = browser.consoleErrors();
+    errors.removeIf([](const QString &e) { return e.contains("WebSocket connection to") && e.contains("REFUSED"); });
+    EXPECT_EQ(errors, QStringList());
+}
+
+// "Disconnect" ends the link and keeps the pairing ("Reconnect" needs no code); the
+// page's new name reaches the desktop; "Forget" asks first, then shows the keypad.
+TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
 {
     browser.navigate(deckUrl("#code=" + code));
     ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
     const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
     ASSERT_TRUE(browser.waitFor(linkUp));
 
-    const int port = app.port();
-    ASSERT_TRUE(app.stop());
-    ASSERT_TRUE(browser.waitFor("return !document.getElementById('statusDot').classList.contains('up')", 10s));
-    ASSERT_TRUE(app.start({"--headless", "--port", QString::number(port)})) << app.errors().toStdString();
+    // Settings: the name.
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    ASSERT_TRUE(browser.screenshot(
+        screenshotPath(viewport().width() > viewport().height() ? "web-sheet-landscape.png" : "web-sheet.png")));
+    ASSERT_TRUE(browser.click("#sheetSettings"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('sheetSettingsPanel').hidden"));
+    EXPECT_TRUE(
+        browser.execute("return document.getElementById('phoneName').value").get<std::string>().rfind("Chrome on ", 0)
+        == 0);
+    ASSERT_TRUE(browser.screenshot(
+        screenshotPath(viewport().width() > viewport().height() ? "web-settings-landscape.png" : "web-settings.png")));
+    browser.execute("document.getElementById('phoneName').value = 'Pocket'");
+    ASSERT_TRUE(browser.click("#sheetSettingsPanel button[type=submit]"));
+    EXPECT_TRUE(waitUntil([&] { return app.savedDocument()["devices"][0].value("name", "") == std::string("Pocket"); }))
+        << app.savedDocument()["devices"].dump();
+    EXPECT_EQ(browser.execute("return document.getElementById('sheetSettingsSubtitle').textContent"), "Pocket");
 
-    ASSERT_TRUE(browser.waitFor(linkUp, 30s)) << "the page links again without a code";
-    EXPECT_EQ(browser.execute("return document.getElementById('deckView').hidden"), false);
-    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']")) << browser.lastError.toStdString();
-    const Json run = savedRun(app, "tile_wait");
-    ASSERT_TRUE(run.is_object());
-    EXPECT_EQ(waitForToast(browser), QString::fromStdString(run.value("message", "")));
+    // Disconnect: the deck stays, dimmed; Reconnect brings the link back, no code.
+    ASSERT_TRUE(browser.click("#sheetLinkButton"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
+                                " && document.getElementById('linkBannerTitle').textContent === 'Disconnected'"));
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
+    spin(1500ms);
+    EXPECT_FALSE(browser.execute(linkUp).get<bool>()) << "no tries of its own";
+    ASSERT_TRUE(browser.click("#linkBannerAction"));
+    ASSERT_TRUE(browser.waitFor(linkUp, 15s));
+    EXPECT_EQ(app.savedDocument()["devices"].size(), 1u);
+
+    // Forget: asked first; cancelling keeps everything.
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(browser.click("#sheetForget"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('forgetTitle').textContent"), "Forget Desk?");
+    ASSERT_TRUE(browser.click("#forgetCancel"));
+    EXPECT_TRUE(browser.execute(linkUp).get<bool>());
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(browser.click("#sheetForget"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
+    ASSERT_TRUE(browser.click("#forgetYes"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
+                                " && !document.getElementById('keypad').hidden"));
+    EXPECT_EQ(browser.execute("return localStorage.getItem('orvane.deck.pairing')"), nullptr);
+    EXPECT_EQ(browser.execute(kMacWords), Json::array());
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// "Pair a new computer" goes straight to the keypad with the link still up; "Back"
+// returns to the live deck.
+TEST_F(BrowserDeck, PairingAnewKeepsTheLinkUntilANewPairingTakesItsPlace)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
+    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('sheetPairTitle').textContent"), "Pair a new computer");
+    ASSERT_TRUE(browser.click("#sheetPairNew"));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
+                                " && !document.getElementById('keypad').hidden"
+                                " && !document.getElementById('pairBack').hidden"));
+    ASSERT_TRUE(browser.click("#pairBack"));
+    ASSERT_TRUE(deckShown(browser));
+    EXPECT_TRUE(browser.execute(linkUp).get<bool>());
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// A page without tiles says how they get there.
+class BrowserDeckWithAnEmptyPage : public BrowserDeck {
+protected:
+    const char *document() const override
+    {
+        return R"({"decks":[{"id":"deck_e","name":"Later","icon":"code","tiles":[]}],
+                   "activeDeckId":"deck_e","settings":{"macName":"Desk"}})";
+    }
+};
+
+TEST_F(BrowserDeckWithAnEmptyPage, SaysHowToAddTiles)
+{
+    browser.navigate(deckUrl("#code=" + code));
+    ASSERT_TRUE(browser.waitFor("return !document.getElementById('deckView').hidden"
+                                " && document.querySelector('.empty-page') !== null"));
+    EXPECT_EQ(browser.execute("return document.querySelector('.empty-page').textContent"),
+              "No tiles on this page yet. Add them in Orvane on your computer: drag an action onto the phone there.");
+    EXPECT_EQ(browser.execute("return document.getElementById('pageName').textContent"), "Later");
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-empty.png")));
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
 
@@ -463,3 +656,59 @@ TEST_F(BrowserDeckAtDoubleZoom, KeypadAndDeckFitAcross)
     EXPECT_EQ(browser.execute(fitsAcross, Json::array({"#pages .page:first-child .tile"})), true);
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
+
+// The keypad, the deck and the sheet fit the screen upright and on its side, from a
+// small phone up: every key, box and line lies inside the window with nothing to
+// scroll to (on a wide one the keypad stands beside the boxes).
+class BrowserDeckFits : public BrowserDeck, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize viewport() const override { return GetParam(); }
+};
+
+TEST_P(BrowserDeckFits, KeypadDeckAndSheetLieInsideTheWindow)
+{
+    const char *inside =
+        "return [...document.querySelectorAll(arguments[0])].filter(e => {"
+        "   if (e.closest('[hidden]')) return false;"
+        "   const r = e.getBoundingClientRect();"
+        "   return !(r.width > 0 && r.left >= 0 && r.top >= 0"
+        "            && r.right <= window.innerWidth + 0.5 && r.bottom <= window.innerHeight + 0.5); })"
+        " .map(e => (e.id || e.className || e.tagName) + ' ' + JSON.stringify(e.getBoundingClientRect()))";
+    const QString suffix = QString("-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    browser.navigate(deckUrl());
+    ASSERT_TRUE(
+        browser.waitFor("return document.getElementById('pairStatus').textContent === 'Enter code shown on Desk'"));
+    const char *keypadParts = "#keypad button, .pin-box, #pairStatus, #pairHeading";
+    EXPECT_EQ(browser.execute(inside, Json::array({keypadParts})), Json::array());
+    EXPECT_EQ(browser.execute("return document.getElementById('pairView').scrollHeight"
+                              " <= document.getElementById('pairView').clientHeight + 1"),
+              true);
+    if (GetParam().width() > GetParam().height()) {
+        EXPECT_EQ(browser.execute("return document.querySelector('#keypad').getBoundingClientRect().left"
+                                  " >= document.querySelector('#pinRow').getBoundingClientRect().right"),
+                  true)
+            << "the keypad beside the boxes";
+    }
+    EXPECT_GE(browser.execute("return document.querySelector(\"button[data-digit='5']\").getBoundingClientRect().width")
+                  .get<double>(),
+              40);
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-keypad" + suffix + ".png").toUtf8().constData())));
+
+    typeOnKeypad(browser, code);
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    EXPECT_EQ(browser.execute(inside, Json::array({"#pages .page:first-child .tile, #statusDot"})), Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-deck" + suffix + ".png").toUtf8().constData())));
+    ASSERT_TRUE(browser.click("#statusDot"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    spin(400ms);
+    EXPECT_EQ(browser.execute(inside, Json::array({"#sheet .row, #sheetLinkButton, #sheetForget, .mac-card"})),
+              Json::array());
+    ASSERT_TRUE(browser.screenshot(screenshotPath(("web-sheet" + suffix + ".png").toUtf8().constData())));
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BrowserDeckFits,
+                         ::testing::Values(QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });

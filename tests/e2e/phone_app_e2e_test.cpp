@@ -1,8 +1,9 @@
 // The two real programs as two people meet them: `orvane --headless --pair` on the
 // desktop and `orvane --phone` in its window. The phone's controls are found as a
 // screen reader finds them and pressed with the real pointer: the onboarding, "Pair
-// with Mac", the code on the keypad, a tile of the deck that appears, then the
-// desktop's screen from the bottom sheet.
+// with computer", the code on the keypad, a tile of the deck that appears, then the
+// desktop's screen from the bottom sheet; the desktop going away and coming back,
+// "Disconnect" and "Reconnect", the phone's name, and "Forget".
 #include "orvane_process.h"
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace orvane::test;
@@ -35,12 +38,32 @@ public:
         m_process.waitForFinished(5000);
     }
     bool started() { return m_process.waitForStarted(10000); }
+    qint64 processId() const { return m_process.processId(); }
     QString output() { return QString::fromUtf8(m_process.readAll()); }
 
 private:
     QTemporaryDir m_config;
     QProcess m_process;
 };
+
+QString screenshotPath(const char *name)
+{
+    const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
+    QDir().mkpath(dir);
+    return dir + "/" + name + ".png";
+}
+
+void xdotool(const QStringList &arguments) { QProcess::execute("xdotool", arguments); }
+
+// What xdotool prints for the arguments.
+QString xdotoolOutput(const QStringList &arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("xdotool", arguments);
+    run.waitForFinished(5000);
+    return QString::fromUtf8(run.readAll()).trimmed();
+}
 
 } // namespace
 
@@ -84,7 +107,7 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     ASSERT_TRUE(press("push button", "Next"));
     ASSERT_TRUE(press("push button", "Get Started"));
 
-    ASSERT_TRUE(press("push button", "Pair with Mac"));
+    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
     // Discovery found the desktop (its own port, so only this one).
     ASSERT_TRUE(bus.find("orvane", "label", "Enter code shown on Desk", 20000)) << phone.output().toStdString();
     for (const QChar digit : code)
@@ -118,7 +141,7 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
 
     // The bottom sheet's "Screen Share": the desktop's screen, live, until "Back".
     ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
-    ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Mac")) << shown();
+    ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Desk")) << shown();
     const bool live = waitUntil(
         [&] {
             for (const AccessibleNode &node : bus.nodes("orvane"))
@@ -130,4 +153,224 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     ASSERT_TRUE(live) << shown();
     ASSERT_TRUE(press("push button", "Back")) << shown();
     EXPECT_TRUE(bus.find("orvane", "push button", "Wait")) << shown();
+}
+
+// The desktop runs the Linux command set: nothing the phone shows calls it a Mac.
+// Killed, it leaves the deck on the phone, dimmed, saying it is reconnecting; started
+// again, the deck is live without a code. "Disconnect" keeps the pairing for
+// "Reconnect"; a new name reaches the desktop; "Forget" asks, then shows the keypad.
+TEST(PhoneApp, KeepsTheDeckThroughADroppedLinkAndDisconnectsForgetsAndRenames)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
+    const QString discoveryPort = QString::number(freeUdpPort());
+
+    OrvaneProcess desktop;
+    desktop.writeDocument(kOneTileDocument);
+    desktop.environment.insert("ORVANE_DISCOVERY_PORT", discoveryPort);
+    desktop.environment.insert("ORVANE_TOOLS", "linux");
+    ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
+    const int port = desktop.port();
+    const QString code = desktop.nextPairingCode();
+    ASSERT_EQ(code.size(), 6);
+
+    QProcessEnvironment env = bus.environment();
+    env.insert("ORVANE_DISCOVERY_PORT", discoveryPort);
+    PhoneProgram phone(env);
+    ASSERT_TRUE(phone.started());
+
+    auto press = [&](const QString &role, const QString &name, int limitMs = 15000) {
+        const auto node = bus.find("orvane", role, name, limitMs);
+        if (node)
+            clickCentreOf(node->box);
+        return node.has_value();
+    };
+    auto names = [&] {
+        QStringList all;
+        for (const auto &node : bus.nodes("orvane"))
+            all << node.role + " \"" + node.name + "\"";
+        return all;
+    };
+    auto shown = [&] { return names().join("\n  ").toStdString(); };
+    // Every text and control the phone shows, as a screen reader reads them.
+    auto saysMac = [&] {
+        const QStringList all = names();
+        return std::any_of(all.cbegin(), all.cend(), [](const QString &n) { return n.contains("Mac"); });
+    };
+    auto shows = [&](const QString &role, const QString &name, int limitMs = 15000) {
+        return bus.find("orvane", role, name, limitMs).has_value();
+    };
+
+    ASSERT_TRUE(press("push button", "Next")) << shown();
+    EXPECT_FALSE(saysMac()) << shown();
+    ASSERT_TRUE(press("push button", "Next"));
+    ASSERT_TRUE(press("push button", "Get Started"));
+    ASSERT_TRUE(shows("push button", "Pair with computer")) << shown();
+    EXPECT_FALSE(saysMac()) << shown();
+    ASSERT_TRUE(press("push button", "Pair with computer"));
+    ASSERT_TRUE(shows("label", "Enter code shown on Desk", 20000)) << phone.output().toStdString();
+    for (const QChar digit : code)
+        ASSERT_TRUE(press("push button", QString(digit))) << "keypad key " << digit.toLatin1();
+    ASSERT_TRUE(shows("push button", "Wait", 20000)) << shown();
+    spin(500ms); // the cross fade ends
+    EXPECT_FALSE(saysMac()) << shown();
+
+    // The sheet, and its settings: the phone's name reaches the desktop.
+    ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
+    ASSERT_TRUE(shows("push button", "Disconnect"));
+    EXPECT_FALSE(saysMac()) << shown();
+    std::optional<AccessibleNode> settings;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AccessibleNode &node : bus.nodes("orvane"))
+            if (node.role == "list item" && node.name.startsWith("Settings, "))
+                settings = node;
+        return settings.has_value();
+    })) << shown();
+    const QString ownName = settings->name.mid(QString("Settings, ").size());
+    EXPECT_EQ(QString::fromStdString(desktop.savedDocument()["devices"][0].value("name", "")), ownName)
+        << "the phone pairs under the device's own name";
+    clickCentreOf(settings->box);
+    const auto field = bus.find("orvane", "text", "Phone name");
+    ASSERT_TRUE(field) << shown();
+    clickCentreOf(field->box);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "Pocket"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(press("push button", "Done")) << shown();
+    EXPECT_TRUE(waitUntil(
+        [&] { return desktop.savedDocument()["devices"][0].value("name", "") == std::string("Pocket"); }, 15s))
+        << desktop.savedDocument()["devices"].dump();
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !bus.find("orvane", "push button", "Disconnect", 200); }, 10s));
+
+    // The desktop is killed: the deck stays, dimmed, and says it is reconnecting.
+    ASSERT_TRUE(desktop.kill());
+    ASSERT_TRUE(shows("label", "Reconnecting\u2026", 20000)) << shown();
+    EXPECT_TRUE(shows("push button", "Try now"));
+    EXPECT_TRUE(shows("push button", "Wait, offline")) << shown();
+    spin(1500ms);
+    EXPECT_FALSE(bus.find("orvane", "heading", "Enter Code", 200)) << "no pairing screen: " << shown();
+    EXPECT_FALSE(bus.find("orvane", "push button", "Pair with computer", 200)) << shown();
+    EXPECT_FALSE(saysMac()) << shown();
+    QProcess::execute("import", {"-window", "root", screenshotPath("e2e-phone-reconnecting")});
+
+    // Started again: live without a code, and a tap runs.
+    ASSERT_TRUE(desktop.start({"--headless", "--port", QString::number(port)})) << desktop.errors().toStdString();
+    ASSERT_TRUE(shows("push button", "Wait", 40000)) << shown();
+    EXPECT_FALSE(bus.find("orvane", "label", "Reconnecting\u2026", 200));
+    ASSERT_TRUE(press("push button", "Wait"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto saved = desktop.savedDocument();
+            return saved.contains("activity") && !saved["activity"].empty();
+        },
+        20s));
+
+    // "Disconnect" ends the link and keeps the pairing; "Reconnect" needs no code.
+    ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
+    ASSERT_TRUE(press("push button", "Disconnect")) << shown();
+    ASSERT_TRUE(shows("label", "Disconnected")) << shown();
+    EXPECT_TRUE(shows("push button", "Wait, offline"));
+    EXPECT_FALSE(bus.find("orvane", "heading", "Enter Code", 200));
+    ASSERT_TRUE(press("push button", "Reconnect")) << shown();
+    ASSERT_TRUE(shows("push button", "Wait", 20000)) << shown();
+    EXPECT_EQ(desktop.savedDocument()["devices"].size(), 1u);
+
+    // "Forget" asks first, then shows the keypad.
+    ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
+    ASSERT_TRUE(press("push button", "Forget this computer")) << shown();
+    ASSERT_TRUE(shows("label", "This phone will need a new code from Desk to connect again.")) << shown();
+    ASSERT_TRUE(press("push button", "Forget")) << shown();
+    ASSERT_TRUE(shows("heading", "Enter Code")) << shown();
+    EXPECT_FALSE(saysMac()) << shown();
+
+    // Turned on its side, the window still holds every key and the address button.
+    // The program's window: the one of its windows that bears its name.
+    const QString found = xdotoolOutput(
+        {"search", "--all", "--onlyvisible", "--pid", QString::number(phone.processId()), "--name", "^Orvane$"});
+    const QString window = found.section('\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no window of process " << phone.processId();
+    xdotool({"windowsize", window, "700", "360"});
+    spin(800ms);
+    QRect inside;
+    QString geometry;
+    ASSERT_TRUE(waitUntil([&] {
+        // "Window N / Position: X,Y (screen: 0) / Geometry: WxH"
+        geometry = xdotoolOutput({"getwindowgeometry", window});
+        static const QRegularExpression numbers(R"(Position: (\d+),(\d+).*Geometry: (\d+)x(\d+))",
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const auto match = numbers.match(geometry);
+        if (match.hasMatch())
+            inside = QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                           match.captured(4).toInt());
+        return inside.size() == QSize(700, 360);
+    })) << found.toStdString()
+        << ": " << geometry.toStdString();
+    spin(500ms);
+    const QList<AccessibleNode> nodes = bus.nodes("orvane");
+    for (const QString key :
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel", "Connect via IP Address"}) {
+        const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const AccessibleNode &n) {
+            return n.role == "push button" && n.name == key;
+        });
+        ASSERT_NE(node, nodes.cend()) << key.toStdString() << shown();
+        EXPECT_TRUE(inside.contains(node->box)) << key.toStdString() << " at " << node->box.x() << "," << node->box.y()
+                                                << " " << node->box.width() << "x" << node->box.height();
+    }
+    QProcess::execute("import", {"-window", window, screenshotPath("e2e-phone-keypad-landscape")});
+}
+
+// A desktop the phone does not hear on the network, on a port of its own: its address
+// with that port, typed in "Connect via IP Address", pairs; after the dialog closes the
+// keyboard types the code into the boxes.
+TEST(PhoneApp, PairsByATypedAddressWithItsPort)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
+
+    OrvaneProcess desktop;
+    desktop.writeDocument(kOneTileDocument);
+    desktop.environment.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort()));
+    ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
+    ASSERT_NE(desktop.port(), 53117);
+    const QString code = desktop.nextPairingCode();
+    ASSERT_EQ(code.size(), 6);
+
+    QProcessEnvironment env = bus.environment();
+    env.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort())); // it hears nobody
+    PhoneProgram phone(env);
+    ASSERT_TRUE(phone.started());
+    auto press = [&](const QString &role, const QString &name) {
+        const auto node = bus.find("orvane", role, name);
+        if (node)
+            clickCentreOf(node->box);
+        return node.has_value();
+    };
+    auto shown = [&] {
+        std::string text;
+        for (const auto &node : bus.nodes("orvane"))
+            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
+        return text;
+    };
+    ASSERT_TRUE(press("push button", "Next")) << shown();
+    ASSERT_TRUE(press("push button", "Next"));
+    ASSERT_TRUE(press("push button", "Get Started"));
+    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
+    ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
+    const auto field = bus.find("orvane", "text", "IP address");
+    ASSERT_TRUE(field) << shown();
+    clickCentreOf(field->box);
+    const QString address = "127.0.0.1:" + QString::number(desktop.port());
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", address});
+    ASSERT_TRUE(press("push button", "OK")) << shown();
+    ASSERT_TRUE(bus.find("orvane", "label", "Connecting manually to " + address)) << shown();
+    spin(300ms);
+    xdotool({"type", code});
+    ASSERT_TRUE(bus.find("orvane", "push button", "Wait", 20000)) << shown() << phone.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktop.savedDocument()["devices"].size() == 1; }, 10s));
 }

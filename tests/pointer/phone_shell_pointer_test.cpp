@@ -206,10 +206,18 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
         }
     }
 
-    view->resize(kPortrait);
+    // A run's toast in the band under the tiles, both ways up.
     store->activeDeckId = "deck_main";
     store->announce();
-    spin(500ms);
+    for (const QSize size : {kLandscape, kPortrait}) {
+        view->resize(size);
+        spin(300ms);
+        QMetaObject::invokeMethod(findItem(*view, "phoneShellContent"), "showToast",
+                                  Q_ARG(QVariant, "Ran \"echo hello\" on Studio Mac: hello"),
+                                  Q_ARG(QVariant, QColor::fromRgba(0xFF14694F)), Q_ARG(QVariant, "check"));
+        save(QString("phone-deck-toast") + (size == kLandscape ? "-landscape" : ""));
+    }
+    spin(2500ms); // the toast goes
     clickWithPointer(tileCentre(*view, "Guarded"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
     save("phone-confirm");
@@ -219,12 +227,103 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Connection: Connected"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
     save("phone-sheet");
+    // Turned on its side with the sheet open, and back: everything of it stays in the window.
+    const QStringList sheetButtons{"Disconnect", "Forget this computer", "Done", "Back", "Button sound", "Haptics"};
+    const auto allInside = [&] {
+        const QRect inside(view->position(), view->size());
+        int seen = 0;
+        for (const auto &node : accessibleTree(view.get())) {
+            const bool ofTheSheet = node.role == QAccessible::ListItem
+                || (node.role == QAccessible::Button && sheetButtons.contains(node.name))
+                || (node.role == QAccessible::CheckBox && sheetButtons.contains(node.name));
+            if (node.invisible || !ofTheSheet)
+                continue;
+            ++seen;
+            if (!inside.contains(node.rect))
+                return testing::AssertionFailure() << node.name.toStdString() << " outside the window";
+        }
+        return seen >= 3 ? testing::AssertionSuccess() : testing::AssertionFailure() << "only " << seen << " shown";
+    };
+    view->resize(kLandscape);
+    save("phone-sheet-landscape");
+    EXPECT_TRUE(allInside());
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::ListItem, "Settings, Studio Mac"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Done").has_value(); }));
+    save("phone-settings-landscape");
+    EXPECT_TRUE(allInside());
+    view->resize(kPortrait);
+    save("phone-settings");
+    EXPECT_TRUE(allInside());
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Done"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Disconnect").has_value(); }));
     clickWithPointer(view->mapToGlobal(QPoint(view->width() / 2, 40))); // outside the sheet
     EXPECT_TRUE(waitUntil([&] { return !findAccessible(view.get(), QAccessible::Button, "Disconnect"); }));
+
+    // The forget question.
+    QMetaObject::invokeMethod(findItem(*view, "phoneShellContent"), "choose", Q_ARG(QVariant, "forget"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Forget").has_value(); }));
+    save("phone-forget");
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Cancel"));
+    EXPECT_TRUE(waitUntil([&] { return !findAccessible(view.get(), QAccessible::Button, "Forget"); }));
 
     store->connectionStatus = ConnectionStatus::offline;
     store->announce();
     ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
     goToView(*view, ui::PV::Connected);
     save("phone-connected");
+}
+
+// A page without tiles says how they get there, both ways up.
+TEST(PhoneShellPictures, AnEmptyPage)
+{
+    UiStoreFixture f;
+    Json doc = phoneDeckDocument();
+    doc["decks"][0]["tiles"] = Json::array();
+    f.storeDocument(doc);
+    auto store = f.makeStore(false);
+    store->connectionStatus = ConnectionStatus::connected;
+    auto view = showRootView(store.get(), false, kPortrait);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    for (const QSize size : {kPortrait, kLandscape}) {
+        view->resize(size);
+        spin(600ms);
+        ASSERT_TRUE(findItem(*view, "emptyPageHint"));
+        EXPECT_TRUE(view->grabWindow().save(
+            screenshotPath(QString("phone-deck-empty") + (size == kLandscape ? "-landscape" : ""))));
+    }
+}
+
+// The deck while its link is down and a pairing is held: dimmed, "Reconnecting…" with
+// the next try, and "Disconnected" after the user's own "Disconnect", both ways up.
+TEST(PhoneShellPictures, TheDeckWhileReconnectingAndDisconnected)
+{
+    UiStoreFixture f;
+    f.storeDocument(phoneDeckDocument());
+    test::waitFor(f.prefs->setString("orvane.phone.link.v1",
+                                     R"({"name":"Vm","os":"linux","host":"127.0.0.1","port":9,"token":"tok"})"));
+    auto store = f.makeStore(false);
+    store->macName = "Vm";
+    store->connectionStatus = ConnectionStatus::reconnecting;
+    auto view = showRootView(store.get(), false, kPortrait);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    const auto save = [&](const QString &name) {
+        spin(600ms);
+        EXPECT_TRUE(view->grabWindow().save(screenshotPath(name))) << name.toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Try now").has_value(); }));
+    save("phone-deck-reconnecting");
+    view->resize(kLandscape);
+    save("phone-deck-reconnecting-landscape");
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::StaticText, QString::fromUtf8("Reconnecting…")));
+
+    test::waitFor(store->disconnectPhone());
+    ASSERT_TRUE(
+        waitUntil([&] { return findAccessible(view.get(), QAccessible::StaticText, "Disconnected").has_value(); }));
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Reconnect"));
+    save("phone-deck-disconnected-landscape");
+    view->resize(kPortrait);
+    save("phone-deck-disconnected");
+    EXPECT_EQ(phoneView(*view), ui::PV::Home);
 }

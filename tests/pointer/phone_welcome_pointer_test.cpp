@@ -27,28 +27,49 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     };
 
     // The introduction, once its entrance has played.
-    ASSERT_TRUE(shows(QAccessible::Button, "Pair with Mac"));
-    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Open Orvane on your Mac"));
-    EXPECT_FALSE(findAccessible(window, QAccessible::Button, "Wake Mac")) << "this phone never paired";
+    // Nothing has said what the desktop is yet: "computer".
+    ASSERT_TRUE(shows(QAccessible::Button, "Pair with computer"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Open Orvane on your computer"));
+    EXPECT_FALSE(findAccessibleStartingWith(window, QAccessible::Button, "Wake")) << "this phone never paired";
     spin(std::chrono::milliseconds(1400));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-welcome")));
 
     // The code entry: searching, then the desktop is heard.
-    clickWithPointer(centre(QAccessible::Button, "Pair with Mac"));
+    clickWithPointer(centre(QAccessible::Button, "Pair with computer"));
     ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
-    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Searching for Mac on Wi-Fi..."));
+    EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Searching for a computer on Wi-Fi..."));
     for (const QString key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel"})
         EXPECT_TRUE(findAccessible(window, QAccessible::Button, key)) << key.toStdString();
     EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Connect via IP Address"));
     f.discoverDesktop("Studio");
     ASSERT_TRUE(shows(QAccessible::StaticText, "Enter code shown on Studio"));
 
-    // The scanner: no camera here; its back button returns to the code entry.
+    // The scanner: no camera here, so no viewfinder and no "Align…" hint, only that and
+    // the other ways in; its back button returns to the code entry.
     clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
     ASSERT_TRUE(shows(QAccessible::StaticText, "No camera found"));
     EXPECT_TRUE(findAccessible(window, QAccessible::Heading, "Scan QR Code"));
+    EXPECT_FALSE(findAccessibleStartingWith(window, QAccessible::StaticText, "Align the QR code"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Type the code"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Connect via IP Address"));
     spin(std::chrono::milliseconds(300));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-scanner")));
+    view->resize(844, 390);
+    spin(std::chrono::milliseconds(300));
+    EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-scanner-landscape")));
+    view->resize(390, 844);
+    spin(std::chrono::milliseconds(400)); // the window has its size back before the pointer comes
+    // "Connect via IP Address" there: the keypad with the address dialog open.
+    clickWithPointer(centre(QAccessible::Button, "Connect via IP Address"));
+    ASSERT_TRUE(shows(QAccessible::EditableText, "IP address"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::EditableText, "IP address"); }));
+    clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
+    ASSERT_TRUE(shows(QAccessible::Button, "Type the code"));
+    clickWithPointer(centre(QAccessible::Button, "Type the code"));
+    ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
+    clickWithPointer(centre(QAccessible::Button, "Scan QR Code"));
+    ASSERT_TRUE(shows(QAccessible::StaticText, "No camera found"));
     clickWithPointer(centre(QAccessible::Button, "Back"));
     ASSERT_TRUE(shows(QAccessible::Heading, "Enter Code"));
 
@@ -69,4 +90,105 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     EXPECT_EQ(toasts.count(), 0);
     ASSERT_EQ(f.desktop->devices.size(), 1);
     EXPECT_EQ(f.phone->connectionStatus, ConnectionStatus::connected);
+}
+
+// The introduction and the keypad fit the window upright and on its side, from a small
+// phone up: every control lies inside it, none needs scrolling to (on a wide window
+// the keypad stands beside the code boxes). Each one is kept as a picture.
+TEST(PhoneWelcomeWithPointer, IntroductionAndKeypadFitEveryWayUp)
+{
+    const QSize sizes[] = {{320, 480}, {480, 320}, {390, 844}, {844, 390}, {369, 800}, {800, 369}};
+    PhoneEntryFixture f;
+    f.phone->macAddress = "AA:BB:CC:DD:EE:FF"; // "Wake" is shown too: the tallest introduction
+    f.phone->announce();
+    for (const QSize size : sizes) {
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const QString suffix = QString("-%1x%2").arg(size.width()).arg(size.height());
+        QTemporaryDir qmlDir;
+        auto view = showModuleQml(f.phone.get(), "import Orvane\nPhoneWelcome {}\n", qmlDir, size);
+        ASSERT_TRUE(view) << what;
+        view->setPosition(0, 0);
+        QQuickWindow *window = view.get();
+        const QRect inside(window->position(), window->size());
+        auto fits = [&](QAccessible::Role role, const QString &name) {
+            std::optional<AccessibleNode> node;
+            waitUntil([&] { return (node = findAccessibleStartingWith(window, role, name)).has_value(); });
+            if (!node)
+                return testing::AssertionFailure() << name.toStdString() << " is not shown";
+            if (!inside.contains(node->rect))
+                return testing::AssertionFailure()
+                    << name.toStdString() << " at " << node->rect.x() << "," << node->rect.y() << " "
+                    << node->rect.width() << "x" << node->rect.height() << " is not inside the window";
+            return testing::AssertionSuccess();
+        };
+
+        spin(std::chrono::milliseconds(1400)); // the entrance has played
+        for (const char *name :
+             {"Pair with computer", "Wake ", "Open Orvane on your computer", "Tap Pair with computer below"})
+            EXPECT_TRUE(fits(name[0] == 'P' || name[0] == 'W' ? QAccessible::Button : QAccessible::StaticText, name))
+                << what;
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-welcome" + suffix)));
+
+        clickWithPointer(centreOfAccessible(window, QAccessible::Button, "Pair with computer"));
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Enter Code").has_value(); }))
+            << what;
+        spin(std::chrono::milliseconds(200));
+        for (const QString key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Cancel"})
+            EXPECT_TRUE(fits(QAccessible::Button, key)) << what;
+        EXPECT_TRUE(fits(QAccessible::Button, "Connect via IP Address")) << what;
+        EXPECT_TRUE(fits(QAccessible::Button, "Scan QR Code")) << what;
+        EXPECT_TRUE(fits(QAccessible::StaticText, "Code, 0 of 6 digits")) << what;
+        EXPECT_TRUE(fits(QAccessible::Heading, "Enter Code")) << what;
+        // The keys are still ones a finger can hit.
+        const auto five = findAccessible(window, QAccessible::Button, "5");
+        ASSERT_TRUE(five);
+        EXPECT_GE(five->rect.width(), 40) << what;
+        // A wide window has the keypad beside the boxes, not under them.
+        const auto boxes = findAccessibleStartingWith(window, QAccessible::StaticText, "Code, ");
+        if (size.width() > size.height())
+            EXPECT_GT(five->rect.left(), boxes->rect.right()) << what;
+        else
+            EXPECT_GT(five->rect.top(), boxes->rect.bottom()) << what;
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-keypad" + suffix)));
+    }
+}
+
+// "Connect via IP Address" with the real keyboard: a text it cannot use stays in the
+// dialog with what is wrong with it; a host with its port is taken, and typing goes
+// back to the code boxes once the dialog has closed.
+TEST(PhoneWelcomeWithPointer, TheAddressDialogSaysWhatIsWrongAndTakesAPort)
+{
+    for (const QSize size : {QSize(390, 844), QSize(844, 390)}) {
+        const QString suffix = size.width() > size.height() ? "-landscape" : "";
+        PhoneEntryFixture f;
+        QTemporaryDir qmlDir;
+        auto view = showModuleQml(f.phone.get(), "import Orvane\nPhoneWelcome { keypadFirst: true }\n", qmlDir, size);
+        ASSERT_TRUE(view);
+        view->setPosition(0, 0);
+        QQuickWindow *window = view.get();
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Enter Code").has_value(); }));
+        clickWithPointer(centreOfAccessible(window, QAccessible::Button, "Connect via IP Address"));
+        ASSERT_TRUE(
+            waitUntil([&] { return findAccessible(window, QAccessible::EditableText, "IP address").has_value(); }));
+        spin(std::chrono::milliseconds(200));
+        xdotool({"type", "127.0.0.1:54600:53117"});
+        xdotool({"key", "Return"});
+        const QString problem = QString::fromUtf8("Type one port after the address, as in 127.0.0.1:54600.");
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::AlertMessage, problem).has_value(); }));
+        spin(std::chrono::milliseconds(200));
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-address-problem" + suffix)));
+
+        xdotool({"key", "ctrl+a"});
+        const QString address = "127.0.0.1:" + QString::number(f.desktop->serverPort);
+        xdotool({"type", address});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitUntil([&] {
+            return findAccessible(window, QAccessible::StaticText, "Connecting manually to " + address).has_value();
+        }));
+        spin(std::chrono::milliseconds(300));
+        xdotool({"key", "4"});
+        EXPECT_TRUE(waitUntil([&] {
+            return findAccessible(window, QAccessible::StaticText, "Code, 1 of 6 digits: 4").has_value();
+        })) << "typing goes to the code boxes again";
+    }
 }

@@ -33,6 +33,15 @@ bool xdoOn(const QByteArray &display, const QStringList &arguments)
     return xdo.waitForFinished(10000) && xdo.exitCode() == 0;
 }
 
+// Where the desktop's own pointer is, as xdotool reads it on its screen.
+QString desktopPointer()
+{
+    QProcess xdo;
+    xdo.start("xdotool", {"getmouselocation"});
+    xdo.waitForFinished(10000);
+    return QString::fromUtf8(xdo.readAllStandardOutput()).section(" screen:", 0, 0).trimmed();
+}
+
 struct RealShare {
     RealShare()
     {
@@ -124,6 +133,24 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     EXPECT_EQ(share.viewer()->statusText(), QString("Live · %1 fps").arg(share.viewer()->frameRate()));
     EXPECT_EQ(share.viewer()->image().size(), QSize(1280, 720));
     share.saveShot("viewer-live");
+    share.view->resize(760, 440);
+    share.saveShot("viewer-live-landscape");
+    share.view->resize(440, 760);
+    spin(300ms);
+
+    // A tap on the black bar above the picture (or below it) is on nothing of the
+    // desktop's: nothing is sent, the desktop's pointer does not move.
+    const QString before = desktopPointer();
+    ASSERT_FALSE(before.isEmpty());
+    const QRectF shown = share.viewer()->pictureRect();
+    ASSERT_GT(shown.top(), 100) << "a bar above the picture";
+    share.clickOnPhone(share.view->mapToGlobal(QPoint(int(shown.center().x()), int(shown.top()) - 30)));
+    share.clickOnPhone(share.view->mapToGlobal(QPoint(int(shown.center().x()), int(shown.bottom()) + 30)));
+    spin(500ms);
+    window.pump();
+    EXPECT_TRUE(window.buttonPresses().isEmpty());
+    EXPECT_EQ(desktopPointer(), before) << "the desktop's pointer stayed";
+    EXPECT_FALSE(share.viewer()->rippleShown());
 
     // A tap on the picture clicks that point of the desktop.
     const QPoint tap = share.showing({960, 500});
@@ -137,6 +164,7 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     const QPoint at = window.buttonPresses().first().at + window.geometry().topLeft();
     EXPECT_NEAR(at.x(), expected.x(), 2);
     EXPECT_NEAR(at.y(), expected.y(), 2);
+    EXPECT_NE(desktopPointer(), before);
 
     // A long press right-clicks where it started.
     const QPoint hold = share.showing({860, 450});

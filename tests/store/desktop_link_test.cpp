@@ -28,6 +28,8 @@ TEST_F(DesktopLinkTest, PairingAnswers)
 
     spin(500ms);
     EXPECT_EQ(pairWith(*peer, code.code)["error"], "That code expired.");
+    // Only the code that was shown expired: another one typed meanwhile was just wrong.
+    EXPECT_EQ(pairWith(*peer, wrong)["error"], "Code didn’t match.");
 
     // A newer code makes the older one a mismatch, not an expiry.
     const QString older = store->generatePairingCode().code;

@@ -39,6 +39,8 @@ protected:
         env.prefs = hand.prefs.get();
         env.discoveryPort = 0;
         env.phoneTimeouts = {2s, 2s, 3s, 2s};
+        if (phoneModel)
+            env.deviceModel = [model = *phoneModel] { return std::optional<QString>(model); };
         phone = std::make_unique<AppStore>(false, env);
         ASSERT_TRUE(waitUntil([&] { return phone->ready; }));
     }
@@ -69,6 +71,7 @@ protected:
 
     StoreFixture desk, hand;
     std::unique_ptr<AppStore> desktop, phone;
+    std::optional<QString> phoneModel; // none: the machine's own
 };
 
 } // namespace
@@ -128,13 +131,45 @@ TEST_F(PhoneResumeTest, AForgottenPhoneIsToldToPairAgainAndStopsTrying)
     EXPECT_EQ(desktop->devices.size(), 1);
 }
 
-TEST_F(PhoneResumeTest, DisconnectLetsGoOfTheDesktopForGood)
+TEST_F(PhoneResumeTest, DisconnectEndsTheLinkAndKeepsThePairingForReconnect)
 {
     startPaired();
     ASSERT_FALSE(HasFatalFailure());
     test::waitFor(phone->disconnectPhone());
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::offline);
+    EXPECT_TRUE(phone->canResume());
+    EXPECT_TRUE(phone->linkPaused());
+    spin(1500ms);
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::offline) << "no tries of its own";
+
+    // A restart does not bring it back either: it waits to be asked.
+    phone.reset();
+    hand.reopen();
+    startPhone();
+    EXPECT_TRUE(phone->canResume());
+    spin(500ms);
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::offline);
+
+    // "Reconnect": back without a code, as the same device, and on its own again after that.
+    test::waitFor(phone->reconnectPhone());
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected, 5s));
+    EXPECT_FALSE(phone->linkPaused());
+    EXPECT_EQ(desktop->devices.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 1 && phone->decks[0].id == "deck_a"; }));
+    EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "success");
+}
+
+TEST_F(PhoneResumeTest, ForgetLetsGoOfTheDesktopForGood)
+{
+    startPaired();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitUntil([&] { return phone->macName == "Desk"; }));
+    test::waitFor(phone->forgetDesktop());
     EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired);
     EXPECT_FALSE(phone->canResume());
+    EXPECT_FALSE(phone->linkMemory().has_value());
+    EXPECT_TRUE(phone->devices.isEmpty());
+    EXPECT_FALSE(phone->desktopOs.has_value());
     spin(1500ms);
     EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired);
 
@@ -144,6 +179,56 @@ TEST_F(PhoneResumeTest, DisconnectLetsGoOfTheDesktopForGood)
     EXPECT_FALSE(phone->canResume());
     spin(500ms);
     EXPECT_EQ(phone->connectionStatus, ConnectionStatus::notPaired) << "a restart does not bring it back";
+    EXPECT_TRUE(phone->devices.isEmpty());
+}
+
+// The desktop says what it is; the phone keeps that with the pairing, for the texts
+// it shows while the desktop is away.
+TEST_F(PhoneResumeTest, ThePhoneKnowsWhatSystemTheDesktopRuns)
+{
+    startPaired();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(desktop->desktopOs, "mac");
+    EXPECT_EQ(phone->desktopOs, "mac");
+    ASSERT_TRUE(phone->linkMemory());
+    EXPECT_EQ(phone->linkMemory()->os, "mac");
+    phone.reset();
+    hand.reopen();
+    startPhone();
+    EXPECT_EQ(phone->desktopOs, "mac") << "before the link is back";
+}
+
+// The phone pairs under the device's own name until the user gives it one; a new name
+// reaches a linked desktop at once and an unlinked one when the phone comes back.
+TEST_F(PhoneResumeTest, ARenamedPhoneIsKnownByItsNewNameOnTheDesktop)
+{
+    phoneModel = QStringLiteral("PINE64 PinePhone");
+    startPaired();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(phone->phoneName(), "PINE64 PinePhone");
+    EXPECT_EQ(desktop->devices[0].name, "PINE64 PinePhone");
+
+    phone->renamePhone("  Kitchen tablet ");
+    EXPECT_EQ(phone->phoneName(), "Kitchen tablet");
+    EXPECT_TRUE(waitUntil([&] { return desktop->devices[0].name == "Kitchen tablet"; }));
+    EXPECT_EQ(desktop->devices.size(), 1);
+
+    // Away meanwhile: the next link carries the name.
+    test::waitFor(phone->disconnectPhone());
+    phone->renamePhone("Hall");
+    spin(300ms);
+    EXPECT_EQ(desktop->devices[0].name, "Kitchen tablet");
+    test::waitFor(phone->reconnectPhone());
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected, 5s));
+    EXPECT_TRUE(waitUntil([&] { return desktop->devices[0].name == "Hall"; }));
+
+    // An empty name, or the device's own, goes back to following the device.
+    phone->renamePhone("");
+    EXPECT_EQ(phone->settings.phoneName, kDefaultPhoneName);
+    EXPECT_EQ(phone->phoneName(), "PINE64 PinePhone");
+    phone->renamePhone("PINE64 PinePhone");
+    EXPECT_EQ(phone->settings.phoneName, kDefaultPhoneName);
+    EXPECT_TRUE(waitUntil([&] { return desktop->devices[0].name == "PINE64 PinePhone"; }));
 }
 
 TEST_F(PhoneResumeTest, ReconnectTriesAtOnceInsteadOfWaitingOutTheBackoff)

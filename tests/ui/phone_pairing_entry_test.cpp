@@ -2,6 +2,7 @@
 // typing, the keyboard, the code's submission and its messages, QR texts, the
 // manual address and the status line.
 #include "phone_entry_fixture.h"
+#include "ui/phone/pairing/manual_address.h"
 #include "ui/phone/pairing/pairing_link.h"
 #include "ui/common/theme.h"
 
@@ -14,7 +15,7 @@ using orvane::ui::PhonePairingEntry;
 
 namespace {
 
-const QString kNoHost = "No Mac discovered yet. Please enter the Mac IP address manually.";
+const QString kNoHost = "No computer discovered yet. Please enter the computer IP address manually.";
 const QColor kCoral = QColor::fromRgba(ui::brand::coral);
 
 } // namespace
@@ -131,8 +132,10 @@ TEST(PhonePairingEntry, QrLinkWithAWrongCodeKeepsItsHostAndPort)
     EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::CodeEntry);
     EXPECT_EQ(f.entry.manualHost(), "127.0.0.1");
     EXPECT_EQ(f.entry.port(), f.desktop->serverPort);
-    EXPECT_EQ(f.entry.statusText(), "Connecting manually to 127.0.0.1");
-    EXPECT_EQ(f.entry.addressButtonText(), "Change IP: 127.0.0.1");
+    // The port the link named shows with the address.
+    const QString where = "127.0.0.1:" + QString::number(f.desktop->serverPort);
+    EXPECT_EQ(f.entry.statusText(), "Connecting manually to " + where);
+    EXPECT_EQ(f.entry.addressButtonText(), "Change IP: " + where);
 
     // Starting the scanner again takes the next code; this one pairs.
     f.entry._startScanner();
@@ -216,10 +219,11 @@ TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
         QString button;
     };
     const Case cases[] = {
-        {"nothing heard", false, "", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"nothing heard", false, "", Kind::Searching, "Searching for a computer on Wi-Fi...", "Connect via IP Address"},
         {"typed, blanks dropped", false, "  127.0.0.9 ", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
-        {"empty removes it", false, "   ", Kind::Searching, "Searching for Mac on Wi-Fi...", "Connect via IP Address"},
+        {"empty removes it", false, "   ", Kind::Searching, "Searching for a computer on Wi-Fi...",
+         "Connect via IP Address"},
         {"typed wins over the discovered", true, "127.0.0.9", Kind::Manual, "Connecting manually to 127.0.0.9",
          "Change IP: 127.0.0.9"},
         {"empty again: the discovered desktop", true, "", Kind::Discovered, "Enter code shown on Desk",
@@ -229,12 +233,77 @@ TEST(PhonePairingEntry, ManualAddressAndTheStatusLine)
         SCOPED_TRACE(c.name);
         if (c.discovered && !f.phone->foundMac)
             f.discoverDesktop();
-        f.entry.setManualAddress(c.typed);
+        EXPECT_EQ(f.entry.setManualAddress(c.typed), "");
         EXPECT_EQ(f.entry.statusKind(), c.kind);
         EXPECT_EQ(f.entry.statusText(), c.status);
         EXPECT_EQ(f.entry.addressButtonText(), c.button);
         EXPECT_EQ(f.entry.port(), 53117) << "the dialog never changes the port";
     }
+}
+
+// A typed address: a host, host:port or an IPv6 address (bracketed before a port);
+// the port is the usual one unless given. What cannot be used says which part is wrong.
+TEST(ManualAddress, ReadsHostsPortsAndIpv6AndSaysWhatIsWrong)
+{
+    using ui::ManualAddress;
+    struct Case {
+        const char *typed;
+        std::optional<ManualAddress> address;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, ""},
+        {"   ", std::nullopt, ""},
+        {"127.0.0.1", ManualAddress{"127.0.0.1", 53117}, ""},
+        {" 127.0.0.1:54600 ", ManualAddress{"127.0.0.1", 54600}, ""},
+        {"desk.local", ManualAddress{"desk.local", 53117}, ""},
+        {"desk-2.lan:6000", ManualAddress{"desk-2.lan", 6000}, ""},
+        {"[::1]:54600", ManualAddress{"[::1]", 54600}, ""},
+        {"[fe80::1]", ManualAddress{"[fe80::1]", 53117}, ""},
+        {"fe80::1", ManualAddress{"[fe80::1]", 53117}, ""},
+        {"127.0.0.1:54600:53117", std::nullopt, "Type one port after the address, as in 127.0.0.1:54600."},
+        {"fe80::1::2:80", std::nullopt, "Put an IPv6 address in brackets before its port: [fe80::1]:53117"},
+        {"127.0.0.1:", std::nullopt, "Type the port after the “:”, or leave both out."},
+        {"127.0.0.1:0", std::nullopt, "The port “0” is not a number from 1 to 65535."},
+        {"127.0.0.1:70000", std::nullopt, "The port “70000” is not a number from 1 to 65535."},
+        {"127.0.0.1:53a", std::nullopt, "The port “53a” is not a number from 1 to 65535."},
+        {":54600", std::nullopt, "Type the address before the “:”."},
+        {"192.168.1", std::nullopt, "“192.168.1” is not an IP address or host name."},
+        {"my desk", std::nullopt, "“my desk” is not an IP address or host name."},
+        {"-desk", std::nullopt, "“-desk” is not an IP address or host name."},
+        {"[::1", std::nullopt, "Close the IPv6 address with “]”."},
+        {"[127.0.0.1]:80", std::nullopt, "“127.0.0.1” is not an IPv6 address."},
+        {"[::1]54600", std::nullopt, "Only “:” and a port may follow “]”."},
+        {"[::1]:99999", std::nullopt, "The port “99999” is not a number from 1 to 65535."},
+    };
+    for (const Case &c : cases) {
+        const ui::ManualAddressReading reading = ui::readManualAddress(QString::fromUtf8(c.typed));
+        EXPECT_EQ(reading.address, c.address) << c.typed;
+        EXPECT_EQ(reading.error, QString::fromUtf8(c.error)) << c.typed;
+    }
+    EXPECT_EQ(ui::manualAddressText({"127.0.0.1", 53117}), "127.0.0.1");
+    EXPECT_EQ(ui::manualAddressText({"[::1]", 54600}), "[::1]:54600");
+}
+
+// An address with its port pairs with a desktop on that port; a wrong text changes
+// nothing and says why.
+TEST(PhonePairingEntry, ATypedAddressWithItsPortPairs)
+{
+    PhoneEntryFixture f;
+    const QString port = QString::number(f.desktop->serverPort);
+    ASSERT_NE(f.desktop->serverPort, 53117);
+    EXPECT_EQ(f.entry.setManualAddress("127.0.0.1:" + port + ":53117"),
+              "Type one port after the address, as in 127.0.0.1:" + port + ".");
+    EXPECT_FALSE(f.entry.hasManualHost());
+    EXPECT_EQ(f.entry.setManualAddress("127.0.0.1:" + port), "");
+    EXPECT_EQ(f.entry.statusText(), "Connecting manually to 127.0.0.1:" + port);
+    EXPECT_EQ(f.entry.addressButtonText(), "Change IP: 127.0.0.1:" + port);
+    EXPECT_EQ(f.entry.manualAddress(), "127.0.0.1:" + port);
+    f.entry.showCodeEntry();
+    f.type(f.desktopCode());
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.pairedCount, 1) << (f.toasts.isEmpty() ? std::string() : f.toasts.last().text.toStdString());
+    EXPECT_EQ(f.phone->connectionStatus, ConnectionStatus::connected);
 }
 
 TEST(PhonePairingEntry, FacesAndWakingTheDesktop)
@@ -251,13 +320,82 @@ TEST(PhonePairingEntry, FacesAndWakingTheDesktop)
     EXPECT_FALSE(f.entry.keyPressed(Qt::Key_unknown, "5")) << "no typing on the introduction";
 
     f.phone->macAddress = "AA:BB:CC:DD:EE:FF";
+    f.phone->macName = "Desk";
+    f.phone->desktopOs = "linux";
     f.phone->announce();
     EXPECT_TRUE(f.entry.canWakeMac());
+    EXPECT_EQ(f.entry.wakeButtonText(), "Wake Desk");
+    EXPECT_EQ(f.entry.pairButtonText(), "Pair with computer");
     f.entry.wakeMac();
     ASSERT_EQ(f.toasts.size(), 1);
-    EXPECT_EQ(f.toasts[0].text, "Sent Magic Packet to wake Mac!");
+    EXPECT_EQ(f.toasts[0].text, "Sent Magic Packet to wake Desk!");
     EXPECT_EQ(f.toasts[0].background, QColor::fromRgba(ui::brand::amber));
     EXPECT_EQ(f.toasts[0].glyph, "bolt");
+
+    f.phone->desktopOs = "mac";
+    f.phone->announce();
+    EXPECT_EQ(f.entry.wakeButtonText(), "Wake Mac");
+    EXPECT_EQ(f.entry.pairButtonText(), "Pair with Mac");
+    EXPECT_EQ(f.entry.steps(),
+              QStringList({"Open Orvane on your Mac", "Both devices on the same Wi-Fi", "Tap Pair with Mac below"}));
+}
+
+// "Wake" is offered only while the paired desktop does not answer: not while linked,
+// not while discovery hears it, again once it has gone quiet.
+TEST(PhonePairingEntry, WakeIsOfferedOnlyWhileTheDesktopIsAway)
+{
+    PhoneEntryFixture f;
+    f.discoverDesktop();
+    f.entry.showCodeEntry();
+    f.type(f.desktopCode());
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.pairedCount, 1);
+    f.phone->macAddress = "AA:BB:CC:DD:EE:FF";
+    f.phone->announce();
+    EXPECT_FALSE(f.entry.canWakeMac()) << "linked";
+
+    test::waitFor(f.phone->disconnectPhone());
+    EXPECT_TRUE(f.entry.canWakeMac()) << "away";
+    f.discoverDesktop();
+    EXPECT_FALSE(f.entry.canWakeMac()) << "heard a moment ago";
+    EXPECT_TRUE(waitUntil([&] { return f.entry.canWakeMac(); }, std::chrono::seconds(6))) << "quiet again";
+}
+
+// A pairing view opened from the deck starts on the keypad; giving up there goes back
+// to the deck while the older pairing is held, and to the introduction without one.
+TEST(PhonePairingEntry, BackLeavesForTheDeckWhileAPairingIsHeld)
+{
+    PhoneEntryFixture f;
+    int closed = 0;
+    QObject::connect(&f.entry, &PhonePairingEntry::closed, [&] { ++closed; });
+    f.entry.back();
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(f.entry.face(), PhonePairingEntry::Face::Introduction);
+
+    f.discoverDesktop();
+    f.entry.showCodeEntry();
+    f.type(f.desktopCode());
+    ASSERT_TRUE(f.settled());
+    ASSERT_TRUE(f.phone->canResume());
+
+    PhonePairingEntry again;
+    QObject::connect(&again, &PhonePairingEntry::closed, [&] { ++closed; });
+    again.setBridge(f.bridge.get());
+    again.setKeypadFirst(true);
+    EXPECT_EQ(again.face(), PhonePairingEntry::Face::CodeEntry);
+    again._typeDigit("1");
+    again.back();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(again.code(), "");
+
+    // The desktop ended the pairing: the keypad says so.
+    f.desktop->forgetDevice(f.desktop->devices[0].id);
+    ASSERT_TRUE(waitUntil([&] { return !f.phone->canResume(); }));
+    EXPECT_EQ(again.statusKind(), PhonePairingEntry::StatusKind::Notice);
+    EXPECT_EQ(again.statusText(), "Pairing expired. Enter a new code.");
+    again.back();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(again.face(), PhonePairingEntry::Face::Introduction);
 }
 
 TEST(ScannedPairing, ReadsLinksAndBareCodes)

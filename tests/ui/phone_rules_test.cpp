@@ -4,7 +4,9 @@
 #include "ui/phone/deck/deck_tile_look.h"
 #include "ui/phone/deck/deck_tile_look_binding.h"
 #include "ui/phone/deck/fling_tracker.h"
+#include "ui/phone/deck/link_notice.h"
 #include "ui/phone/common/haptics.h"
+#include "ui/common/desktop_words.h"
 #include "ui/phone/shell/phone_sheet.h"
 #include "ui/phone/shell/phone_view_state.h"
 #include "ui/phone/shell/phone_window_size.h"
@@ -44,30 +46,74 @@ public:
 
 } // namespace
 
-TEST(PhoneRules, RedirectsAndScreensFollowTheLink)
+TEST(PhoneRules, RedirectsAndScreensFollowTheLinkAndThePairing)
 {
     struct Case {
         PV view;
         bool linkUp;
+        bool holdsPairing;
         std::optional<PV> redirect;
         PV screen;
     };
     const Case cases[] = {
-        {PV::Welcome, false, std::nullopt, PV::Welcome},
-        {PV::Pair, false, std::nullopt, PV::Welcome},
-        {PV::Connected, false, std::nullopt, PV::Connected},
-        {PV::Home, false, PV::Pair, PV::Welcome},
-        {PV::ScreenShare, false, std::nullopt, PV::ScreenShare},
-        {PV::Welcome, true, PV::Home, PV::Welcome},
-        {PV::Pair, true, PV::Home, PV::Welcome},
-        {PV::Connected, true, PV::Home, PV::Connected},
-        {PV::Home, true, std::nullopt, PV::Home},
-        {PV::ScreenShare, true, std::nullopt, PV::ScreenShare},
+        {PV::Welcome, false, false, std::nullopt, PV::Welcome},
+        {PV::Pair, false, false, std::nullopt, PV::Welcome},
+        {PV::Connected, false, false, std::nullopt, PV::Connected},
+        {PV::Home, false, false, PV::Pair, PV::Welcome},
+        {PV::ScreenShare, false, false, std::nullopt, PV::ScreenShare},
+        {PV::Welcome, true, true, PV::Home, PV::Welcome},
+        // Chosen from the sheet: the new pairing is the person's to finish or give up.
+        {PV::Pair, true, true, std::nullopt, PV::Welcome},
+        {PV::Connected, true, true, PV::Home, PV::Connected},
+        {PV::Home, true, true, std::nullopt, PV::Home},
+        {PV::ScreenShare, true, true, std::nullopt, PV::ScreenShare},
+        // A lost link with a way back keeps the deck; a start with one opens on it.
+        {PV::Home, false, true, std::nullopt, PV::Home},
+        {PV::Welcome, false, true, PV::Home, PV::Welcome},
+        {PV::Pair, false, true, std::nullopt, PV::Welcome},
+        {PV::Connected, false, true, std::nullopt, PV::Connected},
     };
     for (const Case &c : cases) {
-        const auto name = std::string(QMetaEnum::fromType<PV>().valueToKey(int(c.view))) + (c.linkUp ? " up" : " down");
-        EXPECT_EQ(redirectFor(c.view, c.linkUp), c.redirect) << name;
-        EXPECT_EQ(screenFor(c.view, c.linkUp), c.screen) << name;
+        const auto name = std::string(QMetaEnum::fromType<PV>().valueToKey(int(c.view))) + (c.linkUp ? " up" : " down")
+            + (c.holdsPairing ? " held" : "");
+        EXPECT_EQ(redirectFor(c.view, c.linkUp, c.holdsPairing), c.redirect) << name;
+        EXPECT_EQ(screenFor(c.view, c.linkUp, c.holdsPairing), c.screen) << name;
+    }
+}
+
+// The deck's word while its link is down: nothing while linked or without a way back;
+// the next try counted down, the try under way, or the user's own disconnect.
+TEST(PhoneRules, TheDeckSaysItIsReconnectingAndWhenItTriesNext)
+{
+    const DesktopWords vm = desktopWords(QStringLiteral("linux"), "Vm");
+    struct Case {
+        const char *what;
+        LinkNoticeInput in;
+        LinkNoticeText text;
+    };
+    const Case cases[] = {
+        {"linked", {.linkUp = true, .holdsPairing = true, .words = vm}, {}},
+        {"no way back", {.holdsPairing = false, .words = vm}, {}},
+        {"waiting",
+         {.holdsPairing = true, .nextTryAt = 10'000, .now = 2'100, .words = vm},
+         {true, false, "Reconnecting\u2026", "Vm is out of reach. Next try in 8 s", "Try now", ""}},
+        {"due",
+         {.holdsPairing = true, .nextTryAt = 10'000, .now = 10'200, .words = vm},
+         {true, false, "Reconnecting\u2026", "Vm is out of reach. Next try in 1 s", "Try now", ""}},
+        {"trying",
+         {.holdsPairing = true, .trying = true, .nextTryAt = 0, .now = 5, .canWake = true, .words = vm},
+         {true, false, "Reconnecting\u2026", "Trying to reach Vm\u2026", "Try now", "Wake Vm"}},
+        {"unnamed",
+         {.holdsPairing = true, .nextTryAt = 4'000, .now = 1'000, .words = desktopWords(std::nullopt, "")},
+         {true, false, "Reconnecting\u2026", "The computer is out of reach. Next try in 3 s", "Try now", ""}},
+        {"disconnected",
+         {.holdsPairing = true, .paused = true, .canWake = true, .words = vm},
+         {true, true, "Disconnected", "This phone keeps its pairing with Vm.", "Reconnect", "Wake Vm"}},
+    };
+    for (const Case &c : cases) {
+        LinkNoticeText want = c.text;
+        want.title = QString::fromUtf8(c.text.title.toUtf8());
+        EXPECT_EQ(linkNotice(c.in), want) << c.what << ": " << linkNotice(c.in).detail.toStdString();
     }
 }
 
@@ -105,14 +151,14 @@ TEST(PhoneRules, RunToastByStatus)
     };
     const Case cases[] = {
         {"success", RunOutcome::Succeeded, "Ran it", 0xFF14694F, "check"},
-        {"offline", RunOutcome::Offline, "Offline \u2014 Mac unreachable", 0xFF8A5A00, "wifi_off"},
+        {"offline", RunOutcome::Offline, "Offline \u2014 Vm unreachable", 0xFF8A5A00, "wifi_off"},
         {"failed", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
         {"Permission denied", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
         {"", RunOutcome::Failed, "Ran it", 0xFFB4231B, "close"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(runOutcomeFrom(c.status), c.outcome) << c.status;
-        const ToastLook look = runToast("Ran it", c.outcome);
+        const ToastLook look = runToast("Ran it", c.outcome, "Vm");
         EXPECT_EQ(look.text, QString::fromUtf8(c.text)) << c.status;
         EXPECT_EQ(look.background, QColor::fromRgba(c.background)) << c.status;
         EXPECT_EQ(look.glyph, c.glyph) << c.status;
@@ -121,9 +167,11 @@ TEST(PhoneRules, RunToastByStatus)
 
 TEST(PhoneRules, ConfirmationNamesTheTileAndShowsOnlyAShellCommand)
 {
-    EXPECT_EQ(confirmationSentence("Hello"), "<b>Hello</b> is marked as requiring confirmation.");
-    EXPECT_EQ(confirmationSentence("<i>x</i> & y"),
-              "<b>&lt;i&gt;x&lt;/i&gt; &amp; y</b> is marked as requiring confirmation.");
+    EXPECT_EQ(confirmationSentence("Record", "Vm"), QString::fromUtf8("Run “<b>Record</b>” on Vm?"));
+    EXPECT_EQ(confirmationQuestion("Record", "Vm"), QString::fromUtf8("Run “Record” on Vm?"));
+    EXPECT_EQ(confirmationSentence("<i>x</i> & y", "A&B"),
+              QString::fromUtf8("Run “<b>&lt;i&gt;x&lt;/i&gt; &amp; y</b>” on A&amp;B?"));
+    EXPECT_EQ(confirmationQuestion("Hello", "Mac"), QString::fromUtf8("Run “Hello” on Mac?"));
     EXPECT_TRUE(confirmationShowsCommand("shell"));
     EXPECT_FALSE(confirmationShowsCommand("openUrl"));
 }
@@ -507,11 +555,15 @@ TEST(PhoneRules, ATouchIsATapOnlyWhenReleasedOnTheTile)
     Haptics::setBackend(nullptr);
 }
 
-TEST(PhoneRules, SheetEntriesFollowTheLinkAndTheShare)
+TEST(PhoneRules, SheetEntriesFollowTheLinkTheShareAndTheDesktop)
 {
+    const DesktopWords mac = desktopWords(QStringLiteral("mac"), "Studio");
+    const DesktopWords vm = desktopWords(QStringLiteral("linux"), "Vm");
     struct Case {
         bool linkUp;
         bool viewing;
+        DesktopWords words;
+        const char *pairTitle;
         const char *shareTitle;
         const char *shareSubtitle;
         bool live;
@@ -519,23 +571,74 @@ TEST(PhoneRules, SheetEntriesFollowTheLinkAndTheShare)
         const char *button;
     };
     const Case cases[] = {
-        {true, false, "Screen Share", "Request screen sharing from Mac", false, true, "Disconnect"},
-        {false, false, "Screen Share", "Connect to Mac first", false, false, "Reconnect"},
-        {true, true, "View Mac Screen", "Live stream ready \u00b7 tap to open", true, true, "Disconnect"},
+        {true, false, mac, "Pair a new Mac", "Screen Share", "Request screen sharing from Mac", false, true,
+         "Disconnect"},
+        {false, false, mac, "Pair a new Mac", "Screen Share", "Connect to Mac first", false, false, "Reconnect"},
+        {true, true, mac, "Pair a new Mac", "View Mac Screen", "Live stream ready \u00b7 tap to open", true, true,
+         "Disconnect"},
+        {true, false, vm, "Pair a new computer", "Screen Share", "Request screen sharing from Vm", false, true,
+         "Disconnect"},
+        {false, false, vm, "Pair a new computer", "Screen Share", "Connect to Vm first", false, false, "Reconnect"},
+        {true, true, vm, "Pair a new computer", "View Vm\u2019s screen", "Live stream ready \u00b7 tap to open", true,
+         true, "Disconnect"},
     };
     for (const Case &c : cases) {
-        const QList<SheetEntry> entries = sheetEntries(c.linkUp, c.viewing, "v1.0", "https://example.org");
-        ASSERT_EQ(entries.size(), 4);
-        EXPECT_EQ(entries[0].title, "Pair a new Mac");
-        EXPECT_EQ(entries[1].title, c.shareTitle);
+        SheetInput in;
+        in.linkUp = c.linkUp;
+        in.viewingScreen = c.viewing;
+        in.words = c.words;
+        in.phoneName = "Pocket";
+        in.versionLabel = "v1.0";
+        in.site = "https://example.org";
+        const QList<SheetEntry> entries = sheetEntries(in);
+        ASSERT_EQ(entries.size(), 5);
+        EXPECT_EQ(entries[0].title, c.pairTitle);
+        EXPECT_EQ(entries[1].title, QString::fromUtf8(c.shareTitle));
         EXPECT_EQ(entries[1].subtitle, QString::fromUtf8(c.shareSubtitle));
         EXPECT_EQ(entries[1].live, c.live);
         EXPECT_EQ(entries[1].enabled, c.enabled);
-        EXPECT_EQ(entries[2].title, "About Orvane");
-        EXPECT_EQ(entries[2].trailing, "v1.0");
-        EXPECT_EQ(entries[3].title, "Help & Feedback");
-        EXPECT_EQ(entries[3].subtitle, "https://example.org");
+        EXPECT_EQ(entries[2].title, "Settings");
+        EXPECT_EQ(entries[2].subtitle, "Pocket");
+        EXPECT_EQ(entries[3].title, "About Orvane");
+        EXPECT_EQ(entries[3].trailing, "v1.0");
+        EXPECT_EQ(entries[4].title, "Help & Feedback");
+        EXPECT_EQ(entries[4].subtitle, "https://example.org");
         EXPECT_EQ(sheetLinkButton(c.linkUp).text, c.button);
+    }
+    EXPECT_EQ(sheetForgetText(mac), "Forget this Mac");
+    EXPECT_EQ(sheetForgetText(vm), "Forget this computer");
+}
+
+// The texts say "Mac" only for a Mac; otherwise "computer", or the computer's name
+// where a name reads better, and "the computer" while no name is known.
+TEST(PhoneRules, TheDesktopIsCalledWhatItIs)
+{
+    struct Case {
+        std::optional<QString> os;
+        const char *name;
+        bool mac;
+        const char *noun;
+        const char *called;
+        const char *screen;
+    };
+    const Case cases[] = {
+        {"mac", "Studio", true, "Mac", "Mac", "Mac screen"},
+        {"MAC", "", true, "Mac", "Mac", "Mac screen"},
+        {"linux", "Vm", false, "computer", "Vm", "Vm\u2019s screen"},
+        {"linux", " Vm ", false, "computer", "Vm", "Vm\u2019s screen"},
+        {"linux", "", false, "computer", "the computer", "the computer\u2019s screen"},
+        {"linux", "Mac", false, "computer", "the computer", "the computer\u2019s screen"},
+        {"windows", "My Mac", false, "computer", "the computer", "the computer\u2019s screen"},
+        {std::nullopt, "Desk", false, "computer", "Desk", "Desk\u2019s screen"},
+        {std::nullopt, "Mac", false, "computer", "the computer", "the computer\u2019s screen"},
+    };
+    for (const Case &c : cases) {
+        const DesktopWords w = desktopWords(c.os, c.name);
+        const std::string what = c.os.value_or("none").toStdString() + " / " + c.name;
+        EXPECT_EQ(w.mac, c.mac) << what;
+        EXPECT_EQ(w.noun, c.noun) << what;
+        EXPECT_EQ(w.called, c.called) << what;
+        EXPECT_EQ(w.screen(), QString::fromUtf8(c.screen)) << what;
     }
 }
 

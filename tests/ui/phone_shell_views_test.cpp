@@ -22,6 +22,16 @@ QPoint centreOfAccessibleIn(QQuickView *view, QAccessible::Role role, const QStr
     return node ? view->mapFromGlobal(node->rect.center()) : QPoint();
 }
 
+// The pairing entry of the view in front when it shows the keypad (the view fading
+// out behind may hold another).
+QObject *keypadEntry(QQuickView &view)
+{
+    for (QObject *entry : view.contentItem()->findChildren<QObject *>("phonePairingEntry"))
+        if (entry->property("codeEntryShown").toBool())
+            return entry;
+    return nullptr;
+}
+
 class PhoneShellViews : public ::testing::Test {
 protected:
     void SetUp() override { f.storeDocument(phoneDeckDocument()); }
@@ -82,14 +92,20 @@ TEST_F(PhoneShellViews, TheLinkStateLeadsToTheView)
     EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_TRUE(shows("phoneHome"));
 
-    // The link drops: the pairing view.
+    // The link drops and the phone holds no way back: the pairing view, on the keypad.
     setLink(false);
     EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
     EXPECT_TRUE(shows("phoneWelcome"));
+    EXPECT_TRUE(waitUntil([&] { return keypadEntry(*view) != nullptr; }));
+
+    // The pairing view is the person's: it stays until a pairing leads on.
+    setLink(true);
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(phoneView(*view), ui::PV::Pair);
+    goToView(*view, ui::PV::Connected);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
 
     // The screen share stays put whatever the link does, and "Back" goes home.
-    setLink(true);
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     goToView(*view, ui::PV::ScreenShare);
     setLink(false);
     spin(std::chrono::milliseconds(50));
@@ -100,6 +116,34 @@ TEST_F(PhoneShellViews, TheLinkStateLeadsToTheView)
     QMetaObject::invokeMethod(share, "closed");
     EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
     EXPECT_FALSE(console.contains("qrc:/Orvane/")) << console.lines().join("\n").toStdString();
+}
+
+// A phone that holds a way back keeps its deck, dimmed, while the link is down: from
+// the start, and when the link drops; the deck says it is reconnecting.
+TEST_F(PhoneShellViews, TheDeckStaysWhileAPairingIsHeld)
+{
+    test::waitFor(f.prefs->setString("orvane.phone.link.v1",
+                                     R"({"name":"Vm","os":"linux","host":"127.0.0.1","port":9,"token":"tok"})"));
+    show(false);
+    ASSERT_TRUE(store->canResume());
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+    EXPECT_TRUE(shows("phoneHome"));
+    EXPECT_TRUE(shows("linkBanner"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return findAccessible(view.get(), QAccessible::StaticText, "Reconnecting\u2026").has_value(); }));
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Try now"));
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Hello, offline"));
+
+    setLink(true);
+    EXPECT_TRUE(waitUntil([&] { return !findItem(*view, "linkBanner")->isVisible(); }));
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Hello"));
+    setLink(false);
+    spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(phoneView(*view), ui::PV::Home) << "no pairing screen";
+    EXPECT_TRUE(shows("linkBanner"));
+    for (const QString &name :
+         accessibleNames(view.get(), QAccessible::StaticText) + accessibleNames(view.get(), QAccessible::Button))
+        EXPECT_FALSE(name.contains("Mac")) << name.toStdString();
 }
 
 TEST_F(PhoneShellViews, PagesShowTheFirstEightTilesInReadingOrder)
@@ -190,6 +234,9 @@ TEST_F(PhoneShellViews, PageMarkersOnlyWithMoreThanOneDeck)
 TEST_F(PhoneShellViews, ConfirmationAsksFirstAndCancelSendsNothing)
 {
     show(true);
+    store->macName = "Vm";
+    store->desktopOs = "linux";
+    store->announce();
     struct Case {
         int slot;
         const char *label;
@@ -204,8 +251,7 @@ TEST_F(PhoneShellViews, ConfirmationAsksFirstAndCancelSendsNothing)
             sentence = inWindow("confirmSentence");
             return sentence && sentence->isVisible();
         })) << c.label;
-        EXPECT_EQ(sentence->property("text").toString(),
-                  QString("<b>%1</b> is marked as requiring confirmation.").arg(c.label));
+        EXPECT_EQ(sentence->property("text").toString(), QString::fromUtf8("Run “<b>%1</b>” on Vm?").arg(c.label));
         QQuickItem *command = inWindow("confirmCommand");
         ASSERT_TRUE(command);
         EXPECT_EQ(command->isVisible(), c.showsCommand) << c.label;
@@ -226,7 +272,7 @@ TEST_F(PhoneShellViews, ConfirmationAsksFirstAndCancelSendsNothing)
     store->connectionStatus = ConnectionStatus::offline; // dropped while the dialog was open
     const QPoint run = centreOfAccessibleIn(view.get(), QAccessible::Button, "Run it");
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, run);
-    EXPECT_TRUE(waitUntil([&] { return shownToast(*view) == QString::fromUtf8("Offline \u2014 Mac unreachable"); }));
+    EXPECT_TRUE(waitUntil([&] { return shownToast(*view) == QString::fromUtf8("Offline \u2014 Vm unreachable"); }));
     ASSERT_EQ(store->activity.size(), 1);
     EXPECT_EQ(store->activity.first().tileId, "t_guard");
     EXPECT_EQ(store->activity.first().status, "offline");
@@ -248,7 +294,7 @@ TEST_F(PhoneShellViews, ASecondToastReplacesTheFirstAtOnce)
     EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::AlertMessage, "Second").has_value(); }));
 }
 
-TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
+TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewComputerKeepsIt)
 {
     show(true);
     QQuickItem *dot = nullptr;
@@ -256,16 +302,112 @@ TEST_F(PhoneShellViews, TheSheetFollowsTheLinkAndPairingANewMacDropsIt)
     EXPECT_GE(dot->width(), 48);
     EXPECT_GE(dot->height(), 48);
     tap(dot);
-    for (const char *name :
-         {"Pair a new Mac", "Screen Share, Request screen sharing from Mac", "About Orvane", "Help & Feedback, "})
+    for (const char *name : {"Pair a new computer", "Screen Share, Request screen sharing from the computer",
+                             "Settings, ", "About Orvane", "Help & Feedback, "})
         EXPECT_TRUE(waitUntil([&] {
             return findAccessibleStartingWith(view.get(), QAccessible::ListItem, name).has_value();
-        })) << name;
+        })) << name
+            << "\n"
+            << accessibleNames(view.get(), QAccessible::ListItem).join(" | ").toStdString();
     EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Disconnect"));
+    EXPECT_TRUE(findAccessible(view.get(), QAccessible::Button, "Forget this computer"));
 
+    // The link stays until a new pairing takes its place: straight to the keypad.
     QMetaObject::invokeMethod(phoneShellContent(*view), "choose", Q_ARG(QVariant, "pair"));
-    EXPECT_TRUE(waitUntil([&] { return store->connectionStatus == ConnectionStatus::notPaired; }));
     EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Pair; }));
+    EXPECT_EQ(store->connectionStatus, ConnectionStatus::connected);
+    QObject *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = keypadEntry(*view)) != nullptr; }));
+    // Given up: back to the deck.
+    QMetaObject::invokeMethod(entry, "back");
+    EXPECT_TRUE(waitUntil([&] { return phoneView(*view) == ui::PV::Home; }));
+}
+
+// The sheet's settings: the phone's name and its feedback, kept in the store.
+TEST_F(PhoneShellViews, TheSettingsRenameThePhoneAndTurnFeedbackOff)
+{
+    show(true);
+    QQuickItem *dot = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dot = findItem(*view, "statusDot")) != nullptr; }));
+    tap(dot);
+    ASSERT_TRUE(waitUntil([&] {
+        return findAccessibleStartingWith(view.get(), QAccessible::ListItem, "Settings, Studio Mac").has_value();
+    }));
+    QTest::mouseClick(
+        view.get(), Qt::LeftButton, {},
+        view->mapFromGlobal(findAccessibleStartingWith(view.get(), QAccessible::ListItem, "Settings")->rect.center()));
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        field = inWindow("phoneNameField");
+        return field && field->isVisible();
+    }));
+    EXPECT_EQ(field->property("text").toString(), "Studio Mac") << "the device's own name";
+    field->setProperty("text", "Pocket");
+    QQuickItem *sound = inWindow("soundSwitch");
+    QQuickItem *haptics = inWindow("hapticsSwitch");
+    ASSERT_TRUE(sound && haptics);
+    EXPECT_TRUE(sound->property("checked").toBool());
+    tap(sound);
+    EXPECT_TRUE(waitUntil([&] { return !store->settings.soundFeedback; }));
+    tap(haptics);
+    EXPECT_TRUE(waitUntil([&] { return !store->settings.hapticFeedback; }));
+    tap(inWindow("settingsDone"));
+    EXPECT_TRUE(waitUntil([&] { return store->phoneName() == "Pocket"; }));
+    EXPECT_EQ(store->settings.phoneName, "Pocket");
+    EXPECT_TRUE(waitUntil(
+        [&] { return findAccessibleStartingWith(view.get(), QAccessible::ListItem, "Settings, Pocket").has_value(); }));
+}
+
+// The run's toast stands in the band under the tiles, which also holds the page's
+// name and markers: it covers no tile, upright or turned, even with a long message.
+TEST_F(PhoneShellViews, TheToastCoversNoTileAndThePageSaysItsName)
+{
+    for (const QSize size : {QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        SetUp();
+        show(true, size);
+        ASSERT_TRUE(tile(0));
+        QQuickItem *name = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (name = findItem(*view, "pageName")) && name->isVisible(); }));
+        EXPECT_EQ(name->property("text").toString(), "Main");
+        EXPECT_TRUE(findAccessible(view.get(), QAccessible::StaticText, "Page 1 of 3: Main"));
+        QMetaObject::invokeMethod(phoneShellContent(*view), "showToast",
+                                  Q_ARG(QVariant, QString("A long answer from the desktop ").repeated(6)),
+                                  Q_ARG(QVariant, QColor(Qt::darkGreen)), Q_ARG(QVariant, "check"));
+        QQuickItem *toast = findItem(*view, "toast");
+        ASSERT_TRUE(waitUntil([&] { return toast->opacity() == 1; }));
+        const QRectF toastBox = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+        EXPECT_LE(toastBox.bottom(), size.height());
+        for (int slot = 0; slot < 8; ++slot) {
+            QQuickItem *t = tile(slot);
+            ASSERT_TRUE(t);
+            const QRectF box = t->mapRectToScene(QRectF(0, 0, t->width(), t->height()));
+            EXPECT_FALSE(box.intersects(toastBox)) << "slot " << slot;
+        }
+        view.reset();
+        store.reset();
+    }
+}
+
+// A page without tiles says how they get there, and names the desktop as it is.
+TEST_F(PhoneShellViews, AnEmptyPageSaysHowToAddTiles)
+{
+    show(true);
+    store->desktopOs = "linux";
+    store->announce();
+    Json decks = phoneDecksJson();
+    decks[0]["tiles"] = Json::array();
+    store->_applyDeckSync(decks, "deck_main");
+    QQuickItem *hint = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (hint = findItem(*view, "emptyPageHint")) && hint->isVisible(); }));
+    EXPECT_EQ(hint->property("text").toString(),
+              "No tiles on this page yet. Add them in Orvane on your computer: drag an action onto the phone there.");
+    store->activeDeckId = "deck_neon";
+    store->announce();
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *shown = findItem(*view, "emptyPageHint");
+        return !shown || !shown->isVisible();
+    })) << "a page with tiles says nothing";
 }
 
 TEST(PhoneTileView, ADimmedTileIgnoresTaps)

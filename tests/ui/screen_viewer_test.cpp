@@ -65,6 +65,42 @@ INSTANTIATE_TEST_SUITE_P(Taps, ClickMapping,
                              return std::string(param.param.what);
                          });
 
+// Only a point on the picture is a click: the black beside it is on nothing.
+TEST(ViewTransformRules, OnlyPointsOnThePictureAreClicks)
+{
+    const QSizeF picture(390, 219.375);
+    struct Case {
+        const char *what;
+        QPointF at; // in the picture's own coordinates
+        std::optional<QPointF> fraction;
+    };
+    const Case cases[] = {
+        {"top left corner", {0, 0}, QPointF(0, 0)},     {"bottom right corner", {390, 219.375}, QPointF(1, 1)},
+        {"middle", {195, 109.6875}, QPointF(0.5, 0.5)}, {"the bar above", {97.5, -10}, std::nullopt},
+        {"the bar below", {97.5, 230}, std::nullopt},   {"left of it", {-0.5, 100}, std::nullopt},
+        {"right of it", {391, 100}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pictureFraction(c.at, picture), c.fraction) << c.what;
+    EXPECT_EQ(pictureFraction({0, 0}, {}), std::nullopt) << "no picture yet";
+}
+
+// The zoom buttons keep the point at the viewer's centre where it is.
+TEST(ViewTransformRules, ZoomButtonsZoomAboutTheCentre)
+{
+    const QPointF centre(195, 350);
+    for (const ViewTransform start : {ViewTransform{}, ViewTransform{2.0, {-100, -40}}}) {
+        ViewTransform t = start;
+        const QPointF shown = t.toLayer(centre);
+        for (double factor : {1.5, 1.5, 0.666}) {
+            t.scaleAbout(centre, factor);
+            EXPECT_NEAR(t.toLayer(centre).x(), shown.x(), 1e-9);
+            EXPECT_NEAR(t.toLayer(centre).y(), shown.y(), 1e-9);
+        }
+        EXPECT_NEAR(t.scale, start.scale * 1.5 * 1.5 * 0.666, 1e-12);
+    }
+}
+
 TEST(ViewTransformRules, ZoomButtonsMultiplyWithoutLimits)
 {
     struct Case {
@@ -300,12 +336,15 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     EXPECT_TRUE(rig.viewer()->rippleShown());
     EXPECT_TRUE(waitUntil([&] { return !rig.viewer()->rippleShown(); })) << "the ripple goes after 400 ms";
 
-    // Below the picture, on the black: clamped to the bottom edge.
-    rig.tapAt({97, 650});
-    ASSERT_TRUE(waitUntil([&] { return rig.calls(names::injectClick).size() == 2; }));
-    click = rig.lastArguments(names::injectClick);
-    EXPECT_NEAR(click["x"].toDouble(), 0.25, 0.005);
-    EXPECT_EQ(click["y"].toDouble(), 1.0);
+    // Below the picture, on the black, and above it: nothing is sent, no ripple drawn.
+    {
+        QSignalSpy offPicture(rig.viewer(), &ScreenViewer::rippleStarted);
+        rig.tapAt({97, picture.bottom() + 20});
+        rig.tapAt({97, picture.top() - 20});
+        spin(300ms);
+        EXPECT_EQ(rig.calls(names::injectClick).size(), 1);
+        EXPECT_EQ(offPicture.size(), 0);
+    }
 
     // A wheel notch toward the user: one step down.
     const QPointF at = picture.center();
@@ -363,8 +402,14 @@ TEST(ScreenViewerView, ShowsTheStreamAndSendsClicksScrollsAndText)
     spin(300ms); // what a click would have done on the desktop by now
     EXPECT_EQ(rig.calls(names::injectClick).size(), clicks);
 
-    // Zoom in, in, out, out.
-    for (const char *button : {"zoomInButton", "zoomInButton", "zoomOutButton", "zoomOutButton"})
+    // Zoom in, in, out, out: about the centre, which keeps showing the same point.
+    const QPointF middle(rig.viewer()->viewportSize().width() / 2, rig.viewer()->viewportSize().height() / 2);
+    const QPointF middleAt = middle - rig.viewer()->pictureRect().topLeft();
+    rig.click("zoomInButton");
+    const QRectF zoomed = rig.viewer()->pictureRect();
+    EXPECT_NEAR(zoomed.width(), 390 * 1.5, 0.01);
+    EXPECT_NEAR((middle - zoomed.topLeft()).x(), middleAt.x() * 1.5, 0.01) << "not about the corner";
+    for (const char *button : {"zoomInButton", "zoomOutButton", "zoomOutButton"})
         rig.click(button);
     EXPECT_NEAR(rig.viewer()->zoom(), 0.998, 0.0001);
 
@@ -397,6 +442,30 @@ TEST(ScreenViewerView, APinchZoomsAboutTheFingersAndScrollsNothing)
     const QRectF picture = rig.viewer()->pictureRect();
     EXPECT_NEAR(picture.center().x(), centre.x(), 2);
     spin(200ms); // what a scroll would have done on the desktop by now
+    EXPECT_TRUE(rig.calls(names::injectScroll).isEmpty());
+}
+
+// Zoomed in, one finger drags the picture: it follows the finger, and nothing is
+// clicked or scrolled on the desktop.
+TEST(ScreenViewerView, OneFingerDragsAZoomedPicture)
+{
+    ViewerRig rig;
+    rig.phone->requestScreenShare();
+    ASSERT_TRUE(rig.live());
+    rig.click("zoomInButton");
+    rig.click("zoomInButton");
+    const QRectF before = rig.viewer()->pictureRect();
+    ASSERT_GT(before.width(), 390 * 2);
+    const QPoint from = before.center().toPoint();
+    QPointingDevice *touch = QTest::createTouchDevice();
+    QTest::touchEvent(rig.view.get(), touch).press(0, from);
+    for (int dx = 10; dx <= 120; dx += 10)
+        QTest::touchEvent(rig.view.get(), touch).move(0, from - QPoint(dx, 0));
+    QTest::touchEvent(rig.view.get(), touch).release(0, from - QPoint(120, 0));
+    const QRectF after = rig.viewer()->pictureRect();
+    EXPECT_LT(after.left(), before.left() - 60) << "the picture followed the finger";
+    spin(200ms);
+    EXPECT_TRUE(rig.calls(names::injectClick).isEmpty());
     EXPECT_TRUE(rig.calls(names::injectScroll).isEmpty());
 }
 
@@ -470,7 +539,7 @@ TEST(ScreenViewerView, EachFailureHasItsText)
     auto view = showModuleQml(phone.get(), viewerQml(), dir, {390, 700});
     auto viewer = [&] { return view->rootObject()->findChildren<ScreenViewer *>().value(0); };
     ASSERT_TRUE(viewer());
-    EXPECT_EQ(viewer()->errorText(), "Mac IP not found.");
+    EXPECT_EQ(viewer()->errorText(), "Computer IP not found.") << "no desktop said what it is";
     EXPECT_EQ(viewer()->face(), ScreenViewer::Face::Failed);
 
     FakeMjpegServer refusing;

@@ -2,6 +2,7 @@
 // emoji theme's table: the rules the tile views draw from.
 #include "ui/tiles/deck_themes.h"
 #include "ui/tiles/deck_themes_singleton.h"
+#include "icons.h"
 #include "ui/tiles/tile_emoji.h"
 #include "ui/desktop/designer/tile_look.h"
 
@@ -412,7 +413,7 @@ TEST(DeckThemes, ElevenChoicesAndUnknownTextsDrawAsDefault)
     }
 }
 
-TEST(TileEmoji, TableWithPresentationSelectorsAndSparklesForTheRest)
+TEST(TileEmoji, EveryIconHasItsOwnWithPresentationSelectorsAndSparklesForTheRest)
 {
     struct Case {
         const char *icon;
@@ -435,12 +436,18 @@ TEST(TileEmoji, TableWithPresentationSelectorsAndSparklesForTheRest)
         {"favorite", "❤️"},
         {"rocket_launch", "🚀"},
         {"videocam", "📷"},
-        // Any other name, stored icon names and glyph names alike.
+        // The icon names tiles store have their own.
+        {"play", "▶️"},
+        {"rocket", "🚀"},
+        {"zap", "💥"},
+        {"globe", "🌍"},
+        {"timer", "⏱️"},
+        {"video", "🎥"},
+        // Any other name.
         {"", "✨"},
-        {"play", "✨"},
-        {"rocket", "✨"},
         {"Mic", "✨"},
         {"star_border", "✨"},
+        {"nonsense", "✨"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tileEmoji(QString::fromUtf8(c.icon)), QString::fromUtf8(c.emoji)) << c.icon;
@@ -456,4 +463,14 @@ TEST(TileEmoji, TableWithPresentationSelectorsAndSparklesForTheRest)
     }
     EXPECT_FALSE(tileEmoji("bolt").contains(QChar(0xFE0F)));
     EXPECT_FALSE(tileEmoji("star").contains(QChar(0xFE0F)));
+
+    // Every icon a tile can store has an emoji of its own: none falls back, no two alike.
+    QStringList seen;
+    for (const auto &[icon, glyph] : orvane::iconGlyphs()) {
+        const QString emoji = tileEmoji(icon);
+        EXPECT_NE(emoji, tileEmojiFallback()) << icon.toStdString();
+        EXPECT_FALSE(seen.contains(emoji)) << icon.toStdString() << " shares " << emoji.toStdString();
+        seen.append(emoji);
+    }
+    EXPECT_EQ(seen.size(), orvane::iconGlyphs().size());
 }

@@ -16,6 +16,7 @@ export class DeckView {
     this.currentDeckId = "";
     this.pages = document.getElementById("pages");
     this.markers = document.getElementById("markers");
+    this.pageName = document.getElementById("pageName");
     this.dot = document.getElementById("statusDot");
     this.dot.addEventListener("click", () => this.onOpenSheet());
     this.pages.addEventListener("scroll", () => this.followScroll(), { passive: true });
@@ -81,6 +82,12 @@ export class DeckView {
       }
       page.append(cell);
     }
+    if (!tiles.some((t) => Number.isInteger(t.position ?? 0) && (t.position ?? 0) >= 0 && (t.position ?? 0) < SLOTS)) {
+      const hint = document.createElement("p");
+      hint.className = "empty-page";
+      hint.textContent = `No tiles on this page yet. Add them in Orvane on your ${this.link.words.noun}: drag an action onto the phone there.`;
+      page.append(hint);
+    }
     return page;
   }
 
@@ -101,8 +108,14 @@ export class DeckView {
     });
   }
 
+  // The page's name with its markers (the markers only with more than one page).
   renderMarkers() {
     const decks = this.link.decks;
+    const index = decks.findIndex((d) => d.id === this.currentDeckId);
+    const current = decks[index];
+    this.pageName.textContent = current ? String(current.name ?? "") : "";
+    this.pageName.setAttribute("aria-label", current && decks.length > 1
+      ? `Page ${index + 1} of ${decks.length}: ${this.pageName.textContent}` : `Page: ${this.pageName.textContent}`);
     this.markers.replaceChildren();
     if (decks.length < 2) return;
     for (const deck of decks) {

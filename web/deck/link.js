@@ -2,9 +2,10 @@
 // pairing and resume handshake, run requests with their answers, and coming back by
 // itself when the socket drops.
 import { loadPairing, savePairing, forgetPairing } from "./pairing-store.js";
-import { deviceRecord } from "./device.js";
+import { deviceName, deviceRecord } from "./device.js";
 import { constants } from "./constants.js";
 import { classifyLinkFailure } from "./link-problem.js";
+import { capitalized, desktopWords } from "./words.js";
 
 const EXPIRED = "Pairing expired. Enter a new code.";
 
@@ -28,10 +29,15 @@ export class Link extends EventTarget {
     super();
     this.url = url;
     this.socket = null;
-    // "idle", "connecting", "needCode", "pairing", "connected", "reconnecting", "unreachable"
+    // "idle", "connecting", "needCode", "pairing", "connected", "reconnecting", "unreachable",
+    // "paused" (the user disconnected; the pairing stays for "Reconnect")
     this.state = "idle";
     this.paired = false;
-    this.macName = "Mac";
+    const saved = loadPairing();
+    this.macName = typeof saved.desktopName === "string" && saved.desktopName ? saved.desktopName : "Mac";
+    // What the desktop runs ("mac", "linux"), as it said in "hello"; null before it said.
+    this.desktopOs = typeof saved.desktopOs === "string" ? saved.desktopOs : null;
+    this.nextTryAt = 0; // when the next try after a drop is due (Date.now() time); 0 for none
     this.decks = [];
     this.activeDeckId = "";
     this.liveData = {};
@@ -51,6 +57,11 @@ export class Link extends EventTarget {
 
   get up() { return this.state === "connected"; }
   get hasToken() { return Boolean(loadPairing().token); }
+  // What the texts call the desktop (words.js).
+  get words() { return desktopWords(this.desktopOs, this.macName); }
+
+  // A way back without a code: the deck stays while the link is down.
+  get holdsPairing() { return this.paired || this.hasToken; }
 
   start() { this.open(); }
 
@@ -62,19 +73,38 @@ export class Link extends EventTarget {
     else this.open();
   }
 
-  // Drops the link and the token: the next link needs a code.
+  // Ends the link and keeps the pairing: no tries of its own until reconnect().
   disconnect() {
+    clearTimeout(this.retryTimer);
+    this.nextTryAt = 0;
+    this.close();
+    this.sharing = false;
+    this.setState(this.holdsPairing ? "paused" : "needCode");
+  }
+
+  // Drops the link and the token: the next link needs a code.
+  forget() {
     forgetPairing();
     this.paired = false;
+    clearTimeout(this.retryTimer);
+    this.nextTryAt = 0;
     this.close();
+    this.sharing = false;
     this.setState("needCode");
   }
 
-  // Tries at once (the sheet's "Reconnect").
+  // Tries at once ("Reconnect", "Try now").
   reconnect() {
     this.attempt = 0;
     clearTimeout(this.retryTimer);
+    this.nextTryAt = 0;
     this.open();
+  }
+
+  // This browser took a new name: a linked desktop hears it at once, another on the
+  // next link (the name goes with every "pair" and "resume").
+  rename() {
+    if (this.up) this.send({ type: "renameDevice", name: deviceName() });
   }
 
   send(message) {
@@ -85,18 +115,18 @@ export class Link extends EventTarget {
 
   // Runs a tile; answers { status, message } ("offline" when the link is down).
   run(tile) {
-    if (!this.up) return Promise.resolve({ status: "offline", message: "Offline — Mac unreachable" });
+    if (!this.up) return Promise.resolve({ status: "offline", message: `Offline — ${this.words.called} unreachable` });
     const id = requestId();
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
         this.waiters.delete(id);
-        resolve({ status: "failed", message: "Timed out waiting for the Mac" });
+        resolve({ status: "failed", message: `Timed out waiting for ${this.words.the}` });
       }, constants.runTimeoutMs);
       this.waiters.set(id, (answer) => { clearTimeout(timer); resolve(answer); });
       if (!this.send({ type: "run", requestId: id, tile })) {
         clearTimeout(timer);
         this.waiters.delete(id);
-        resolve({ status: "offline", message: "Offline — Mac unreachable" });
+        resolve({ status: "offline", message: `Offline — ${this.words.called} unreachable` });
       }
     });
   }
@@ -110,6 +140,7 @@ export class Link extends EventTarget {
   open() {
     this.close();
     clearTimeout(this.retryTimer);
+    this.nextTryAt = 0;
     this.greeted = false;
     if (this.state !== "pairing") this.setState(this.paired ? "reconnecting" : "connecting");
     let socket;
@@ -158,16 +189,23 @@ export class Link extends EventTarget {
     if (this.state === "pairing") {
       this.pendingCode = null;
       this.setState(wasGreeted ? "needCode" : "unreachable");
+      const { the } = this.words;
       this.emit("pairFailed", {
-        error: wasGreeted ? "The Mac didn’t respond. Check the code and Wi-Fi." : `Couldn’t reach the Mac at ${location.host}`,
+        error: wasGreeted ? `${capitalized(the)} didn’t respond. Check the code and Wi-Fi.` : `Couldn’t reach ${the} at ${location.host}`,
         problem: wasGreeted ? null : this.problem,
       });
       return;
     }
     if (this.paired || this.hasToken) {
       // A paired page keeps trying, and so does one that holds a token.
+      const wait = reconnectDelayMs(++this.attempt);
+      this.nextTryAt = Date.now() + wait;
+      this.retryTimer = setTimeout(() => {
+        this.nextTryAt = 0;
+        this.open();
+      }, wait);
       this.setState(wasGreeted ? "reconnecting" : "unreachable");
-      this.retryTimer = setTimeout(() => this.open(), reconnectDelayMs(++this.attempt));
+      this.emit("retry");
       return;
     }
     // Unpaired: nothing to come back to; a code opens a new socket.
@@ -212,7 +250,7 @@ export class Link extends EventTarget {
       if (this.paired) return;
       this.close();
       this.setState("needCode");
-      this.emit("pairFailed", { error: "The Mac didn’t respond. Check the code and Wi-Fi." });
+      this.emit("pairFailed", { error: `${capitalized(this.words.the)} didn’t respond. Check the code and Wi-Fi.` });
     }, constants.pairTimeoutMs);
   }
 
@@ -222,6 +260,7 @@ export class Link extends EventTarget {
     savePairing({
       desktopId: this.desktopId || saved.desktopId || "",
       desktopName: this.macName,
+      desktopOs: this.desktopOs,
       token: token || (this.resuming ? this.resumingWith : null),
       // The token this page last came back with, offered once should the newest be refused.
       previousToken: this.resuming ? this.resumingWith : null,
@@ -237,7 +276,8 @@ export class Link extends EventTarget {
   settleRefused(message) {
     const error = message.error == null ? "" : String(message.error);
     if (!this.resuming) {
-      this.setState("needCode");
+      // A new pairing tried on a live link leaves that link as it was.
+      this.setState(this.paired ? "connected" : "needCode");
       this.emit("pairFailed", { error });
       return;
     }
@@ -261,6 +301,7 @@ Link.prototype.handlers = {
     this.macName = mac.name == null ? "Mac" : String(mac.name);
     this.greetedName = this.macName;
     this.desktopId = mac.id == null ? "" : String(mac.id);
+    this.desktopOs = typeof mac.os === "string" ? mac.os : null;
     this.greeted = true;
     this.emit("hello", { macName: this.macName });
     if (this.pendingCode) return this.sendPair();

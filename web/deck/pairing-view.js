@@ -15,6 +15,9 @@ export class PairingView {
     this.retry = document.getElementById("retryLink");
     this.problemBox = document.getElementById("linkProblem");
     document.getElementById("linkProblemOk").addEventListener("click", () => this.showProblem(null));
+    this.back = document.getElementById("pairBack");
+    this.onBack = () => {};
+    this.back.addEventListener("click", () => this.onBack());
     this.keypad.addEventListener("click", (event) => {
       const key = event.target.closest("button");
       if (!key) return;
@@ -101,6 +104,8 @@ export class PairingView {
     document.getElementById("linkProblemStep").textContent = text.step;
     document.getElementById("linkProblemOk").focus();
   }
+  // "Back to the deck": offered while a pairing held stays in place of a new one.
+  showBack(on) { this.back.hidden = !on; }
 
   // The status line: what the page knows of the desktop and the link.
   showStatus(text, warning = false) {

@@ -122,21 +122,25 @@ export class ScreenView {
     if (previous) URL.revokeObjectURL(previous);
   }
 
-  // A point on the element as fractions of the picture (letterboxed), clamped to 0..1.
+  // A point on the element as fractions of the picture (letterboxed), edges included;
+  // null off the picture (the black bars beside it) and before the first frame.
   fractionAt(clientX, clientY) {
     const box = this.image.getBoundingClientRect();
-    const width = this.image.naturalWidth || box.width;
-    const height = this.image.naturalHeight || box.height;
+    const width = this.image.naturalWidth;
+    const height = this.image.naturalHeight;
+    if (!width || !height) return null;
     const scale = Math.min(box.width / width, box.height / height) || 1;
     const left = box.left + (box.width - width * scale) / 2;
     const top = box.top + (box.height - height * scale) / 2;
-    const clamp = (v) => Math.min(1, Math.max(0, v));
-    return { x: clamp((clientX - left) / (width * scale)), y: clamp((clientY - top) / (height * scale)) };
+    const x = (clientX - left) / (width * scale);
+    const y = (clientY - top) / (height * scale);
+    return x >= 0 && x <= 1 && y >= 0 && y <= 1 ? { x, y } : null;
   }
 
+  // A tap off the picture is on nothing of the desktop's: it sends nothing.
   click(clientX, clientY, button) {
-    const { x, y } = this.fractionAt(clientX, clientY);
-    this.link.send({ type: "remoteClick", x, y, button });
+    const at = this.fractionAt(clientX, clientY);
+    if (at) this.link.send({ type: "remoteClick", x: at.x, y: at.y, button });
   }
 
   // Browser wheel pixels (down is positive) to the desktop's steps (down is negative).

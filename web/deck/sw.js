@@ -1,11 +1,11 @@
 // Keeps the page's own files so the deck opens while the desktop is away (it then
 // says "Desktop unreachable" and keeps trying). The network comes first, so a newer
 // program's page is used as soon as the desktop answers.
-const CACHE = "orvane-deck-v2";
+const CACHE = "orvane-deck-v3";
 const SHELL = [
   "/deck", "/deck/style.css", "/deck/themes.css", "/deck/app.js", "/deck/link.js", "/deck/constants.js", "/deck/pairing-store.js",
   "/deck/device.js", "/deck/pairing-view.js", "/deck/deck-view.js", "/deck/tile-view.js", "/deck/looks.js",
-  "/deck/screen-view.js", "/deck/mjpeg-reader.js", "/deck/toast.js", "/deck/haptics.js", "/deck/wake-lock.js",
+  "/deck/screen-view.js", "/deck/mjpeg-reader.js", "/deck/toast.js", "/deck/haptics.js", "/deck/wake-lock.js", "/deck/words.js",
   "/deck/icons.json", "/deck/constants.json", "/deck/looks.json", "/deck/material-icons.ttf", "/deck/manifest.webmanifest",
   "/deck/icon.png",
 ];

@@ -29,6 +29,6 @@ export function toast(text, kind = "", icon = "") {
 // The result toast of a run, by its status.
 export function toastRun(answer) {
   if (answer.status === "success") toast(answer.message, "success", "check");
-  else if (answer.status === "offline") toast("Offline — Mac unreachable", "offline", "wifi_off");
+  else if (answer.status === "offline") toast(answer.message, "offline", "wifi_off");
   else toast(answer.message, "failed", "close");
 }

@@ -15,7 +15,7 @@ Rectangle {
     signal completed()
 
     readonly property var slides: [
-        { title: "Wireless Control", text: "Turn your phone into a powerful companion deck for your Mac.",
+        { title: "Wireless Control", text: "Turn your phone into a powerful companion deck for your " + Orvane.desktopNoun + ".",
           glyph: "wifi", color: OV.blue },
         { title: "Powerful Automation", text: "Run shell commands, execute shortcuts, and control media playback.",
           glyph: "bolt", color: OV.teal },

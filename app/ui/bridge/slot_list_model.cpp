@@ -137,6 +137,7 @@ void SlotListModel::refresh()
     // A slot shows the first tile in deck order at its position, as sortedTiles()
     // (a stable sort) would put it first.
     QList<Row> rows;
+    bool empty = true;
     for (int slot = 0; slot < kSlots; ++slot) {
         const Tile *inSlot = nullptr;
         if (deck) {
@@ -148,10 +149,15 @@ void SlotListModel::refresh()
             }
         }
         rows.append(inSlot ? tileRow(slot, *inSlot) : emptyRow(slot));
+        empty = empty && !inSlot;
     }
     sync(rows);
     if (shownChanged)
         Q_EMIT shownDeckChanged();
+    if (empty != m_empty) {
+        m_empty = empty;
+        Q_EMIT emptyChanged();
+    }
 }
 
 int SlotListModel::slotOfTile(const QString &tileId) const

@@ -28,6 +28,8 @@ class SlotListModel : public orvane::ui::KeyedListModel {
     Q_PROPERTY(QString shownDeckId READ shownDeckId NOTIFY shownDeckChanged)
     Q_PROPERTY(QString deckTheme READ deckTheme NOTIFY shownDeckChanged)
     Q_PROPERTY(bool hasDeck READ hasDeck NOTIFY shownDeckChanged)
+    // No slot holds a tile (a page with nothing to tap yet).
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY emptyChanged)
 public:
     static constexpr int kSlots = 8;
 
@@ -70,6 +72,7 @@ public:
     QString shownDeckId() const { return m_shownDeckId; }
     QString deckTheme() const { return m_deckTheme; }
     bool hasDeck() const { return !m_shownDeckId.isEmpty(); }
+    bool isEmpty() const { return m_empty; }
 
     void refresh();
     // The slot showing the tile, or -1 (the designer drops a selection that went away).
@@ -78,6 +81,7 @@ public:
 Q_SIGNALS:
     void deckIdChanged();
     void shownDeckChanged();
+    void emptyChanged();
 
 private:
     Row emptyRow(int slot) const;
@@ -88,6 +92,7 @@ private:
     QString m_deckId;
     QString m_shownDeckId;
     QString m_deckTheme;
+    bool m_empty = true;
 };
 
 } // namespace orvane::ui

@@ -97,6 +97,17 @@ void StoreBridge::refresh()
         next.isViewingScreen = s.isViewingScreen;
         next.soundFeedback = s.settings.soundFeedback;
         next.hapticFeedback = s.settings.hapticFeedback;
+        if (!s.isMac) {
+            next.phoneName = s.phoneName();
+            next.holdsPairing = s.canResume();
+            next.linkPaused = s.linkPaused();
+            next.resumeTrying = s.resumeTrying();
+            next.nextResumeAt = s.nextResumeAt().value_or(0);
+            next.canWakeDesktop = s.macAddress && !s.macAddress->isEmpty() && !s.desktopAwake();
+        }
+        // Before any desktop said what it is, one heard on the network may have.
+        const std::optional<QString> os = s.desktopOs ? s.desktopOs : s.foundMac ? s.foundMac->os : std::nullopt;
+        next.words = ui::desktopWords(os, s.macName);
     }
     if (next == m_state)
         return;
@@ -188,6 +199,31 @@ void StoreBridge::reconnectPhone()
 void StoreBridge::disconnectPhone()
 {
     guarded("disconnectPhone", [&](AppStore &s) { awaitQuietly(s.disconnectPhone(), "disconnectPhone"); });
+}
+
+void StoreBridge::forgetDesktop()
+{
+    guarded("forgetDesktop", [&](AppStore &s) { awaitQuietly(s.forgetDesktop(), "forgetDesktop"); });
+}
+
+void StoreBridge::wakeDesktop()
+{
+    guarded("wakeMac", [&](AppStore &s) { awaitQuietly(s.wakeMac(), "wakeMac"); });
+}
+
+void StoreBridge::renamePhone(const QString &name)
+{
+    guarded("renamePhone", [&](AppStore &s) { s.renamePhone(name); });
+}
+
+void StoreBridge::setSoundFeedback(bool on)
+{
+    guarded("updateSettings", [&](AppStore &s) { s.setFeedback(on, std::nullopt); });
+}
+
+void StoreBridge::setHapticFeedback(bool on)
+{
+    guarded("updateSettings", [&](AppStore &s) { s.setFeedback(std::nullopt, on); });
 }
 
 void StoreBridge::openScreenShare()

@@ -6,6 +6,7 @@
 #include "models/connection_status.h"
 #include "ui/bridge/first_run_gate.h"
 #include "ui/bridge/run_states.h"
+#include "ui/common/desktop_words.h"
 #include "store/design_history.h"
 
 #include <QObject>
@@ -70,6 +71,22 @@ class StoreBridge : public QObject {
     Q_PROPERTY(bool isViewingScreen READ isViewingScreen NOTIFY stateChanged)
     Q_PROPERTY(bool soundFeedback READ soundFeedback NOTIFY stateChanged)
     Q_PROPERTY(bool hapticFeedback READ hapticFeedback NOTIFY stateChanged)
+    // Phone: the name it pairs as (the user's, else the device's own).
+    Q_PROPERTY(QString phoneName READ phoneName NOTIFY stateChanged)
+    // Phone: it holds a way back to its desktop (a resume token), so a lost link
+    // keeps the deck; the user ended the link; a resume is being tried; the next
+    // try's clock time (0 for none).
+    Q_PROPERTY(bool holdsPairing READ holdsPairing NOTIFY stateChanged)
+    Q_PROPERTY(bool linkPaused READ linkPaused NOTIFY stateChanged)
+    Q_PROPERTY(bool resumeTrying READ resumeTrying NOTIFY stateChanged)
+    Q_PROPERTY(qint64 nextResumeAt READ nextResumeAt NOTIFY stateChanged)
+    // Phone: a desktop with a known hardware address that does not answer now.
+    Q_PROPERTY(bool canWakeDesktop READ canWakeDesktop NOTIFY stateChanged)
+    // What the texts call the desktop (DesktopWords): "Mac" or "computer", and "Mac",
+    // its name or "the computer".
+    Q_PROPERTY(bool desktopIsMac READ desktopIsMac NOTIFY stateChanged)
+    Q_PROPERTY(QString desktopNoun READ desktopNoun NOTIFY stateChanged)
+    Q_PROPERTY(QString desktopCalled READ desktopCalled NOTIFY stateChanged)
 
     // The designer's undo and redo.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -112,6 +129,16 @@ public:
     bool isViewingScreen() const { return m_state.isViewingScreen; }
     bool soundFeedback() const { return m_state.soundFeedback; }
     bool hapticFeedback() const { return m_state.hapticFeedback; }
+    QString phoneName() const { return m_state.phoneName; }
+    bool holdsPairing() const { return m_state.holdsPairing; }
+    bool linkPaused() const { return m_state.linkPaused; }
+    bool resumeTrying() const { return m_state.resumeTrying; }
+    qint64 nextResumeAt() const { return m_state.nextResumeAt; }
+    bool canWakeDesktop() const { return m_state.canWakeDesktop; }
+    const DesktopWords &desktopWords() const { return m_state.words; }
+    bool desktopIsMac() const { return m_state.words.mac; }
+    QString desktopNoun() const { return m_state.words.noun; }
+    QString desktopCalled() const { return m_state.words.called; }
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -156,6 +183,13 @@ public:
     Q_INVOKABLE void runTile(const QString &tileId);
     Q_INVOKABLE void reconnectPhone();
     Q_INVOKABLE void disconnectPhone();
+    // Phone: drops the pairing ("Forget this computer").
+    Q_INVOKABLE void forgetDesktop();
+    Q_INVOKABLE void wakeDesktop();
+    // Phone: its name (empty: the device's own) and its feedback.
+    Q_INVOKABLE void renamePhone(const QString &name);
+    Q_INVOKABLE void setSoundFeedback(bool on);
+    Q_INVOKABLE void setHapticFeedback(bool on);
     // Phone: asks the desktop to share its screen, unless it has reported a share already.
     Q_INVOKABLE void openScreenShare();
     // Desktop: removes a paired phone; it must pair with a code to come back.
@@ -189,6 +223,13 @@ private:
         bool isViewingScreen = false;
         bool soundFeedback = false;
         bool hapticFeedback = false;
+        QString phoneName;
+        bool holdsPairing = false;
+        bool linkPaused = false;
+        bool resumeTrying = false;
+        qint64 nextResumeAt = 0;
+        bool canWakeDesktop = false;
+        DesktopWords words;
         bool operator==(const State &) const = default;
     };
 

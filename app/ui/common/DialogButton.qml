@@ -8,6 +8,8 @@ Button {
 
     property bool primary: false
     property color textColor: primary ? "black" : "white"
+    // A primary button's fill (a destructive one's is red).
+    property color fill: OV.teal
 
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
@@ -26,7 +28,7 @@ Button {
         implicitWidth: 88
         implicitHeight: 34
         radius: 10
-        color: button.primary ? (button.down ? Qt.darker(OV.teal, 1.2) : OV.teal)
+        color: button.primary ? (button.down ? Qt.darker(button.fill, 1.2) : button.fill)
                               : (button.down ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.06))
         border.width: button.visualFocus ? 2 : 0
         border.color: "white"

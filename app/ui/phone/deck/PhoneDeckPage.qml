@@ -3,7 +3,8 @@ import QtQuick
 import Orvane
 
 // One deck as a page of the phone: its first eight tiles in a fixed grid, two
-// columns of four upright, four columns of two when turned; empty slots dark.
+// columns of four upright, four columns of two when turned; empty slots dark, and
+// on a page with no tile at all a line saying how tiles get there.
 Item {
     id: page
 
@@ -12,6 +13,8 @@ Item {
     property bool offline: false
     property real insetLeft: 24
     property real insetRight: 24
+    // Below the tiles: the page's name, its markers and the run's toast.
+    property real insetBottom: 24
     signal tileTapped(var tile)
 
     // The keyboard's way in after a page turn: the first tile of this page.
@@ -39,7 +42,7 @@ Item {
         x: page.insetLeft
         y: 24
         width: page.width - page.insetLeft - page.insetRight
-        height: page.height - 48
+        height: page.height - 24 - page.insetBottom
         columns: page.columns
         spacing: 16
 
@@ -122,6 +125,30 @@ Item {
                     })
                 }
             }
+        }
+    }
+
+    Rectangle {
+        anchors.centerIn: grid
+        width: hint.width + 32
+        height: hint.height + 24
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.8)
+        visible: slots.empty && slots.hasDeck
+
+        Text {
+            id: hint
+            objectName: page.current ? "emptyPageHint" : ""
+            anchors.centerIn: parent
+            width: Math.min(grid.width - 64, 300)
+            text: "No tiles on this page yet. Add them in Orvane on your " + Orvane.desktopNoun
+                  + ": drag an action onto the phone there."
+            color: Qt.rgba(1, 1, 1, 0.8)
+            font.pixelSize: 15
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -10,8 +10,12 @@ Item {
 
     property real safeLeft: 0
     property real safeRight: 0
+    // The band under the tiles: the page's name, its markers, the status dot and the
+    // run's toast, which so covers no tile.
+    readonly property real bottomBand: 64
     signal runRequested(var tile)
     signal sheetRequested()
+    signal toastRequested(string text, color background, string glyph)
 
     readonly property bool offline: !Orvane.linkUp
 
@@ -78,6 +82,7 @@ Item {
                 offline: home.offline
                 insetLeft: 24 + home.safeLeft
                 insetRight: 24 + home.safeRight
+                insetBottom: home.bottomBand
                 onTileTapped: tile => home.runRequested(tile)
             }
         }
@@ -86,6 +91,23 @@ Item {
     Connections {
         target: Orvane
         function onStateChanged() { home.followActiveDeck() }
+    }
+
+    Text {
+        objectName: "pageName"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: markers.top
+        anchors.bottomMargin: 8
+        width: Math.min(implicitWidth, parent.width - 120)
+        visible: Orvane.hasActiveDeck
+        text: Orvane.activeDeckName
+        color: Qt.rgba(1, 1, 1, 0.6)
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        elide: Text.ElideRight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Orvane.decks.count > 1
+            ? "Page " + (pages.currentIndex + 1) + " of " + Orvane.decks.count + ": " + text : "Page: " + text
     }
 
     Row {
@@ -109,6 +131,16 @@ Item {
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
         }
+    }
+
+    // While the link is down and a pairing is held: "Reconnecting…" over the dimmed deck.
+    LinkBanner {
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 24, 420)
+        z: 2
+        onWoke: text => home.toastRequested(text, OV.amber, "bolt")
     }
 
     // The status dot: 8 wide, with a touch area a finger can hit.

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
-// "Confirm action" for a tile marked as requiring it: "Run it" answers yes;
+// "Confirm action" for a tile marked as requiring it ("Run “Record” on Vm?", and a
+// shell tile's command): "Run it" answers yes;
 // "Cancel", or dismissing the dialog, answers nothing.
 Dialog {
     id: dialog
@@ -48,13 +49,13 @@ Dialog {
         Text {
             objectName: "confirmSentence"
             Layout.fillWidth: true
-            text: dialog.tile ? RunConfirmation.sentence(dialog.tile.label) : ""
+            text: dialog.tile ? RunConfirmation.sentence(dialog.tile.label, Orvane.desktopCalled) : ""
             textFormat: Text.StyledText
             color: "white"
             font.pixelSize: 14
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
-            Accessible.name: dialog.tile ? dialog.tile.label + " is marked as requiring confirmation." : ""
+            Accessible.name: dialog.tile ? RunConfirmation.question(dialog.tile.label, Orvane.desktopCalled) : ""
         }
         Label {
             objectName: "confirmCommand"

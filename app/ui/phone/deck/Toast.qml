@@ -10,6 +10,8 @@ Rectangle {
     readonly property string text: label.text
     readonly property string glyph: icon.glyph
     readonly property bool showing: hideTimer.running
+    // 0: as many lines as the text takes; otherwise cut to these, the last elided.
+    property int maximumLineCount: 0
 
     function show(text, background, glyph) {
         hideTimer.stop()
@@ -21,7 +23,7 @@ Rectangle {
         hideTimer.restart()
     }
 
-    height: content.implicitHeight + 24
+    height: content.implicitHeight + (maximumLineCount > 0 ? 16 : 24)
     radius: 12
     opacity: 0
     visible: opacity > 0
@@ -51,6 +53,8 @@ Rectangle {
             color: "white"
             font.pixelSize: 14
             wrapMode: Text.Wrap
+            maximumLineCount: toast.maximumLineCount > 0 ? toast.maximumLineCount : 100000
+            elide: Text.ElideRight
             anchors.verticalCenter: parent.verticalCenter
             Accessible.ignored: true
         }

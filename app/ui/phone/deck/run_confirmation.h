@@ -9,9 +9,10 @@ class QJSEngine;
 
 namespace orvane::ui {
 
-// The tile's label in bold, then " is marked as requiring confirmation." (styled
-// text, the label escaped).
-QString confirmationSentence(const QString &label);
+// "Run “Record” on Vm?", `desktop` being what the texts call it; the sentence is
+// styled text with the label in bold (both escaped), the question plain.
+QString confirmationQuestion(const QString &label, const QString &desktop);
+QString confirmationSentence(const QString &label, const QString &desktop);
 // Shell tiles show the command they would run.
 bool confirmationShowsCommand(const QString &actionType);
 
@@ -23,7 +24,14 @@ class RunConfirmationRules : public QObject {
 public:
     using QObject::QObject;
     static RunConfirmationRules *create(QQmlEngine *, QJSEngine *) { return new RunConfirmationRules; }
-    Q_INVOKABLE QString sentence(const QString &label) const { return confirmationSentence(label); }
+    Q_INVOKABLE QString sentence(const QString &label, const QString &desktop) const
+    {
+        return confirmationSentence(label, desktop);
+    }
+    Q_INVOKABLE QString question(const QString &label, const QString &desktop) const
+    {
+        return confirmationQuestion(label, desktop);
+    }
     Q_INVOKABLE bool showsCommand(const QString &actionType) const { return confirmationShowsCommand(actionType); }
 };
 

@@ -21,8 +21,9 @@ struct ToastLook {
 };
 
 // Succeeded: the desktop's message on green with a check; Offline: the link was
-// down; Failed: the desktop's message on red with a cross.
-ToastLook runToast(const QString &message, RunOutcome outcome);
+// down ("Offline — Vm unreachable", `desktop` being what the texts call it);
+// Failed: the desktop's message on red with a cross.
+ToastLook runToast(const QString &message, RunOutcome outcome, const QString &desktop = QStringLiteral("Mac"));
 
 // A toast without a colour of its own.
 inline constexpr QRgb kToastBackground = 0xFF0B1020;
@@ -38,7 +39,8 @@ public:
     static RunToastRules *create(QQmlEngine *, QJSEngine *) { return new RunToastRules; }
     QColor defaultBackground() const { return QColor::fromRgba(kToastBackground); }
     // {text, background, glyph}
-    Q_INVOKABLE QVariant forOutcome(const QString &message, orvane::ui::run_outcome::Outcome outcome) const;
+    Q_INVOKABLE QVariant forOutcome(const QString &message, orvane::ui::run_outcome::Outcome outcome,
+                                    const QString &desktop) const;
 };
 
 } // namespace orvane::ui

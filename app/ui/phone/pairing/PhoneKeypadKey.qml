@@ -1,8 +1,8 @@
 import QtQuick
 import Orvane
 
-// One key of the phone's keypad: a 72-wide circle with a digit or a glyph, or a
-// plain text key (`plain`). Named for screen readers by `accessibleName`.
+// One key of the phone's keypad: a circle `size` wide (72 at most) with a digit or
+// a glyph, or a plain text key (`plain`). Named for screen readers by `accessibleName`.
 Item {
     id: key
 
@@ -10,10 +10,11 @@ Item {
     property string glyph: ""
     property bool plain: false
     property string accessibleName: label
+    property real size: 72
     signal tapped()
 
-    implicitWidth: 72
-    implicitHeight: 72
+    implicitWidth: size
+    implicitHeight: size
 
     activeFocusOnTab: true
     Keys.onReturnPressed: key.tapped()
@@ -37,7 +38,7 @@ Item {
         visible: key.glyph === ""
         text: key.label
         color: key.plain ? Qt.rgba(1, 1, 1, area.pressed ? 0.5 : 0.8) : "white"
-        font.pixelSize: key.plain ? 16 : 28
+        font.pixelSize: key.plain ? Math.min(16, key.size * 0.24) : key.size * 0.39
         font.weight: key.plain ? Font.Medium : Font.Normal
     }
 
@@ -45,7 +46,7 @@ Item {
         anchors.centerIn: parent
         visible: key.glyph !== ""
         glyph: key.glyph
-        size: 26
+        size: key.size * 0.36
     }
 
     FocusRing {

@@ -3,15 +3,20 @@ import QtQuick.Controls
 import Orvane
 
 // "Connect with IP": one field with the current manual address, focused; "OK"
-// hands the text to the entry (which trims it, and drops the address when empty).
+// hands the text to the entry (a host, host:port or [IPv6]:port; empty drops the
+// address). A text it cannot use stays, with what is wrong with it under the field.
 Dialog {
     id: dialog
 
     required property PhonePairingEntry entry
+    property string problem: ""
 
     function accept_() {
-        entry.setManualAddress(field.text)
-        close()
+        problem = entry.setManualAddress(field.text)
+        if (problem === "")
+            close()
+        else
+            field.forceActiveFocus()
     }
 
     title: "Connect with IP"
@@ -21,7 +26,8 @@ Dialog {
     width: Math.min(340, parent ? parent.width - 32 : 340)
     padding: 24
     onOpened: {
-        field.text = entry.manualHost
+        problem = ""
+        field.text = entry.manualAddress
         field.cursorPosition = field.length
         field.forceActiveFocus()
     }
@@ -43,22 +49,40 @@ Dialog {
         Accessible.name: text
     }
 
-    TextField {
-        id: field
-        objectName: "manualIpField"
-        width: dialog.availableWidth
-        placeholderText: "e.g. 192.168.1.15"
-        inputMethodHints: Qt.ImhFormattedNumbersOnly
-        color: "white"
-        placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
-        Accessible.name: "IP address"
-        background: Rectangle {
-            implicitHeight: 40
-            radius: 10
-            color: Qt.rgba(1, 1, 1, 0.06)
-            border.color: field.activeFocus ? "#00CDD2" : Qt.rgba(1, 1, 1, 0.12)
+    Column {
+        spacing: 8
+
+        TextField {
+            id: field
+            objectName: "manualIpField"
+            width: dialog.availableWidth
+            placeholderText: "e.g. 192.168.1.15 or 192.168.1.15:53117"
+            // Letters, digits, dots, colons and brackets: addresses, names and ports.
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            color: "white"
+            placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
+            Accessible.name: "IP address"
+            background: Rectangle {
+                implicitHeight: 40
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.06)
+                border.color: dialog.problem !== "" ? OV.coral : field.activeFocus ? "#00CDD2" : Qt.rgba(1, 1, 1, 0.12)
+            }
+            onAccepted: dialog.accept_()
+            onTextEdited: dialog.problem = ""
         }
-        onAccepted: dialog.accept_()
+
+        Text {
+            objectName: "manualIpProblem"
+            width: dialog.availableWidth
+            visible: dialog.problem !== ""
+            text: dialog.problem
+            color: OV.coral
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
     }
 
     footer: DialogFooter {

@@ -4,7 +4,8 @@ import Orvane
 
 // The QR scanner: the camera picture cropped to fill the screen, dimmed outside
 // the square window where codes are read, with a back button and the title at
-// the top and the hint near the bottom. Without a camera it says so.
+// the top and the hint near the bottom. Without a camera it says so, with the
+// other ways in (the code, the address) in place of the viewfinder.
 Rectangle {
     id: face
 
@@ -36,23 +37,50 @@ Rectangle {
 
     ScannerOverlayPainter {
         anchors.fill: parent
+        visible: scanner.working
         window: scanner.window
     }
 
-    Text {
-        objectName: "scannerProblem"
-        x: scanner.window.x + 16
-        width: scanner.window.width - 32
-        y: scanner.window.y + (scanner.window.height - height) / 2
-        visible: text !== ""
-        text: scanner.problem
-        color: "white"
-        font.pixelSize: 16
-        font.bold: true
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 340)
+        visible: !scanner.working
+        spacing: 16
+
+        MaterialIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            glyph: "no_photography"
+            size: 48
+            color: Qt.rgba(1, 1, 1, 0.4)
+        }
+        Text {
+            objectName: "scannerProblem"
+            width: parent.width
+            text: scanner.problem
+            color: "white"
+            font.pixelSize: 16
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        PhoneWideButton {
+            width: parent.width
+            implicitHeight: 48
+            label: "Type the code"
+            glyph: "dialpad"
+            fill: "#00CDD2"
+            onTapped: face.back()
+        }
+        PhoneWideButton {
+            width: parent.width
+            implicitHeight: 48
+            label: "Connect via IP Address"
+            glyph: "lan"
+            outline: "#00CDD2"
+            onTapped: if (face.entry) face.entry.askForAddress()
+        }
     }
 
     PhoneRoundIconButton {
@@ -76,6 +104,7 @@ Rectangle {
     }
 
     Rectangle {
+        visible: scanner.working
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

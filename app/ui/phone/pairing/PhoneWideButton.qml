@@ -39,10 +39,14 @@ Rectangle {
         }
         Text {
             id: labelText
+            // A narrow button shrinks the label rather than cutting it.
+            width: Math.min(implicitWidth, button.width - 32 - (button.glyph !== "" ? 28 : 0))
             text: button.label
             color: button.outline.a > 0 ? button.outline : "white"
             font.pixelSize: 17
             font.bold: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             anchors.verticalCenter: parent.verticalCenter
         }
     }

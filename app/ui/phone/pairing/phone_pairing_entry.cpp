@@ -2,8 +2,10 @@
 
 #include "services/mac_server.h"
 #include "store/app_store.h"
+#include "ui/phone/pairing/manual_address.h"
 #include "ui/phone/pairing/pairing_link.h"
 #include "ui/bridge/store_bridge.h"
+#include "ui/common/desktop_words.h"
 #include "ui/common/theme.h"
 
 #include <QStringList>
@@ -12,9 +14,7 @@ namespace orvane::ui {
 
 namespace {
 
-const QString kNoHostText = QStringLiteral("No Mac discovered yet. Please enter the Mac IP address manually.");
 const QString kFailedText = QStringLiteral("Pairing failed. Check the code and try again.");
-const QString kWakeText = QStringLiteral("Sent Magic Packet to wake Mac!");
 
 bool isAsciiDigit(const QString &text)
 {
@@ -51,11 +51,18 @@ PhonePairingEntry::Face PhonePairingEntry::face() const
     return m_codeEntryShown ? Face::CodeEntry : Face::Introduction;
 }
 
+DesktopWords PhonePairingEntry::words() const
+{
+    return bridge() ? bridge()->desktopWords() : desktopWords(std::nullopt, QString());
+}
+
 PhonePairingEntry::StatusKind PhonePairingEntry::statusKind() const
 {
     if (m_manualHost)
         return StatusKind::Manual;
     const AppStore *s = appStore();
+    if (s && !s->pairingNotice.isEmpty())
+        return StatusKind::Notice;
     return s && s->foundMac ? StatusKind::Discovered : StatusKind::Searching;
 }
 
@@ -71,29 +78,62 @@ bool PhonePairingEntry::discoverySilent() const
 QString PhonePairingEntry::statusText() const
 {
     if (m_manualHost)
-        return QStringLiteral("Connecting manually to ") + *m_manualHost;
-    if (const AppStore *s = appStore(); s && s->foundMac)
+        return QStringLiteral("Connecting manually to ") + manualAddress();
+    const AppStore *s = appStore();
+    if (s && !s->pairingNotice.isEmpty())
+        return s->pairingNotice;
+    if (s && s->foundMac)
         return QStringLiteral("Enter code shown on ") + s->foundMac->name;
     if (discoverySilent()) {
-        const AppStore *s = appStore();
         if (s && s->ready && s->discoveryListeningSince() == 0)
             return QStringLiteral("Not listening here: scan the QR code or use the IP");
         // Networks that block broadcasts hide every computer.
         return QStringLiteral("No computer heard: scan the QR code or use the IP");
     }
-    return QStringLiteral("Searching for Mac on Wi-Fi...");
+    const DesktopWords w = words();
+    return w.mac ? QStringLiteral("Searching for Mac on Wi-Fi...")
+                 : QStringLiteral("Searching for a computer on Wi-Fi...");
+}
+
+QString PhonePairingEntry::pairButtonText() const { return QStringLiteral("Pair with ") + words().noun; }
+
+QString PhonePairingEntry::wakeButtonText() const { return QStringLiteral("Wake ") + words().called; }
+
+QString PhonePairingEntry::connectingText() const
+{
+    return QStringLiteral("Connecting to ") + words().called + QStringLiteral("...");
+}
+
+QString PhonePairingEntry::tagline() const
+{
+    // The line break suits the short word only.
+    return words().mac ? QStringLiteral("Turn your old phone into a wireless Mac\ncontroller.")
+                       : QStringLiteral("Turn your old phone into a wireless computer controller.");
+}
+
+QStringList PhonePairingEntry::steps() const
+{
+    const QString noun = words().noun;
+    return {QStringLiteral("Open Orvane on your ") + noun, QStringLiteral("Both devices on the same Wi-Fi"),
+            QStringLiteral("Tap Pair with %1 below").arg(noun)};
+}
+
+void PhonePairingEntry::setKeypadFirst(bool first)
+{
+    if (first == m_keypadFirst)
+        return;
+    m_keypadFirst = first;
+    if (first && !m_scanning)
+        m_codeEntryShown = true;
+    changed();
 }
 
 QString PhonePairingEntry::addressButtonText() const
 {
-    return m_manualHost ? QStringLiteral("Change IP: ") + *m_manualHost : QStringLiteral("Connect via IP Address");
+    return m_manualHost ? QStringLiteral("Change IP: ") + manualAddress() : QStringLiteral("Connect via IP Address");
 }
 
-bool PhonePairingEntry::canWakeMac() const
-{
-    const AppStore *s = appStore();
-    return s && s->macAddress && !s->macAddress->isEmpty();
-}
+bool PhonePairingEntry::canWakeMac() const { return bridge() && bridge()->canWakeDesktop(); }
 
 QString PhonePairingEntry::codeAccessibleName() const
 {
@@ -122,6 +162,17 @@ void PhonePairingEntry::showIntroduction()
 {
     m_codeEntryShown = false;
     setCode({});
+}
+
+void PhonePairingEntry::back()
+{
+    const AppStore *s = appStore();
+    if (s && (s->canResume() || s->connectionStatus == ConnectionStatus::connected)) {
+        setCode({});
+        Q_EMIT closed();
+        return;
+    }
+    showIntroduction();
 }
 
 void PhonePairingEntry::_typeDigit(const QString &digit)
@@ -160,7 +211,10 @@ void PhonePairingEntry::_submitCode()
     AppStore *store = appStore();
     if (!target || !store) {
         m_connecting = false;
-        Q_EMIT toastRequested(kNoHostText, QColor::fromRgba(brand::coral), QStringLiteral("warning"));
+        const QString noun = words().noun;
+        Q_EMIT toastRequested(
+            QStringLiteral("No %1 discovered yet. Please enter the %1 IP address manually.").arg(noun),
+            QColor::fromRgba(brand::coral), QStringLiteral("warning"));
         setCode({});
         return;
     }
@@ -208,6 +262,14 @@ void PhonePairingEntry::_stopScanner()
     changed();
 }
 
+void PhonePairingEntry::askForAddress()
+{
+    m_scanning = false;
+    m_codeEntryShown = true;
+    changed();
+    Q_EMIT addressDialogRequested();
+}
+
 void PhonePairingEntry::_onQRCodeScanned(const QString &text)
 {
     if (m_scanned)
@@ -228,18 +290,32 @@ void PhonePairingEntry::_onQRCodeScanned(const QString &text)
     _submitCode();
 }
 
-void PhonePairingEntry::setManualAddress(const QString &text)
+QString PhonePairingEntry::setManualAddress(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    m_manualHost = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    const ManualAddressReading reading = readManualAddress(text);
+    if (!reading.error.isEmpty())
+        return reading.error;
+    if (reading.address) {
+        m_manualHost = reading.address->host;
+        m_port = reading.address->port;
+    } else {
+        m_manualHost.reset();
+    }
     changed();
+    return {};
+}
+
+QString PhonePairingEntry::manualAddress() const
+{
+    return m_manualHost ? manualAddressText({*m_manualHost, m_port}) : QString();
 }
 
 void PhonePairingEntry::wakeMac()
 {
     if (AppStore *s = appStore())
         s->wakeMac();
-    Q_EMIT toastRequested(kWakeText, QColor::fromRgba(brand::amber), QStringLiteral("bolt"));
+    Q_EMIT toastRequested(QStringLiteral("Sent Magic Packet to wake %1!").arg(words().called),
+                          QColor::fromRgba(brand::amber), QStringLiteral("bolt"));
 }
 
 LinkProblem PhonePairingEntry::problem() const

@@ -6,11 +6,13 @@
 #include <QColor>
 #include "models/link_problem.h"
 #include "ui/bridge/store_follower.h"
+#include "ui/common/desktop_words.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -35,6 +37,8 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(bool codeEntryShown READ codeEntryShown NOTIFY stateChanged)
     Q_PROPERTY(QString code READ code NOTIFY stateChanged)
     Q_PROPERTY(QString manualHost READ manualHost NOTIFY stateChanged) // "" without one
+    // The typed address as it reads back: "host", or "host:port" off the usual port.
+    Q_PROPERTY(QString manualAddress READ manualAddress NOTIFY stateChanged)
     Q_PROPERTY(bool hasManualHost READ hasManualHost NOTIFY stateChanged)
     Q_PROPERTY(int port READ port NOTIFY stateChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY stateChanged)
@@ -43,8 +47,17 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(StatusKind statusKind READ statusKind NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     Q_PROPERTY(QString addressButtonText READ addressButtonText NOTIFY stateChanged)
-    // A desktop's hardware address is remembered, so it can be woken.
+    // A desktop's hardware address is remembered and it does not answer now, so
+    // waking it may help.
     Q_PROPERTY(bool canWakeMac READ canWakeMac NOTIFY stateChanged)
+    // The pairing view opens on the keypad ("Pair a new …", a pairing that ended).
+    Q_PROPERTY(bool keypadFirst READ keypadFirst WRITE setKeypadFirst NOTIFY stateChanged)
+    // The desktop's words: "Pair with computer", "Wake Vm", "Connecting to Vm...".
+    Q_PROPERTY(QString pairButtonText READ pairButtonText NOTIFY stateChanged)
+    Q_PROPERTY(QString wakeButtonText READ wakeButtonText NOTIFY stateChanged)
+    Q_PROPERTY(QString connectingText READ connectingText NOTIFY stateChanged)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY stateChanged)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY stateChanged)
     // The code boxes read as "Code, 2 of 6 digits: 1 2".
     Q_PROPERTY(QString codeAccessibleName READ codeAccessibleName NOTIFY stateChanged)
     // Why the last attempt could not reach the computer, until it is dismissed or the
@@ -59,7 +72,8 @@ public:
     Q_ENUM(Face)
     // Manual: an address typed (or taken from a QR code); Discovered: a desktop heard
     // on the network; Searching: neither yet.
-    enum class StatusKind { Manual, Discovered, Searching };
+    // Notice: the desktop ended the pairing ("Pairing expired. Enter a new code.").
+    enum class StatusKind { Manual, Discovered, Searching, Notice };
     Q_ENUM(StatusKind)
 
     static constexpr int kCodeLength = 6;
@@ -75,6 +89,7 @@ public:
     QString code() const { return m_code; }
     QString manualHost() const { return m_manualHost.value_or(QString()); }
     bool hasManualHost() const { return m_manualHost.has_value(); }
+    QString manualAddress() const;
     int port() const { return m_port; }
     bool scanning() const { return m_scanning; }
     bool scanned() const { return m_scanned; }
@@ -82,6 +97,13 @@ public:
     QString statusText() const;
     QString addressButtonText() const;
     bool canWakeMac() const;
+    bool keypadFirst() const { return m_keypadFirst; }
+    void setKeypadFirst(bool first);
+    QString pairButtonText() const;
+    QString wakeButtonText() const;
+    QString connectingText() const;
+    QString tagline() const;
+    QStringList steps() const;
     QString codeAccessibleName() const;
     bool problemShown() const;
     QString problemTitle() const { return problemText().title; }
@@ -92,16 +114,23 @@ public:
 
     // "Pair with Mac": the code entry, with an empty code.
     Q_INVOKABLE void showCodeEntry();
-    // The back arrow and "Cancel": the introduction, with the code cleared.
+    // The introduction, with the code cleared.
     Q_INVOKABLE void showIntroduction();
+    // The keypad's back arrow and "Cancel": back to the deck while the phone holds a
+    // pairing (`closed`), else the introduction.
+    Q_INVOKABLE void back();
     Q_INVOKABLE void _typeDigit(const QString &digit);
     Q_INVOKABLE void _backspace();
     Q_INVOKABLE void _submitCode();
     Q_INVOKABLE void _startScanner();
     Q_INVOKABLE void _stopScanner();
     Q_INVOKABLE void _onQRCodeScanned(const QString &text);
-    // The manual address dialog's "OK": blanks around are dropped, empty removes it.
-    Q_INVOKABLE void setManualAddress(const QString &text);
+    // The scanner's other way in: back to the keypad with the address dialog open.
+    Q_INVOKABLE void askForAddress();
+    // The manual address dialog's "OK": a host, host:port or [IPv6]:port (the port
+    // otherwise the usual one); blanks around are dropped, empty removes it. Answers
+    // what is wrong with the text ("" when it was taken; nothing changes otherwise).
+    Q_INVOKABLE QString setManualAddress(const QString &text);
     // "Wake Mac": the magic packet, and its toast; no answer is awaited.
     Q_INVOKABLE void wakeMac();
     // A key typed on a keyboard on the code entry face: digits and Backspace; true when taken.
@@ -113,6 +142,10 @@ Q_SIGNALS:
     void bridgeChanged();
     void stateChanged();
     void paired();
+    // Leave for the deck: the person did not pair anew after all.
+    void closed();
+    // The code entry opens "Connect via IP Address".
+    void addressDialogRequested();
     // A message for the shell to show: its text, background and icon glyph.
     void toastRequested(const QString &text, const QColor &background, const QString &glyph);
 
@@ -122,6 +155,7 @@ private:
         int port = 0;
     };
     AppStore *appStore() const { return m_follower.store(); }
+    DesktopWords words() const;
     std::optional<Target> pairingTarget() const;
     void setCode(const QString &code);
     void changed() { Q_EMIT stateChanged(); }
@@ -143,6 +177,7 @@ private:
     // The status line turns from "Searching" to the silent-discovery hint by the clock.
     QTimer m_silenceWatch;
     bool m_silentShown = false;
+    bool m_keypadFirst = false;
 };
 
 } // namespace orvane::ui

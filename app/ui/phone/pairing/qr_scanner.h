@@ -31,6 +31,8 @@ class QrScanner : public QObject {
     Q_PROPERTY(bool cameraFound READ cameraFound CONSTANT)
     // "No camera found", the camera's own error, or "" while it works.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // The camera runs: false shows the problem and the other ways in instead of the viewfinder.
+    Q_PROPERTY(bool working READ working NOTIFY problemChanged)
 
 public:
     explicit QrScanner(QObject *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     QRectF window() const;
     bool cameraFound() const { return m_camera != nullptr; }
     QString problem() const { return m_problem; }
+    bool working() const { return m_problem.isEmpty(); }
     // A frame is being decoded; new ones are dropped until it is done.
     bool busy() const { return m_watcher.isRunning(); }
     // How many frames were handed to the decoder so far (the others were dropped).

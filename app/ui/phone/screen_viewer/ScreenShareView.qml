@@ -4,8 +4,8 @@ import QtQuick.Controls
 import Orvane
 
 // The phone's view of the desktop's screen: the live picture (pinch to zoom, drag
-// with two fingers; a tap clicks, a long press right-clicks, a wheel or a
-// two-finger drag scrolls), the connecting and failed faces, and the HUD bar with
+// with one finger while zoomed in; a tap on the picture clicks, a long press
+// right-clicks, a wheel or a two-finger drag scrolls), the connecting and failed faces, and the HUD bar with
 // Back, the stream status and the controls. ScreenViewer decides; this draws.
 Rectangle {
     id: view
@@ -54,12 +54,15 @@ Rectangle {
                 onActiveScaleChanged: if (pinch.active) viewer.pinchMoved(pinch.activeScale, pinch.centroid.position)
                 onCentroidChanged: if (pinch.active) viewer.pinchMoved(pinch.activeScale, pinch.centroid.position)
             }
+            // One finger (or the mouse) drags a zoomed picture; two fingers belong to the pinch.
             DragHandler {
-                id: mouseDrag
+                id: panDrag
                 target: null
-                acceptedDevices: PointerDevice.Mouse
-                onActiveChanged: if (mouseDrag.active) viewer.panStarted()
-                onTranslationChanged: if (mouseDrag.active) viewer.panMoved(mouseDrag.translation)
+                maximumPointCount: 1
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchScreen
+                onActiveChanged: if (panDrag.active) viewer.panStarted()
+                // The translation is a vector; the viewer takes a point.
+                onTranslationChanged: if (panDrag.active) viewer.panMoved(Qt.point(panDrag.translation.x, panDrag.translation.y))
             }
             WheelHandler {
                 target: null
@@ -131,7 +134,7 @@ Rectangle {
             }
             DialogText {
                 width: parent.width
-                text: "Connecting to Mac screen…"
+                text: viewer.connectingText
                 color: "white"
                 font.pixelSize: 16
                 font.bold: true
@@ -140,7 +143,7 @@ Rectangle {
             }
             DialogText {
                 width: parent.width
-                text: "Make sure screen sharing is enabled on your Mac."
+                text: viewer.enableHint
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
@@ -311,6 +314,7 @@ Rectangle {
 
     KeyboardInputDialog {
         id: keyboardDialog
+        title: viewer.keyboardTitle
         onSend: text => viewer.sendText(text)
     }
 
@@ -370,7 +374,7 @@ Rectangle {
         }
     }
 
-    // "Type on Mac": one text field; Enter or "Send" hands a text that is not empty
+    // "Type on …": one text field; Enter or "Send" hands a text that is not empty
     // on, and closes the dialog either way.
     component KeyboardInputDialog: Dialog {
         id: dialog
@@ -383,7 +387,6 @@ Rectangle {
             close()
         }
 
-        title: "Type on Mac"
         modal: true
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -118,7 +118,8 @@ void ScreenViewer::_startStream()
         return;
     const QString host = streamHost(*m_store);
     if (host.isEmpty()) {
-        fail(QStringLiteral("Mac IP not found."));
+        const QString noun = words().noun;
+        fail(QStringLiteral("%1 IP not found.").arg(noun.left(1).toUpper() + noun.mid(1)));
         return;
     }
     QUrl url;
@@ -201,9 +202,17 @@ ScreenViewer::Face ScreenViewer::face() const
     return hasFrame() ? Face::Picture : Face::Waiting;
 }
 
+DesktopWords ScreenViewer::words() const
+{
+    return m_bridge ? m_bridge->desktopWords() : desktopWords(std::nullopt, QString());
+}
+
 QString ScreenViewer::portNote() const
 {
-    return QStringLiteral("Make sure to completely restart the Mac app so it uses the correct screen share port (%1).")
+    const DesktopWords w = words();
+    const QString app = w.mac ? QStringLiteral("the Mac app") : QStringLiteral("Orvane on ") + w.called;
+    return QStringLiteral("Make sure to completely restart %1 so it uses the correct screen share port (%2).")
+        .arg(app)
         .arg(kScreenSharePort);
 }
 
@@ -213,6 +222,15 @@ QString ScreenViewer::desktopAskNote() const
                           "and KDE, also turn on \u201cAllow remote interaction\u201d so taps and typing work). If "
                           "it was refused, go back and ask again.");
 }
+
+QString ScreenViewer::connectingText() const { return QStringLiteral("Connecting to %1\u2026").arg(words().screen()); }
+
+QString ScreenViewer::enableHint() const
+{
+    return QStringLiteral("Make sure screen sharing is enabled on your %1.").arg(words().noun);
+}
+
+QString ScreenViewer::keyboardTitle() const { return QStringLiteral("Type on ") + words().called; }
 
 QString ScreenViewer::statusText() const
 {
@@ -258,14 +276,14 @@ void ScreenViewer::reconnect()
 
 void ScreenViewer::zoomIn()
 {
-    m_transform.multiplyScale(kZoomIn);
+    m_transform.scaleAbout(QPointF(m_viewport.width() / 2, m_viewport.height() / 2), kZoomIn);
     keepPictureInView();
     Q_EMIT pictureChanged();
 }
 
 void ScreenViewer::zoomOut()
 {
-    m_transform.multiplyScale(kZoomOut);
+    m_transform.scaleAbout(QPointF(m_viewport.width() / 2, m_viewport.height() / 2), kZoomOut);
     keepPictureInView();
     Q_EMIT pictureChanged();
 }
@@ -314,8 +332,11 @@ void ScreenViewer::_sendClick(QPointF at, int button)
     if (!m_controlOn || m_image.isNull() || !m_store)
         return;
     const QRectF picture = fittedPicture();
-    const QPointF fraction = clickFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
-    m_store->sendRemoteClick(fraction.x(), fraction.y(), button);
+    // A tap on the black beside the picture is on nothing of the desktop's.
+    const auto fraction = pictureFraction(m_transform.toLayer(at) - picture.topLeft(), picture.size());
+    if (!fraction)
+        return;
+    m_store->sendRemoteClick(fraction->x(), fraction->y(), button);
     m_rippleAt = at;
     m_rippleShown = true;
     Q_EMIT rippleChanged();

@@ -8,6 +8,7 @@
 #include "ui/phone/screen_viewer/frame_decoder.h"
 #include "ui/phone/screen_viewer/view_transform.h"
 #include "ui/phone/screen_viewer/window_orientation.h"
+#include "ui/common/desktop_words.h"
 
 #include <QImage>
 #include <QObject>
@@ -46,7 +47,7 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // The failed face's note about the port, for an error that names the old one.
     Q_PROPERTY(bool showsPortNote READ showsPortNote NOTIFY stateChanged)
-    Q_PROPERTY(QString portNote READ portNote CONSTANT)
+    Q_PROPERTY(QString portNote READ portNote NOTIFY bridgeChanged)
     // The connecting face's note on what a Wayland desktop asks before it shares.
     Q_PROPERTY(QString desktopAskNote READ desktopAskNote CONSTANT)
     // The face shown; the status pill is red while failed, green while connecting, live otherwise.
@@ -63,6 +64,12 @@ class ScreenViewer : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double zoom READ zoom NOTIFY pictureChanged)
     // The picture as drawn, in viewer coordinates (zoomed and panned).
     Q_PROPERTY(QRectF pictureRect READ pictureRect NOTIFY pictureChanged)
+
+    // The texts that name the desktop: "Connecting to Vm’s screen…", "Make sure
+    // screen sharing is enabled on your computer.", "Type on Vm".
+    Q_PROPERTY(QString connectingText READ connectingText NOTIFY bridgeChanged)
+    Q_PROPERTY(QString enableHint READ enableHint NOTIFY bridgeChanged)
+    Q_PROPERTY(QString keyboardTitle READ keyboardTitle NOTIFY bridgeChanged)
 
     Q_PROPERTY(bool rippleShown READ rippleShown NOTIFY rippleChanged)
     Q_PROPERTY(QPointF rippleAt READ rippleAt NOTIFY rippleChanged)
@@ -102,6 +109,9 @@ public:
     bool showsPortNote() const { return m_failed && m_errorText.contains(QStringLiteral("63380")); }
     QString portNote() const;
     QString desktopAskNote() const;
+    QString connectingText() const;
+    QString enableHint() const;
+    QString keyboardTitle() const;
     Face face() const;
     int frameRate() const { return m_frameRate; }
     QString statusText() const;
@@ -139,7 +149,7 @@ public:
     // The pinch's scale since it started and its fingers' centre now.
     Q_INVOKABLE void pinchMoved(double activeScale, QPointF centroid);
     Q_INVOKABLE void pinchEnded();
-    // A mouse drag pans a zoomed picture (a desktop has no second finger).
+    // One finger (or the mouse) drags a zoomed picture.
     Q_INVOKABLE void panStarted();
     Q_INVOKABLE void panMoved(QPointF translation);
 
@@ -170,6 +180,7 @@ private:
     void fail(const QString &text);
     void sendScroll(QPoint steps);
     QRectF fittedPicture() const;
+    DesktopWords words() const;
     void keepPictureInView();
     void end();
 

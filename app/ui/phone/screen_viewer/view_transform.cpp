@@ -19,6 +19,20 @@ QPointF clickFraction(QPointF inPicture, QSizeF picture)
     return {fraction(inPicture.x(), picture.width()), fraction(inPicture.y(), picture.height())};
 }
 
+std::optional<QPointF> pictureFraction(QPointF inPicture, QSizeF picture)
+{
+    if (picture.isEmpty() || !QRectF(QPointF(), picture).contains(inPicture))
+        return std::nullopt;
+    return clickFraction(inPicture, picture);
+}
+
+void ViewTransform::scaleAbout(QPointF focus, double factor)
+{
+    const QPointF fixed = toLayer(focus);
+    scale *= factor;
+    offset = focus - fixed * scale;
+}
+
 void ViewTransform::zoomAbout(QPointF focus, double factor, double from)
 {
     if (!(factor > 0))

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 
 namespace orvane::ui {
 
@@ -14,6 +15,9 @@ QRectF fitInside(QSizeF frame, QSizeF box);
 // x and y of `inPicture` as fractions of `picture`, each clamped to 0..1 (0.5 for
 // a picture without size).
 QPointF clickFraction(QPointF inPicture, QSizeF picture);
+// The same for a point on the picture, edges included; none for one off it (the
+// black around a picture that does not fill the viewer).
+std::optional<QPointF> pictureFraction(QPointF inPicture, QSizeF picture);
 
 struct ViewTransform {
     // What a pinch may reach; the zoom buttons have no limits, and a pinch that
@@ -30,9 +34,11 @@ struct ViewTransform {
         return QRectF(inLayer.topLeft() * scale + offset, inLayer.size() * scale);
     }
 
-    // The zoom buttons: the transform times a uniform scale, so the layer's origin
-    // stays where it is.
+    // The transform times a uniform scale, so the layer's origin stays where it is.
     void multiplyScale(double factor) { scale *= factor; }
+    // The zoom buttons: the same scale, about `focus` (the viewer's centre), which
+    // keeps showing the same point of the picture; no limits.
+    void scaleAbout(QPointF focus, double factor);
     // A pinch step: scales by `factor` about `focus` (viewer coordinates), keeping
     // the scale within [min(kMinPinchScale, from), max(kMaxPinchScale, from)].
     void zoomAbout(QPointF focus, double factor, double from);

@@ -11,6 +11,7 @@ Item {
     property real safeLeft: 0
     property real safeRight: 0
     signal paired()
+    signal closed()
     signal toastRequested(string text, color background, string glyph)
     signal runRequested(var tile)
     signal sheetRequested()
@@ -40,6 +41,7 @@ Item {
         function onRunRequested(tile) { view.runRequested(tile) }
         function onSheetRequested() { view.sheetRequested() }
         function onPaired() { view.paired() }
+        function onClosed() { view.closed() }
         function onToastRequested(text, background, glyph) { view.toastRequested(text, background, glyph) }
     }
 }

@@ -21,6 +21,7 @@ Item {
     PhoneViewState {
         id: viewState
         linkUp: Orvane.linkUp
+        holdsPairing: Orvane.holdsPairing
         shown: shell.visible
         window: shell.Window.window
     }
@@ -62,7 +63,7 @@ Item {
     Connections {
         target: Orvane
         function onRunFinished(tileId, message, outcome) {
-            const look = RunToast.forOutcome(message, outcome)
+            const look = RunToast.forOutcome(message, outcome, Orvane.desktopCalled)
             shell.showToast(look.text, look.background, look.glyph)
         }
     }
@@ -80,8 +81,10 @@ Item {
 
     function choose(key) {
         if (key === "pair") {
-            Orvane.disconnectPhone()
+            // The link stays until a new pairing takes its place.
             viewState.go(PhoneViewState.Pair)
+        } else if (key === "forget") {
+            forgetConfirm.open()
         } else if (key === "screenShare") {
             Orvane.openScreenShare()
             viewState.go(PhoneViewState.ScreenShare)
@@ -110,6 +113,7 @@ Item {
         // The loader behind takes the new view and comes to the front.
         function show(view) {
             const behind = firstInFront ? second : first
+            behind.active = false // a fresh view, even where the one fading out was the same kind
             behind.view = view
             behind.active = true
             firstInFront = !firstInFront
@@ -162,11 +166,13 @@ Item {
             function onRunRequested(tile) { slot.host.run(tile) }
             function onSheetRequested() { slot.host.openSheet() }
         }
-        Binding {
-            target: slot.item
-            when: slot.item !== null && slot.item.objectName === "phoneHomeView"
-            property: "showDeck"
-            value: slot.host.viewState.screen === PhoneViewState.Home
+        // Home shows the deck while its screen is home; the pairing view opens on the
+        // keypad, the first start on the introduction.
+        onLoaded: {
+            if (item.objectName === "phoneHomeView")
+                item.showDeck = Qt.binding(() => slot.host.viewState.screen === PhoneViewState.Home)
+            else if (item.objectName === "phoneWelcome")
+                item.keypadFirst = view === PhoneViewState.Pair
         }
     }
 
@@ -188,12 +194,16 @@ Item {
         ScreenShareView {}
     }
 
+    // Over the deck it stands in the band under the tiles (two lines at most), so it
+    // covers none of them; elsewhere a little above the foot.
     Toast {
         id: toast
+        readonly property bool overDeck: viewState.screen === PhoneViewState.Home
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        width: Math.min(parent.width - 48, 420)
+        anchors.bottomMargin: overDeck ? 4 : 40
+        width: Math.min(parent.width - (overDeck ? 96 : 48), 420)
+        maximumLineCount: overDeck ? 2 : 0
         z: 10
     }
 
@@ -205,6 +215,20 @@ Item {
     PhoneBottomSheet {
         id: sheet
         onChosen: key => shell.choose(key)
+    }
+
+    ForgetDesktopDialog {
+        id: forgetConfirm
+        question: sheetState.forgetQuestion
+        detail: sheetState.forgetDetail
+        onForget: {
+            Orvane.forgetDesktop()
+            viewState.go(PhoneViewState.Pair)
+        }
+    }
+    PhoneSheetState {
+        id: sheetState
+        bridge: Orvane
     }
 
     AboutDialog {

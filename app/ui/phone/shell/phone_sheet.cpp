@@ -1,5 +1,6 @@
 #include "ui/phone/shell/phone_sheet.h"
 
+#include "ui/bridge/store_bridge.h"
 #include "ui/common/app_info.h"
 #include "ui/common/theme.h"
 
@@ -9,48 +10,58 @@ namespace {
 QColor rgb(QRgb value) { return QColor::fromRgba(value); }
 } // namespace
 
-QList<SheetEntry> sheetEntries(bool linkUp, bool viewingScreen, const QString &versionLabel, const QString &site)
+QList<SheetEntry> sheetEntries(const SheetInput &in)
 {
-    SheetEntry share = viewingScreen ? SheetEntry{QStringLiteral("screenShare"),
-                                                  QStringLiteral("cast_connected"),
-                                                  rgb(brand::teal),
-                                                  QStringLiteral("View Mac Screen"),
-                                                  QStringLiteral("Live stream ready \u00b7 tap to open"),
-                                                  {},
-                                                  true,
-                                                  linkUp}
-                                     : SheetEntry{QStringLiteral("screenShare"),
-                                                  QStringLiteral("cast"),
-                                                  rgb(0xFFF97316),
-                                                  QStringLiteral("Screen Share"),
-                                                  linkUp ? QStringLiteral("Request screen sharing from Mac")
-                                                         : QStringLiteral("Connect to Mac first"),
-                                                  {},
-                                                  false,
-                                                  linkUp};
+    const DesktopWords &w = in.words;
+    SheetEntry share = in.viewingScreen
+        ? SheetEntry{QStringLiteral("screenShare"),
+                     QStringLiteral("cast_connected"),
+                     rgb(brand::teal),
+                     w.mac ? QStringLiteral("View Mac Screen") : QStringLiteral("View ") + w.screen(),
+                     QStringLiteral("Live stream ready \u00b7 tap to open"),
+                     {},
+                     true,
+                     in.linkUp}
+        : SheetEntry{QStringLiteral("screenShare"),
+                     QStringLiteral("cast"),
+                     rgb(0xFFF97316),
+                     QStringLiteral("Screen Share"),
+                     in.linkUp ? QStringLiteral("Request screen sharing from ") + w.called
+                               : QStringLiteral("Connect to %1 first").arg(w.called),
+                     {},
+                     false,
+                     in.linkUp};
     return {
         {QStringLiteral("pair"),
          QStringLiteral("add"),
          rgb(brand::green),
-         QStringLiteral("Pair a new Mac"),
+         QStringLiteral("Pair a new ") + w.noun,
          {},
          {},
          false,
          true},
         share,
+        {QStringLiteral("settings"),
+         QStringLiteral("settings"),
+         Qt::white,
+         QStringLiteral("Settings"),
+         in.phoneName,
+         {},
+         false,
+         true},
         {QStringLiteral("about"),
          QStringLiteral("info"),
          Qt::white,
          QStringLiteral("About Orvane"),
          {},
-         versionLabel,
+         in.versionLabel,
          false,
          true},
         {QStringLiteral("help"),
          QStringLiteral("help_outline"),
          Qt::white,
          QStringLiteral("Help & Feedback"),
-         site,
+         in.site,
          {},
          false,
          true},
@@ -63,26 +74,49 @@ SheetLinkButton sheetLinkButton(bool linkUp)
                   : SheetLinkButton{QStringLiteral("Reconnect"), rgb(brand::green), false};
 }
 
-void PhoneSheetState::setLinkUp(bool up)
+QString sheetForgetText(const DesktopWords &words) { return QStringLiteral("Forget this ") + words.noun; }
+
+StoreBridge *PhoneSheetState::bridge() const { return m_bridge; }
+
+void PhoneSheetState::setBridge(StoreBridge *bridge)
 {
-    if (up == m_linkUp)
+    if (bridge == m_bridge)
         return;
-    m_linkUp = up;
+    if (m_bridge)
+        disconnect(m_bridge, nullptr, this, nullptr);
+    m_bridge = bridge;
+    if (m_bridge)
+        connect(m_bridge, &StoreBridge::stateChanged, this, &PhoneSheetState::changed);
     Q_EMIT changed();
 }
 
-void PhoneSheetState::setViewingScreen(bool viewing)
+DesktopWords PhoneSheetState::words() const
 {
-    if (viewing == m_viewing)
-        return;
-    m_viewing = viewing;
-    Q_EMIT changed();
+    return m_bridge ? m_bridge->desktopWords() : desktopWords(std::nullopt, QString());
+}
+
+bool PhoneSheetState::linkUp() const { return m_bridge && m_bridge->linkUp(); }
+
+bool PhoneSheetState::canForget() const { return m_bridge && (m_bridge->holdsPairing() || m_bridge->linkUp()); }
+
+QString PhoneSheetState::forgetQuestion() const { return QStringLiteral("Forget %1?").arg(words().called); }
+
+QString PhoneSheetState::forgetDetail() const
+{
+    return QStringLiteral("This phone will need a new code from %1 to connect again.").arg(words().called);
 }
 
 QVariantList PhoneSheetState::entries() const
 {
+    SheetInput in;
+    in.linkUp = linkUp();
+    in.viewingScreen = m_bridge && m_bridge->isViewingScreen();
+    in.words = words();
+    in.phoneName = m_bridge ? m_bridge->phoneName() : QString();
+    in.versionLabel = AppInfo::versionLabel();
+    in.site = AppInfo::supportSite();
     QVariantList rows;
-    for (const SheetEntry &e : sheetEntries(m_linkUp, m_viewing, AppInfo::versionLabel(), AppInfo::supportSite()))
+    for (const SheetEntry &e : sheetEntries(in))
         rows.append(QVariantMap{{QStringLiteral("key"), e.key},
                                 {QStringLiteral("glyph"), e.glyph},
                                 {QStringLiteral("glyphColor"), e.glyphColor},

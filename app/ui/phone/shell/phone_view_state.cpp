@@ -5,21 +5,23 @@
 
 namespace orvane::ui {
 
-std::optional<PV> redirectFor(PV view, bool linkUp)
+std::optional<PV> redirectFor(PV view, bool linkUp, bool holdsPairing)
 {
-    if (!linkUp && view == PV::Home)
+    if (!linkUp && !holdsPairing && view == PV::Home)
         return PV::Pair;
-    if (linkUp && (view == PV::Welcome || view == PV::Pair || view == PV::Connected))
+    if ((linkUp || holdsPairing) && view == PV::Welcome)
+        return PV::Home;
+    if (linkUp && view == PV::Connected)
         return PV::Home;
     return std::nullopt;
 }
 
-PV screenFor(PV view, bool linkUp)
+PV screenFor(PV view, bool linkUp, bool holdsPairing)
 {
     switch (view) {
     case PV::Welcome:
     case PV::Pair: return PV::Welcome;
-    case PV::Home: return linkUp ? PV::Home : PV::Welcome;
+    case PV::Home: return linkUp || holdsPairing ? PV::Home : PV::Welcome;
     case PV::Connected:
     case PV::ScreenShare: break;
     }
@@ -28,7 +30,7 @@ PV screenFor(PV view, bool linkUp)
 
 PhoneViewState::PhoneViewState(QObject *parent) : QObject(parent) {}
 
-PV PhoneViewState::screen() const { return screenFor(m_view, m_linkUp); }
+PV PhoneViewState::screen() const { return screenFor(m_view, m_linkUp, m_holdsPairing); }
 
 void PhoneViewState::setLinkUp(bool up)
 {
@@ -37,6 +39,16 @@ void PhoneViewState::setLinkUp(bool up)
     m_linkUp = up;
     Q_EMIT linkUpChanged();
     Q_EMIT screenChanged(); // home shows the pairing entry while the link is down
+    detect();
+}
+
+void PhoneViewState::setHoldsPairing(bool holds)
+{
+    if (holds == m_holdsPairing)
+        return;
+    m_holdsPairing = holds;
+    Q_EMIT holdsPairingChanged();
+    Q_EMIT screenChanged();
     detect();
 }
 
@@ -75,7 +87,7 @@ void PhoneViewState::go(PV view)
 
 void PhoneViewState::detect()
 {
-    if (m_pending || !m_shown || !redirectFor(m_view, m_linkUp))
+    if (m_pending || !m_shown || !redirectFor(m_view, m_linkUp, m_holdsPairing))
         return;
     m_pending = true;
     if (m_window && m_window->isExposed())
@@ -92,7 +104,7 @@ void PhoneViewState::applyPending()
     if (!m_shown)
         return;
     // Read again: the link may have changed back since the frame.
-    if (const auto next = redirectFor(m_view, m_linkUp))
+    if (const auto next = redirectFor(m_view, m_linkUp, m_holdsPairing))
         go(*next);
 }
 
