@@ -16,6 +16,7 @@
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
 #include "store/wrong_token_guard.h"
+#include "services/desktop_identity.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -169,7 +170,8 @@ public:
 
     // ---- pairing (desktop) ----
     PairingCode generatePairingCode();
-    // "orvane://pair?host=…&port=…&code=…" for the current code, or empty without one.
+    // "orvane://pair?host=…&port=…&code=…&fp=…" for the current code, or empty without
+    // one; "fp" is the desktop's certificate fingerprint (none without an identity).
     QString pairingPayload() const;
     // `peer`: the phone's address; wrong codes are budgeted per address.
     PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {});
@@ -179,6 +181,10 @@ public:
     void forgetDevice(const QString &deviceId);
     // The desktop's stable id, sent in "hello" and discovery (desktop).
     const QString &desktopId() const { return m_desktopId; }
+    // The desktop's key pair and certificate (desktop; null on the phone, or when it
+    // could not be made), and the verification text people compare with the phone's.
+    const DesktopIdentity &identity() const { return m_identity; }
+    QString verificationText() const;
     // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
     // count themselves while open: a code retired for wrong guesses is then replaced
     // at once (pairingCodeReplaced), with pairingNotice saying why.
@@ -311,6 +317,8 @@ private:
     ResumeTokens m_resumeTokens;
     WrongTokenGuard m_wrongTokens;
     QString m_desktopId;
+    void _loadIdentity();
+    DesktopIdentity m_identity;
     // phone
     void _saveLinkMemory();
     Json _phoneDeviceObject() const;

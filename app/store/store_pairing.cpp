@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "logging.h"
 #include "services/actions/command_set.h"
+#include "services/certificate_pin.h"
 #include "services/protocol.h"
 
 #include <QDebug>
@@ -77,8 +78,12 @@ QString AppStore::pairingPayload() const
 {
     if (!pairing)
         return {};
-    return QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
+    QString payload = QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
         + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
+    // A phone that knows "fp" accepts only this certificate; others ignore it.
+    if (!m_identity.isNull())
+        payload += QStringLiteral("&fp=") + fingerprintText(m_identity.fingerprint());
+    return payload;
 }
 
 std::optional<QString> AppStore::_pairingRefusal(const QString &peer, qint64 now)

@@ -5,6 +5,7 @@
 
 #include "ids.h"
 #include "logging.h"
+#include "services/certificate_pin.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace orvane {
@@ -57,6 +59,13 @@ void AppStore::_loadResumeTokens()
         known.append(d.id);
     m_resumeTokens.keepOnly(known);
 }
+
+void AppStore::_loadIdentity()
+{
+    m_identity = DesktopIdentity::loadOrMake(QFileInfo(m_prefs->filePath()).absolutePath());
+}
+
+QString AppStore::verificationText() const { return orvane::verificationText(m_identity.fingerprint()); }
 
 void AppStore::_saveResumeTokens()
 {

@@ -37,6 +37,7 @@ QCoro::Task<> AppStore::_init()
         co_return;
     _loadLinkMemory();
     if (isMac) {
+        _loadIdentity();
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
         if (m_env.startServices) {

@@ -4,6 +4,7 @@
 #include "accessible_tree.h"
 #include "ids.h"
 #include "module_view.h"
+#include "services/certificate_pin.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 
@@ -106,8 +107,12 @@ TEST(PairingViews, QrCodeWaitsForTheLanAddress)
     QQuickItem *qr = findItem(*view, "pairingQr");
     ASSERT_TRUE(waitUntil([&] { return qr->isVisible(); }));
     EXPECT_FALSE(spinner->isVisible());
-    EXPECT_EQ(qr->property("text").toString(),
-              QString("orvane://pair?host=127.0.0.1&port=%1&code=%2").arg(store->serverPort).arg(store->pairing->code));
+    // The fingerprint last: a phone that knows it accepts only this desktop's certificate.
+    ASSERT_FALSE(store->identity().isNull());
+    EXPECT_EQ(qr->property("text").toString(), QString("orvane://pair?host=127.0.0.1&port=%1&code=%2&fp=%3")
+                                                   .arg(store->serverPort)
+                                                   .arg(store->pairing->code)
+                                                   .arg(fingerprintText(store->identity().fingerprint())));
     // Under it the browser deck: its QR code carries the code, its text is what a person types.
     const QString deck = QString("http://127.0.0.1:%1/deck").arg(store->serverPort);
     EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(), deck + "#code=" + store->pairing->code);
