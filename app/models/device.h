@@ -21,6 +21,9 @@ struct Device {
     std::optional<QString> model;
     std::optional<QString> os;
     std::optional<QString> macAddress;
+    // Desktop: the phone's last pairing or resume came over TLS with this desktop's
+    // certificate. Stored only when true (an extension field others ignore).
+    bool encrypted = false;
 
     // The record with each text but its id cut to kMaxDeviceTextLength.
     Device bounded() const;

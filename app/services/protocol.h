@@ -105,6 +105,12 @@ std::optional<ResumeRequest> readResume(const Json &msg);
 inline const QString kPairingExpired = QStringLiteral("Pairing expired. Enter a new code.");
 // What a desktop answers an address that sent too many wrong codes, or wrong tokens.
 inline const QString kTooManyWrongCodes = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
+// What a desktop that takes only encrypted phones answers a plain "pair" or "resume".
+inline const QString kOnlyEncryptedPhones = QStringLiteral(
+    "This computer accepts only encrypted phones. Pair with the QR code, or open the https:// address.");
+// What a desktop answers a token handed out over TLS that came over a plain link.
+inline const QString kEncryptedPairing =
+    QStringLiteral("This phone paired over an encrypted link and can come back only over one.");
 
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"

@@ -173,10 +173,14 @@ public:
     // "orvane://pair?host=…&port=…&code=…&fp=…" for the current code, or empty without
     // one; "fp" is the desktop's certificate fingerprint (none without an identity).
     QString pairingPayload() const;
-    // `peer`: the phone's address; wrong codes are budgeted per address.
-    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {});
-    // A phone back with its resume token; a token that fails counts as a wrong code.
-    PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {});
+    // `peer`: the phone's address; wrong codes are budgeted per address. `encrypted`:
+    // the link is TLS with this desktop's certificate.
+    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {},
+                            bool encrypted = false);
+    // A phone back with its resume token; a token that fails counts as a wrong code. A
+    // token handed out over TLS is refused over a plain link.
+    PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {},
+                              bool encrypted = false);
     // Removes a device record; on the desktop also its resume token and its links.
     void forgetDevice(const QString &deviceId);
     // The desktop's stable id, sent in "hello" and discovery (desktop).

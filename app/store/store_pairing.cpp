@@ -118,9 +118,11 @@ void AppStore::_countWrongTry(const QString &peer, qint64 now)
     announce();
 }
 
-PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer)
+PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer, bool encrypted)
 {
     const qint64 now = _now();
+    if (settings.onlyEncryptedPhones && !encrypted)
+        return {kOnlyEncryptedPhones, false};
     if (!pairing)
         return {kNoActiveCode, false};
     if (pairing->expiresAt < now)
@@ -142,7 +144,8 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
                                  .lastSeenAt = now,
                                  .model = optionalTextOf(device, "model"),
                                  .os = optionalTextOf(device, "os"),
-                                 .macAddress = std::nullopt}
+                                 .macAddress = std::nullopt,
+                                 .encrypted = encrypted}
                               .bounded();
     // The same phone paired again replaces its record, and its older link goes with it.
     QStringList replaced;
@@ -158,7 +161,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
             server->closeDevice(old);
     // The phone comes back with this token instead of a new code; a record it
     // replaced takes its token along.
-    const QString token = m_resumeTokens.issue(id, now);
+    const QString token = m_resumeTokens.issue(id, now, encrypted);
     QStringList known;
     for (const Device &d : devices)
         known.append(d.id);

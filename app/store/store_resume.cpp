@@ -75,14 +75,24 @@ void AppStore::_saveResumeTokens()
     m_prefs->setStringNow(kResumeKey, dumpJson(doc));
 }
 
-PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QString &peer)
+PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QString &peer, bool encrypted)
 {
     const qint64 now = _now();
+    if (settings.onlyEncryptedPhones && !encrypted)
+        return {kOnlyEncryptedPhones, false};
     // A token cannot be guessed, so a wrong one costs only its sender's own budget:
     // never the pairing code's, and never another address's way back.
     if (m_wrongTokens.refuses(peer, now))
         return {kTooManyWrongCodes, false};
-    const auto resumed = m_resumeTokens.resume(token, now);
+    // A token handed out over TLS that arrives in the clear is not taken, nor spent:
+    // its phone never sends it so, and whoever did learns nothing from the answer.
+    if (!encrypted && m_resumeTokens.issuedOverTls(token, now).value_or(false)) {
+        qCWarning(lcStore).noquote() << "A resume from" << peer
+                                     << "refused: its pairing was made over an encrypted link";
+        m_wrongTokens.recordWrong(peer, now);
+        return {kEncryptedPairing, false};
+    }
+    const auto resumed = m_resumeTokens.resume(token, now, encrypted);
     const auto record = std::find_if(devices.begin(), devices.end(),
                                      [&](const Device &d) { return resumed && d.id == resumed->deviceId; });
     if (record == devices.end()) {
@@ -95,6 +105,7 @@ PairOutcome AppStore::_handleResume(const QString &token, const Json &, const QS
     }
     Device device = *record;
     device.lastSeenAt = now;
+    device.encrypted = encrypted;
     devices.erase(record);
     devices.prepend(device); // the most recently paired phone leads, as after "pair"
     qCInfo(lcStore).noquote() << "Resumed the pairing of" << device.name;

@@ -76,11 +76,11 @@ QCoro::Task<> AppStore::_startMacServices()
         co_return;
 
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [this](const QString &code, const Json &device, const QString &peer) {
-        return _handlePair(code, device, peer);
+    callbacks.onPair = [this](const QString &code, const Json &device, const LinkPeer &peer) {
+        return _handlePair(code, device, peer.address, peer.encrypted);
     };
-    callbacks.onResume = [this](const QString &token, const Json &device, const QString &peer) {
-        return _handleResume(token, device, peer);
+    callbacks.onResume = [this](const QString &token, const Json &device, const LinkPeer &peer) {
+        return _handleResume(token, device, peer.address, peer.encrypted);
     };
     callbacks.onTokenHeld = [this](const QString &deviceId) { _onTokenHeld(deviceId); };
     callbacks.onConnectionChanged = [this](bool connected, std::optional<QString>) {
@@ -93,6 +93,8 @@ QCoro::Task<> AppStore::_startMacServices()
     server = new MacServer(settings.macName, macAddress, callbacks, m_env.linkPorts, {}, this);
     server->setDesktopId(m_desktopId);
     server->setWebDeckLooks(m_env.webDeckLooks);
+    if (!m_identity.isNull())
+        server->setTls(m_identity.serverConfiguration());
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,

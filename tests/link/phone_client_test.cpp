@@ -482,7 +482,7 @@ TEST_F(PhoneClientTest, ResumeSendsTheTokenOnlyToTheRightDesktop)
 TEST(PhoneClientWithMacServer, PairsAndRuns)
 {
     MacServer::Callbacks cb;
-    cb.onPair = [](const QString &code, const Json &, const QString &) {
+    cb.onPair = [](const QString &code, const Json &, const LinkPeer &) {
         return code == kCode ? PairOutcome{std::nullopt, true} : PairOutcome{QStringLiteral("Wrong code"), false};
     };
     cb.onConnectionChanged = [](bool, std::optional<QString>) {};
