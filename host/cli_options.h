@@ -10,6 +10,7 @@ struct CliOptions {
     bool headless = false;       // --headless: the desktop without window or tray
     bool pair = false;           // --pair: print a pairing code (headless)
     std::optional<quint16> port; // --port N: link port (0 = any free port)
+    QString pairingLink;         // with --phone: an orvane://pair link to pair with at once
     QString error;               // non-empty when the arguments are wrong
 };
 

@@ -2,6 +2,7 @@
 // Small value records that store and link operations return.
 #include "models/ports.h"
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -45,6 +46,11 @@ struct ConnectOutcome {
     // Phone, on success: the token for the next "resume" and the desktop's stable id.
     std::optional<QString> resumeToken = std::nullopt;
     std::optional<QString> desktopId = std::nullopt;
+    // The fingerprint of the certificate the link was encrypted with; empty over a
+    // plain link.
+    QByteArray fingerprint = {};
+    // The link was meant for a pinned certificate and met another one, or no TLS at all.
+    bool identityChanged = false;
     bool operator==(const ConnectOutcome &) const = default;
 };
 

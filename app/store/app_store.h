@@ -186,8 +186,10 @@ public:
     // The desktop's stable id, sent in "hello" and discovery (desktop).
     const QString &desktopId() const { return m_desktopId; }
     // The desktop's key pair and certificate (desktop; null on the phone, or when it
-    // could not be made), and the verification text people compare with the phone's.
+    // could not be made).
     const DesktopIdentity &identity() const { return m_identity; }
+    // What people compare on both screens ("1234 5678"): on the desktop its own
+    // certificate's, on the phone the pinned one's; empty without one.
     QString verificationText() const;
     // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
     // count themselves while open: a code retired for wrong guesses is then replaced
@@ -214,7 +216,11 @@ public:
     bool _permitKind(ActionType type);
 
     // ---- the link, phone side ----
-    QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port);
+    // With `fingerprint` (a pairing link's "fp") only that certificate is taken; without
+    // one the link is TLS with whatever certificate the desktop shows, which is pinned
+    // (or plain, with a desktop that speaks no TLS).
+    QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port,
+                                           std::optional<QByteArray> fingerprint = std::nullopt);
     QCoro::Task<> reconnectPhone();
     QCoro::Task<> disconnectPhone();
     QCoro::Task<> wakeMac();

@@ -1,5 +1,7 @@
 #include "store/phone_link_memory.h"
 
+#include "services/certificate_pin.h"
+
 namespace orvane {
 
 namespace {
@@ -44,6 +46,8 @@ Json PhoneLinkMemory::toJson() const
         j["token"] = toStd(*token);
     if (previousToken)
         j["previousToken"] = toStd(*previousToken);
+    if (fingerprint)
+        j["fingerprint"] = toStd(fingerprintText(*fingerprint));
     return j;
 }
 
@@ -65,6 +69,11 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     }
     m.token = boundedText(json, "token", kLimit);
     m.previousToken = boundedText(json, "previousToken", kLimit);
+    if (const auto text = boundedText(json, "fingerprint", kLimit)) {
+        m.fingerprint = readFingerprint(*text);
+        if (!m.fingerprint)
+            throw DecodeError("\"fingerprint\" is not a certificate fingerprint");
+    }
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "models/json.h"
 #include "models/ports.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,9 @@ struct PhoneLinkMemory {
     // The token used for the last resume: a desktop that died before its note of the
     // newer one reached its disk still honours this one.
     std::optional<QString> previousToken;
+    // The fingerprint of the desktop's certificate, when the pairing was encrypted:
+    // from then on the phone links to it only over TLS with this certificate.
+    std::optional<QByteArray> fingerprint;
 
     // Whether a desktop that calls itself this is the remembered one: by its id when
     // both know one, else by hardware address, else by name.

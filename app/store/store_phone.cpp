@@ -119,14 +119,16 @@ Device AppStore::_desktopRecord(const ConnectOutcome &outcome, qint64 now)
                   .macAddress = outcome.macAddress};
 }
 
-QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
+QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port,
+                                                 std::optional<QByteArray> fingerprint)
 {
     QPointer<AppStore> self(this);
     _stopResuming(); // a code wins over a resume still trying
     connectionStatus = ConnectionStatus::pairing;
     announce();
 
-    const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port);
+    const LinkTrust trust = fingerprint ? LinkTrust::pinnedTo(*fingerprint) : LinkTrust::firstUse();
+    const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port, trust);
     if (!self)
         co_return PairOutcome{outcome.error, outcome.ok};
     if (!outcome.ok) {

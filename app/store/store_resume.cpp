@@ -65,7 +65,13 @@ void AppStore::_loadIdentity()
     m_identity = DesktopIdentity::loadOrMake(QFileInfo(m_prefs->filePath()).absolutePath());
 }
 
-QString AppStore::verificationText() const { return orvane::verificationText(m_identity.fingerprint()); }
+QString AppStore::verificationText() const
+{
+    if (isMac)
+        return orvane::verificationText(m_identity.fingerprint());
+    return m_linkMemory && m_linkMemory->fingerprint ? orvane::verificationText(*m_linkMemory->fingerprint)
+                                                     : QString();
+}
 
 void AppStore::_saveResumeTokens()
 {

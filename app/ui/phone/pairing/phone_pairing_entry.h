@@ -45,6 +45,9 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(bool canWakeMac READ canWakeMac NOTIFY stateChanged)
     // The code boxes read as "Code, 2 of 6 digits: 1 2".
     Q_PROPERTY(QString codeAccessibleName READ codeAccessibleName NOTIFY stateChanged)
+    // Why the phone is not back with its desktop by itself ("This computer's identity
+    // changed — pair again"); "" otherwise.
+    Q_PROPERTY(QString notice READ notice NOTIFY stateChanged)
 
 public:
     enum class Face { Introduction, CodeEntry, Scanner };
@@ -75,6 +78,7 @@ public:
     QString addressButtonText() const;
     bool canWakeMac() const;
     QString codeAccessibleName() const;
+    QString notice() const;
 
     // "Pair with Mac": the code entry, with an empty code.
     Q_INVOKABLE void showCodeEntry();
@@ -110,7 +114,7 @@ private:
     void setCode(const QString &code);
     void changed() { Q_EMIT stateChanged(); }
     static QCoro::Task<> pairAndReport(QPointer<PhonePairingEntry> entry, QPointer<AppStore> store, QString code,
-                                       Target target);
+                                       Target target, std::optional<QByteArray> fingerprint);
     void finishPairing(bool ok, const std::optional<QString> &error);
 
     StoreFollower m_follower;
@@ -118,6 +122,8 @@ private:
     bool m_codeEntryShown = false;
     QString m_code;
     std::optional<QString> m_manualHost;
+    // The certificate fingerprint of the pairing link the manual host came from.
+    std::optional<QByteArray> m_fingerprint;
     int m_port;
     bool m_scanning = false;
     bool m_scanned = false;
