@@ -37,8 +37,8 @@ QCoro::Task<> pairWithLink(QPointer<AppStore> store, QString text)
     co_await store->whenReady();
     if (!store)
         co_return;
-    const PairOutcome outcome = co_await store->submitPairing(target.code, target.host,
-                                                              target.port.value_or(kLinkPort), target.fingerprint);
+    const PairOutcome outcome = co_await store->submitPairing(target.code, target.host, target.port.value_or(kLinkPort),
+                                                              target.fingerprint);
     if (!store)
         co_return;
     if (outcome.ok)

@@ -25,7 +25,8 @@ namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
-template <typename T, void (*Free)(T *)> struct Freer {
+template<typename T, void (*Free)(T *)>
+struct Freer {
     void operator()(T *p) const { Free(p); }
 };
 using KeyPtr = std::unique_ptr<EVP_PKEY, Freer<EVP_PKEY, EVP_PKEY_free>>;

@@ -21,8 +21,7 @@ constexpr char kTlsHandshake = 0x16;
 // first byte is still in the kernel for whichever socket takes it on.
 class DescriptorServer : public QTcpServer {
 public:
-    DescriptorServer(std::function<void(qintptr)> take, QObject *parent)
-        : QTcpServer(parent), m_take(std::move(take))
+    DescriptorServer(std::function<void(qintptr)> take, QObject *parent) : QTcpServer(parent), m_take(std::move(take))
     {}
 
 protected:

@@ -263,16 +263,16 @@ QCoro::Task<PhoneClient::Opened> PhoneClient::openChannel(QString host, int port
         // The desktop signs its own certificate, so its errors (self-signed, a name
         // that is not the address) are expected: they are let pass only for the pinned
         // certificate, or for any on first use, which is then what gets pinned.
-        opening.append(connect(socket, &QWebSocket::sslErrors, this,
-                               [socket, trust, sawOther](const QList<QSslError> &errors) {
-                                   const QByteArray presented = certificateFingerprint(presentedIn(errors));
-                                   if (trust.mode == LinkTrust::Mode::firstUse && !presented.isEmpty())
-                                       socket->ignoreSslErrors();
-                                   else if (!presented.isEmpty() && presented == trust.fingerprint)
-                                       socket->ignoreSslErrors();
-                                   else
-                                       *sawOther = true;
-                               }));
+        opening.append(
+            connect(socket, &QWebSocket::sslErrors, this, [socket, trust, sawOther](const QList<QSslError> &errors) {
+                const QByteArray presented = certificateFingerprint(presentedIn(errors));
+                if (trust.mode == LinkTrust::Mode::firstUse && !presented.isEmpty())
+                    socket->ignoreSslErrors();
+                else if (!presented.isEmpty() && presented == trust.fingerprint)
+                    socket->ignoreSslErrors();
+                else
+                    *sawOther = true;
+            }));
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setProtocol(QSsl::TlsV1_2OrLater);
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -297,14 +297,14 @@ QCoro::Task<PhoneClient::Opened> PhoneClient::openChannel(QString host, int port
         // Something took the connection but gave no TLS (or not to the end): not the
         // desktop that signs with this certificate, or one that knows no TLS.
         const bool answeredOtherwise = *reached || *lastError == QAbstractSocket::SslHandshakeFailedError;
-        co_return tls && answeredOtherwise ? Opened::notTls : Opened::unreachable;
+        co_return tls &&answeredOtherwise ? Opened::notTls : Opened::unreachable;
     }
     QByteArray fingerprint;
     if (tls) {
         // Whatever passed the handshake, only the pinned certificate carries on.
         fingerprint = certificateFingerprint(socket->sslConfiguration().peerCertificate());
         const bool taken = trust.mode == LinkTrust::Mode::firstUse ? !fingerprint.isEmpty()
-                                                                  : fingerprint == trust.fingerprint;
+                                                                   : fingerprint == trust.fingerprint;
         if (!taken) {
             d->dropSocket(socket, listener);
             co_return Opened::otherCertificate;

@@ -109,8 +109,8 @@ inline const QString kTooManyWrongCodes = QStringLiteral("Too many wrong codes. 
 inline const QString kOnlyEncryptedPhones = QStringLiteral(
     "This computer accepts only encrypted phones. Pair with the QR code, or open the https:// address.");
 // What a desktop answers a token handed out over TLS that came over a plain link.
-inline const QString kEncryptedPairing =
-    QStringLiteral("This phone paired over an encrypted link and can come back only over one.");
+inline const QString kEncryptedPairing = QStringLiteral(
+    "This phone paired over an encrypted link and can come back only over one.");
 
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"

@@ -175,8 +175,7 @@ public:
     QString pairingPayload() const;
     // `peer`: the phone's address; wrong codes are budgeted per address. `encrypted`:
     // the link is TLS with this desktop's certificate.
-    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {},
-                            bool encrypted = false);
+    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {}, bool encrypted = false);
     // A phone back with its resume token; a token that fails counts as a wrong code. A
     // token handed out over TLS is refused over a plain link.
     PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {},
@@ -198,6 +197,8 @@ public:
     void closePairingView();
     // Looks up `wifiIp` again (networks come and go); announces a change.
     void refreshLanAddress();
+    // Desktop: the "Only encrypted phones" setting (kept in the preferences).
+    void setOnlyEncryptedPhones(bool on);
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
@@ -229,6 +230,12 @@ public:
     void onFound(const FoundMac &mac);
     // The phone holds a token to come back to its desktop without a code.
     bool canResume() const;
+    // Phone: the open link is TLS with the pinned certificate.
+    bool linkEncrypted() const;
+    // Phone: paired by a typed code over TLS, the phone shows the verification text
+    // until the person has compared it with the desktop's (confirmVerification).
+    bool verificationPending = false;
+    void confirmVerification();
     // What the phone remembers of its desktop, if anything.
     const std::optional<PhoneLinkMemory> &linkMemory() const { return m_linkMemory; }
 

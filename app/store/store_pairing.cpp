@@ -86,6 +86,14 @@ QString AppStore::pairingPayload() const
     return payload;
 }
 
+void AppStore::setOnlyEncryptedPhones(bool on)
+{
+    if (settings.onlyEncryptedPhones == on)
+        return;
+    settings.onlyEncryptedPhones = on;
+    _changed(/*decksChanged=*/false);
+}
+
 std::optional<QString> AppStore::_pairingRefusal(const QString &peer, qint64 now)
 {
     // An address past its budget is not compared at all, so it learns nothing and

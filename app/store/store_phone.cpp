@@ -137,6 +137,8 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
         co_return PairOutcome{outcome.error, false};
     }
     _rememberDesktop(outcome, host, port, std::nullopt);
+    // A certificate met on first use is trusted once a person saw both screens agree.
+    verificationPending = !fingerprint && !outcome.fingerprint.isEmpty();
     pairingNotice.clear();
     macName = outcome.macName;
     if (outcome.macAddress)
@@ -170,9 +172,23 @@ QCoro::Task<> AppStore::reconnectPhone()
     announce();
 }
 
+bool AppStore::linkEncrypted() const
+{
+    return !isMac && client && client->hasChannel() && !client->channelFingerprint().isEmpty();
+}
+
+void AppStore::confirmVerification()
+{
+    if (!verificationPending)
+        return;
+    verificationPending = false;
+    announce();
+}
+
 QCoro::Task<> AppStore::disconnectPhone()
 {
     QPointer<AppStore> self(this);
+    verificationPending = false;
     // The user let go of this desktop: the phone no longer comes back by itself.
     _stopResuming();
     if (m_linkMemory && m_linkMemory->token) {

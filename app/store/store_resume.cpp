@@ -69,8 +69,7 @@ QString AppStore::verificationText() const
 {
     if (isMac)
         return orvane::verificationText(m_identity.fingerprint());
-    return m_linkMemory && m_linkMemory->fingerprint ? orvane::verificationText(*m_linkMemory->fingerprint)
-                                                     : QString();
+    return m_linkMemory && m_linkMemory->fingerprint ? orvane::verificationText(*m_linkMemory->fingerprint) : QString();
 }
 
 void AppStore::_saveResumeTokens()

@@ -506,7 +506,6 @@ TEST(PhoneClientWithMacServer, PairsAndRuns)
     test::waitFor(client.disconnect());
 }
 
-
 // A real link server that takes kCode and knows one token, and notes what reached it.
 struct TlsDesk {
     explicit TlsDesk(std::optional<DesktopIdentity> identity, const QString &desktopId = QStringLiteral("mac_1"))
@@ -560,8 +559,8 @@ TEST(PhoneClientOverTls, PairsWithThePinnedCertificateOnlyAndPinsOnFirstUse)
         desk.codes.clear();
         desk.encrypted.clear();
         PhoneClient client(PhoneClientTimeouts{.connect = 3s});
-        const ConnectOutcome outcome =
-            test::waitFor(client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", desk.port, c.trust));
+        const ConnectOutcome outcome = test::waitFor(
+            client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", desk.port, c.trust));
         EXPECT_EQ(outcome.ok, c.paired) << outcome.error.value_or("").toStdString();
         EXPECT_EQ(outcome.fingerprint, c.fingerprint);
         EXPECT_EQ(outcome.identityChanged, c.identityChanged);
@@ -622,13 +621,13 @@ TEST(PhoneClientOverTls, APinnedTokenGoesOnlyIntoALinkWithThePinnedCertificate)
     const quint16 gone = closed.serverPort();
     closed.close();
     PhoneClient client(PhoneClientTimeouts{.connect = 2s});
-    const ConnectOutcome away =
-        test::waitFor(client.connectAndResume("secret", Json::object(), "127.0.0.1", gone, anyHello, pin));
+    const ConnectOutcome away = test::waitFor(
+        client.connectAndResume("secret", Json::object(), "127.0.0.1", gone, anyHello, pin));
     EXPECT_FALSE(away.identityChanged);
 
     // The real desktop gets it, over TLS.
-    const ConnectOutcome back =
-        test::waitFor(client.connectAndResume("secret", Json::object(), "127.0.0.1", real.port, anyHello, pin));
+    const ConnectOutcome back = test::waitFor(
+        client.connectAndResume("secret", Json::object(), "127.0.0.1", real.port, anyHello, pin));
     ASSERT_TRUE(back.ok) << back.error.value_or("").toStdString();
     EXPECT_EQ(back.fingerprint, mine.fingerprint());
     EXPECT_EQ(real.tokens, QStringList{"secret"});

@@ -190,15 +190,15 @@ TEST_F(PhoneResumeTest, APairingLinksFingerprintIsTheOnlyCertificateTaken)
     startDesktop(test::restartablePort());
     startPhone();
     const QString code = desktop->generatePairingCode().code;
-    const PairOutcome stranger =
-        test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort, QByteArray(32, '\x01')));
+    const PairOutcome stranger = test::waitFor(
+        phone->submitPairing(code, "127.0.0.1", desktop->serverPort, QByteArray(32, '\x01')));
     EXPECT_FALSE(stranger.ok);
     EXPECT_EQ(stranger.error, kIdentityChanged);
     EXPECT_TRUE(desktop->pairing) << "the code never left the phone";
     EXPECT_TRUE(desktop->devices.isEmpty());
 
-    const PairOutcome paired =
-        test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort, desktop->identity().fingerprint()));
+    const PairOutcome paired = test::waitFor(
+        phone->submitPairing(code, "127.0.0.1", desktop->serverPort, desktop->identity().fingerprint()));
     ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
     EXPECT_EQ(phone->linkMemory()->fingerprint, desktop->identity().fingerprint());
     EXPECT_EQ(phone->verificationText(), desktop->verificationText());

@@ -22,7 +22,7 @@ QString accessibleNameOf(QQuickItem *item)
     return node ? node->text(QAccessible::Name) : QString();
 }
 
-Device phone(const QString &id, const QString &name, const QString &model)
+Device phone(const QString &id, const QString &name, const QString &model, bool encrypted = false)
 {
     return Device{.id = id,
                   .name = name,
@@ -32,7 +32,8 @@ Device phone(const QString &id, const QString &name, const QString &model)
                   .lastSeenAt = 1,
                   .model = model,
                   .os = "Android 14",
-                  .macAddress = std::nullopt};
+                  .macAddress = std::nullopt,
+                  .encrypted = encrypted};
 }
 
 // The welcome screen (no phone paired yet) in the program's root view.
@@ -109,10 +110,11 @@ TEST(PairingViews, QrCodeWaitsForTheLanAddress)
     EXPECT_FALSE(spinner->isVisible());
     // The fingerprint last: a phone that knows it accepts only this desktop's certificate.
     ASSERT_FALSE(store->identity().isNull());
-    EXPECT_EQ(qr->property("text").toString(), QString("orvane://pair?host=127.0.0.1&port=%1&code=%2&fp=%3")
-                                                   .arg(store->serverPort)
-                                                   .arg(store->pairing->code)
-                                                   .arg(fingerprintText(store->identity().fingerprint())));
+    EXPECT_EQ(qr->property("text").toString(),
+              QString("orvane://pair?host=127.0.0.1&port=%1&code=%2&fp=%3")
+                  .arg(store->serverPort)
+                  .arg(store->pairing->code)
+                  .arg(fingerprintText(store->identity().fingerprint())));
     // Under it the browser deck: its QR code carries the code, its text is what a person types.
     const QString deck = QString("http://127.0.0.1:%1/deck").arg(store->serverPort);
     EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(), deck + "#code=" + store->pairing->code);
@@ -127,7 +129,7 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
     auto dialog = showModuleQml(w.store.get(),
                                 "import QtQuick\nimport Orvane\nRectangle { color: \"#1C1C1E\"\n"
                                 "  PairingDialogContent { anchors.fill: parent; anchors.margins: 24 } }",
-                                dir, {420, 480});
+                                dir, {420, 600});
     ASSERT_TRUE(waitUntil([&] { return w.store->pairing && w.qrText(*dialog) == w.store->pairingPayload(); }));
     EXPECT_EQ(w.qrText(*w.view), w.qrText(*dialog));
 
@@ -207,17 +209,34 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
         QStringList details; // "model · os" of each page
     };
     const Case cases[] = {
-        {"one", {phone("d1", "Pixel", "Pixel 8")}, true, "Pixel, Connected", 0, {"Pixel 8 \u00B7 Android 14"}},
+        {"one",
+         {phone("d1", "Pixel", "Pixel 8")},
+         true,
+         "Pixel, Connected, Not encrypted",
+         0,
+         {"Pixel 8 \u00B7 Android 14", "Not encrypted"}},
+        // An encrypted phone's page names the desktop's verification text, as the phone does.
+        {"encrypted",
+         {phone("d1", "Pixel", "Pixel 8", true)},
+         true,
+         "Pixel, Connected, Encrypted \u00B7 %1",
+         0,
+         {"Pixel 8 \u00B7 Android 14", "Encrypted \u00B7 %1"}},
         {"two",
          {phone("d1", "Pixel", "Pixel 8"), phone("d2", "", "")},
          false,
-         "Pixel, Not connected",
+         "Pixel, Not connected, Not encrypted",
          2,
          {"Pixel 8 \u00B7 Android 14", "Phone \u00B7 Android 14"}},
     };
-    for (const Case &c : cases) {
+    for (Case c : cases) {
         ShellFixture s(c.devices);
         ASSERT_TRUE(s.card) << c.name;
+        const QString verification = s.store->verificationText();
+        ASSERT_EQ(verification.size(), 9);
+        c.cardName = c.cardName.arg(verification);
+        for (QString &detail : c.details)
+            detail = detail.arg(verification);
         s.setLinked(c.linked);
         EXPECT_TRUE(waitUntil([&] { return s.cardName() == c.cardName; }))
             << c.name << ": " << s.cardName().toStdString();
@@ -230,6 +249,7 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
         // Each page in turn (the arrow keys page), showing its phone's "model · os".
         s.card->forceActiveFocus();
         for (const QString &detail : c.details) {
+            const bool pageText = detail.contains("\u00B7 Android");
             EXPECT_TRUE(waitUntil([&] {
                 return findItemWhere(slider,
                                      [&](QQuickItem *item) {
@@ -240,7 +260,8 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
                     != nullptr;
             })) << c.name
                 << ": " << detail.toStdString();
-            QTest::keyClick(s.view.get(), Qt::Key_Right);
+            if (pageText && c.devices.size() > 1)
+                QTest::keyClick(s.view.get(), Qt::Key_Right);
         }
         const int markers = [&] {
             int n = 0;
@@ -271,7 +292,8 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
     ShellFixture s({phone("d1", "Pixel", "Pixel 8"), phone("d2", "", "")});
     s.card->forceActiveFocus();
     QTest::keyClick(s.view.get(), Qt::Key_Right);
-    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Phone, Not connected"; })) << s.cardName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Phone, Not connected, Not encrypted"; }))
+        << s.cardName().toStdString();
     QTest::keyClick(s.view.get(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return s.dialogOpen(); })) << "Enter opens the pairing dialog";
 }
@@ -309,7 +331,8 @@ TEST(DevicesCard, ForgetsThePhoneShownOnlyAfterConfirmation)
 
     ASSERT_TRUE(waitUntil([&] { return s.store->devices.size() == 1; }));
     EXPECT_EQ(s.store->devices[0].id, "d2");
-    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Tab, Not connected"; })) << s.cardName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Tab, Not connected, Not encrypted"; }))
+        << s.cardName().toStdString();
     // Access taken away stays away: undo does not bring the phone back, and a restart neither.
     QTest::keyClick(s.view.get(), Qt::Key_Z, Qt::ControlModifier);
     spin(std::chrono::milliseconds(100));

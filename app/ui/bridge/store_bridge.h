@@ -70,6 +70,16 @@ class StoreBridge : public QObject {
     Q_PROPERTY(bool isViewingScreen READ isViewingScreen NOTIFY stateChanged)
     Q_PROPERTY(bool soundFeedback READ soundFeedback NOTIFY stateChanged)
     Q_PROPERTY(bool hapticFeedback READ hapticFeedback NOTIFY stateChanged)
+    // What people compare on both screens, "1234 5678": the desktop's own certificate's
+    // on the desktop, the pinned one's on the phone; "" without one.
+    Q_PROPERTY(QString verificationText READ verificationText NOTIFY stateChanged)
+    // Phone: the open link as the sheet names it, "Encrypted · 1234 5678" or "Not
+    // encrypted"; "" while it is down.
+    Q_PROPERTY(QString linkSecurityText READ linkSecurityText NOTIFY stateChanged)
+    // Phone: the verification text waits to be compared (after pairing by a typed code).
+    Q_PROPERTY(bool verificationPending READ verificationPending NOTIFY stateChanged)
+    // Desktop: plain links are refused for pairing and resuming.
+    Q_PROPERTY(bool onlyEncryptedPhones READ onlyEncryptedPhones NOTIFY stateChanged)
 
     // The designer's undo and redo.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -112,6 +122,10 @@ public:
     bool isViewingScreen() const { return m_state.isViewingScreen; }
     bool soundFeedback() const { return m_state.soundFeedback; }
     bool hapticFeedback() const { return m_state.hapticFeedback; }
+    QString verificationText() const { return m_state.verificationText; }
+    QString linkSecurityText() const { return m_state.linkSecurityText; }
+    bool verificationPending() const { return m_state.verificationPending; }
+    bool onlyEncryptedPhones() const { return m_state.onlyEncryptedPhones; }
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -160,6 +174,9 @@ public:
     Q_INVOKABLE void openScreenShare();
     // Desktop: removes a paired phone; it must pair with a code to come back.
     Q_INVOKABLE void forgetDevice(const QString &deviceId);
+    Q_INVOKABLE void setOnlyEncryptedPhones(bool on);
+    // Phone: the person compared the verification text with the desktop's.
+    Q_INVOKABLE void confirmVerification();
 
 Q_SIGNALS:
     void stateChanged();
@@ -189,10 +206,15 @@ private:
         bool isViewingScreen = false;
         bool soundFeedback = false;
         bool hapticFeedback = false;
+        QString verificationText;
+        QString linkSecurityText;
+        bool verificationPending = false;
+        bool onlyEncryptedPhones = false;
         bool operator==(const State &) const = default;
     };
 
     void refresh();
+    static QString linkSecurityText(const AppStore &s);
     // Runs a store operation; a refused one (unknown deck) is logged, not thrown into QML.
     template<typename F>
     void guarded(const char *what, F &&operation)

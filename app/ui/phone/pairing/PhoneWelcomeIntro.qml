@@ -159,6 +159,21 @@ Flickable {
 
         Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
 
+        // Why the phone is not back with its desktop by itself.
+        Text {
+            objectName: "pairingNoticeText"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: intro.entry.notice
+            color: OV.coral
+            font.pixelSize: 14
+            font.bold: true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         PhoneWideButton {
             Layout.fillWidth: true
             label: "Pair with Mac"

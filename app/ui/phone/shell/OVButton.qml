@@ -16,6 +16,10 @@ Item {
 
     readonly property real radius: 14
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: button.tapped()
+
     implicitWidth: (labelText.visible ? labelText.implicitWidth : 0) + 48
     implicitHeight: Math.max(labelText.implicitHeight, 20) + 32
     width: fullWidth && parent ? parent.width : implicitWidth
