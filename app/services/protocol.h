@@ -60,7 +60,8 @@ Json result(const QString &requestId, const QString &tileId, const QString &stat
 Json forceDeck(const QString &deckId);
 Json liveData(const QMap<QString, QString> &data);
 Json appIconResult(const QString &requestId, const QString &appPath, const std::optional<QByteArray> &iconBytes);
-Json screenShareStarted(int port, int width, int height);
+// `tls`: the stream also answers TLS with the link's certificate (written only when so).
+Json screenShareStarted(int port, int width, int height, bool tls = false);
 Json screenShareStopped();
 Json pong();
 // phone → desktop
@@ -173,6 +174,7 @@ struct ScreenShareStartedMsg {
     int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
+    bool tls = false; // only the JSON value true counts
 };
 std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg);
 

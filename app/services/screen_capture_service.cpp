@@ -26,11 +26,16 @@ ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorM
 ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
 
 namespace {
-QVariantMap startArguments(std::optional<int> displayId)
+QVariantMap startArguments(std::optional<int> displayId, const std::optional<StreamTls> &tls)
 {
     QVariantMap args{{QStringLiteral("fps"), 15}, {QStringLiteral("quality"), 60}};
     if (displayId)
         args.insert(QStringLiteral("displayId"), *displayId);
+    // Where the key is, never the key: it stays in its owner-only file.
+    if (tls) {
+        args.insert(QStringLiteral("tlsCertificateFile"), tls->certificateFile);
+        args.insert(QStringLiteral("tlsKeyFile"), tls->keyFile);
+    }
     return args;
 }
 
@@ -40,9 +45,9 @@ QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVaria
 }
 } // namespace
 
-QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId)
+QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, std::optional<StreamTls> tls)
 {
-    const QVariantMap args = startArguments(displayId);
+    const QVariantMap args = startArguments(displayId, tls);
     channels::MethodChannel channel(kChannel, m_messenger);
     QVariant answer;
     try {
@@ -51,7 +56,8 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
     const QVariantMap map = answer.toMap();
-    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080)};
+    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080),
+                           map.value(QStringLiteral("tls")).toBool()};
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }

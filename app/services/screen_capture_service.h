@@ -26,13 +26,20 @@ struct CaptureStart {
     int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
+    bool tls = false; // the stream also answers TLS with the desktop's certificate
+};
+
+// The desktop's certificate and key, as files the host's stream server loads.
+struct StreamTls {
+    QString certificateFile;
+    QString keyFile;
 };
 
 class ScreenCaptureService {
 public:
     explicit ScreenCaptureService(channels::ChannelMessenger *messenger = nullptr);
 
-    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId);
+    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId, std::optional<StreamTls> tls = std::nullopt);
     QCoro::Task<> stopCapture();
     QCoro::Task<QVariantList> getDisplays();
     QCoro::Task<> injectClick(int button, double x, double y);

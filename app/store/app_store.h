@@ -99,6 +99,7 @@ public:
     bool isSharingScreen = false;
     bool isViewingScreen = false;
     int screenSharePort = kScreenSharePort;
+    bool screenShareTls = false; // phone: the announced stream answers TLS too
     QVariantList displays;
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastFrontApp;
@@ -254,7 +255,7 @@ public:
     void sendRemoteScroll(double dx, double dy);
     void sendRemoteText(const QString &text);
     void _sendRemoteInput(const Json &message);
-    void _onScreenShareStarted(int port);
+    void _onScreenShareStarted(int port, bool tls = false);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.
     void _updateStreamViewers();

@@ -37,7 +37,10 @@ QCoro::Task<> AppStore::_startScreenShare()
     QPointer<AppStore> self(this);
     CaptureStart started;
     try {
-        started = co_await screenCapture.startCapture(selectedDisplayId);
+        std::optional<StreamTls> tls;
+        if (!m_identity.keyFile().isEmpty())
+            tls = StreamTls{m_identity.certificateFile(), m_identity.keyFile()};
+        started = co_await screenCapture.startCapture(selectedDisplayId, tls);
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;
@@ -46,7 +49,7 @@ QCoro::Task<> AppStore::_startScreenShare()
         co_return;
     isSharingScreen = true;
     if (server)
-        server->broadcast(dumpJson(Msg::screenShareStarted(started.port, started.width, started.height)));
+        server->broadcast(dumpJson(Msg::screenShareStarted(started.port, started.width, started.height, started.tls)));
     announce();
 }
 
@@ -185,9 +188,10 @@ void AppStore::_sendRemoteInput(const Json &message)
         client->_send(message);
 }
 
-void AppStore::_onScreenShareStarted(int port)
+void AppStore::_onScreenShareStarted(int port, bool tls)
 {
     screenSharePort = port;
+    screenShareTls = tls;
     isViewingScreen = true;
     announce();
 }

@@ -8,6 +8,10 @@
 // Only peers on the allowed list (the addresses holding a paired link connection)
 // get the stream; others get the "OK" page as soon as they are accepted, before they
 // take a slot. The list starts empty.
+//
+// With the desktop's certificate (setTls), a connection that opens with a TLS
+// handshake is served over TLS (https://…/stream), within the same request limit;
+// others stay plain.
 #include "host/plugins/serial_queue.h"
 #include "host/plugins/stream_connection.h"
 
@@ -56,6 +60,10 @@ public:
     MJPEGServer(const MJPEGServer &) = delete;
     MJPEGServer &operator=(const MJPEGServer &) = delete;
 
+    // Before start(): the desktop's certificate and key (PEM files). False, and the
+    // stream stays plain, when they do not load.
+    bool setTls(const QString &certificateFile, const QString &keyFile);
+    bool servesTls() const { return m_tls != nullptr; }
     // Binds 0.0.0.0 and starts accepting; throws MJPEGServerError. port() then holds the bound port.
     void start();
     // Publishes one JPEG image; returns at once.
@@ -100,6 +108,7 @@ private:
     std::thread m_listenerThread;
     std::atomic<bool> m_isRunning = false;
     std::atomic<quint16> m_pagePort = 0;
+    std::shared_ptr<SSL_CTX> m_tls; // set before start(), then only read
 
     std::mutex m_clientLock; // guards the three below
     std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;

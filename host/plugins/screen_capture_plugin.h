@@ -10,8 +10,11 @@
 // screen from a dead stream, the newest image is then sent again once a second.
 //
 // Methods (argument maps; absent or mistyped values take the default):
-//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main}
-//                   -> {"port", "width", "height"} or error "PERMISSION_DENIED" / "SERVER_ERROR"
+//   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main,
+//                    "tlsCertificateFile", "tlsKeyFile": PEM paths (optional)}
+//                   -> {"port", "width", "height", "tls": bool} or error "PERMISSION_DENIED" /
+//                   "SERVER_ERROR". With the two files the stream also answers TLS with them
+//                   ("tls" true); without, or when they do not load, it is plain only.
 //   "stopCapture"   -> null
 //   "getStatus"     -> {"running": bool, "port": int, "width": int, "height": int}
 //   "getDisplays"   -> [{"id", "name": "Display N", "width", "height", "x", "y", "isMain"}]
@@ -97,6 +100,8 @@ private:
     int m_capturePort = 0;
     double m_captureQuality = 0.6;
     double m_captureFps = 15;
+    QString m_tlsCertificateFile; // the desktop's certificate and key, for the stream's TLS
+    QString m_tlsKeyFile;
     std::optional<quint32> m_activeDisplayId;
     qint64 m_grabCount = 0;
     bool m_frameOwed = false;  // a change not yet sent (or no image yet)

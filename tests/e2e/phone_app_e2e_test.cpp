@@ -4,6 +4,7 @@
 // with Mac", the code on the keypad, a tile of the deck that appears, then the
 // desktop's screen from the bottom sheet.
 #include "orvane_process.h"
+#include "phone_program.h"
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
@@ -14,35 +15,6 @@
 
 using namespace orvane::test;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The phone program in its window on the test's own display.
-class PhoneProgram {
-public:
-    explicit PhoneProgram(QProcessEnvironment env)
-    {
-        env.insert("ORVANE_CONFIG_DIR", m_config.path());
-        env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(ORVANE_EXE, {"--phone"});
-    }
-    ~PhoneProgram()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool started() { return m_process.waitForStarted(10000); }
-    QString output() { return QString::fromUtf8(m_process.readAll()); }
-
-private:
-    QTemporaryDir m_config;
-    QProcess m_process;
-};
-
-} // namespace
 
 TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
 {

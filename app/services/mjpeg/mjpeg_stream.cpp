@@ -4,6 +4,9 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
 
 namespace orvane {
 
@@ -23,16 +26,30 @@ MjpegStream::MjpegStream(QObject *parent) : QObject(parent)
 
 MjpegStream::~MjpegStream() { close(); }
 
-void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
+void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit, CertificateCheck check)
 {
     close();
     m_parser = MjpegParser();
     m_answered = false;
     m_url = url;
+    m_check = std::move(check);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_manager.get(request);
     m_reply->setReadBufferSize(kReadBuffer);
+    // The desktop signs its own certificate: its errors pass only for the trusted one,
+    // and whatever passed is checked once more before a byte of the body is read.
+    connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            if (!m_check || !m_check(e.certificate()))
+                return;
+        if (m_reply)
+            m_reply->ignoreSslErrors();
+    });
+    connect(m_reply, &QNetworkReply::encrypted, this, [this] {
+        if (m_reply && (!m_check || !m_check(m_reply->sslConfiguration().peerCertificate())))
+            finish(kOtherCertificate);
+    });
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &MjpegStream::onHead);
     connect(m_reply, &QNetworkReply::readyRead, this, &MjpegStream::onBody);
     connect(m_reply, &QNetworkReply::finished, this, &MjpegStream::onFinished);
@@ -94,7 +111,9 @@ void MjpegStream::onFinished()
     if (!self || !m_reply)
         return;
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (!m_answered)
+    if (!m_answered && error == QNetworkReply::SslHandshakeFailedError && m_check)
+        finish(kOtherCertificate);
+    else if (!m_answered)
         finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_reply->errorString(), place()));
     else if (error == QNetworkReply::NoError || error == QNetworkReply::RemoteHostClosedError)
         finish(QStringLiteral("Stream ended."));

@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP request for the desktop's MJPEG stream: the GET with its connect limit,
 // the answer's status, and the frames cut out of the body as it arrives. Every way
-// it can end is reported once, as the text the viewer shows.
+// it can end is reported once, as the text the viewer shows. Over https the desktop's
+// own certificate is taken only when the caller's check accepts it.
 #include "services/mjpeg/mjpeg_parser.h"
 
 #include <QByteArray>
@@ -12,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <functional>
+
+class QSslCertificate;
 
 class QNetworkReply;
 
@@ -25,8 +29,14 @@ public:
     explicit MjpegStream(QObject *parent = nullptr);
     ~MjpegStream() override;
 
-    // Sends the GET; the outcome arrives as signals.
-    void open(const QUrl &url, std::chrono::milliseconds connectLimit = kConnectLimit);
+    // Whether a certificate the desktop presents over https is the one trusted.
+    using CertificateCheck = std::function<bool(const QSslCertificate &)>;
+    // What the viewer shows when another certificate answers.
+    static inline const QString kOtherCertificate = QStringLiteral(
+        "Stream error: This computer\u2019s identity changed \u2014 pair again");
+
+    // Sends the GET; the outcome arrives as signals. An https URL needs `check`.
+    void open(const QUrl &url, std::chrono::milliseconds connectLimit = kConnectLimit, CertificateCheck check = {});
     // Drops the request or stream at once; no signal follows.
     void close();
 
@@ -42,6 +52,7 @@ private:
     void onFinished();
     void onConnectLimit();
     void finish(const QString &text);
+    CertificateCheck m_check;
     // "host:port", named in the connect failures (an old port is then plain to see).
     QString place() const;
 

@@ -3,11 +3,13 @@
 
 #include "logging.h"
 #include "models/ports.h"
+#include "services/certificate_pin.h"
 #include "store/app_store.h"
 #include "ui/phone/common/haptics.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QDebug>
+#include <QSslCertificate>
 #include <QUrl>
 #include <cmath>
 
@@ -121,8 +123,12 @@ void ScreenViewer::_startStream()
         fail(QStringLiteral("Mac IP not found."));
         return;
     }
+    // A phone that pinned its desktop's certificate watches over TLS with it whenever
+    // the desktop's stream answers TLS; the picture is as private as the link.
+    const std::optional<QByteArray> pin = m_store->linkMemory() ? m_store->linkMemory()->fingerprint : std::nullopt;
+    const bool tls = pin && m_store->screenShareTls;
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(tls ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(host);
     url.setPort(m_store->screenSharePort);
     url.setPath(QStringLiteral("/stream"));
@@ -134,7 +140,10 @@ void ScreenViewer::_startStream()
     connect(m_stream, &MjpegStream::frameReceived, this, &ScreenViewer::onFrame);
     connect(m_stream, &MjpegStream::ended, this, &ScreenViewer::onEnded);
     qCInfo(lcUi).noquote() << QStringLiteral("Screen stream: ") + url.toString();
-    m_stream->open(url);
+    MjpegStream::CertificateCheck check;
+    if (tls)
+        check = [fingerprint = *pin](const QSslCertificate &c) { return certificateFingerprint(c) == fingerprint; };
+    m_stream->open(url, MjpegStream::kConnectLimit, check);
 }
 
 void ScreenViewer::onFrame(const QByteArray &jpeg)
