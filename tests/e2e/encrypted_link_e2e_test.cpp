@@ -80,7 +80,8 @@ std::optional<PairingLink> printedLink(OrvaneProcess &desktop)
 QStringList phoneTokens(const PhoneProgram &phone)
 {
     const QJsonObject prefs = QJsonDocument::fromJson(phone.preferences()).object();
-    const QJsonObject memory = QJsonDocument::fromJson(prefs.value("orvane.phone.link.v1").toString().toUtf8()).object();
+    const QJsonObject memory =
+        QJsonDocument::fromJson(prefs.value("orvane.phone.link.v1").toString().toUtf8()).object();
     QStringList tokens;
     for (const char *key : {"token", "previousToken"})
         if (memory.contains(key))
@@ -91,7 +92,8 @@ QStringList phoneTokens(const PhoneProgram &phone)
 QByteArray fingerprintOf(const PhoneProgram &phone)
 {
     const QJsonObject prefs = QJsonDocument::fromJson(phone.preferences()).object();
-    const QJsonObject memory = QJsonDocument::fromJson(prefs.value("orvane.phone.link.v1").toString().toUtf8()).object();
+    const QJsonObject memory =
+        QJsonDocument::fromJson(prefs.value("orvane.phone.link.v1").toString().toUtf8()).object();
     return QByteArray::fromHex(memory.value("fingerprint").toString().toLatin1());
 }
 
@@ -246,8 +248,13 @@ TEST_F(EncryptedLinkTest, ThePhonePairedByTheQrLinkSendsNothingReadableOverLoopb
     EXPECT_GT(captured, 200 * 1024) << "frames of the screen went by";
 
     // Nothing of what the link carries is readable in it.
-    QList<QByteArray> secrets{link->code.toUtf8(), "deckSync", kLabel.toUtf8(), "\"type\"", "--OrvaneFrame",
-                              "image/jpeg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)};
+    QList<QByteArray> secrets{link->code.toUtf8(),
+                              "deckSync",
+                              kLabel.toUtf8(),
+                              "\"type\"",
+                              "--OrvaneFrame",
+                              "image/jpeg",
+                              QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)};
     for (const QString &token : std::as_const(tokens))
         secrets << token.toUtf8();
     for (const QByteArray &secret : std::as_const(secrets))
@@ -278,7 +285,8 @@ TEST_F(EncryptedLinkTest, AClientOfAnotherMakeChecksTheLinksFingerprintAndPairs)
         ASSERT_TRUE(client.waitForFinished(30000));
         const QString said = QString::fromUtf8(client.readAll());
         EXPECT_EQ(client.exitCode(), c.exitCode) << said.toStdString();
-        EXPECT_TRUE(said.contains(QString("\"fingerprint\": \"%1\"").arg(QString::fromLatin1(link->fingerprint.toHex()))))
+        EXPECT_TRUE(
+            said.contains(QString("\"fingerprint\": \"%1\"").arg(QString::fromLatin1(link->fingerprint.toHex()))))
             << said.toStdString();
         if (c.exitCode == 0) {
             EXPECT_TRUE(said.contains("\"step\": \"pairResult\", \"ok\": true")) << said.toStdString();

@@ -16,11 +16,11 @@ QImage grabScreen()
     }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QImage image;
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                      screen->height_in_pixels, ~0u),
-        nullptr);
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
+                                                       xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                                     screen->root, 0, 0, screen->width_in_pixels,
+                                                                     screen->height_in_pixels, ~0u),
+                                                       nullptr);
     // A 24-bit screen comes as 32 bits a pixel, blue first: Qt's RGB32 on little-endian.
     if (reply && reply->depth >= 24
         && xcb_get_image_data_length(reply) >= int(screen->width_in_pixels) * screen->height_in_pixels * 4) {

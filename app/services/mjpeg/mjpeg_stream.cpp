@@ -39,10 +39,14 @@ void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit, 
     m_reply->setReadBufferSize(kReadBuffer);
     // The desktop signs its own certificate: its errors pass only for the trusted one,
     // and whatever passed is checked once more before a byte of the body is read.
+    m_otherCertificate = false;
     connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            if (!m_check || !m_check(e.certificate()))
+        for (const QSslError &e : errors) {
+            if (!m_check || !m_check(e.certificate())) {
+                m_otherCertificate = true;
                 return;
+            }
+        }
         if (m_reply)
             m_reply->ignoreSslErrors();
     });
@@ -111,7 +115,7 @@ void MjpegStream::onFinished()
     if (!self || !m_reply)
         return;
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (!m_answered && error == QNetworkReply::SslHandshakeFailedError && m_check)
+    if (!m_answered && m_otherCertificate)
         finish(kOtherCertificate);
     else if (!m_answered)
         finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_reply->errorString(), place()));

@@ -53,6 +53,7 @@ private:
     void onConnectLimit();
     void finish(const QString &text);
     CertificateCheck m_check;
+    bool m_otherCertificate = false; // the desktop presented a certificate the check refused
     // "host:port", named in the connect failures (an old port is then plain to see).
     QString place() const;
 
