@@ -88,7 +88,9 @@ QCoro::Task<int> MacServer::start()
             m_ws->handleConnection(socket);
         },
         this);
-    m_door->setRoute([this](const QByteArray &head, bool) { return WebDeckPages::answer(head, m_webDeckLooks); });
+    m_door->setRoute([this](const QByteArray &head, bool encrypted) {
+        return WebDeckPages::answer(head, m_webDeckLooks, encrypted);
+    });
     m_door->setTls(m_tls);
     for (quint16 candidate : m_ports) {
         if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {

@@ -70,7 +70,9 @@ QByteArray MJPEGServer::pageOriginOf(const QByteArray &requestHead, quint16 page
     if (hostName.isEmpty())
         return {};
     const QByteArray origin = headerValue(requestHead, "Origin");
-    return origin == "http://" + hostName + ":" + QByteArray::number(pagePort) ? origin : QByteArray();
+    const QByteArray page = hostName + ":" + QByteArray::number(pagePort);
+    // The page is served over http and https alike, on the one link port.
+    return origin == "http://" + page || origin == "https://" + page ? origin : QByteArray();
 }
 
 QByteArray MJPEGServer::framePart(const QByteArray &jpeg)

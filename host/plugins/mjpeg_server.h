@@ -79,8 +79,9 @@ public:
     // IPv4 addresses (host byte order) that may watch. Viewers no longer on the list are closed.
     void setAllowedViewers(const QSet<quint32> &addresses);
     // The port of the desktop's own web page (the browser deck); 0 for none. A page
-    // from http://<the host this stream was asked of>:<that port> may read the stream
-    // (CORS), so a paired browser can count and draw its frames; no other page may.
+    // from http:// or https://<the host this stream was asked of>:<that port> may read
+    // the stream (CORS), so a paired browser can count and draw its frames; no other
+    // page may.
     void setPagePort(quint16 port) { m_pagePort = port; }
     // Connections currently receiving the stream.
     int viewerCount();

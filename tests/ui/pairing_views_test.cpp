@@ -119,6 +119,12 @@ TEST(PairingViews, QrCodeWaitsForTheLanAddress)
     const QString deck = QString("http://127.0.0.1:%1/deck").arg(store->serverPort);
     EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(), deck + "#code=" + store->pairing->code);
     EXPECT_EQ(findItem(*view, "browserLinkText")->property("text").toString(), deck);
+    // Beside it the encrypted address of the same page, each with its note.
+    QQuickItem *secure = findItem(*view, "browserSecureLinkText");
+    EXPECT_TRUE(secure->isVisible());
+    EXPECT_EQ(secure->property("text").toString(), QString("https://127.0.0.1:%1/deck").arg(store->serverPort));
+    EXPECT_TRUE(secure->property("note").toString().contains("signs its own certificate"));
+    EXPECT_EQ(findItem(*view, "browserLinkText")->property("note").toString(), "No warning, not encrypted.");
 }
 
 TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)

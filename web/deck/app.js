@@ -18,7 +18,8 @@ function codeFromAddress() {
   return match ? match[1] : null;
 }
 
-const link = new Link(`ws://${location.host}`);
+// A page served over https links over wss: the same certificate, the same encryption.
+const link = new Link(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}`);
 const feedback = { haptics: true };
 const views = { pair: document.getElementById("pairView"), deck: document.getElementById("deckView"), screen: document.getElementById("screenView") };
 let shown = "";
