@@ -20,8 +20,8 @@ TEST(WebDeckPages, ThePagesPolicyFollowsTheSchemeItWasServedOver)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto answer =
-            WebDeckPages::answer("GET /deck HTTP/1.1\r\nHost: 127.0.0.5:53117\r\n\r\n", {}, c.encrypted);
+        const auto answer = WebDeckPages::answer("GET /deck HTTP/1.1\r\nHost: 127.0.0.5:53117\r\n\r\n", {},
+                                                 c.encrypted);
         ASSERT_TRUE(answer);
         const QByteArray head = answer->left(answer->indexOf("\r\n\r\n"));
         EXPECT_TRUE(head.contains(c.allowed)) << head.constData();

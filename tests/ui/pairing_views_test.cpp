@@ -3,6 +3,7 @@
 // once a phone links, and the devices card with its pages and "Forget".
 #include "accessible_tree.h"
 #include "ids.h"
+#include "mockup_fixture.h"
 #include "module_view.h"
 #include "services/certificate_pin.h"
 #include "ui_fixture.h"
@@ -345,4 +346,72 @@ TEST(DevicesCard, ForgetsThePhoneShownOnlyAfterConfirmation)
     EXPECT_EQ(s.store->devices.size(), 1);
     auto reopened = s.f.makeStore(true);
     EXPECT_EQ(reopened->devices.size(), 1);
+}
+
+// A phone paired by the typed code, side by side with the desktop it paired with: the
+// desktop's devices card and the phone's banner name the same verification text.
+TEST(TypedCodePairing, BothScreensShowTheSameVerificationText)
+{
+    UiStoreFixture desk;
+    desk.withServices = true;
+    desk.storeDocument(uiDocument(true));
+    auto desktop = desk.makeStore(true);
+    ASSERT_TRUE(desktop->server);
+    auto deskView = showRootView(desktop.get(), true, {1100, 760});
+    ASSERT_TRUE(waitUntil([&] { return desktop->pairing.has_value(); })) << "the welcome screen shows a code";
+    QQuickItem *shownOnDesk = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shownOnDesk = findItem(*deskView, "pairingVerification")) != nullptr; }));
+    const QString verification = desktop->verificationText();
+    EXPECT_TRUE(shownOnDesk->property("text").toString().contains(verification));
+
+    UiStoreFixture hand;
+    hand.withServices = true;
+    hand.storeDocument(uiDocument(true));
+    auto phone = hand.makeStore(false);
+    const PairOutcome paired = test::waitFor(
+        phone->submitPairing(desktop->pairing->code, "127.0.0.1", desktop->serverPort));
+    ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+    ASSERT_TRUE(phone->verificationPending);
+    auto phoneView = showRootView(phone.get(), false, {390, 844});
+
+    QQuickItem *banner = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (banner = findItem(*phoneView, "verificationBanner")) && banner->isVisible(); }));
+    EXPECT_EQ(findItem(*phoneView, "verificationText")->property("text").toString(),
+              "Check that " + phone->macName + " shows " + verification + ".");
+    QQuickItem *deviceLine = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        deviceLine = findItem(*deskView, "deviceSecurity");
+        return deviceLine && deviceLine->isVisible();
+    }));
+    EXPECT_EQ(deviceLine->property("text").toString(), "Encrypted \u00B7 " + verification);
+    spin(std::chrono::milliseconds(400));
+    EXPECT_TRUE(deskView->grabWindow().save(screenshotDir() + "/typed-code-desktop.png"));
+    EXPECT_TRUE(phoneView->grabWindow().save(screenshotDir() + "/typed-code-phone.png"));
+
+    // "They match": the banner goes, the sheet keeps the text.
+    clickItem(*phoneView, findItem(*phoneView, "verificationDone"));
+    EXPECT_TRUE(waitUntil([&] { return !banner->isVisible(); }));
+    EXPECT_FALSE(phone->verificationPending);
+}
+
+TEST(PairingDialog, OnlyEncryptedPhonesIsASettingKeptInThePreferences)
+{
+    ShellFixture s({pairedPhone()});
+    ASSERT_TRUE(s.card);
+    spin(std::chrono::milliseconds(100));
+    clickItem(*s.view, s.card);
+    ASSERT_TRUE(waitUntil([&] { return s.dialogOpen(); }));
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (toggle = findItem(*s.view, "onlyEncryptedPhones")) && toggle->isVisible(); }));
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "off by default";
+    EXPECT_EQ(accessibleNameOf(toggle), "Only encrypted phones");
+    for (const bool on : {true, false}) {
+        spin(std::chrono::milliseconds(300));
+        clickItem(*s.view, toggle);
+        ASSERT_TRUE(waitUntil([&] { return s.store->settings.onlyEncryptedPhones == on; }));
+        EXPECT_EQ(toggle->property("checked").toBool(), on);
+        s.store->flushPendingSave();
+        EXPECT_EQ(s.f.makeStore(true)->settings.onlyEncryptedPhones, on) << "kept across a restart";
+    }
 }
