@@ -192,15 +192,7 @@ TEST_F(EncryptedLinkTest, ThePhonePairedByTheQrLinkSendsNothingReadableOverLoopb
         << shown(*phone);
     // The screen, live over the encrypted stream.
     ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Mac")) << shown(*phone);
-    const bool live = waitUntil(
-        [&] {
-            for (const AccessibleNode &node : bus.nodes("orvane"))
-                if (node.role == "label" && node.name.startsWith("Live · ") && node.name != "Live · 0 fps")
-                    return true;
-            return false;
-        },
-        20s);
-    ASSERT_TRUE(live) << shown(*phone);
+    ASSERT_TRUE(screenIsLive(bus, 20s)) << shown(*phone);
     spin(2s); // frames keep coming
     const QString phoneLog = phone->output();
     static const QRegularExpression streamLine("Screen stream: (\\w+)://([\\d.]+):(\\d+)/stream");

@@ -69,6 +69,8 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
             return saved.contains("devices") && saved["devices"].size() == 1;
         },
         20s));
+    // Paired by the typed code over TLS: the verification text first, then the deck.
+    ASSERT_TRUE(press("push button", "They match")) << shown();
     ASSERT_TRUE(press("push button", "Wait")) << phone.output().toStdString();
 
     // The run is in the desktop's activity, and its message is the phone's toast.
@@ -91,15 +93,7 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     // The bottom sheet's "Screen Share": the desktop's screen, live, until "Back".
     ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
     ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Mac")) << shown();
-    const bool live = waitUntil(
-        [&] {
-            for (const AccessibleNode &node : bus.nodes("orvane"))
-                if (node.role == "label" && node.name.startsWith("Live · ") && node.name != "Live · 0 fps")
-                    return true;
-            return false;
-        },
-        20s);
-    ASSERT_TRUE(live) << shown();
+    ASSERT_TRUE(screenIsLive(bus, 20s)) << shown();
     ASSERT_TRUE(press("push button", "Back")) << shown();
     EXPECT_TRUE(bus.find("orvane", "push button", "Wait")) << shown();
 }

@@ -1,9 +1,24 @@
 #include "phone_program.h"
 
+#include "support/accessibility_bus.h"
+#include "support/test_support.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace orvane::test {
+
+bool screenIsLive(const AccessibilityBus &bus, std::chrono::milliseconds limit)
+{
+    return waitUntil(
+        [&] {
+            for (const AccessibleNode &node : bus.nodes("orvane"))
+                if (node.role == "label" && node.name.startsWith("Live · ") && node.name != "Live · 0 fps")
+                    return true;
+            return false;
+        },
+        limit);
+}
 
 PhoneProgram::PhoneProgram(QProcessEnvironment env, const QStringList &arguments)
 {

@@ -5,8 +5,14 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 
 namespace orvane::test {
+
+class AccessibilityBus;
+
+// Waits until the phone's screen view counts frames arriving ("Live · N fps", N > 0).
+bool screenIsLive(const AccessibilityBus &bus, std::chrono::milliseconds limit);
 
 class PhoneProgram {
 public:

@@ -105,6 +105,24 @@ protected:
     }
 
     QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port); }
+
+    // Broadcasts messages of 64 KiB, each of which `reader` gets, while two peers hold a
+    // paired link (until the one that stopped reading is dropped) and at most 400; how
+    // many went out.
+    int floodUntilDropped(WsPeer &reader)
+    {
+        const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
+        int sent = 0;
+        while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
+            server->broadcast(chunk);
+            ++sent;
+            if (!reader.next("forceDeck")) {
+                ADD_FAILURE() << "the reader gets every message";
+                break;
+            }
+        }
+        return sent;
+    }
     QString tlsUrl() const { return QStringLiteral("wss://127.0.0.1:%1").arg(port); }
 
     std::unique_ptr<WsPeer> connectPeer(bool pair = false, bool tls = false)
@@ -139,11 +157,23 @@ int stillOpen(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
                              [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; }));
 }
 
-QByteArray httpGet(int port, const QByteArray &request)
+// A request on the link port, plain or over TLS (taking only the suite's certificate);
+// the whole response.
+QByteArray httpGet(int port, const QByteArray &request, bool tls = false)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+    QSslSocket socket;
+    QObject::connect(&socket, &QSslSocket::sslErrors, [&](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            if (e.certificate().digest(QCryptographicHash::Sha256) != identity().fingerprint())
+                return;
+        socket.ignoreSslErrors();
+    });
+    if (tls)
+        socket.connectToHostEncrypted("127.0.0.1", quint16(port));
+    else
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!test::waitUntil(
+            [&] { return tls ? socket.isEncrypted() : socket.state() == QAbstractSocket::ConnectedState; }))
         return {};
     socket.write(request);
     QByteArray response;
@@ -494,13 +524,7 @@ TEST_F(MacServerTest, PeerThatStopsReadingIsDroppedAndOthersKeepTheirs)
     EXPECT_EQ((*big)["deckId"].get<std::string>().size(), 1024u * 1024u);
 
     // What piles up behind the sleeper is capped: it is dropped long before 25 MB are sent.
-    const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
-    int sent = 0;
-    while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
-        server->broadcast(chunk);
-        ++sent;
-        ASSERT_TRUE(reader->next("forceDeck")) << "the reader gets every message";
-    }
+    const int sent = floodUntilDropped(*reader);
     std::printf("sleeper dropped after %d messages of 64 KiB\n", sent);
     EXPECT_LT(sent, 400);
     EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
@@ -609,32 +633,6 @@ TEST_F(MacServerTest, EachDeviceHoldsOneLinkAndPairedLinksAreCapped)
     EXPECT_TRUE(c->isOpen());
 }
 
-namespace {
-
-// A request over TLS that takes only the suite's certificate; the whole response.
-QByteArray httpsGet(int port, const QByteArray &request)
-{
-    QSslSocket socket;
-    QObject::connect(&socket, &QSslSocket::sslErrors, [&](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            if (e.certificate().digest(QCryptographicHash::Sha256) != identity().fingerprint())
-                return;
-        socket.ignoreSslErrors();
-    });
-    socket.connectToHostEncrypted("127.0.0.1", quint16(port));
-    if (!test::waitUntil([&] { return socket.isEncrypted(); }))
-        return {};
-    socket.write(request);
-    QByteArray response;
-    test::waitUntil([&] {
-        response += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState;
-    });
-    return response + socket.readAll();
-}
-
-} // namespace
-
 TEST_F(MacServerTest, PlainAndTlsLinksShareThePortAndTheServerKnowsWhich)
 {
     struct Case {
@@ -658,9 +656,10 @@ TEST_F(MacServerTest, PlainAndTlsLinksShareThePortAndTheServerKnowsWhich)
     for (const QByteArray &request : {QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"),
                                       QByteArray("GET /deck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")}) {
         const QByteArray plain = httpGet(port, request);
-        const QByteArray secure = httpsGet(port, request);
+        const QByteArray secure = httpGet(port, request, true);
         EXPECT_TRUE(secure.startsWith("HTTP/1.1 200 OK")) << secure.left(200).constData();
-        EXPECT_EQ(secure.size(), plain.size());
+        // The same page (its policy names the scheme it came over).
+        EXPECT_EQ(secure.mid(secure.indexOf("\r\n\r\n")), plain.mid(plain.indexOf("\r\n\r\n")));
     }
 }
 
@@ -685,7 +684,7 @@ TEST_F(MacServerTest, TlsHandshakesCountAsPendingHeadsAndOthersAreStillServed)
         << stillOpen(flood);
     auto phone = connectPeer(true, true);
     EXPECT_TRUE(phone->isOpen());
-    EXPECT_TRUE(httpsGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").endsWith("Orvane companion is running."));
+    EXPECT_TRUE(httpGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", true).endsWith("Orvane companion is running."));
 }
 
 TEST_F(MacServerTest, HandshakesAndHeadsThatNeverEndAreDroppedInTheHeadTime)
@@ -736,13 +735,7 @@ TEST_F(MacServerTest, APeerThatStopsReadingOverTlsIsDroppedLikeAPlainOne)
     ASSERT_EQ((*sleeper.peer.next("pairResult"))["ok"], true);
     ASSERT_EQ(pairEncrypted, (QList<bool>{true, true}));
     sleeper.relay.stopReading();
-    const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
-    int sent = 0;
-    while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
-        server->broadcast(chunk);
-        ++sent;
-        ASSERT_TRUE(reader->next("forceDeck")) << "the reader gets every message";
-    }
+    const int sent = floodUntilDropped(*reader);
     std::printf("sleeper over TLS dropped after %d messages of 64 KiB\n", sent);
     EXPECT_LT(sent, 400);
     EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
