@@ -163,11 +163,13 @@ TEST_F(EncryptedLinkTest, ThePhonePairedByTheQrLinkSendsNothingReadableOverLoopb
     ASSERT_TRUE(link && link->fingerprint.size() == 32) << desktop.output().toStdString();
     EXPECT_TRUE(desktop.output().contains("Verification: " + verificationText(link->fingerprint)));
 
-    // The phone reaches the desktop at an address of this test alone, so the capture
-    // holds this test's traffic and nothing else.
+    // The phone reaches the desktop at an address of this test alone, and the link port
+    // is this test's too (it may come back by another address discovery names), so the
+    // capture holds this test's traffic and nothing else.
     const QString host = "127.0.0.83";
     LoopbackCapture capture;
-    ASSERT_TRUE(capture.start("host " + host)) << capture.why().toStdString();
+    ASSERT_TRUE(capture.start(QString("host %1 or tcp port %2").arg(host).arg(link->port)))
+        << capture.why().toStdString();
 
     auto phone = startPhone({link->on(host)});
     ASSERT_TRUE(waitUntil([&] { return desktopHoldsEncryptedPhone(); }, 30s)) << shown(*phone);
