@@ -148,6 +148,24 @@ protected:
         return QString("http://127.0.0.1:%1/deck%2").arg(app.port()).arg(fragment);
     }
 
+    static constexpr const char *kLinkUp = "return document.getElementById('statusDot').classList.contains('up')";
+
+    // The page opened with the code in its address: paired, the deck live.
+    testing::AssertionResult pairedByLink()
+    {
+        browser.navigate(deckUrl("#code=" + code));
+        if (!deckShown(browser))
+            return testing::AssertionFailure() << "no deck: " << browser.lastError.toStdString();
+        if (!browser.waitFor(kLinkUp))
+            return testing::AssertionFailure() << "the link is not up";
+        return testing::AssertionSuccess();
+    }
+
+    bool openSheet()
+    {
+        return browser.click("#statusDot") && browser.waitFor("return document.getElementById('sheet').open");
+    }
+
     QTemporaryDir tools;
     QString frontApp;
     QByteArray savedPath;
@@ -492,10 +510,8 @@ const char *kMacWords = R"(
 // started again, it is back by itself with its resume token, no new code, and runs.
 TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
     EXPECT_EQ(browser.execute(kMacWords), Json::array()) << "the desktop runs the Linux command set";
 
     const int port = app.port();
@@ -536,14 +552,11 @@ TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 // page's new name reaches the desktop; "Forget" asks first, then shows the keypad.
 TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
 
     // Settings: the name.
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     EXPECT_EQ(browser.execute(kMacWords), Json::array());
     ASSERT_TRUE(browser.screenshot(
         screenshotPath(viewport().width() > viewport().height() ? "web-sheet-landscape.png" : "web-sheet.png")));
@@ -572,15 +585,13 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     EXPECT_EQ(app.savedDocument()["devices"].size(), 1u);
 
     // Forget: asked first; cancelling keeps everything.
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     ASSERT_TRUE(browser.click("#sheetForget"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('forgetTitle').textContent"), "Forget Desk?");
     ASSERT_TRUE(browser.click("#forgetCancel"));
     EXPECT_TRUE(browser.execute(linkUp).get<bool>());
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     ASSERT_TRUE(browser.click("#sheetForget"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
     ASSERT_TRUE(browser.click("#forgetYes"));
@@ -595,12 +606,9 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
 // returns to the live deck.
 TEST_F(BrowserDeck, PairingAnewKeepsTheLinkUntilANewPairingTakesItsPlace)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
+    ASSERT_TRUE(openSheet());
     EXPECT_EQ(browser.execute("return document.getElementById('sheetPairTitle').textContent"), "Pair a new computer");
     ASSERT_TRUE(browser.click("#sheetPairNew"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
