@@ -508,11 +508,30 @@ const char *kMacWords = R"(
 // The desktop is killed (an update, a crash, a reboot): the open page keeps its deck,
 // dimmed, says it is reconnecting and when it tries next, and shows no code entry;
 // started again, it is back by itself with its resume token, no new code, and runs.
-TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
+// The same tests upright and on its side.
+class BrowserDeckBothWays : public BrowserDeck, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize viewport() const override { return GetParam(); }
+    bool wide() const { return viewport().width() > viewport().height(); }
+    // "name.png", or "name-landscape.png" on a wide screen.
+    QString shot(const char *name) const
+    {
+        return screenshotPath((QString(name) + (wide() ? "-landscape.png" : ".png")).toUtf8().constData());
+    }
+};
+
+TEST_P(BrowserDeckBothWays, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 {
     ASSERT_TRUE(pairedByLink());
     const char *linkUp = kLinkUp;
     EXPECT_EQ(browser.execute(kMacWords), Json::array()) << "the desktop runs the Linux command set";
+    // The question a guarded tile asks, and nothing runs on "Cancel".
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('confirmQuestion').textContent"),
+              "Run \u201CSay hi\u201D on Desk?");
+    ASSERT_TRUE(browser.screenshot(shot("web-confirm")));
+    ASSERT_TRUE(browser.click("#confirmCancel"));
 
     const int port = app.port();
     ASSERT_TRUE(app.kill());
@@ -527,9 +546,7 @@ TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
               "disabled");
     EXPECT_EQ(browser.execute("return document.getElementById('linkBannerAction').textContent"), "Try now");
     EXPECT_EQ(browser.execute(kMacWords), Json::array());
-    ASSERT_TRUE(browser.screenshot(screenshotPath(viewport().width() > viewport().height()
-                                                      ? "web-deck-reconnecting-landscape.png"
-                                                      : "web-deck-reconnecting.png")));
+    ASSERT_TRUE(browser.screenshot(shot("web-deck-reconnecting")));
     spin(1500ms);
     EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
 
@@ -550,7 +567,7 @@ TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 
 // "Disconnect" ends the link and keeps the pairing ("Reconnect" needs no code); the
 // page's new name reaches the desktop; "Forget" asks first, then shows the keypad.
-TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
+TEST_P(BrowserDeckBothWays, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
 {
     ASSERT_TRUE(pairedByLink());
     const char *linkUp = kLinkUp;
@@ -558,8 +575,7 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     // Settings: the name.
     ASSERT_TRUE(openSheet());
     EXPECT_EQ(browser.execute(kMacWords), Json::array());
-    ASSERT_TRUE(browser.screenshot(
-        screenshotPath(viewport().width() > viewport().height() ? "web-sheet-landscape.png" : "web-sheet.png")));
+    ASSERT_TRUE(browser.screenshot(shot("web-sheet")));
     ASSERT_TRUE(browser.click("#sheetSettings"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('sheetSettingsPanel').hidden"));
     EXPECT_TRUE(
@@ -577,6 +593,7 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     ASSERT_TRUE(browser.click("#sheetLinkButton"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
                                 " && document.getElementById('linkBannerTitle').textContent === 'Disconnected'"));
+    ASSERT_TRUE(browser.screenshot(shot("web-deck-disconnected")));
     EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
     spin(1500ms);
     EXPECT_FALSE(browser.execute(linkUp).get<bool>()) << "no tries of its own";
@@ -589,6 +606,7 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     ASSERT_TRUE(browser.click("#sheetForget"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('forgetTitle').textContent"), "Forget Desk?");
+    ASSERT_TRUE(browser.screenshot(shot("web-forget")));
     ASSERT_TRUE(browser.click("#forgetCancel"));
     EXPECT_TRUE(browser.execute(linkUp).get<bool>());
     ASSERT_TRUE(openSheet());
@@ -714,6 +732,12 @@ TEST_P(BrowserDeckFits, KeypadDeckAndSheetLieInsideTheWindow)
     ASSERT_TRUE(browser.screenshot(screenshotPath(("web-sheet" + suffix + ".png").toUtf8().constData())));
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BrowserDeckBothWays, ::testing::Values(QSize(390, 844), QSize(844, 390)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return size.param.width() > size.param.height() ? std::string("Landscape")
+                                                                             : std::string("Portrait");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BrowserDeckFits,
                          ::testing::Values(QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)),
