@@ -148,6 +148,24 @@ protected:
         return QString("http://127.0.0.1:%1/deck%2").arg(app.port()).arg(fragment);
     }
 
+    static constexpr const char *kLinkUp = "return document.getElementById('statusDot').classList.contains('up')";
+
+    // The page opened with the code in its address: paired, the deck live.
+    testing::AssertionResult pairedByLink()
+    {
+        browser.navigate(deckUrl("#code=" + code));
+        if (!deckShown(browser))
+            return testing::AssertionFailure() << "no deck: " << browser.lastError.toStdString();
+        if (!browser.waitFor(kLinkUp))
+            return testing::AssertionFailure() << "the link is not up";
+        return testing::AssertionSuccess();
+    }
+
+    bool openSheet()
+    {
+        return browser.click("#statusDot") && browser.waitFor("return document.getElementById('sheet').open");
+    }
+
     QTemporaryDir tools;
     QString frontApp;
     QByteArray savedPath;
@@ -490,13 +508,30 @@ const char *kMacWords = R"(
 // The desktop is killed (an update, a crash, a reboot): the open page keeps its deck,
 // dimmed, says it is reconnecting and when it tries next, and shows no code entry;
 // started again, it is back by itself with its resume token, no new code, and runs.
-TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
+// The same tests upright and on its side.
+class BrowserDeckBothWays : public BrowserDeck, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize viewport() const override { return GetParam(); }
+    bool wide() const { return viewport().width() > viewport().height(); }
+    // "name.png", or "name-landscape.png" on a wide screen.
+    QString shot(const char *name) const
+    {
+        return screenshotPath((QString(name) + (wide() ? "-landscape.png" : ".png")).toUtf8().constData());
+    }
+};
+
+TEST_P(BrowserDeckBothWays, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
     EXPECT_EQ(browser.execute(kMacWords), Json::array()) << "the desktop runs the Linux command set";
+    // The question a guarded tile asks, and nothing runs on "Cancel".
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_hi']"));
+    ASSERT_TRUE(browser.waitFor("return document.getElementById('confirm').open"));
+    EXPECT_EQ(browser.execute("return document.getElementById('confirmQuestion').textContent"),
+              "Run \u201CSay hi\u201D on Desk?");
+    ASSERT_TRUE(browser.screenshot(shot("web-confirm")));
+    ASSERT_TRUE(browser.click("#confirmCancel"));
 
     const int port = app.port();
     ASSERT_TRUE(app.kill());
@@ -511,9 +546,7 @@ TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
               "disabled");
     EXPECT_EQ(browser.execute("return document.getElementById('linkBannerAction').textContent"), "Try now");
     EXPECT_EQ(browser.execute(kMacWords), Json::array());
-    ASSERT_TRUE(browser.screenshot(screenshotPath(viewport().width() > viewport().height()
-                                                      ? "web-deck-reconnecting-landscape.png"
-                                                      : "web-deck-reconnecting.png")));
+    ASSERT_TRUE(browser.screenshot(shot("web-deck-reconnecting")));
     spin(1500ms);
     EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
 
@@ -534,19 +567,15 @@ TEST_F(BrowserDeck, KeepsTheDeckWhileTheDesktopIsAwayAndComesBackByItself)
 
 // "Disconnect" ends the link and keeps the pairing ("Reconnect" needs no code); the
 // page's new name reaches the desktop; "Forget" asks first, then shows the keypad.
-TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
+TEST_P(BrowserDeckBothWays, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsks)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
 
     // Settings: the name.
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     EXPECT_EQ(browser.execute(kMacWords), Json::array());
-    ASSERT_TRUE(browser.screenshot(
-        screenshotPath(viewport().width() > viewport().height() ? "web-sheet-landscape.png" : "web-sheet.png")));
+    ASSERT_TRUE(browser.screenshot(shot("web-sheet")));
     ASSERT_TRUE(browser.click("#sheetSettings"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('sheetSettingsPanel').hidden"));
     EXPECT_TRUE(
@@ -564,6 +593,7 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     ASSERT_TRUE(browser.click("#sheetLinkButton"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('linkBanner').hidden"
                                 " && document.getElementById('linkBannerTitle').textContent === 'Disconnected'"));
+    ASSERT_TRUE(browser.screenshot(shot("web-deck-disconnected")));
     EXPECT_EQ(browser.execute("return document.getElementById('pairView').hidden"), true);
     spin(1500ms);
     EXPECT_FALSE(browser.execute(linkUp).get<bool>()) << "no tries of its own";
@@ -572,15 +602,14 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
     EXPECT_EQ(app.savedDocument()["devices"].size(), 1u);
 
     // Forget: asked first; cancelling keeps everything.
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     ASSERT_TRUE(browser.click("#sheetForget"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
     EXPECT_EQ(browser.execute("return document.getElementById('forgetTitle').textContent"), "Forget Desk?");
+    ASSERT_TRUE(browser.screenshot(shot("web-forget")));
     ASSERT_TRUE(browser.click("#forgetCancel"));
     EXPECT_TRUE(browser.execute(linkUp).get<bool>());
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(openSheet());
     ASSERT_TRUE(browser.click("#sheetForget"));
     ASSERT_TRUE(browser.waitFor("return document.getElementById('forgetConfirm').open"));
     ASSERT_TRUE(browser.click("#forgetYes"));
@@ -595,12 +624,9 @@ TEST_F(BrowserDeck, DisconnectKeepsThePairingRenameReachesTheDesktopAndForgetAsk
 // returns to the live deck.
 TEST_F(BrowserDeck, PairingAnewKeepsTheLinkUntilANewPairingTakesItsPlace)
 {
-    browser.navigate(deckUrl("#code=" + code));
-    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
-    const char *linkUp = "return document.getElementById('statusDot').classList.contains('up')";
-    ASSERT_TRUE(browser.waitFor(linkUp));
-    ASSERT_TRUE(browser.click("#statusDot"));
-    ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+    ASSERT_TRUE(pairedByLink());
+    const char *linkUp = kLinkUp;
+    ASSERT_TRUE(openSheet());
     EXPECT_EQ(browser.execute("return document.getElementById('sheetPairTitle').textContent"), "Pair a new computer");
     ASSERT_TRUE(browser.click("#sheetPairNew"));
     ASSERT_TRUE(browser.waitFor("return !document.getElementById('pairView').hidden"
@@ -706,6 +732,12 @@ TEST_P(BrowserDeckFits, KeypadDeckAndSheetLieInsideTheWindow)
     ASSERT_TRUE(browser.screenshot(screenshotPath(("web-sheet" + suffix + ".png").toUtf8().constData())));
     EXPECT_EQ(browser.consoleErrors(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BrowserDeckBothWays, ::testing::Values(QSize(390, 844), QSize(844, 390)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return size.param.width() > size.param.height() ? std::string("Landscape")
+                                                                             : std::string("Portrait");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BrowserDeckFits,
                          ::testing::Values(QSize(390, 844), QSize(844, 390), QSize(320, 480), QSize(480, 320)),

@@ -46,6 +46,44 @@ private:
     QProcess m_process;
 };
 
+// The phone program's controls as a screen reader finds them, pressed with the real pointer.
+class Controls {
+public:
+    Controls(const AccessibilityBus &bus, PhoneProgram &phone) : m_bus(bus), m_phone(phone) {}
+
+    bool press(const QString &role, const QString &name, int limitMs = 15000)
+    {
+        const auto node = m_bus.find("orvane", role, name, limitMs);
+        if (node)
+            clickCentreOf(node->box);
+        return node.has_value();
+    }
+    bool shows(const QString &role, const QString &name, int limitMs = 15000) const
+    {
+        return m_bus.find("orvane", role, name, limitMs).has_value();
+    }
+    // What the phone shows (and printed), for a control that is missing.
+    std::string shown()
+    {
+        std::string text = m_phone.output().toStdString();
+        for (const auto &node : m_bus.nodes("orvane"))
+            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
+        return text;
+    }
+    // The three slides of a first start.
+    testing::AssertionResult passOnboarding()
+    {
+        for (const char *button : {"Next", "Next", "Get Started"})
+            if (!press("push button", button))
+                return testing::AssertionFailure() << "no \"" << button << "\": " << shown();
+        return testing::AssertionSuccess();
+    }
+
+private:
+    const AccessibilityBus &m_bus;
+    PhoneProgram &m_phone;
+};
+
 QString screenshotPath(const char *name)
 {
     const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
@@ -87,19 +125,9 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     PhoneProgram phone(env);
     ASSERT_TRUE(phone.started());
 
-    auto press = [&](const QString &role, const QString &name) {
-        const auto node = bus.find("orvane", role, name);
-        if (node)
-            clickCentreOf(node->box);
-        return node.has_value();
-    };
-    // What the phone shows when a control is missing.
-    auto shown = [&] {
-        std::string text = phone.output().toStdString();
-        for (const auto &node : bus.nodes("orvane"))
-            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
-        return text;
-    };
+    Controls ui(bus, phone);
+    auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
+    auto shown = [&] { return ui.shown(); };
 
     // A first start: the three slides.
     ASSERT_TRUE(press("push button", "Next")) << shown();
@@ -181,26 +209,19 @@ TEST(PhoneApp, KeepsTheDeckThroughADroppedLinkAndDisconnectsForgetsAndRenames)
     PhoneProgram phone(env);
     ASSERT_TRUE(phone.started());
 
+    Controls ui(bus, phone);
     auto press = [&](const QString &role, const QString &name, int limitMs = 15000) {
-        const auto node = bus.find("orvane", role, name, limitMs);
-        if (node)
-            clickCentreOf(node->box);
-        return node.has_value();
-    };
-    auto names = [&] {
-        QStringList all;
-        for (const auto &node : bus.nodes("orvane"))
-            all << node.role + " \"" + node.name + "\"";
-        return all;
-    };
-    auto shown = [&] { return names().join("\n  ").toStdString(); };
-    // Every text and control the phone shows, as a screen reader reads them.
-    auto saysMac = [&] {
-        const QStringList all = names();
-        return std::any_of(all.cbegin(), all.cend(), [](const QString &n) { return n.contains("Mac"); });
+        return ui.press(role, name, limitMs);
     };
     auto shows = [&](const QString &role, const QString &name, int limitMs = 15000) {
-        return bus.find("orvane", role, name, limitMs).has_value();
+        return ui.shows(role, name, limitMs);
+    };
+    auto shown = [&] { return ui.shown(); };
+    // Every text and control the phone shows, as a screen reader reads them.
+    auto saysMac = [&] {
+        const QList<AccessibleNode> nodes = bus.nodes("orvane");
+        return std::any_of(nodes.cbegin(), nodes.cend(),
+                           [](const AccessibleNode &n) { return n.name.contains("Mac"); });
     };
 
     ASSERT_TRUE(press("push button", "Next")) << shown();
@@ -344,21 +365,10 @@ TEST(PhoneApp, PairsByATypedAddressWithItsPort)
     env.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort())); // it hears nobody
     PhoneProgram phone(env);
     ASSERT_TRUE(phone.started());
-    auto press = [&](const QString &role, const QString &name) {
-        const auto node = bus.find("orvane", role, name);
-        if (node)
-            clickCentreOf(node->box);
-        return node.has_value();
-    };
-    auto shown = [&] {
-        std::string text;
-        for (const auto &node : bus.nodes("orvane"))
-            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
-        return text;
-    };
-    ASSERT_TRUE(press("push button", "Next")) << shown();
-    ASSERT_TRUE(press("push button", "Next"));
-    ASSERT_TRUE(press("push button", "Get Started"));
+    Controls ui(bus, phone);
+    auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
+    auto shown = [&] { return ui.shown(); };
+    ASSERT_TRUE(ui.passOnboarding());
     ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
     ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
     const auto field = bus.find("orvane", "text", "IP address");

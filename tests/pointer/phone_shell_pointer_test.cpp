@@ -221,6 +221,10 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     clickWithPointer(tileCentre(*view, "Guarded"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
     save("phone-confirm");
+    view->resize(kLandscape);
+    save("phone-confirm-landscape");
+    view->resize(kPortrait);
+    spin(300ms);
     clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Cancel"));
     EXPECT_TRUE(store->activity.isEmpty());
 
@@ -263,6 +267,10 @@ TEST(PhoneShellPictures, DeckDialogsAndSheet)
     QMetaObject::invokeMethod(findItem(*view, "phoneShellContent"), "choose", Q_ARG(QVariant, "forget"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Forget").has_value(); }));
     save("phone-forget");
+    view->resize(kLandscape);
+    save("phone-forget-landscape");
+    view->resize(kPortrait);
+    spin(300ms);
     clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Cancel"));
     EXPECT_TRUE(waitUntil([&] { return !findAccessible(view.get(), QAccessible::Button, "Forget"); }));
 

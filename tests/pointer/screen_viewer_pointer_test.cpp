@@ -122,6 +122,9 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     ASSERT_EQ(share.desktop->displays.size(), 1);
     EXPECT_EQ(share.viewer()->face(), ui::ScreenViewer::Face::Connecting);
     share.saveShot("viewer-connecting");
+    share.view->resize(760, 440);
+    share.saveShot("viewer-connecting-landscape");
+    share.view->resize(440, 760);
 
     X11TestWindow window(QRect(760, 380, 400, 260), 0x2266aa);
     ASSERT_TRUE(window.isOpen());

@@ -1,6 +1,7 @@
 #include "ui/phone/deck/link_notice.h"
 
 #include "ids.h"
+#include "ui/bridge/bridge_follow.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <cmath>
@@ -45,28 +46,22 @@ StoreBridge *LinkNotice::bridge() const { return m_bridge; }
 
 void LinkNotice::setBridge(StoreBridge *bridge)
 {
-    if (bridge == m_bridge)
-        return;
-    if (m_bridge)
-        disconnect(m_bridge, nullptr, this, nullptr);
-    m_bridge = bridge;
-    if (m_bridge)
-        connect(m_bridge, &StoreBridge::stateChanged, this, &LinkNotice::refresh);
-    refresh();
+    if (followBridge(m_bridge, bridge, this, &LinkNotice::refresh))
+        refresh();
 }
 
 void LinkNotice::refresh()
 {
     LinkNoticeInput in;
-    if (m_bridge) {
-        in.linkUp = m_bridge->linkUp();
-        in.holdsPairing = m_bridge->holdsPairing();
-        in.paused = m_bridge->linkPaused();
-        in.trying = m_bridge->resumeTrying();
-        in.nextTryAt = m_bridge->nextResumeAt();
+    if (bridge()) {
+        in.linkUp = bridge()->linkUp();
+        in.holdsPairing = bridge()->holdsPairing();
+        in.paused = bridge()->linkPaused();
+        in.trying = bridge()->resumeTrying();
+        in.nextTryAt = bridge()->nextResumeAt();
         in.now = _now();
-        in.canWake = m_bridge->canWakeDesktop();
-        in.words = m_bridge->desktopWords();
+        in.canWake = bridge()->canWakeDesktop();
+        in.words = bridge()->desktopWords();
     }
     const LinkNoticeText next = linkNotice(in);
     // The countdown runs only while there is one to show.
@@ -83,16 +78,16 @@ void LinkNotice::refresh()
 
 void LinkNotice::act()
 {
-    if (m_bridge)
-        m_bridge->reconnectPhone();
+    if (bridge())
+        bridge()->reconnectPhone();
 }
 
 QString LinkNotice::wakeDesktop()
 {
-    if (!m_bridge)
+    if (!bridge())
         return {};
-    m_bridge->wakeDesktop();
-    return QStringLiteral("Sent Magic Packet to wake %1!").arg(m_bridge->desktopWords().called);
+    bridge()->wakeDesktop();
+    return QStringLiteral("Sent Magic Packet to wake %1!").arg(bridge()->desktopWords().called);
 }
 
 } // namespace orvane::ui

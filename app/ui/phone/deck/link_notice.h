@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
 namespace orvane::ui {
 

@@ -262,6 +262,11 @@ FocusScope {
     Connections {
         target: face.entry
         // Once the code entry is on screen again (the scanner goes first).
-        function onAddressDialogRequested() { Qt.callLater(manualIp.open) } // qmllint disable type
+        function onAddressDialogRequested() { openLater.start() }
+    }
+    Timer {
+        id: openLater
+        interval: 0
+        onTriggered: manualIp.open()
     }
 }

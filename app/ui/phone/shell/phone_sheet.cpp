@@ -1,5 +1,6 @@
 #include "ui/phone/shell/phone_sheet.h"
 
+#include "ui/bridge/bridge_follow.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui/common/app_info.h"
 #include "ui/common/theme.h"
@@ -80,24 +81,18 @@ StoreBridge *PhoneSheetState::bridge() const { return m_bridge; }
 
 void PhoneSheetState::setBridge(StoreBridge *bridge)
 {
-    if (bridge == m_bridge)
-        return;
-    if (m_bridge)
-        disconnect(m_bridge, nullptr, this, nullptr);
-    m_bridge = bridge;
-    if (m_bridge)
-        connect(m_bridge, &StoreBridge::stateChanged, this, &PhoneSheetState::changed);
-    Q_EMIT changed();
+    if (followBridge(m_bridge, bridge, this, &PhoneSheetState::notify))
+        Q_EMIT changed();
 }
 
 DesktopWords PhoneSheetState::words() const
 {
-    return m_bridge ? m_bridge->desktopWords() : desktopWords(std::nullopt, QString());
+    return bridge() ? bridge()->desktopWords() : desktopWords(std::nullopt, QString());
 }
 
-bool PhoneSheetState::linkUp() const { return m_bridge && m_bridge->linkUp(); }
+bool PhoneSheetState::linkUp() const { return bridge() && bridge()->linkUp(); }
 
-bool PhoneSheetState::canForget() const { return m_bridge && (m_bridge->holdsPairing() || m_bridge->linkUp()); }
+bool PhoneSheetState::canForget() const { return bridge() && (bridge()->holdsPairing() || bridge()->linkUp()); }
 
 QString PhoneSheetState::forgetQuestion() const { return QStringLiteral("Forget %1?").arg(words().called); }
 
@@ -110,9 +105,9 @@ QVariantList PhoneSheetState::entries() const
 {
     SheetInput in;
     in.linkUp = linkUp();
-    in.viewingScreen = m_bridge && m_bridge->isViewingScreen();
+    in.viewingScreen = bridge() && bridge()->isViewingScreen();
     in.words = words();
-    in.phoneName = m_bridge ? m_bridge->phoneName() : QString();
+    in.phoneName = bridge() ? bridge()->phoneName() : QString();
     in.versionLabel = AppInfo::versionLabel();
     in.site = AppInfo::supportSite();
     QVariantList rows;

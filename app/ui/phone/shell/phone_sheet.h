@@ -83,6 +83,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void notify() { Q_EMIT changed(); }
     DesktopWords words() const;
     QPointer<StoreBridge> m_bridge;
 };
