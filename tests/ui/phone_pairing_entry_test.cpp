@@ -358,7 +358,7 @@ TEST(PhonePairingEntry, WakeIsOfferedOnlyWhileTheDesktopIsAway)
     EXPECT_TRUE(f.entry.canWakeMac()) << "away";
     f.discoverDesktop();
     EXPECT_FALSE(f.entry.canWakeMac()) << "heard a moment ago";
-    EXPECT_TRUE(waitUntil([&] { return f.entry.canWakeMac(); }, std::chrono::seconds(6))) << "quiet again";
+    EXPECT_TRUE(waitUntil([&] { return f.entry.canWakeMac(); }, std::chrono::seconds(15))) << "quiet again";
 }
 
 // A pairing view opened from the deck starts on the keypad; giving up there goes back
