@@ -18,7 +18,7 @@ using namespace orvane;
 
 namespace {
 
-const QList<QByteArray> kOwnHosts{"127.0.0.1", "localhost", "[::1]", "192.168.1.20"};
+const QList<QByteArray> kOwnHosts{"127.0.0.1", "localhost", "[::1]", "127.0.0.30"};
 constexpr quint16 kPagePort = 53117;
 
 bool isVisibleText(QByteArrayView text)

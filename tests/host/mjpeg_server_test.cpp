@@ -216,10 +216,10 @@ TEST(MjpegServerPageOrigin, OnlyAPageAtAnAddressOfTheDesktopMayReadTheStream)
         quint16 pagePort;
         QByteArray allowed;
     };
-    const QList<QByteArray> ownHosts{"127.0.0.1", "localhost", "[::1]", "192.168.1.20"};
+    const QList<QByteArray> ownHosts{"127.0.0.1", "localhost", "[::1]", "127.0.0.30"};
     const Case cases[] = {
-        {"the deck's page at a LAN address", "Host: 192.168.1.20:40001\r\nOrigin: http://192.168.1.20:53117\r\n", 53117,
-         "http://192.168.1.20:53117"},
+        {"the deck's page at a LAN address", "Host: 127.0.0.30:40001\r\nOrigin: http://127.0.0.30:53117\r\n", 53117,
+         "http://127.0.0.30:53117"},
         {"at localhost, names in any case", "host: localhost:40001\r\nORIGIN: http://localhost:53117\r\n", 53117,
          "http://localhost:53117"},
         {"at 127.0.0.1, Host without a port", "Host: 127.0.0.1\r\nOrigin: http://127.0.0.1:53117\r\n", 53117,
@@ -229,8 +229,8 @@ TEST(MjpegServerPageOrigin, OnlyAPageAtAnAddressOfTheDesktopMayReadTheStream)
          53117, ""},
         {"a loopback address the desktop is not reached at",
          "Host: 127.0.0.20:40001\r\nOrigin: http://127.0.0.20:53117\r\n", 53117, ""},
-        {"an origin at another of its addresses", "Host: 127.0.0.1:40001\r\nOrigin: http://192.168.1.20:53117\r\n",
-         53117, ""},
+        {"an origin at another of its addresses", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.30:53117\r\n", 53117,
+         ""},
         {"another port of that host", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:3000\r\n", 53117, ""},
         {"https", "Host: 127.0.0.1:40001\r\nOrigin: https://127.0.0.1:53117\r\n", 53117, ""},
         {"an origin with a path", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117/deck\r\n", 53117, ""},

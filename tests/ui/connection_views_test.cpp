@@ -57,14 +57,14 @@ TEST(PhoneLinkProblem, TheCardSaysWhyUntilOk)
     };
     const Case cases[] = {
         {"announced but blocked",
-         {LinkProblemKind::AnnouncedButBlocked, "Desk", "192.168.1.20", 53117, 0, false, {}},
+         {LinkProblemKind::AnnouncedButBlocked, "Desk", "127.0.0.30", 53117, 0, false, {}},
          "Desk is on this network, but its link on port 53117 is closed"},
         {"time-out",
-         {LinkProblemKind::TimedOut, {}, "192.168.1.20", 53117, 0, true, {}},
-         "No answer from the computer at 192.168.1.20:53117"},
+         {LinkProblemKind::TimedOut, {}, "127.0.0.30", 53117, 0, true, {}},
+         "No answer from the computer at 127.0.0.30:53117"},
         {"refused",
-         {LinkProblemKind::Refused, "Desk", "192.168.1.20", 53117, 0, false, {}},
-         "Desk at 192.168.1.20:53117 turned the link away"},
+         {LinkProblemKind::Refused, "Desk", "127.0.0.30", 53117, 0, false, {}},
+         "Desk at 127.0.0.30:53117 turned the link away"},
         {"no route",
          {LinkProblemKind::NoRoute, {}, "10.8.0.4", 53117, 0, false, {}},
          "No way to the computer at 10.8.0.4:53117"},
@@ -87,7 +87,7 @@ TEST(PhoneLinkProblem, TheCardSaysWhyUntilOk)
     EXPECT_FALSE(store->linkProblem);
 
     // A success at a typed address with silent discovery is a toast, never the card.
-    store->linkProblem = LinkProblem{LinkProblemKind::DiscoverySilent, "Desk", "192.168.1.20", 53117, 0, true, {}};
+    store->linkProblem = LinkProblem{LinkProblemKind::DiscoverySilent, "Desk", "127.0.0.30", 53117, 0, true, {}};
     store->announce();
     spin(std::chrono::milliseconds(50));
     EXPECT_FALSE(visibleItem(*view, "phoneLinkProblem"));

@@ -35,11 +35,11 @@ QString configValue(const QString &path, const QString &key)
     return value;
 }
 
-bool portMatches(const QString &spec, quint16 port)
+bool portMatches(const QString &ports, quint16 port)
 {
-    if (spec == QLatin1String("any"))
+    if (ports == QLatin1String("any"))
         return true;
-    for (const QString &part : spec.split(QLatin1Char(','))) {
+    for (const QString &part : ports.split(QLatin1Char(','))) {
         const QStringList range = part.split(QLatin1Char(':'));
         bool lowOk = false, highOk = false;
         const uint low = range.value(0).toUInt(&lowOk);

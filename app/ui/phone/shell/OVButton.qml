@@ -20,6 +20,20 @@ Item {
     implicitHeight: Math.max(labelText.implicitHeight, 20) + 32
     width: fullWidth && parent ? parent.width : implicitWidth
 
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: button.label
+    Accessible.onPressAction: button.tapped()
+    Keys.onReturnPressed: button.tapped()
+    Keys.onSpacePressed: button.tapped()
+
+    FocusRing {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: button.radius + 3
+        visible: button.activeFocus
+    }
+
     DropShadow {
         visible: !button.ghost
         anchors.fill: face
