@@ -737,10 +737,13 @@ TEST(MjpegServerTls, TlsAndPlainViewersGetTheSameStream)
     EXPECT_EQ(plain.parts(), pushed);
     EXPECT_EQ(secure.head(), plain.head());
 
-    // A peer that is not allowed gets the "OK" page whichever way it comes.
-    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress(kLoopback2), files.fingerprint);
+    // A peer that is not allowed is answered at accept, in the clear and before any
+    // handshake: no TLS, no slot, nothing of the stream.
+    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress(kLoopback2),
+                          files.fingerprint);
     EXPECT_TRUE(stranger.waitForClose());
-    EXPECT_EQ(stranger.received(), MJPEGServer::okPage());
+    EXPECT_FALSE(stranger.encrypted());
+    EXPECT_FALSE(stranger.received().contains("OrvaneFrame"));
 }
 
 TEST(MjpegServerTls, AHandshakeThatNeverEndsIsDroppedWithinTheRequestLimit)
