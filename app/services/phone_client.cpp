@@ -385,8 +385,8 @@ QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json devic
     const Opening opening = co_await openTrusted(host, port, trust);
     if (!self)
         co_return unreachable(host, port, opening);
-    if (opening.trust == Opening::Trust::otherCertificate ||
-        (opening.trust == Opening::Trust::notTls && trust.mode == LinkTrust::Mode::pinned))
+    if (opening.trust == Opening::Trust::otherCertificate
+        || (opening.trust == Opening::Trust::notTls && trust.mode == LinkTrust::Mode::pinned))
         co_return identityChanged();
     if (!opening.ok)
         co_return unreachable(host, port, opening);

@@ -49,7 +49,7 @@ QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVaria
 } // namespace
 
 QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, QString restoreToken,
-                                                            std::optional<StreamTls> tls)
+                                                             std::optional<StreamTls> tls)
 {
     const QVariantMap args = startArguments(displayId, restoreToken, tls);
     channels::MethodChannel channel(kChannel, m_messenger);
@@ -60,8 +60,11 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
     const QVariantMap map = answer.toMap();
-    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080),
-                           intOr(map, "capture", 0), map.value(QStringLiteral("restoreToken")).toString(),
+    co_return CaptureStart{intOr(map, "port", kScreenSharePort),
+                           intOr(map, "width", 1920),
+                           intOr(map, "height", 1080),
+                           intOr(map, "capture", 0),
+                           map.value(QStringLiteral("restoreToken")).toString(),
                            map.value(QStringLiteral("tls")).toBool()};
 }
 

@@ -80,8 +80,7 @@ void AppStore::_saveResumeTokens()
     m_prefs->setStringNow(kResumeKey, dumpJson(doc));
 }
 
-PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObject, const QString &peer,
-                                   bool encrypted)
+PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObject, const QString &peer, bool encrypted)
 {
     const qint64 now = _now();
     if (settings.onlyEncryptedPhones && !encrypted)

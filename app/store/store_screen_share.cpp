@@ -46,8 +46,8 @@ QCoro::Task<> AppStore::_startScreenShare()
         std::optional<StreamTls> tls;
         if (!m_identity.keyFile().isEmpty())
             tls = StreamTls{m_identity.certificateFile(), m_identity.keyFile()};
-        started = co_await screenCapture.startCapture(
-            selectedDisplayId, m_prefs->getString(kShareRestoreKey).value_or(QString()), tls);
+        started = co_await screenCapture.startCapture(selectedDisplayId,
+                                                      m_prefs->getString(kShareRestoreKey).value_or(QString()), tls);
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;

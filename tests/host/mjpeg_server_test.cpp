@@ -771,7 +771,8 @@ TEST(MjpegServerTls, AHandshakeThatNeverEndsIsDroppedWithinTheRequestLimit)
         EXPECT_TRUE(silent[i]->waitForClose(3000)) << cases[i].name;
     EXPECT_LT(clock.elapsed(), 2500);
     // Meanwhile and afterwards, a viewer over TLS is served.
-    StreamClient viewer(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost, files.fingerprint);
+    StreamClient viewer(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost,
+                        files.fingerprint);
     ASSERT_TRUE(viewer.encrypted());
     server.pushFrame(solidJpeg(Qt::red));
     EXPECT_TRUE(viewer.waitForParts(1));
@@ -788,7 +789,8 @@ TEST(MjpegServerTls, FilesThatDoNotLoadLeaveTheStreamPlain)
     EXPECT_FALSE(server.servesTls());
     server.start();
     server.setAllowedViewers({kLoopback});
-    StreamClient secure(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost, files.fingerprint);
+    StreamClient secure(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost,
+                        files.fingerprint);
     EXPECT_FALSE(secure.encrypted());
     StreamClient plain(server.port());
     server.pushFrame(solidJpeg(Qt::blue));

@@ -35,8 +35,8 @@ public:
     // Whether a certificate the desktop presents over https is the one trusted.
     using CertificateCheck = std::function<bool(const QSslCertificate &)>;
     // What the viewer shows when another certificate answers.
-    static inline const QString kOtherCertificate =
-        QStringLiteral("Stream error: This computer\u2019s identity changed \u2014 pair again");
+    static inline const QString kOtherCertificate = QStringLiteral(
+        "Stream error: This computer\u2019s identity changed \u2014 pair again");
 
     explicit MjpegStream(QObject *parent = nullptr);
     ~MjpegStream() override;
