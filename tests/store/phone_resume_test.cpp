@@ -197,6 +197,8 @@ TEST_F(PhoneResumeTest, ThePhoneKnowsWhatSystemTheDesktopRuns)
     hand.reopen();
     startPhone();
     EXPECT_EQ(phone->desktopOs, "mac") << "before the link is back";
+    // Its way back (a TLS handshake first) ends before the test does.
+    EXPECT_TRUE(phoneIs(ConnectionStatus::connected, 5s));
 }
 
 // The phone pairs under the device's own name until the user gives it one; a new name
