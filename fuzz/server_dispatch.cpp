@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     MacServer::Callbacks cb;
-    cb.onPair = [](const QString &code, const Json &, const QString &) {
+    cb.onPair = [](const QString &code, const Json &, const LinkPeer &) {
         return code == QLatin1String("123456") ? PairOutcome{std::nullopt, true}
                                                : PairOutcome{QString::fromLatin1("Code didn’t match."), false};
     };
-    cb.onResume = [](const QString &token, const Json &, const QString &) {
+    cb.onResume = [](const QString &token, const Json &, const LinkPeer &) {
         return token == QLatin1String("known") ? PairOutcome{std::nullopt, true, QStringLiteral("next"), "dev_1"}
                                                : PairOutcome{QString::fromLatin1("Pairing expired."), false};
     };

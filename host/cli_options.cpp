@@ -28,6 +28,8 @@ CliOptions parseCliOptions(const QStringList &arguments)
                 o.error = QStringLiteral("--port needs a number from 0 to 65535");
             else
                 o.port = quint16(value);
+        } else if (a.startsWith(QLatin1String("orvane://")) && o.pairingLink.isEmpty()) {
+            o.pairingLink = a;
         } else {
             o.error = QStringLiteral("Unknown option: ") + a;
         }
@@ -38,15 +40,18 @@ CliOptions parseCliOptions(const QStringList &arguments)
         o.error = QStringLiteral("--doctor runs on its own (with --port N at most)");
     else if (o.pair && !o.headless)
         o.error = QStringLiteral("--pair is for the headless desktop: use --headless --pair");
+    if (!o.pairingLink.isEmpty() && !o.phone)
+        o.error = QStringLiteral("A pairing link is for the phone side: use --phone LINK");
     return o;
 }
 
 QString cliUsage()
 {
-    return QStringLiteral("Usage: orvane [--phone | --headless [--pair] | --doctor] [--port N]\n"
+    return QStringLiteral("Usage: orvane [--phone [LINK] | --headless [--pair] | --doctor] [--port N]\n"
                           "       orvane --version | --help\n"
                           "  (no option)  the desktop with its window and tray\n"
-                          "  --phone      the phone side\n"
+                          "  --phone      the phone side; with an orvane://pair link (the desktop's QR\n"
+                          "               code), it pairs with that desktop at once\n"
                           "  --headless   the desktop without window or tray\n"
                           "  --pair       with --headless: print a pairing code, link and QR code\n"
                           "  --doctor     check why phones might not connect; exits 1 when something is wrong\n"

@@ -13,6 +13,7 @@ struct CliOptions {
     bool help = false;           // --help: print the usage and end
     bool doctor = false;         // --doctor: print the connection check and exit
     std::optional<quint16> port; // --port N: link port (0 = any free port)
+    QString pairingLink;         // with --phone: an orvane://pair link to pair with at once
     QString error;               // non-empty when the arguments are wrong
 };
 

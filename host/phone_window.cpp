@@ -9,6 +9,8 @@
 #include "ui/phone/shell/phone_window_size.h"
 #include "ui/app/root_view.h"
 #include "ui/bridge/store_bridge.h"
+#include "ui/phone/pairing/pairing_link.h"
+#include "logging.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,12 +20,43 @@
 
 namespace orvane {
 
-int runPhone(const CliOptions &)
+namespace {
+
+// A pairing link the phone was opened with (as a system opens the app for a link or a
+// scanned QR code): paired with as if the scanner had read it. The link holds the
+// code, so it is never printed.
+QCoro::Task<> pairWithLink(QPointer<AppStore> store, QString text)
+{
+    const ui::ScannedPairing scanned = ui::readScannedPairing(text);
+    const auto *link = std::get_if<ui::ScannedPairingLink>(&scanned);
+    if (!link) {
+        qCWarning(lcUi).noquote() << "The pairing link the phone was opened with does not read";
+        co_return;
+    }
+    const ui::ScannedPairingLink target = *link;
+    co_await store->whenReady();
+    if (!store)
+        co_return;
+    const PairOutcome outcome = co_await store->submitPairing(target.code, target.host, target.port.value_or(kLinkPort),
+                                                              target.fingerprint);
+    if (!store)
+        co_return;
+    if (outcome.ok)
+        qCInfo(lcUi).noquote() << "Paired with" << store->macName << "by the pairing link";
+    else
+        qCWarning(lcUi).noquote() << "Pairing by the link failed:" << outcome.error.value_or(QString());
+}
+
+} // namespace
+
+int runPhone(const CliOptions &options)
 {
     quitOnSignals();
 
     auto store = std::make_unique<AppStore>(false);
     ui::StoreBridge::setStore(store.get());
+    if (!options.pairingLink.isEmpty())
+        pairWithLink(store.get(), options.pairingLink);
 
     QString error;
     std::unique_ptr<QQuickView> view = ui::createRootView(false, &error);

@@ -32,8 +32,11 @@ void printCode(const AppStore &store)
     if (!store.pairingNotice.isEmpty())
         out << "\n" << store.pairingNotice << "\n";
     out << "\nPairing code: " << store.pairing->code << "  (valid for 90 seconds)\n"
-        << "Pairing link: " << link << "\n"
-        << terminalQr(link) << "Press Enter for a new code.\n";
+        << "Pairing link: " << link << "\n";
+    // A phone that pairs by the typed code shows these digits too, once it is linked.
+    if (const QString check = store.verificationText(); !check.isEmpty())
+        out << "Verification: " << check << "  (a phone paired by the typed code shows the same)\n";
+    out << terminalQr(link) << "Press Enter for a new code.\n";
     out.flush();
 }
 

@@ -31,6 +31,8 @@ Json Device::toJson() const
     j["model"] = textOrNull(model);
     j["os"] = textOrNull(os);
     j["macAddress"] = textOrNull(macAddress);
+    if (encrypted)
+        j["encrypted"] = true;
     return j;
 }
 
@@ -48,6 +50,7 @@ Device Device::fromJson(const Json &json)
     d.model = field::optionalText(json, "model");
     d.os = field::optionalText(json, "os");
     d.macAddress = field::optionalText(json, "macAddress");
+    d.encrypted = field::boolean(json, "encrypted", false);
     return d.bounded();
 }
 

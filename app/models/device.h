@@ -18,6 +18,9 @@ struct Device {
     std::optional<QString> model;
     std::optional<QString> os;
     std::optional<QString> macAddress;
+    // Desktop: the phone's last pairing or resume came over TLS with this desktop's
+    // certificate. Stored only when true (an extension field others ignore).
+    bool encrypted = false;
 
     // The record with each text but its id cut to kMaxNameLength: a phone names
     // itself, and records are saved whole on every change.

@@ -3,6 +3,7 @@
 #include "models/link_problem.h"
 #include "models/ports.h"
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -49,6 +50,11 @@ struct ConnectOutcome {
     // When the link did not open: how it failed, and the socket's own words.
     LinkFailure failure = LinkFailure::None;
     QString failureDetail = {};
+    // The fingerprint of the certificate the link was encrypted with; empty over a
+    // plain link.
+    QByteArray fingerprint = {};
+    // The link was meant for a pinned certificate and met another one, or no TLS at all.
+    bool identityChanged = false;
     bool operator==(const ConnectOutcome &) const = default;
 };
 

@@ -12,6 +12,8 @@ Json Settings::toJson() const
     j["launchAtLogin"] = launchAtLogin;
     j["confirmShell"] = confirmShell;
     j["hasSeenOnboarding"] = hasSeenOnboarding;
+    if (onlyEncryptedPhones)
+        j["onlyEncryptedPhones"] = true;
     return j;
 }
 
@@ -27,6 +29,7 @@ Settings Settings::fromJson(const Json &json)
     s.launchAtLogin = field::boolean(json, "launchAtLogin", true);
     s.confirmShell = field::boolean(json, "confirmShell", true);
     s.hasSeenOnboarding = field::boolean(json, "hasSeenOnboarding", false);
+    s.onlyEncryptedPhones = field::boolean(json, "onlyEncryptedPhones", false);
     return s;
 }
 

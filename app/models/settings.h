@@ -17,6 +17,9 @@ struct Settings {
     bool launchAtLogin = true;
     bool confirmShell = true;
     bool hasSeenOnboarding = false;
+    // Desktop: pairing and resuming only over TLS; plain links are refused with a text
+    // that says so. Stored only when true (an extension field others ignore).
+    bool onlyEncryptedPhones = false;
 
     Json toJson() const;
     static Settings fromJson(const Json &json);

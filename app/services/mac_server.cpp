@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -81,8 +82,16 @@ QCoro::Task<int> MacServer::start()
             _handle(socket);
     });
     m_door = new HttpFrontDoor(
-        kPlainBody, [this](QTcpSocket *socket) { m_ws->handleConnection(socket); }, this);
-    m_door->setRoute([this](const QByteArray &head) { return WebDeckPages::answer(head, m_webDeckLooks); });
+        kPlainBody,
+        [this](QTcpSocket *socket) {
+            noteUpgrade(socket);
+            m_ws->handleConnection(socket);
+        },
+        this);
+    m_door->setRoute([this](const QByteArray &head, bool encrypted) {
+        return WebDeckPages::answer(head, m_webDeckLooks, encrypted);
+    });
+    m_door->setTls(m_tls);
     for (quint16 candidate : m_ports) {
         if (m_door->listen(QHostAddress::AnyIPv4, candidate)) {
             m_port = m_door->port();
@@ -92,9 +101,43 @@ QCoro::Task<int> MacServer::start()
     throw std::runtime_error("Could not bind a port for Orvane");
 }
 
+namespace {
+QString placeOf(const QHostAddress &address, quint16 port)
+{
+    return address.toString() + QLatin1Char(' ') + QString::number(port);
+}
+} // namespace
+
+void MacServer::noteUpgrade(QTcpSocket *socket)
+{
+    m_upgrading.removeIf([](const auto &entry) { return entry.value().isNull(); });
+    if (auto *tls = qobject_cast<QSslSocket *>(socket))
+        m_upgrading.insert(placeOf(tls->peerAddress(), tls->peerPort()), tls);
+}
+
+QPointer<QSslSocket> MacServer::takeUpgraded(const QWebSocket *socket)
+{
+    return m_upgrading.take(placeOf(socket->peerAddress(), socket->peerPort()));
+}
+
+qint64 MacServer::unsent(const Client &client)
+{
+    // Over TLS, what the WebSocket wrote is encrypted at once and waits below it.
+    return client.socket->bytesToWrite() + (client.tls ? client.tls->encryptedBytesToWrite() : 0);
+}
+
+std::optional<bool> MacServer::isEncrypted(const QString &deviceId) const
+{
+    for (const Client &c : clients)
+        if (c.paired && c.socket && c.deviceId == deviceId)
+            return !c.tls.isNull();
+    return std::nullopt;
+}
+
 void MacServer::_handle(QWebSocket *socket)
 {
     socket->setParent(this);
+    const QPointer<QSslSocket> tls = takeUpgraded(socket);
     // Qt's own limits are ~2 GiB; a larger message closes the connection.
     socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxMessageBytes));
     socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.maxMessageBytes));
@@ -112,7 +155,7 @@ void MacServer::_handle(QWebSocket *socket)
         socket->deleteLater();
         return;
     }
-    clients.append(Client{socket, false});
+    clients.append(Client{socket, tls, false});
 
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &frame) {
         onMessage(socket, frame); // each frame runs on its own; a slow run holds back nothing
@@ -229,7 +272,7 @@ void MacServer::handlePair(QWebSocket *socket, const Json &msg)
     auto request = readPair(msg);
     if (!request || !m_callbacks.onPair || !roomToPair(socket))
         return;
-    settle(socket, m_callbacks.onPair(request->code, request->device, peerIpv4(socket)), request->device);
+    settle(socket, m_callbacks.onPair(request->code, request->device, linkPeer(socket)), request->device);
 }
 
 void MacServer::handleResume(QWebSocket *socket, const Json &msg)
@@ -237,7 +280,13 @@ void MacServer::handleResume(QWebSocket *socket, const Json &msg)
     auto request = readResume(msg);
     if (!request || !m_callbacks.onResume || !roomToPair(socket))
         return;
-    settle(socket, m_callbacks.onResume(request->token, request->device, peerIpv4(socket)), request->device);
+    settle(socket, m_callbacks.onResume(request->token, request->device, linkPeer(socket)), request->device);
+}
+
+LinkPeer MacServer::linkPeer(QWebSocket *socket)
+{
+    const Client *client = find(socket);
+    return LinkPeer{peerIpv4(socket), client && client->tls};
 }
 
 bool MacServer::roomToPair(QWebSocket *socket)
@@ -325,7 +374,7 @@ void MacServer::deliver(QWebSocket *socket, const QString &text)
     if (!socket || !socket->isValid())
         return;
     Client *client = find(socket);
-    if (!client || (client->waiting.isEmpty() && socket->bytesToWrite() < m_limits.socketWindowBytes)) {
+    if (!client || (client->waiting.isEmpty() && unsent(*client) < m_limits.socketWindowBytes)) {
         socket->sendTextMessage(text);
         return;
     }
@@ -364,7 +413,7 @@ void MacServer::flushWaiting(QWebSocket *socket)
         return;
     if (client->stalled)
         client->stalled->start(m_limits.stalledTimeout); // it took something
-    while (!client->waiting.isEmpty() && socket->bytesToWrite() < m_limits.socketWindowBytes) {
+    while (!client->waiting.isEmpty() && unsent(*client) < m_limits.socketWindowBytes) {
         const QString text = client->waiting.takeFirst();
         if (stateKind(text).isEmpty())
             client->waitingBytes -= text.size();

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's end of the link: WebSocket connections from phones on one port that
-// also answers plain HTTP, a "hello" greeting, the pairing gate, and dispatch of each
-// paired phone's message to the handler registered for its type.
+// also answers plain HTTP, each of them plain or over TLS, a "hello" greeting, the
+// pairing gate, and dispatch of each paired phone's message to the handler registered
+// for its type.
 #include "models/json.h"
 #include "models/outcomes.h"
 #include "models/ports.h"
@@ -12,12 +13,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QCoro/QCoroTask>
 #include <chrono>
 #include <functional>
 #include <optional>
 
+class QSslSocket;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
@@ -49,6 +52,13 @@ struct MacServerLimits {
     std::chrono::milliseconds stalledTimeout = std::chrono::seconds(10);
 };
 
+// Who sent a "pair" or "resume": the IPv4 text of the phone's address, and whether its
+// link is TLS with the desktop's certificate.
+struct LinkPeer {
+    QString address;
+    bool encrypted = false;
+};
+
 class MacServer : public QObject {
     Q_OBJECT
 public:
@@ -57,10 +67,9 @@ public:
 
     // The connection mechanics the store decides on: the pairing gate and the link state.
     struct Callbacks {
-        // `peer`: the IPv4 text of the phone's address.
-        std::function<PairOutcome(const QString &code, const Json &device, const QString &peer)> onPair;
+        std::function<PairOutcome(const QString &code, const Json &device, const LinkPeer &peer)> onPair;
         // A phone paired before, back with its resume token instead of a code.
-        std::function<PairOutcome(const QString &token, const Json &device, const QString &peer)> onResume;
+        std::function<PairOutcome(const QString &token, const Json &device, const LinkPeer &peer)> onResume;
         // A phone handed a resume token spoke afterwards, so it holds that token.
         std::function<void(const QString &deviceId)> onTokenHeld;
         std::function<void(bool connected, std::optional<QString> deviceName)> onConnectionChanged;
@@ -114,12 +123,18 @@ public:
     void setDesktopOs(const QString &os) { m_desktopOs = os; }
     // The browser deck's /deck/looks.json (see WebDeckPages).
     void setWebDeckLooks(QByteArray looks) { m_webDeckLooks = std::move(looks); }
+    // Before start(): connections that open with a TLS handshake get this configuration
+    // (the desktop's certificate): wss:// for the link, https:// for the pages. Plain
+    // ws:// and http:// keep working beside it.
+    void setTls(std::optional<QSslConfiguration> configuration) { m_tls = std::move(configuration); }
 
     int port() const { return m_port; }
     const QString &macName() const { return m_macName; }
     const std::optional<QString> &macAddress() const { return m_macAddress; }
     // IPv4 texts of the peers that hold a paired connection.
     QStringList pairedPeerAddresses() const;
+    // Whether the paired link of a device record is TLS; none when it holds no link.
+    std::optional<bool> isEncrypted(const QString &deviceId) const;
 
 Q_SIGNALS:
     void pairedPeersChanged();
@@ -127,6 +142,9 @@ Q_SIGNALS:
 private:
     struct Client {
         QPointer<QWebSocket> socket;
+        // The TLS socket under `socket`, for a link over TLS: what waits in it encrypted
+        // counts against the socket window as well.
+        QPointer<QSslSocket> tls;
         bool paired = false;
         QString deviceId;           // the device record it paired as
         bool tokenUnsure = false;   // handed a resume token, not yet known to hold it
@@ -142,6 +160,7 @@ private:
     QCoro::Task<> onMessage(QPointer<QWebSocket> socket, QString frame);
     void handlePair(QWebSocket *socket, const Json &msg);
     void handleResume(QWebSocket *socket, const Json &msg);
+    LinkPeer linkPeer(QWebSocket *socket);
     // False, with the answer sent, when pairing `socket` would pass maxPaired.
     bool roomToPair(QWebSocket *socket);
     // Answers a pairing attempt; a successful one pairs the connection.
@@ -156,6 +175,12 @@ private:
     static bool noteState(Client &client, QStringView kind, const QByteArray &digest);
     // Sends, or queues behind what the socket still holds (see MacServerLimits).
     void deliver(QWebSocket *socket, const QString &text);
+    // What the connection's sockets still hold to send, encrypted or not.
+    static qint64 unsent(const Client &client);
+    // The TLS sockets handed to the WebSocket server, until it hands them back upgraded.
+    void noteUpgrade(QTcpSocket *socket);
+    QPointer<QSslSocket> takeUpgraded(const QWebSocket *socket);
+    QHash<QString, QPointer<QSslSocket>> m_upgrading; // by "address port"
     // Hands waiting messages to the socket as its queue goes down.
     void flushWaiting(QWebSocket *socket);
     // Closes a connection that does not keep up; it leaves the list once callers are done.
@@ -166,6 +191,7 @@ private:
     QString m_desktopId;
     QString m_desktopOs;
     QByteArray m_webDeckLooks;
+    std::optional<QSslConfiguration> m_tls;
     Callbacks m_callbacks;
     QHash<QString, Handler> m_handlers;
     QList<quint16> m_ports;

@@ -1,11 +1,18 @@
 #include "services/phone_client.h"
 
 #include "ids.h"
+#include "logging.h"
+#include "services/certificate_pin.h"
 #include "services/mac_server.h"
 #include "services/phone_waiter.h"
 #include "services/protocol.h"
 
+#include <QDebug>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
 #include <QUrl>
 #include <QWebSocket>
 #include <algorithm>
@@ -60,6 +67,22 @@ LinkFailure failureOf(bool timedOut, bool reachedPeer, QAbstractSocket::SocketEr
 
 ConnectOutcome noPairAnswer() { return ConnectOutcome{kNoPairAnswer, std::nullopt, QStringLiteral("Mac"), false}; }
 
+ConnectOutcome identityChanged()
+{
+    ConnectOutcome outcome{kIdentityChanged, std::nullopt, QStringLiteral("Mac"), false};
+    outcome.identityChanged = true;
+    return outcome;
+}
+
+// The certificate a peer presented, as its certificate errors name it.
+QSslCertificate presentedIn(const QList<QSslError> &errors)
+{
+    for (const QSslError &e : errors)
+        if (!e.certificate().isNull())
+            return e.certificate();
+    return QSslCertificate();
+}
+
 void cancel(QList<QMetaObject::Connection> &connections)
 {
     for (const auto &c : std::as_const(connections))
@@ -76,6 +99,7 @@ struct PhoneClient::Private {
     QHash<QString, PhoneClient::Handler> handlers;
 
     QPointer<QWebSocket> channel;
+    QByteArray channelFingerprint; // of the channel's certificate; empty when plain
     QList<QMetaObject::Connection> frameListener;
     QHash<QString, PhoneWaiter<ActionOutcome>> pendingRuns;
     QHash<QString, PhoneWaiter<std::optional<QByteArray>>> pendingIcons;
@@ -133,6 +157,7 @@ struct PhoneClient::Private {
             return; // still opening (the opener decides), or already handled
         cancel(frameListener);
         channel = nullptr;
+        channelFingerprint.clear();
         socket->abort();
         socket->deleteLater();
         if (helloWaiter) {
@@ -235,7 +260,9 @@ void PhoneClient::_send(const Json &message)
 
 void PhoneClient::sendRequestSync() { _send(Msg::requestSync()); }
 
-QCoro::Task<PhoneClient::Opening> PhoneClient::openChannel(QString host, int port)
+QByteArray PhoneClient::channelFingerprint() const { return d->channel ? d->channelFingerprint : QByteArray(); }
+
+QCoro::Task<PhoneClient::Opening> PhoneClient::openChannel(QString host, int port, LinkTrust trust)
 {
     QPointer<PhoneClient> self(this);
     co_await disconnect();
@@ -245,18 +272,49 @@ QCoro::Task<PhoneClient::Opening> PhoneClient::openChannel(QString host, int por
     d->hello.reset();
     d->heldHello.reset();
 
+    const bool tls = trust.mode != LinkTrust::Mode::plain;
     QWebSocket *socket = d->newSocket();
     QList<QMetaObject::Connection> listener = d->listen(socket);
     PhoneWaiter<bool> opened;
-    // The upgrade request leaves only once the TCP connection stands.
+    // The upgrade request leaves only once the TCP connection (and TLS) stands.
     auto reachedPeer = std::make_shared<bool>(false);
+    auto lastError = std::make_shared<QAbstractSocket::SocketError>(QAbstractSocket::UnknownSocketError);
+    auto sawOther = std::make_shared<bool>(false);
     QList<QMetaObject::Connection> opening{
         connect(socket, &QWebSocket::bytesWritten, this, [reachedPeer] { *reachedPeer = true; }),
         connect(socket, &QWebSocket::connected, this, [opened] { opened.complete(true); }),
         connect(socket, &QWebSocket::disconnected, this, [opened] { opened.complete(false); }),
-        connect(socket, kSocketError, this, [opened](QAbstractSocket::SocketError) { opened.complete(false); }),
+        connect(socket, kSocketError, this,
+                [opened, lastError](QAbstractSocket::SocketError error) {
+                    *lastError = error;
+                    opened.complete(false);
+                }),
     };
-    socket->open(QUrl(QString::fromLatin1("ws://%1:%2").arg(host).arg(port)));
+    if (tls) {
+        // The desktop signs its own certificate, so its errors (self-signed, a name
+        // that is not the address) are expected: they are let pass only for the pinned
+        // certificate, or for any on first use, which is then what gets pinned.
+        opening.append(
+            connect(socket, &QWebSocket::sslErrors, this, [socket, trust, sawOther](const QList<QSslError> &errors) {
+                const QByteArray presented = certificateFingerprint(presentedIn(errors));
+                if (trust.mode == LinkTrust::Mode::firstUse && !presented.isEmpty())
+                    socket->ignoreSslErrors();
+                else if (!presented.isEmpty() && presented == trust.fingerprint)
+                    socket->ignoreSslErrors();
+                else
+                    *sawOther = true;
+            }));
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setProtocol(QSsl::TlsV1_2OrLater);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        socket->setSslConfiguration(configuration);
+    }
+    socket->open(QUrl(QString::fromLatin1(tls ? "wss://%1:%2" : "ws://%1:%2").arg(host).arg(port)));
+    // Over TLS, whether the peer took the TCP connection: one that did and then gave no
+    // TLS is something else than the desktop, one that did not is only away (asleep, off).
+    auto reachedTcp = std::make_shared<bool>(false);
+    if (auto *transport = tls ? socket->findChild<QSslSocket *>() : nullptr)
+        opening.append(connect(transport, &QSslSocket::connected, this, [reachedTcp] { *reachedTcp = true; }));
     const std::optional<bool> answer = co_await opened.wait(d->timeouts.connect);
     if (!self)
         co_return Opening{};
@@ -265,14 +323,47 @@ QCoro::Task<PhoneClient::Opening> PhoneClient::openChannel(QString host, int por
     // A newer attempt started meanwhile, or the desktop hung up before we got here.
     if (!isOpen || attempt != d->attempt || socket->state() != QAbstractSocket::ConnectedState) {
         Opening failed{.ok = false,
-                       .failure = failureOf(!answer, *reachedPeer || isOpen, socket->error()),
+                       .failure = failureOf(!answer, *reachedPeer || *reachedTcp || isOpen, socket->error()),
                        .detail = answer ? socket->errorString() : QString()};
         d->dropSocket(socket, listener);
+        // Something took the connection but gave no TLS (or not to the end): not the
+        // desktop that signs with this certificate, or one that knows no TLS.
+        const bool answeredOtherwise = *reachedTcp || *lastError == QAbstractSocket::SslHandshakeFailedError;
+        if (*sawOther)
+            failed.trust = Opening::Trust::otherCertificate;
+        else if (tls && answeredOtherwise)
+            failed.trust = Opening::Trust::notTls;
         co_return failed;
     }
+    QByteArray fingerprint;
+    if (tls) {
+        // Whatever passed the handshake, only the pinned certificate carries on.
+        fingerprint = certificateFingerprint(socket->sslConfiguration().peerCertificate());
+        const bool taken = trust.mode == LinkTrust::Mode::firstUse ? !fingerprint.isEmpty()
+                                                                   : fingerprint == trust.fingerprint;
+        if (!taken) {
+            d->dropSocket(socket, listener);
+            co_return Opening{.ok = false,
+                              .failure = LinkFailure::NotOrvane,
+                              .detail = {},
+                              .trust = Opening::Trust::otherCertificate};
+        }
+    }
     d->channel = socket;
+    d->channelFingerprint = fingerprint;
     d->frameListener = std::move(listener);
     co_return Opening{.ok = true, .failure = LinkFailure::None, .detail = {}};
+}
+
+QCoro::Task<PhoneClient::Opening> PhoneClient::openTrusted(QString host, int port, LinkTrust trust)
+{
+    QPointer<PhoneClient> self(this);
+    const Opening opening = co_await openChannel(host, port, trust);
+    if (!self || opening.trust != Opening::Trust::notTls || trust.mode != LinkTrust::Mode::firstUse)
+        co_return opening;
+    qCInfo(lcLink).noquote() << "The Mac at" << host + QLatin1Char(':') + QString::number(port)
+                             << "speaks no TLS: pairing over an unencrypted link";
+    co_return co_await openChannel(host, port, LinkTrust::plain());
 }
 
 QCoro::Task<ConnectOutcome> PhoneClient::askToPair(Json request)
@@ -286,26 +377,39 @@ QCoro::Task<ConnectOutcome> PhoneClient::askToPair(Json request)
     co_return noPairAnswer();
 }
 
-QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json device, QString host, int port)
+QCoro::Task<ConnectOutcome> PhoneClient::connectAndPair(QString code, Json device, QString host, int port,
+                                                        LinkTrust trust)
 {
     QPointer<PhoneClient> self(this);
     d->holdHello = false;
-    const Opening opening = co_await openChannel(host, port);
-    if (!opening.ok || !self)
+    const Opening opening = co_await openTrusted(host, port, trust);
+    if (!self)
         co_return unreachable(host, port, opening);
-    co_return co_await askToPair(Msg::pair(code, device));
+    if (opening.trust == Opening::Trust::otherCertificate
+        || (opening.trust == Opening::Trust::notTls && trust.mode == LinkTrust::Mode::pinned))
+        co_return identityChanged();
+    if (!opening.ok)
+        co_return unreachable(host, port, opening);
+    const QByteArray fingerprint = d->channelFingerprint;
+    ConnectOutcome outcome = co_await askToPair(Msg::pair(code, device));
+    outcome.fingerprint = fingerprint;
+    co_return outcome;
 }
 
 QCoro::Task<ConnectOutcome> PhoneClient::connectAndResume(QString token, Json device, QString host, int port,
-                                                          DesktopCheck isOurs)
+                                                          DesktopCheck isOurs, LinkTrust trust)
 {
     QPointer<PhoneClient> self(this);
     d->holdHello = true;
-    const Opening opening = co_await openChannel(host, port);
+    const Opening opening = co_await openChannel(host, port, trust);
     if (!self)
         co_return unreachable(host, port, opening);
     if (!opening.ok) {
         d->holdHello = false;
+        // Another certificate, or none, where the pinned desktop should be: the token
+        // stays with the phone, and the person is told.
+        if (opening.trust != Opening::Trust::fine)
+            co_return identityChanged();
         co_return unreachable(host, port, opening);
     }
     if (!d->hello) { // it often comes with the handshake, else just after
@@ -328,7 +432,10 @@ QCoro::Task<ConnectOutcome> PhoneClient::connectAndResume(QString token, Json de
     macName = d->hello->name;
     if (auto held = std::exchange(d->heldHello, std::nullopt))
         d->dispatch(QString(MsgType::hello), *held);
-    co_return co_await askToPair(Msg::resume(token, device));
+    const QByteArray fingerprint = d->channelFingerprint;
+    ConnectOutcome outcome = co_await askToPair(Msg::resume(token, device));
+    outcome.fingerprint = fingerprint;
+    co_return outcome;
 }
 
 QCoro::Task<ActionOutcome> PhoneClient::runTile(Json tile)
@@ -373,6 +480,7 @@ QCoro::Task<> PhoneClient::disconnect()
     cancel(d->frameListener);
     QPointer<QWebSocket> socket = d->channel;
     d->channel = nullptr;
+    d->channelFingerprint.clear();
     if (!socket)
         co_return;
     if (socket->state() != QAbstractSocket::UnconnectedState) {

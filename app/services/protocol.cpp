@@ -146,12 +146,14 @@ Json appIconResult(const QString &requestId, const QString &appPath, const std::
     return j;
 }
 
-Json screenShareStarted(int port, int width, int height)
+Json screenShareStarted(int port, int width, int height, bool tls)
 {
     Json j = typed(MsgType::screenShareStarted);
     j["port"] = port;
     j["width"] = width;
     j["height"] = height;
+    if (tls)
+        j["tls"] = true;
     return j;
 }
 
@@ -443,7 +445,8 @@ std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg)
     auto height = strictInt(msg, "height", 1080);
     if (!port || !width || !height)
         return std::nullopt;
-    return ScreenShareStartedMsg{*port, *width, *height};
+    const auto tls = msg.find("tls");
+    return ScreenShareStartedMsg{*port, *width, *height, tls != msg.end() && tls->is_boolean() && tls->get<bool>()};
 }
 
 ResultMsg readResult(const Json &msg)

@@ -65,7 +65,8 @@ Json result(const QString &requestId, const QString &tileId, const QString &stat
 Json forceDeck(const QString &deckId);
 Json liveData(const QMap<QString, QString> &data);
 Json appIconResult(const QString &requestId, const QString &appPath, const std::optional<QByteArray> &iconBytes);
-Json screenShareStarted(int port, int width, int height);
+// `tls`: the stream also answers TLS with the link's certificate (written only when so).
+Json screenShareStarted(int port, int width, int height, bool tls = false);
 Json screenShareStopped();
 Json pong();
 // phone → desktop
@@ -111,6 +112,12 @@ std::optional<ResumeRequest> readResume(const Json &msg);
 inline const QString kPairingExpired = QStringLiteral("Pairing expired. Enter a new code.");
 // What a desktop answers an address that sent too many wrong codes, or wrong tokens.
 inline const QString kTooManyWrongCodes = QStringLiteral("Too many wrong codes. Wait a minute and try again.");
+// What a desktop that takes only encrypted phones answers a plain "pair" or "resume".
+inline const QString kOnlyEncryptedPhones = QStringLiteral(
+    "This computer accepts only encrypted phones. Pair with the QR code, or open the https:// address.");
+// What a desktop answers a token handed out over TLS that came over a plain link.
+inline const QString kEncryptedPairing = QStringLiteral(
+    "This phone paired over an encrypted link and can come back only over one.");
 
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"
@@ -188,6 +195,7 @@ struct ScreenShareStartedMsg {
     int port = kScreenSharePort;
     int width = 1920;
     int height = 1080;
+    bool tls = false; // only the JSON value true counts
 };
 std::optional<ScreenShareStartedMsg> readScreenShareStarted(const Json &msg);
 

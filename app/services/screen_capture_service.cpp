@@ -26,13 +26,19 @@ ScreenCaptureException::ScreenCaptureException(QString errorCode, QString errorM
 ScreenCaptureService::ScreenCaptureService(channels::ChannelMessenger *messenger) : m_messenger(messenger) {}
 
 namespace {
-QVariantMap startArguments(std::optional<int> displayId, const QString &restoreToken)
+QVariantMap startArguments(std::optional<int> displayId, const QString &restoreToken,
+                           const std::optional<StreamTls> &tls)
 {
     QVariantMap args{{QStringLiteral("fps"), 15}, {QStringLiteral("quality"), 60}};
     if (displayId)
         args.insert(QStringLiteral("displayId"), *displayId);
     if (!restoreToken.isEmpty())
         args.insert(QStringLiteral("restoreToken"), restoreToken);
+    // Where the key is, never the key: it stays in its owner-only file.
+    if (tls) {
+        args.insert(QStringLiteral("tlsCertificateFile"), tls->certificateFile);
+        args.insert(QStringLiteral("tlsKeyFile"), tls->keyFile);
+    }
     return args;
 }
 
@@ -42,9 +48,10 @@ QCoro::Task<> call(channels::ChannelMessenger *messenger, QString method, QVaria
 }
 } // namespace
 
-QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, QString restoreToken)
+QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> displayId, QString restoreToken,
+                                                             std::optional<StreamTls> tls)
 {
-    const QVariantMap args = startArguments(displayId, restoreToken);
+    const QVariantMap args = startArguments(displayId, restoreToken, tls);
     channels::MethodChannel channel(kChannel, m_messenger);
     QVariant answer;
     try {
@@ -53,8 +60,12 @@ QCoro::Task<CaptureStart> ScreenCaptureService::startCapture(std::optional<int> 
         throw ScreenCaptureException(e.code, e.message.isEmpty() ? QString::fromLatin1("Unknown error") : e.message);
     }
     const QVariantMap map = answer.toMap();
-    co_return CaptureStart{intOr(map, "port", kScreenSharePort), intOr(map, "width", 1920), intOr(map, "height", 1080),
-                           intOr(map, "capture", 0), map.value(QStringLiteral("restoreToken")).toString()};
+    co_return CaptureStart{intOr(map, "port", kScreenSharePort),
+                           intOr(map, "width", 1920),
+                           intOr(map, "height", 1080),
+                           intOr(map, "capture", 0),
+                           map.value(QStringLiteral("restoreToken")).toString(),
+                           map.value(QStringLiteral("tls")).toBool()};
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() { return call(m_messenger, names::stopCapture, {}); }

@@ -29,6 +29,7 @@ struct CaptureStart {
     int capture = 0; // the host's number for this capture
     // The system's token for the next start to skip its chooser (Wayland portals); may be empty.
     QString restoreToken;
+    bool tls = false; // the stream also answers TLS with the desktop's certificate
 };
 
 // How a capture ended: `failed` when its stream could go on no longer, with why.
@@ -37,12 +38,19 @@ struct CaptureEnd {
     QString message;
 };
 
+// The desktop's certificate and key, as files the host's stream server loads.
+struct StreamTls {
+    QString certificateFile;
+    QString keyFile;
+};
+
 class ScreenCaptureService {
 public:
     explicit ScreenCaptureService(channels::ChannelMessenger *messenger = nullptr);
 
     // `restoreToken`: the last start's, so that the system's screen chooser need not show again.
-    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId, QString restoreToken = {});
+    QCoro::Task<CaptureStart> startCapture(std::optional<int> displayId, QString restoreToken = {},
+                                           std::optional<StreamTls> tls = std::nullopt);
     QCoro::Task<> stopCapture();
     // Answers once capture `capture` (CaptureStart::capture) has ended, at once when it has.
     QCoro::Task<CaptureEnd> waitForCaptureEnd(int capture);

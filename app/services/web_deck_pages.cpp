@@ -47,6 +47,7 @@ struct Request {
     QByteArray method;
     QByteArray path;
     QByteArray host;
+    bool encrypted = false;
 };
 
 Request parseHead(const QByteArray &head)
@@ -75,14 +76,15 @@ bool isPlainHost(const QByteArray &host)
 }
 
 // The Content-Security-Policy for a page reached under `host` (the request's Host
-// header). The screen view reads the stream itself, on another port of the same host,
-// and shows each frame as a blob: picture.
-QByteArray contentSecurityPolicy(const QByteArray &host)
+// header), over TLS or not. The screen view reads the stream itself, on another port of
+// the same host, and shows each frame as a blob: picture.
+QByteArray contentSecurityPolicy(const QByteArray &host, bool encrypted)
 {
     QByteArray sockets = "'self'";
     if (isPlainHost(host)) {
         const QByteArray hostName = host.startsWith('[') ? host.left(host.indexOf(']') + 1) : host.split(':').first();
-        sockets += " ws://" + host + " http://" + hostName + ":*";
+        sockets += encrypted ? " wss://" + host + " https://" + hostName + ":*"
+                             : " ws://" + host + " http://" + hostName + ":*";
     }
     return "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src " + sockets
         + "; font-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; "
@@ -95,7 +97,7 @@ QByteArray response(const QByteArray &status, const QByteArray &type, const QByt
     QByteArray out = "HTTP/1.1 " + status + "\r\n";
     out += "Content-Type: " + type + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    out += "Content-Security-Policy: " + contentSecurityPolicy(request.host) + "\r\n";
+    out += "Content-Security-Policy: " + contentSecurityPolicy(request.host, request.encrypted) + "\r\n";
     out += "X-Content-Type-Options: nosniff\r\n"
            "Referrer-Policy: no-referrer\r\n"
            "X-Frame-Options: DENY\r\n"
@@ -118,9 +120,10 @@ QByteArray plainError(const QByteArray &status, const Request &request, const QB
 
 } // namespace
 
-std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head, const QByteArray &looks)
+std::optional<QByteArray> WebDeckPages::answer(const QByteArray &head, const QByteArray &looks, bool encrypted)
 {
-    const Request request = parseHead(head);
+    Request request = parseHead(head);
+    request.encrypted = encrypted;
     if (request.path != kPrefix && !request.path.startsWith(kPrefix + '/'))
         return std::nullopt;
     if (request.method != "GET" && request.method != "HEAD")

@@ -12,7 +12,10 @@ public:
     // The whole HTTP response for a request head under /deck; none for other paths.
     // `looks` is /deck/looks.json, the tables the page draws tiles with (the views
     // make it); empty: not found, and the page draws the default look.
-    static std::optional<QByteArray> answer(const QByteArray &head, const QByteArray &looks = {});
+    // `encrypted`: the request came over TLS, so the page links over wss:// and reads
+    // the stream over https:// (what its Content-Security-Policy allows).
+    static std::optional<QByteArray> answer(const QByteArray &head, const QByteArray &looks = {},
+                                            bool encrypted = false);
 };
 
 } // namespace orvane

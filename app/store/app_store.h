@@ -16,6 +16,7 @@
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
 #include "store/wrong_token_guard.h"
+#include "services/desktop_identity.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
@@ -107,6 +108,7 @@ public:
     int shareCapture = 0; // the host's number for the capture the share runs on
     bool isViewingScreen = false;
     int screenSharePort = kScreenSharePort;
+    bool screenShareTls = false; // phone: the announced stream answers TLS too
     QVariantList displays;
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastFrontApp;
@@ -178,16 +180,26 @@ public:
 
     // ---- pairing (desktop) ----
     PairingCode generatePairingCode();
-    // "orvane://pair?host=…&port=…&code=…" for the current code, or empty without one.
+    // "orvane://pair?host=…&port=…&code=…&fp=…" for the current code, or empty without
+    // one; "fp" is the desktop's certificate fingerprint (none without an identity).
     QString pairingPayload() const;
-    // `peer`: the phone's address; wrong codes are budgeted per address.
-    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {});
-    // A phone back with its resume token; a token that fails counts as a wrong code.
-    PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {});
+    // `peer`: the phone's address; wrong codes are budgeted per address. `encrypted`:
+    // the link is TLS with this desktop's certificate.
+    PairOutcome _handlePair(const QString &code, const Json &device, const QString &peer = {}, bool encrypted = false);
+    // A phone back with its resume token; a token that fails counts as a wrong code. A
+    // token handed out over TLS is refused over a plain link.
+    PairOutcome _handleResume(const QString &token, const Json &device, const QString &peer = {},
+                              bool encrypted = false);
     // Removes a device record; on the desktop also its resume token and its links.
     void forgetDevice(const QString &deviceId);
     // The desktop's stable id, sent in "hello" and discovery (desktop).
     const QString &desktopId() const { return m_desktopId; }
+    // The desktop's key pair and certificate (desktop; null on the phone, or when it
+    // could not be made).
+    const DesktopIdentity &identity() const { return m_identity; }
+    // What people compare on both screens ("1234 5678"): on the desktop its own
+    // certificate's, on the phone the pinned one's; empty without one.
+    QString verificationText() const;
     // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
     // count themselves while open: a code retired for wrong guesses is then replaced
     // at once (pairingCodeReplaced), with pairingNotice saying why.
@@ -195,6 +207,8 @@ public:
     void closePairingView();
     // Looks up `wifiIp` again (networks come and go); announces a change.
     void refreshLanAddress();
+    // Desktop: the "Only encrypted phones" setting (kept in the preferences).
+    void setOnlyEncryptedPhones(bool on);
 
     // ---- runs ----
     QCoro::Task<RunAnswer> _handleRun(Json tileObject); // desktop; throws when the tile does not decode
@@ -213,7 +227,11 @@ public:
     bool _permitKind(ActionType type);
 
     // ---- the link, phone side ----
-    QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port);
+    // With `fingerprint` (a pairing link's "fp") only that certificate is taken; without
+    // one the link is TLS with whatever certificate the desktop shows, which is pinned
+    // (or plain, with a desktop that speaks no TLS).
+    QCoro::Task<PairOutcome> submitPairing(QString code, QString host, int port,
+                                           std::optional<QByteArray> fingerprint = std::nullopt);
     // "Reconnect" and "Try now": with a pairing held, a resume at once.
     QCoro::Task<> reconnectPhone();
     // "Disconnect": ends the link and keeps the pairing; the phone then waits for
@@ -246,6 +264,12 @@ public:
     void onFound(const FoundMac &mac);
     // The phone holds a token to come back to its desktop without a code.
     bool canResume() const;
+    // Phone: the open link is TLS with the pinned certificate.
+    bool linkEncrypted() const;
+    // Phone: paired by a typed code over TLS, the phone shows the verification text
+    // until the person has compared it with the desktop's (confirmVerification).
+    bool verificationPending = false;
+    void confirmVerification();
     // What the phone remembers of its desktop, if anything.
     const std::optional<PhoneLinkMemory> &linkMemory() const { return m_linkMemory; }
     // The user has read the problem: it goes (and announces).
@@ -272,7 +296,7 @@ public:
     void sendRemoteScroll(double dx, double dy);
     void sendRemoteText(const QString &text);
     void _sendRemoteInput(const Json &message);
-    void _onScreenShareStarted(int port);
+    void _onScreenShareStarted(int port, bool tls = false);
     void _onScreenShareStopped();
     // The screen stream is for paired phones only: tell the host their addresses.
     void _updateStreamViewers();
@@ -354,6 +378,8 @@ private:
     ResumeTokens m_resumeTokens;
     WrongTokenGuard m_wrongTokens;
     QString m_desktopId;
+    void _loadIdentity();
+    DesktopIdentity m_identity;
     // phone
     void _saveLinkMemory();
     Json _phoneDeviceObject() const;

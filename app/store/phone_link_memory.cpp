@@ -1,6 +1,7 @@
 #include "store/phone_link_memory.h"
 
 #include "models/bounded_text.h"
+#include "services/certificate_pin.h"
 
 namespace orvane {
 
@@ -50,6 +51,8 @@ Json PhoneLinkMemory::toJson() const
         j["previousToken"] = toStd(*previousToken);
     if (paused)
         j["paused"] = true;
+    if (fingerprint)
+        j["fingerprint"] = toStd(fingerprintText(*fingerprint));
     return j;
 }
 
@@ -75,6 +78,11 @@ PhoneLinkMemory PhoneLinkMemory::fromJson(const Json &json)
     m.previousToken = limitedText(json, "previousToken", kLimit);
     const auto paused = json.find("paused");
     m.paused = paused != json.end() && paused->is_boolean() && paused->get<bool>();
+    if (const auto text = limitedText(json, "fingerprint", kLimit)) {
+        m.fingerprint = readFingerprint(*text);
+        if (!m.fingerprint)
+            throw DecodeError("\"fingerprint\" is not a certificate fingerprint");
+    }
     return m;
 }
 

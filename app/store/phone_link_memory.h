@@ -5,6 +5,7 @@
 #include "models/json.h"
 #include "models/ports.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct PhoneLinkMemory {
     // The user ended the link ("Disconnect"): the phone keeps the pairing but does not
     // come back by itself until asked to ("Reconnect").
     bool paused = false;
+    // The fingerprint of the desktop's certificate, when the pairing was encrypted:
+    // from then on the phone links to it only over TLS with this certificate.
+    std::optional<QByteArray> fingerprint;
 
     // Whether a desktop that calls itself this is the remembered one: by its id when
     // both know one, else by hardware address, else by name.

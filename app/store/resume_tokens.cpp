@@ -27,19 +27,38 @@ bool ResumeTokens::sameHash(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-void ResumeTokens::dropUnused(qint64 nowMs)
+bool ResumeTokens::isUnused(const Entry &entry, qint64 nowMs)
 {
-    m_entries.removeIf([nowMs](const auto &entry) { return nowMs - entry.value().usedAtMs > kUnusedLifetime.count(); });
+    return nowMs - entry.usedAtMs > kUnusedLifetime.count();
 }
 
-QString ResumeTokens::issue(const QString &deviceId, qint64 nowMs)
+void ResumeTokens::dropUnused(qint64 nowMs)
+{
+    m_entries.removeIf([nowMs](const auto &entry) { return isUnused(entry.value(), nowMs); });
+}
+
+QString ResumeTokens::issue(const QString &deviceId, qint64 nowMs, bool overTls)
 {
     const QString token = makeToken();
-    m_entries.insert(deviceId, Entry{hashOf(token), {}, nowMs});
+    m_entries.insert(deviceId, Entry{hashOf(token), {}, nowMs, overTls, false});
     return token;
 }
 
-std::optional<ResumeTokens::Resumed> ResumeTokens::resume(const QString &token, qint64 nowMs)
+std::optional<bool> ResumeTokens::issuedOverTls(const QString &token, qint64 nowMs) const
+{
+    const QByteArray presented = hashOf(token);
+    for (const Entry &entry : m_entries) {
+        if (isUnused(entry, nowMs))
+            continue;
+        if (sameHash(presented, entry.hash))
+            return entry.overTls;
+        if (sameHash(presented, entry.nextHash))
+            return entry.nextOverTls;
+    }
+    return std::nullopt;
+}
+
+std::optional<ResumeTokens::Resumed> ResumeTokens::resume(const QString &token, qint64 nowMs, bool overTls)
 {
     dropUnused(nowMs);
     const QByteArray presented = hashOf(token);
@@ -48,10 +67,13 @@ std::optional<ResumeTokens::Resumed> ResumeTokens::resume(const QString &token, 
         const bool current = sameHash(presented, entry.hash);
         if (!current && !sameHash(presented, entry.nextHash))
             continue;
-        if (!current) // it holds the newest one: the one before is spent
+        if (!current) { // it holds the newest one: the one before is spent
             entry.hash = entry.nextHash;
+            entry.overTls = entry.nextOverTls;
+        }
         const QString next = makeToken();
         entry.nextHash = hashOf(next);
+        entry.nextOverTls = overTls;
         entry.usedAtMs = nowMs;
         return Resumed{it.key(), next};
     }
@@ -64,6 +86,7 @@ bool ResumeTokens::confirm(const QString &deviceId)
     if (it == m_entries.end() || it->nextHash.isEmpty())
         return false;
     it->hash = std::exchange(it->nextHash, QByteArray());
+    it->overTls = it->nextOverTls;
     return true;
 }
 
@@ -83,6 +106,10 @@ Json ResumeTokens::toJson() const
         if (!it->nextHash.isEmpty())
             entry["nextHash"] = it->nextHash.toHex().toStdString();
         entry["usedAt"] = it->usedAtMs;
+        if (it->overTls)
+            entry["tls"] = true;
+        if (it->nextOverTls && !it->nextHash.isEmpty())
+            entry["nextTls"] = true;
         out[toStd(it.key())] = std::move(entry);
     }
     return out;
@@ -112,7 +139,14 @@ ResumeTokens ResumeTokens::fromJson(const Json &json)
         const auto usedAt = entry.find("usedAt");
         if (!hash || hash->isEmpty() || !nextHash || usedAt == entry.end() || !usedAt->is_number_integer())
             continue;
-        tokens.m_entries.insert(toQString(it.key()), Entry{*hash, *nextHash, usedAt->get<qint64>()});
+        // A flag that does not read as true counts as over TLS: a token is never
+        // weakened by a damaged note of how it was handed out.
+        const auto overTls = [&entry](const char *key) {
+            const auto flag = entry.find(key);
+            return flag != entry.end() && !(flag->is_boolean() && !flag->get<bool>());
+        };
+        tokens.m_entries.insert(toQString(it.key()),
+                                Entry{*hash, *nextHash, usedAt->get<qint64>(), overTls("tls"), overTls("nextTls")});
     }
     return tokens;
 }

@@ -45,7 +45,7 @@ void AppStore::_registerPhoneMessages()
     });
     client->handle(MsgType::screenShareStarted, [this](const Json &m) {
         if (auto started = readScreenShareStarted(m))
-            _onScreenShareStarted(started->port);
+            _onScreenShareStarted(started->port, started->tls);
     });
     client->handle(MsgType::screenShareStopped, [this](const Json &) { _onScreenShareStopped(); });
 }

@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "logging.h"
 #include "services/actions/command_set.h"
+#include "services/certificate_pin.h"
 #include "services/protocol.h"
 
 #include <QDebug>
@@ -77,8 +78,20 @@ QString AppStore::pairingPayload() const
 {
     if (!pairing)
         return {};
-    return QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
+    QString payload = QStringLiteral("orvane://pair?host=") + wifiIp.value_or(QString()) + QStringLiteral("&port=")
         + QString::number(serverPort) + QStringLiteral("&code=") + pairing->code;
+    // A phone that knows "fp" accepts only this certificate; others ignore it.
+    if (!m_identity.isNull())
+        payload += QStringLiteral("&fp=") + fingerprintText(m_identity.fingerprint());
+    return payload;
+}
+
+void AppStore::setOnlyEncryptedPhones(bool on)
+{
+    if (settings.onlyEncryptedPhones == on)
+        return;
+    settings.onlyEncryptedPhones = on;
+    _changed(/*decksChanged=*/false);
 }
 
 std::optional<QString> AppStore::_pairingRefusal(const QString &peer, qint64 now)
@@ -113,9 +126,11 @@ void AppStore::_countWrongTry(const QString &peer, qint64 now)
     announce();
 }
 
-PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer)
+PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const QString &peer, bool encrypted)
 {
     const qint64 now = _now();
+    if (settings.onlyEncryptedPhones && !encrypted)
+        return {kOnlyEncryptedPhones, false};
     if (!pairing)
         return {kNoActiveCode, false};
     if (auto refused = _pairingRefusal(peer, now))
@@ -138,7 +153,8 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
                                  .lastSeenAt = now,
                                  .model = optionalTextOf(device, "model"),
                                  .os = optionalTextOf(device, "os"),
-                                 .macAddress = std::nullopt}
+                                 .macAddress = std::nullopt,
+                                 .encrypted = encrypted}
                               .bounded();
     // The same phone paired again replaces its record, and its older link goes with it.
     QStringList replaced;
@@ -154,7 +170,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
             server->closeDevice(old);
     // The phone comes back with this token instead of a new code; a record it
     // replaced takes its token along.
-    const QString token = m_resumeTokens.issue(id, now);
+    const QString token = m_resumeTokens.issue(id, now, encrypted);
     QStringList known;
     for (const Device &d : devices)
         known.append(d.id);

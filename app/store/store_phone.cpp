@@ -207,7 +207,8 @@ Device AppStore::_desktopRecord(const ConnectOutcome &outcome, qint64 now)
                   .macAddress = outcome.macAddress};
 }
 
-QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port)
+QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int port,
+                                                 std::optional<QByteArray> fingerprint)
 {
     QPointer<AppStore> self(this);
     _stopResuming(); // a code wins over a resume still trying
@@ -215,7 +216,8 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     announce();
 
     linkProblem.reset();
-    const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port);
+    const LinkTrust trust = fingerprint ? LinkTrust::pinnedTo(*fingerprint) : LinkTrust::firstUse();
+    const ConnectOutcome outcome = co_await client->connectAndPair(code, _phoneDeviceObject(), host, port, trust);
     if (!self)
         co_return PairOutcome{outcome.error, outcome.ok};
     if (!outcome.ok) {
@@ -229,6 +231,8 @@ QCoro::Task<PairOutcome> AppStore::submitPairing(QString code, QString host, int
     // keeps the announcements away, which is worth knowing next time.
     linkProblem = silentDiscoveryNote(outcome.macName, host, port, discoverySight(host));
     _rememberDesktop(outcome, host, port, std::nullopt);
+    // A certificate met on first use is trusted once a person saw both screens agree.
+    verificationPending = !fingerprint && !outcome.fingerprint.isEmpty();
     pairingNotice.clear();
     macName = outcome.macName;
     if (outcome.macAddress)
@@ -266,9 +270,23 @@ QCoro::Task<> AppStore::reconnectPhone()
     announce();
 }
 
+bool AppStore::linkEncrypted() const
+{
+    return !isMac && client && client->hasChannel() && !client->channelFingerprint().isEmpty();
+}
+
+void AppStore::confirmVerification()
+{
+    if (!verificationPending)
+        return;
+    verificationPending = false;
+    announce();
+}
+
 QCoro::Task<> AppStore::disconnectPhone()
 {
     QPointer<AppStore> self(this);
+    verificationPending = false;
     // The link ends, the pairing stays: the phone waits to be asked back.
     _stopResuming();
     if (canResume() && !m_linkMemory->paused) {

@@ -84,6 +84,8 @@ void AppStore::_rememberDesktop(const ConnectOutcome &outcome, const QString &ho
     // A desktop that sent no token has none for us (or spent the one we had).
     memory.previousToken = usedToken;
     memory.token = outcome.resumeToken;
+    // Pinned from an encrypted pairing on; a pairing in the clear pins nothing.
+    memory.fingerprint = outcome.fingerprint.isEmpty() ? std::nullopt : std::optional(outcome.fingerprint);
     m_linkMemory = std::move(memory);
     _saveLinkMemory();
 }
@@ -142,8 +144,12 @@ QCoro::Task<> AppStore::_tryResume()
     places.removeIf([](const auto &place) { return place.first.isEmpty(); });
     places.erase(std::unique(places.begin(), places.end()), places.end());
 
+    bool otherIdentity = false;
     for (const auto &[host, port] : places) {
         const PhoneLinkMemory memory = *m_linkMemory;
+        // A pinned desktop is met only over TLS with its certificate: the token never
+        // travels in the clear, nor to another certificate.
+        const LinkTrust trust = memory.fingerprint ? LinkTrust::pinnedTo(*memory.fingerprint) : LinkTrust::plain();
         const auto isOurs = [memory](const HelloMsg &hello) {
             return memory.isSameDesktop(hello.desktopId, hello.macAddress, hello.name);
         };
@@ -153,7 +159,7 @@ QCoro::Task<> AppStore::_tryResume()
             tokens.append(*memory.previousToken);
         for (const QString &token : tokens) {
             const ConnectOutcome outcome = co_await client->connectAndResume(token, _phoneDeviceObject(), host, port,
-                                                                             isOurs);
+                                                                             isOurs, trust);
             if (!self)
                 co_return;
             if (round != m_resumeRound) { // dropped or paired anew meanwhile: this attempt is void
@@ -167,6 +173,8 @@ QCoro::Task<> AppStore::_tryResume()
                 _onResumed(outcome, host, port, token);
                 co_return;
             }
+            if (outcome.identityChanged)
+                otherIdentity = true;
             if (outcome.error != kPairingExpired)
                 break; // not reached, or not ours: the next place
             if (token == tokens.last()) {
@@ -181,6 +189,13 @@ QCoro::Task<> AppStore::_tryResume()
     if (!self)
         co_return;
     m_resumeInFlight = false;
+    // Said, never taken: the phone goes on looking for the certificate it knows, so a
+    // stranger repeating the desktop's id cannot make it give up either.
+    if (round == m_resumeRound && otherIdentity && pairingNotice != kIdentityChanged) {
+        qCWarning(lcStore).noquote() << "Another certificate where the paired Mac should be: not taken";
+        pairingNotice = kIdentityChanged;
+        announce();
+    }
     if (round == m_resumeRound && canResume())
         _scheduleResume();
 }

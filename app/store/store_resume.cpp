@@ -5,6 +5,7 @@
 
 #include "ids.h"
 #include "logging.h"
+#include "services/certificate_pin.h"
 #include "services/discovery.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace orvane {
@@ -58,6 +60,18 @@ void AppStore::_loadResumeTokens()
     m_resumeTokens.keepOnly(known);
 }
 
+void AppStore::_loadIdentity()
+{
+    m_identity = DesktopIdentity::loadOrMake(QFileInfo(m_prefs->filePath()).absolutePath());
+}
+
+QString AppStore::verificationText() const
+{
+    if (isMac)
+        return orvane::verificationText(m_identity.fingerprint());
+    return m_linkMemory && m_linkMemory->fingerprint ? orvane::verificationText(*m_linkMemory->fingerprint) : QString();
+}
+
 void AppStore::_saveResumeTokens()
 {
     Json doc = Json::object();
@@ -66,14 +80,24 @@ void AppStore::_saveResumeTokens()
     m_prefs->setStringNow(kResumeKey, dumpJson(doc));
 }
 
-PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObject, const QString &peer)
+PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObject, const QString &peer, bool encrypted)
 {
     const qint64 now = _now();
+    if (settings.onlyEncryptedPhones && !encrypted)
+        return {kOnlyEncryptedPhones, false};
     // A token cannot be guessed, so a wrong one costs only its sender's own budget:
     // never the pairing code's, and never another address's way back.
     if (m_wrongTokens.refuses(peer, now))
         return {kTooManyWrongCodes, false};
-    const auto resumed = m_resumeTokens.resume(token, now);
+    // A token handed out over TLS that arrives in the clear is not taken, nor spent:
+    // its phone never sends it so, and whoever did learns nothing from the answer.
+    if (!encrypted && m_resumeTokens.issuedOverTls(token, now).value_or(false)) {
+        qCWarning(lcStore).noquote() << "A resume from" << peer
+                                     << "refused: its pairing was made over an encrypted link";
+        m_wrongTokens.recordWrong(peer, now);
+        return {kEncryptedPairing, false};
+    }
+    const auto resumed = m_resumeTokens.resume(token, now, encrypted);
     const auto record = std::find_if(devices.begin(), devices.end(),
                                      [&](const Device &d) { return resumed && d.id == resumed->deviceId; });
     if (record == devices.end()) {
@@ -90,6 +114,7 @@ PairOutcome AppStore::_handleResume(const QString &token, const Json &deviceObje
     if (const auto name = optionalTextOf(deviceObject, "name"); name && !name->trimmed().isEmpty())
         device.name = name->trimmed();
     device = device.bounded();
+    device.encrypted = encrypted;
     devices.erase(record);
     devices.prepend(device); // the most recently paired phone leads, as after "pair"
     qCInfo(lcStore).noquote() << "Resumed the pairing of" << device.name;

@@ -43,8 +43,11 @@ QCoro::Task<> AppStore::_startScreenShare()
     QPointer<AppStore> self(this);
     CaptureStart started;
     try {
+        std::optional<StreamTls> tls;
+        if (!m_identity.keyFile().isEmpty())
+            tls = StreamTls{m_identity.certificateFile(), m_identity.keyFile()};
         started = co_await screenCapture.startCapture(selectedDisplayId,
-                                                      m_prefs->getString(kShareRestoreKey).value_or(QString()));
+                                                      m_prefs->getString(kShareRestoreKey).value_or(QString()), tls);
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << QString::fromLatin1("ScreenShare start failed: ") + QString::fromUtf8(e.what());
         throw;
@@ -57,7 +60,7 @@ QCoro::Task<> AppStore::_startScreenShare()
     isSharingScreen = true;
     shareCapture = started.capture;
     if (server)
-        server->broadcast(dumpJson(Msg::screenShareStarted(started.port, started.width, started.height)));
+        server->broadcast(dumpJson(Msg::screenShareStarted(started.port, started.width, started.height, started.tls)));
     announce();
     _followScreenShare(started.capture);
 }
@@ -219,9 +222,10 @@ void AppStore::_sendRemoteInput(const Json &message)
         client->_send(message);
 }
 
-void AppStore::_onScreenShareStarted(int port)
+void AppStore::_onScreenShareStarted(int port, bool tls)
 {
     screenSharePort = port;
+    screenShareTls = tls;
     isViewingScreen = true;
     announce();
 }

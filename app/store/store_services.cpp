@@ -39,6 +39,7 @@ QCoro::Task<> AppStore::_init()
     _loadLinkMemory();
     if (isMac) {
         desktopOs = tools()->name();
+        _loadIdentity();
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
         if (m_env.startServices) {
@@ -78,11 +79,11 @@ QCoro::Task<> AppStore::_startMacServices()
         co_return;
 
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [this](const QString &code, const Json &device, const QString &peer) {
-        return _handlePair(code, device, peer);
+    callbacks.onPair = [this](const QString &code, const Json &device, const LinkPeer &peer) {
+        return _handlePair(code, device, peer.address, peer.encrypted);
     };
-    callbacks.onResume = [this](const QString &token, const Json &device, const QString &peer) {
-        return _handleResume(token, device, peer);
+    callbacks.onResume = [this](const QString &token, const Json &device, const LinkPeer &peer) {
+        return _handleResume(token, device, peer.address, peer.encrypted);
     };
     callbacks.onTokenHeld = [this](const QString &deviceId) { _onTokenHeld(deviceId); };
     callbacks.onRenamed = [this](const QString &deviceId, const QString &name) { _renameDevice(deviceId, name); };
@@ -97,6 +98,8 @@ QCoro::Task<> AppStore::_startMacServices()
     server->setDesktopId(m_desktopId);
     server->setDesktopOs(tools()->name());
     server->setWebDeckLooks(m_env.webDeckLooks);
+    if (!m_identity.isNull())
+        server->setTls(m_identity.serverConfiguration());
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,

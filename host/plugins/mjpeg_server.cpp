@@ -4,11 +4,13 @@
 #include "logging.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QHostAddress>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,6 +68,22 @@ QByteArray MJPEGServer::framePart(const QByteArray &jpeg)
     part += jpeg;
     part += "\r\n";
     return part;
+}
+
+bool MJPEGServer::setTls(const QString &certificateFile, const QString &keyFile)
+{
+    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+    if (!context || SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION) != 1
+        || SSL_CTX_use_certificate_chain_file(context.get(), QFile::encodeName(certificateFile).constData()) != 1
+        || SSL_CTX_use_PrivateKey_file(context.get(), QFile::encodeName(keyFile).constData(), SSL_FILETYPE_PEM) != 1
+        || SSL_CTX_check_private_key(context.get()) != 1) {
+        qCWarning(lcHost).noquote() << "MJPEGServer: the desktop's certificate does not load; the stream stays plain";
+        return false;
+    }
+    // A frame is written as it fits the socket: what is left goes again from elsewhere.
+    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    m_tls = std::move(context);
+    return true;
 }
 
 void MJPEGServer::start()
@@ -225,7 +243,19 @@ void MJPEGServer::handleClient(int fd, quint32 peer)
 
 void MJPEGServer::serve(StreamConnection &connection)
 {
-    const std::optional<StreamRequest> request = parseStreamRequest(connection.readRequestHead(m_limits.requestLimit));
+    // The first byte, a TLS handshake and the head share the request limit.
+    const auto deadline = std::chrono::steady_clock::now() + m_limits.requestLimit;
+    const auto left = [deadline] {
+        return std::max(
+            std::chrono::milliseconds(0),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    };
+    if (m_tls) {
+        const std::optional<char> first = connection.peekFirstByte(left());
+        if (!first || (*first == 0x16 && !connection.startTls(m_tls.get(), left())))
+            return;
+    }
+    const std::optional<StreamRequest> request = parseStreamRequest(connection.readRequestHead(left()));
     if (!request) {
         connection.sendAll(badRequestPage(), m_limits.stallLimit);
         return;

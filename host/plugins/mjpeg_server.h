@@ -12,6 +12,10 @@
 //
 // Running short of descriptors or memory does not end the server: accepting pauses
 // and is tried again until it works. Any other accept error does, and is reported.
+//
+// With the desktop's certificate (setTls), a connection that opens with a TLS
+// handshake is served over TLS (https://…/stream), within the same request limit;
+// others stay plain.
 #include "host/plugins/serial_queue.h"
 #include "host/plugins/stream_connection.h"
 #include "host/plugins/stream_request.h"
@@ -68,6 +72,10 @@ public:
     // Called once, on the listener thread, with why, when the server can accept no
     // more; it then no longer runs. Set before start().
     void setFailureHandler(std::function<void(const QString &why)> handler) { m_onFailure = std::move(handler); }
+    // Before start(): the desktop's certificate and key (PEM files). False, and the
+    // stream stays plain, when they do not load.
+    bool setTls(const QString &certificateFile, const QString &keyFile);
+    bool servesTls() const { return m_tls != nullptr; }
     // Binds 0.0.0.0 and starts accepting; throws MJPEGServerError. port() then holds the bound port.
     void start();
     // Publishes one JPEG image; returns at once.
@@ -83,9 +91,9 @@ public:
     // IPv4 addresses (host byte order) that may watch. Viewers no longer on the list are closed.
     void setAllowedViewers(const QSet<quint32> &addresses);
     // The port of the desktop's own web page (the browser deck); 0 for none. A page
-    // from http://<host>:<that port>, where host is one the desktop is reached at
-    // (ownHostNames) and the one this stream was asked of, may read the stream (CORS),
-    // so a paired browser can count and draw its frames; no other page may.
+    // from http:// or https://<host>:<that port>, where host is one the desktop is
+    // reached at (ownHostNames) and the one this stream was asked of, may read the
+    // stream (CORS), so a paired browser can count and draw its frames; no other page may.
     void setPagePort(quint16 port) { m_pagePort = port; }
     // Connections currently receiving the stream.
     int viewerCount();
@@ -123,6 +131,7 @@ private:
     std::function<void(const QString &)> m_onFailure;
     std::mutex m_pauseLock; // with m_pauseWake, ends a pause when the server stops
     std::condition_variable m_pauseWake;
+    std::shared_ptr<SSL_CTX> m_tls; // set before start(), then only read
 
     std::mutex m_clientLock; // guards the three below
     std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;

@@ -71,6 +71,8 @@ void ScreenCapturePlugin::handle(const QString &method, const QVariant &argument
         // Taken before any check: they stay even when the start fails.
         m_captureFps = double(args::integer(argument, QStringLiteral("fps")).value_or(15));
         m_captureQuality = double(args::integer(argument, QStringLiteral("quality")).value_or(60)) / 100.0;
+        m_tlsCertificateFile = args::text(argument, QStringLiteral("tlsCertificateFile")).value_or(QString());
+        m_tlsKeyFile = args::text(argument, QStringLiteral("tlsKeyFile")).value_or(QString());
         const auto displayId = args::integer(argument, QStringLiteral("displayId"));
         if (displayId && *displayId >= 0 && *displayId <= std::numeric_limits<quint32>::max()) {
             m_activeDisplayId = quint32(*displayId);
@@ -154,6 +156,8 @@ void ScreenCapturePlugin::finishStart(ShareStart start)
             },
             Qt::QueuedConnection);
     });
+    if (!m_tlsCertificateFile.isEmpty() && !m_tlsKeyFile.isEmpty())
+        server->setTls(m_tlsCertificateFile, m_tlsKeyFile);
     try {
         server->start();
     } catch (const MJPEGServerError &e) {
@@ -180,7 +184,8 @@ void ScreenCapturePlugin::finishStart(ShareStart start)
     QVariantMap answer{{QStringLiteral("port"), m_capturePort},
                        {QStringLiteral("width"), bounds.width()},
                        {QStringLiteral("height"), bounds.height()},
-                       {QStringLiteral("capture"), m_capture}};
+                       {QStringLiteral("capture"), m_capture},
+                       {QStringLiteral("tls"), m_httpServer->servesTls()}};
     if (!m_restoreToken.isEmpty())
         answer.insert(QStringLiteral("restoreToken"), m_restoreToken);
     result.success(answer);

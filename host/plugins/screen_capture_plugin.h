@@ -11,12 +11,15 @@
 //
 // Methods (argument maps; absent or mistyped values take the default):
 //   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main,
-//                    "restoreToken": text (the last start's, so the system's chooser need not show)}
+//                    "restoreToken": text (the last start's, so the system's chooser need not show),
+//                    "tlsCertificateFile", "tlsKeyFile": PEM paths (optional)}
 //                   -> {"port", "width", "height", "capture": int, this capture's number,
-//                   "restoreToken" (when the system gave one)} or an error: "PERMISSION_DENIED",
-//                   "SERVER_ERROR", "CANCELLED" (stopped while waiting), or the backend's own
-//                   ("SHARE_REFUSED", "PORTAL_UNAVAILABLE", "CAPTURE_FAILED"). The answer may wait
-//                   for the user (a Wayland portal's dialog).
+//                   "restoreToken" (when the system gave one), "tls": bool} or an error:
+//                   "PERMISSION_DENIED", "SERVER_ERROR", "CANCELLED" (stopped while waiting), or
+//                   the backend's own ("SHARE_REFUSED", "PORTAL_UNAVAILABLE", "CAPTURE_FAILED").
+//                   The answer may wait for the user (a Wayland portal's dialog). With the two
+//                   files the stream also answers TLS with them ("tls" true); without, or when
+//                   they do not load, it is plain only.
 //   "waitForCaptureEnd" {"capture": int} -> {"failed": bool, "message": text}, answered once
 //                   that capture has ended (at once when it has): "failed" when its stream
 //                   server could go on no longer (the capture was then stopped, "message"
@@ -113,6 +116,8 @@ private:
     int m_capturePort = 0;
     double m_captureQuality = 0.6;
     double m_captureFps = 15;
+    QString m_tlsCertificateFile; // the desktop's certificate and key, for the stream's TLS
+    QString m_tlsKeyFile;
     std::optional<quint32> m_activeDisplayId;
     qint64 m_grabCount = 0;
     bool m_frameOwed = false;  // a change not yet sent (or no image yet)

@@ -11,7 +11,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace orvane::host {
 
@@ -32,6 +36,14 @@ public:
     void start(std::function<void(StreamConnection &)> body);
     bool finished() const { return m_finished; }
 
+    // On the connection's thread: the first byte the peer sent, left in place; none
+    // when nothing came within `limit`.
+    std::optional<char> peekFirstByte(std::chrono::milliseconds limit);
+    // On the connection's thread: a TLS handshake as the server of `context`, within
+    // `limit`; from then on the head is read and everything sent over TLS. False when
+    // it failed (the connection is then of no use).
+    bool startTls(SSL_CTX *context, std::chrono::milliseconds limit);
+    bool isEncrypted() const { return m_ssl != nullptr; }
     // On the connection's thread: the request head (up to the blank line, at most
     // `maxBytes`), whatever arrived when the limit passes or the peer stops sending.
     QByteArray readRequestHead(std::chrono::milliseconds limit, int maxBytes = 4096);
@@ -51,9 +63,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     bool sendAllBy(const QByteArray &data, Clock::time_point deadline);
+    // Waits for the socket to become readable (`events` POLLIN) or writable, at most
+    // until `deadline` (and at most a second at a time); false once it passed.
+    bool waitFor(short events, Clock::time_point deadline);
+    // Reads what is there into `buffer` (over TLS when started): bytes read, 0 at the
+    // end, -1 when nothing is there yet, -2 on an error.
+    qint64 readSome(char *buffer, qint64 size);
 
     const int m_fd;
     const quint32 m_peer;
+    SSL *m_ssl = nullptr; // used on the connection's thread only
     std::thread m_thread;
     std::atomic<bool> m_finished = false;
     std::atomic<bool> m_viewer = false;

@@ -142,8 +142,11 @@ QByteArray allowedPageOrigin(const StreamRequest &request, quint16 pagePort, con
     const QByteArray hostName = request.hostName();
     if (pagePort == 0 || request.origin.isEmpty() || !ownHosts.contains(hostName))
         return {};
-    const QByteArray allowed = "http://" + hostName + ":" + QByteArray::number(pagePort);
-    return request.origin == allowed ? allowed : QByteArray();
+    // The page is served over http and https alike, on the one link port.
+    const QByteArray page = hostName + ":" + QByteArray::number(pagePort);
+    if (request.origin == "http://" + page || request.origin == "https://" + page)
+        return request.origin;
+    return {};
 }
 
 } // namespace orvane::host

@@ -28,7 +28,8 @@ struct StreamRequest {
 // Origin at most once.
 std::optional<StreamRequest> parseStreamRequest(QByteArrayView head);
 
-// The origin a page may read the stream from: "http://<host>:<pagePort>" when the
+// The origin a page may read the stream from: "http://<host>:<pagePort>" or
+// "https://<host>:<pagePort>" (the page is served both ways on the link port) when the
 // request's Host names one of `ownHosts` (the names the desktop is reached at) and its
 // Origin is exactly that; else empty, as it is for pagePort 0.
 QByteArray allowedPageOrigin(const StreamRequest &request, quint16 pagePort, const QList<QByteArray> &ownHosts);

@@ -2,14 +2,19 @@
 // pairing by keypad and by link, runs with the desktop's answers, the page following
 // the desktop, the screen view, and what the link port answers besides the page.
 #include "orvane_process.h"
+#include "services/protocol.h"
 #include "support/test_support.h"
+#include "support/ws_peer.h"
 #include "support/x_display_turn.h"
 #include "web_driver.h"
 #include "x11_test_window.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSslCertificate>
 #include <QSize>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -123,12 +128,14 @@ protected:
         ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
         code = app.nextPairingCode();
         ASSERT_EQ(code.size(), 6) << app.output().toStdString();
-        ASSERT_TRUE(browser.start(viewport().width(), viewport().height())) << browser.lastError.toStdString();
+        ASSERT_TRUE(browser.start(viewport().width(), viewport().height(), browserArguments()))
+            << browser.lastError.toStdString();
     }
     // The phone's screen in CSS pixels.
     virtual QSize viewport() const { return {390, 844}; }
     // The desktop's stored document.
     virtual const char *document() const { return kTwoDeckDocument; }
+    virtual QStringList browserArguments() const { return {}; }
 
     void TearDown() override
     {
@@ -744,3 +751,82 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BrowserDeckFits,
                          [](const ::testing::TestParamInfo<QSize> &size) {
                              return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
                          });
+namespace {
+
+// The browser trusts this run's desktop certificate and no other: its public key's
+// SHA-256, as `openssl` itself works it out of the file the desktop keeps.
+class BrowserDeckOverHttps : public BrowserDeck {
+protected:
+    QStringList browserArguments() const override
+    {
+        QProcess openssl;
+        openssl.start("bash",
+                      {"-c",
+                       "openssl x509 -in \"$0\" -pubkey -noout | openssl pkey -pubin -outform der"
+                       " | openssl dgst -sha256 -binary | base64",
+                       QDir(app.configDir).filePath("identity-certificate.pem")});
+        openssl.waitForFinished(10000);
+        spki = QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
+        return {"--ignore-certificate-errors-spki-list=" + spki};
+    }
+    QString secureUrl(const QString &fragment = {}) const
+    {
+        return QString("https://127.0.0.1:%1/deck%2").arg(app.port()).arg(fragment);
+    }
+    mutable QString spki;
+};
+
+} // namespace
+
+TEST_F(BrowserDeckOverHttps, PairsAndRunsOverHttpsAndItsTokenIsRefusedOverHttp)
+{
+    ASSERT_EQ(spki.size(), 44) << "a base64 SHA-256";
+    browser.navigate(secureUrl("#code=" + code));
+    ASSERT_TRUE(deckShown(browser)) << browser.lastError.toStdString();
+    EXPECT_EQ(browser.execute("return location.protocol"), "https:");
+    EXPECT_EQ(browser.execute("return window.isSecureContext"), true);
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_wait']"));
+    const Json logged = savedRun(app, "tile_wait");
+    ASSERT_TRUE(logged.is_object()) << app.savedDocument().dump();
+    EXPECT_EQ(logged["status"], "success");
+    EXPECT_FALSE(waitForToast(browser).isEmpty());
+    ASSERT_TRUE(browser.screenshot(screenshotPath("web-deck-https.png")));
+    const Json devices = app.savedDocument()["devices"];
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].value("encrypted", false), true) << devices.dump();
+
+    // The screen too, read over https from the secure page.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        ASSERT_TRUE(browser.click("#statusDot"));
+        ASSERT_TRUE(browser.waitFor("return document.getElementById('sheet').open"));
+        ASSERT_TRUE(browser.click("#sheetScreen"));
+        ASSERT_TRUE(browser.waitFor("return document.getElementById('screenImage').naturalWidth > 0", 20s));
+        ASSERT_TRUE(browser.click("#screenClose"));
+    }
+
+    // The page's token, taken over to a plain link, is refused: it was handed out over TLS.
+    const Json saved = browser.execute("return JSON.parse(localStorage.getItem('orvane.deck.pairing') || '{}')");
+    const QString token = QString::fromStdString(saved.value("token", ""));
+    ASSERT_EQ(token.size(), 43) << saved.dump();
+    WsPeer plain;
+    ASSERT_TRUE(plain.open(app.url()));
+    ASSERT_TRUE(plain.next("hello"));
+    plain.send(orvane::Msg::resume(token, {{"name", "Chrome"}, {"platform", "web"}}));
+    const auto refused = plain.next("pairResult");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["ok"], false);
+    EXPECT_EQ(QString::fromStdString(refused->value("error", "")), orvane::kEncryptedPairing);
+
+    // Over wss the same token is still good.
+    WsPeer secure;
+    QFile certificate(QDir(app.configDir).filePath("identity-certificate.pem"));
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    secure.pin = QCryptographicHash::hash(QSslCertificate(certificate.readAll()).toDer(), QCryptographicHash::Sha256);
+    ASSERT_TRUE(secure.open(QString("wss://127.0.0.1:%1").arg(app.port())));
+    ASSERT_TRUE(secure.next("hello"));
+    secure.send(orvane::Msg::resume(token, {{"name", "Chrome"}, {"platform", "web"}}));
+    const auto back = secure.next("pairResult");
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["ok"], true) << back->dump();
+    EXPECT_EQ(browser.consoleErrors(), QStringList());
+}

@@ -5,6 +5,7 @@
 // desktop's screen from the bottom sheet; the desktop going away and coming back,
 // "Disconnect" and "Reconnect", the phone's name, and "Forget".
 #include "orvane_process.h"
+#include "phone_program.h"
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
@@ -19,70 +20,6 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The phone program in its window on the test's own display.
-class PhoneProgram {
-public:
-    explicit PhoneProgram(QProcessEnvironment env)
-    {
-        env.insert("ORVANE_CONFIG_DIR", m_config.path());
-        env.insert("ORVANE_BROADCAST_ADDR", "127.255.255.255");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(ORVANE_EXE, {"--phone"});
-    }
-    ~PhoneProgram()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool started() { return m_process.waitForStarted(10000); }
-    qint64 processId() const { return m_process.processId(); }
-    QString output() { return QString::fromUtf8(m_process.readAll()); }
-
-private:
-    QTemporaryDir m_config;
-    QProcess m_process;
-};
-
-// The phone program's controls as a screen reader finds them, pressed with the real pointer.
-class Controls {
-public:
-    Controls(const AccessibilityBus &bus, PhoneProgram &phone) : m_bus(bus), m_phone(phone) {}
-
-    bool press(const QString &role, const QString &name, int limitMs = 15000)
-    {
-        const auto node = m_bus.find("orvane", role, name, limitMs);
-        if (node)
-            clickCentreOf(node->box);
-        return node.has_value();
-    }
-    bool shows(const QString &role, const QString &name, int limitMs = 15000) const
-    {
-        return m_bus.find("orvane", role, name, limitMs).has_value();
-    }
-    // What the phone shows (and printed), for a control that is missing.
-    std::string shown()
-    {
-        std::string text = m_phone.output().toStdString();
-        for (const auto &node : m_bus.nodes("orvane"))
-            text += "\n  " + node.role.toStdString() + " \"" + node.name.toStdString() + "\"";
-        return text;
-    }
-    // The three slides of a first start.
-    testing::AssertionResult passOnboarding()
-    {
-        for (const char *button : {"Next", "Next", "Get Started"})
-            if (!press("push button", button))
-                return testing::AssertionFailure() << "no \"" << button << "\": " << shown();
-        return testing::AssertionSuccess();
-    }
-
-private:
-    const AccessibilityBus &m_bus;
-    PhoneProgram &m_phone;
-};
 
 QString screenshotPath(const char *name)
 {
@@ -148,6 +85,8 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
             return saved.contains("devices") && saved["devices"].size() == 1;
         },
         20s));
+    // Paired by the typed code over TLS: the verification text first, then the deck.
+    ASSERT_TRUE(press("push button", "They match")) << shown();
     ASSERT_TRUE(press("push button", "Wait")) << phone.output().toStdString();
 
     // The run is in the desktop's activity, and its message is the phone's toast.
@@ -170,15 +109,7 @@ TEST(PhoneApp, PairsWithTheKeypadAndRunsATileOfTheDesktop)
     // The bottom sheet's "Screen Share": the desktop's screen, live, until "Back".
     ASSERT_TRUE(press("push button", "Connection: Connected")) << shown();
     ASSERT_TRUE(press("list item", "Screen Share, Request screen sharing from Desk")) << shown();
-    const bool live = waitUntil(
-        [&] {
-            for (const AccessibleNode &node : bus.nodes("orvane"))
-                if (node.role == "label" && node.name.startsWith("Live · ") && node.name != "Live · 0 fps")
-                    return true;
-            return false;
-        },
-        20s);
-    ASSERT_TRUE(live) << shown();
+    ASSERT_TRUE(screenIsLive(bus, 20s)) << shown();
     ASSERT_TRUE(press("push button", "Back")) << shown();
     EXPECT_TRUE(bus.find("orvane", "push button", "Wait")) << shown();
 }

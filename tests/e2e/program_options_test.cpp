@@ -48,7 +48,7 @@ TEST(ProgramOptions, HelpListsTheModesOnStandardOutput)
     for (const char *option : {"--help", "-h"}) {
         const ProgramRun run = runProgram({option});
         EXPECT_EQ(run.code, 0) << option;
-        EXPECT_TRUE(run.out.startsWith("Usage: orvane [--phone | --headless [--pair] | --doctor] [--port N]\n"))
+        EXPECT_TRUE(run.out.startsWith("Usage: orvane [--phone [LINK] | --headless [--pair] | --doctor] [--port N]\n"))
             << option;
         for (const char *listed : {"--phone", "--headless", "--pair", "--port N", "--version", "orvane(1)"})
             EXPECT_TRUE(run.out.contains(listed)) << option << ": " << listed;

@@ -55,7 +55,7 @@ QString WebDriver::unavailableReason()
     return {};
 }
 
-bool WebDriver::start(int width, int height)
+bool WebDriver::start(int width, int height, const QStringList &browserArguments)
 {
     // Another program may take the chosen port before chromedriver does (tests start
     // drivers side by side): it then exits, and another port is tried. Until it says it
@@ -100,6 +100,8 @@ bool WebDriver::start(int width, int height)
                  "--user-data-dir=" + m_profile.path().toStdString()};
     if (geteuid() == 0)
         args.push_back("--no-sandbox"); // Chromium refuses to run as root with its sandbox
+    for (const QString &argument : browserArguments)
+        args.push_back(argument.toStdString());
     const Json options = {
         {"binary", program("chromium").toStdString()},
         {"args", args},

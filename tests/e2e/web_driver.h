@@ -22,8 +22,9 @@ public:
     // Why no browser can be driven here (chromium or chromedriver missing), or "".
     static QString unavailableReason();
 
-    // Starts chromedriver and a browser with a phone-sized, touch viewport.
-    bool start(int width = 390, int height = 844);
+    // Starts chromedriver and a browser with a phone-sized, touch viewport, and these
+    // further command-line switches for the browser.
+    bool start(int width = 390, int height = 844, const QStringList &browserArguments = {});
     void navigate(const QString &url);
     // The element's WebDriver id for a CSS selector; none when it is not there.
     std::optional<QString> find(const QString &css);

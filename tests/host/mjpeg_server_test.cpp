@@ -4,11 +4,18 @@
 #include "services/connection_check/lan_addresses.h"
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
+#include "services/mjpeg/mjpeg_stream.h"
 #include "stream_client.h"
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <arpa/inet.h>
@@ -232,7 +239,10 @@ TEST(MjpegServerPageOrigin, OnlyAPageAtAnAddressOfTheDesktopMayReadTheStream)
         {"an origin at another of its addresses", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.30:53117\r\n", 53117,
          ""},
         {"another port of that host", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:3000\r\n", 53117, ""},
-        {"https", "Host: 127.0.0.1:40001\r\nOrigin: https://127.0.0.1:53117\r\n", 53117, ""},
+        {"the deck's page over https", "Host: 127.0.0.30:40001\r\nOrigin: https://127.0.0.30:53117\r\n", 53117,
+         "https://127.0.0.30:53117"},
+        {"https on another port", "Host: 127.0.0.30:40001\r\nOrigin: https://127.0.0.30:3000\r\n", 53117, ""},
+        {"another scheme", "Host: 127.0.0.30:40001\r\nOrigin: wss://127.0.0.30:53117\r\n", 53117, ""},
         {"an origin with a path", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117/deck\r\n", 53117, ""},
         {"no origin (the app, an image)", "Host: 127.0.0.1:40001\r\n", 53117, ""},
         {"no page port set", "Host: 127.0.0.1:40001\r\nOrigin: http://127.0.0.1:53117\r\n", 0, ""},
@@ -673,5 +683,161 @@ TEST(MjpegServerFailure, ABrokenListenerEndsTheServerAndSaysWhyAStopDoesNot)
         } else {
             EXPECT_TRUE(reasons.isEmpty());
         }
+    }
+}
+
+namespace {
+
+// A P-256 certificate and key made by the openssl program, as PEM files, and the
+// SHA-256 of the certificate's DER form.
+struct CertificateFiles {
+    CertificateFiles()
+    {
+        QProcess openssl;
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                       key(), "-out", certificate(), "-days", "2", "-subj", "/CN=stream test"});
+        openssl.waitForFinished(20000);
+        QFile file(certificate());
+        if (file.open(QIODevice::ReadOnly))
+            fingerprint = QCryptographicHash::hash(QSslCertificate(file.readAll()).toDer(), QCryptographicHash::Sha256);
+    }
+    QString certificate() const { return dir.filePath("certificate.pem"); }
+    QString key() const { return dir.filePath("key.pem"); }
+    QTemporaryDir dir;
+    QByteArray fingerprint;
+};
+
+} // namespace
+
+TEST(MjpegServerTls, TlsAndPlainViewersGetTheSameStream)
+{
+    const CertificateFiles files;
+    ASSERT_EQ(files.fingerprint.size(), 32);
+    MJPEGServer server(0);
+    ASSERT_TRUE(server.setTls(files.certificate(), files.key()));
+    EXPECT_TRUE(server.servesTls());
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    StreamClient secure(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost,
+                        files.fingerprint);
+    ASSERT_TRUE(secure.encrypted());
+    StreamClient plain(server.port());
+    ASSERT_TRUE(test::waitUntil([&] { return server.viewerCount() == 2; }));
+    QList<QByteArray> pushed;
+    for (int i = 0; i < 3; ++i) {
+        pushed.append(noiseJpeg(i)); // large: each is written over many TLS records
+        server.pushFrame(pushed.last());
+        ASSERT_TRUE(secure.waitForParts(i + 1));
+        ASSERT_TRUE(plain.waitForParts(i + 1));
+    }
+    bool malformed = true;
+    EXPECT_EQ(secure.parts(&malformed), pushed);
+    EXPECT_FALSE(malformed);
+    EXPECT_EQ(plain.parts(), pushed);
+    EXPECT_EQ(secure.head(), plain.head());
+
+    // A peer that is not allowed is answered at accept, in the clear and before any
+    // handshake: no TLS, no slot, nothing of the stream.
+    StreamClient stranger(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress(kLoopback2),
+                          files.fingerprint);
+    EXPECT_TRUE(stranger.waitForClose());
+    EXPECT_FALSE(stranger.encrypted());
+    EXPECT_FALSE(stranger.received().contains("OrvaneFrame"));
+}
+
+TEST(MjpegServerTls, AHandshakeThatNeverEndsIsDroppedWithinTheRequestLimit)
+{
+    const CertificateFiles files;
+    MJPEGServer server(0, MJPEGServerLimits{.requestLimit = std::chrono::milliseconds(600)});
+    ASSERT_TRUE(server.setTls(files.certificate(), files.key()));
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}},
+        {"the first byte of a handshake", QByteArray("\x16", 1)},
+        {"half a ClientHello", QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)},
+    };
+    std::vector<std::unique_ptr<StreamClient>> silent;
+    for (const Case &c : cases)
+        silent.push_back(std::make_unique<StreamClient>(server.port(), c.bytes));
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_TRUE(silent[i]->waitForClose(3000)) << cases[i].name;
+    EXPECT_LT(clock.elapsed(), 2500);
+    // Meanwhile and afterwards, a viewer over TLS is served.
+    StreamClient viewer(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost,
+                        files.fingerprint);
+    ASSERT_TRUE(viewer.encrypted());
+    server.pushFrame(solidJpeg(Qt::red));
+    EXPECT_TRUE(viewer.waitForParts(1));
+}
+
+TEST(MjpegServerTls, FilesThatDoNotLoadLeaveTheStreamPlain)
+{
+    const CertificateFiles files;
+    const CertificateFiles other;
+    MJPEGServer server(0);
+    // A key of another certificate, a file that is not there.
+    EXPECT_FALSE(server.setTls(files.certificate(), other.key()));
+    EXPECT_FALSE(server.setTls(files.certificate(), files.dir.filePath("missing.pem")));
+    EXPECT_FALSE(server.servesTls());
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    StreamClient secure(server.port(), "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n", QHostAddress::LocalHost,
+                        files.fingerprint);
+    EXPECT_FALSE(secure.encrypted());
+    StreamClient plain(server.port());
+    server.pushFrame(solidJpeg(Qt::blue));
+    EXPECT_TRUE(plain.waitForParts(1));
+}
+
+TEST(MjpegServerTls, ThePhonesReaderTakesOnlyTheCertificateItTrusts)
+{
+    const CertificateFiles files;
+    MJPEGServer server(0);
+    ASSERT_TRUE(server.setTls(files.certificate(), files.key()));
+    server.start();
+    server.setAllowedViewers({kLoopback});
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&] { server.pushFrame(solidJpeg(Qt::green)); });
+    frames.start(50);
+    const QUrl url(QString("https://127.0.0.1:%1/stream").arg(server.port()));
+    const QByteArray trusted = files.fingerprint;
+    struct Case {
+        const char *name;
+        orvane::MjpegStream::CertificateCheck check;
+        bool framesArrive;
+    };
+    const std::vector<Case> cases{
+        {"the pinned certificate",
+         [trusted](const QSslCertificate &c) {
+             return QCryptographicHash::hash(c.toDer(), QCryptographicHash::Sha256) == trusted;
+         },
+         true},
+        {"another pin", [](const QSslCertificate &) { return false; }, false},
+        {"no check at all", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        orvane::MjpegStream stream;
+        int received = 0;
+        QString ended;
+        QObject::connect(&stream, &orvane::MjpegStream::frameReceived, [&](const QByteArray &) { ++received; });
+        QObject::connect(&stream, &orvane::MjpegStream::ended, [&](const QString &text) { ended = text; });
+        stream.open(url, std::chrono::seconds(3), c.check);
+        test::waitUntil([&] { return received >= 2 || !ended.isEmpty(); }, std::chrono::seconds(8));
+        if (c.framesArrive) {
+            EXPECT_GE(received, 2) << ended.toStdString();
+        } else {
+            EXPECT_EQ(received, 0);
+            EXPECT_EQ(ended, orvane::MjpegStream::kOtherCertificate);
+        }
+        stream.close();
     }
 }

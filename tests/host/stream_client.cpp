@@ -2,6 +2,10 @@
 
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QSslSocket>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -9,9 +13,23 @@
 
 namespace orvane::test {
 
-StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from)
-    : m_socket(std::make_unique<QTcpSocket>())
+StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from, QByteArray pin)
 {
+    auto *tls = pin.isEmpty() ? nullptr : new QSslSocket;
+    m_socket.reset(tls ? tls : new QTcpSocket);
+    if (tls) {
+        QObject::connect(tls, &QSslSocket::sslErrors, [tls, pin](const QList<QSslError> &errors) {
+            for (const QSslError &e : errors)
+                if (QCryptographicHash::hash(e.certificate().toDer(), QCryptographicHash::Sha256) != pin)
+                    return;
+            tls->ignoreSslErrors();
+        });
+        QObject::connect(tls, &QSslSocket::encrypted, [this] { m_encrypted = true; });
+        QObject::connect(tls, &QSslSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
+            if (!m_encrypted)
+                m_closed = true; // the handshake failed
+        });
+    }
     QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { m_received += m_socket->readAll(); });
     QObject::connect(m_socket.get(), &QTcpSocket::disconnected, [this] { m_closed = true; });
     QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
@@ -22,7 +40,14 @@ StreamClient::StreamClient(quint16 port, QByteArray request, QHostAddress from)
     // moment in which the state reads "connected".
     QObject::connect(m_socket.get(), &QTcpSocket::connected, [this] { m_connected = true; });
     m_socket->bind(from, 0);
-    m_socket->connectToHost(QHostAddress::LocalHost, port);
+    if (tls) {
+        tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        waitUntil([this] { return m_encrypted || m_closed; }, std::chrono::seconds(5));
+        if (!m_encrypted)
+            return;
+    } else {
+        m_socket->connectToHost(QHostAddress::LocalHost, port);
+    }
     waitUntil([this] { return m_connected; }, std::chrono::seconds(5));
     if (m_connected && m_socket->state() == QAbstractSocket::ConnectedState && !request.isEmpty())
         m_socket->write(request);

@@ -11,9 +11,12 @@ namespace orvane::test {
 
 class StreamClient {
 public:
-    // Connects to 127.0.0.1:port from `from` and sends `request`.
+    // Connects to 127.0.0.1:port from `from` and sends `request`. With `pin` (the
+    // SHA-256 of a certificate) it talks TLS, taking only that certificate.
     explicit StreamClient(quint16 port, QByteArray request = "GET /stream HTTP/1.1\r\nHost: mac\r\n\r\n",
-                          QHostAddress from = QHostAddress::LocalHost);
+                          QHostAddress from = QHostAddress::LocalHost, QByteArray pin = {});
+    // Over TLS: the handshake finished.
+    bool encrypted() const { return m_encrypted; }
 
     bool connected() const { return m_connected; }
     const QByteArray &received() const { return m_received; }
@@ -32,6 +35,7 @@ private:
     std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_received;
     bool m_connected = false;
+    bool m_encrypted = false;
     bool m_closed = false;
 };
 

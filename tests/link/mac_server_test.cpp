@@ -1,4 +1,5 @@
 // The link server over real loopback sockets.
+#include "services/desktop_identity.h"
 #include "services/http_front_door.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
@@ -6,6 +7,7 @@
 #include "support/test_support.h"
 #include "support/ws_peer.h"
 
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QCoro/QCoroTimer>
@@ -58,6 +60,13 @@ Json tileNamed(const char *id, int delayMs = 0)
     return t;
 }
 
+// One identity for the whole suite: making a key pair per test would only cost time.
+const DesktopIdentity &identity()
+{
+    static const DesktopIdentity made = DesktopIdentity::make();
+    return made;
+}
+
 class MacServerTest : public ::testing::Test {
 protected:
     void SetUp() override { startServer({}); }
@@ -65,9 +74,10 @@ protected:
     void startServer(MacServerLimits limits, std::optional<QString> address = std::nullopt)
     {
         MacServer::Callbacks cb;
-        cb.onPair = [this](const QString &code, const Json &device, const QString &peer) {
+        cb.onPair = [this](const QString &code, const Json &device, const LinkPeer &peer) {
             pairCalls++;
-            pairPeers.append(peer);
+            pairPeers.append(peer.address);
+            pairEncrypted.append(peer.encrypted);
             if (code == "123456") // the device record a test names, none by default
                 return PairOutcome{std::nullopt, true, std::nullopt, textOf(device, "record", QString())};
             return PairOutcome{QString::fromUtf8("Code didn’t match."), false};
@@ -76,6 +86,8 @@ protected:
             changes.append({connected, name.value_or("<none>")});
         };
         server = std::make_unique<MacServer>("Studio", address, cb, QList<quint16>{0}, limits);
+        // As the desktop runs it: TLS beside plain on the one port.
+        server->setTls(identity().serverConfiguration());
         server->handle(MsgType::run, [this](Json m) {
             runCalls++;
             return answerRun(std::move(m));
@@ -94,10 +106,30 @@ protected:
 
     QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port); }
 
-    std::unique_ptr<WsPeer> connectPeer(bool pair = false)
+    // Broadcasts messages of 64 KiB, each of which `reader` gets, while two peers hold a
+    // paired link (until the one that stopped reading is dropped) and at most 400; how
+    // many went out.
+    int floodUntilDropped(WsPeer &reader)
+    {
+        const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
+        int sent = 0;
+        while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
+            server->broadcast(chunk);
+            ++sent;
+            if (!reader.next("forceDeck")) {
+                ADD_FAILURE() << "the reader gets every message";
+                break;
+            }
+        }
+        return sent;
+    }
+    QString tlsUrl() const { return QStringLiteral("wss://127.0.0.1:%1").arg(port); }
+
+    std::unique_ptr<WsPeer> connectPeer(bool pair = false, bool tls = false)
     {
         auto peer = std::make_unique<WsPeer>();
-        EXPECT_TRUE(peer->open(url()));
+        peer->pin = identity().fingerprint();
+        EXPECT_TRUE(peer->open(tls ? tlsUrl() : url()));
         EXPECT_TRUE(peer->next("hello"));
         if (pair) {
             peer->send(Msg::pair("123456", {{"name", "Ann"}}));
@@ -111,6 +143,7 @@ protected:
     int port = 0;
     int pairCalls = 0;
     QStringList pairPeers;
+    QList<bool> pairEncrypted;
     int runCalls = 0;
     QList<QPair<bool, QString>> changes;
     QList<Json> recorded; // what reached the handlers that answer nothing
@@ -124,11 +157,23 @@ int stillOpen(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
                              [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; }));
 }
 
-QByteArray httpGet(int port, const QByteArray &request)
+// A request on the link port, plain or over TLS (taking only the suite's certificate);
+// the whole response.
+QByteArray httpGet(int port, const QByteArray &request, bool tls = false)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+    QSslSocket socket;
+    QObject::connect(&socket, &QSslSocket::sslErrors, [&](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            if (e.certificate().digest(QCryptographicHash::Sha256) != identity().fingerprint())
+                return;
+        socket.ignoreSslErrors();
+    });
+    if (tls)
+        socket.connectToHostEncrypted("127.0.0.1", quint16(port));
+    else
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!test::waitUntil(
+            [&] { return tls ? socket.isEncrypted() : socket.state() == QAbstractSocket::ConnectedState; }))
         return {};
     socket.write(request);
     QByteArray response;
@@ -479,13 +524,7 @@ TEST_F(MacServerTest, PeerThatStopsReadingIsDroppedAndOthersKeepTheirs)
     EXPECT_EQ((*big)["deckId"].get<std::string>().size(), 1024u * 1024u);
 
     // What piles up behind the sleeper is capped: it is dropped long before 25 MB are sent.
-    const QString chunk = dumpJson(Msg::forceDeck(QString(64 * 1024, QLatin1Char('c'))));
-    int sent = 0;
-    while (sent < 400 && server->pairedPeerAddresses().size() == 2) {
-        server->broadcast(chunk);
-        ++sent;
-        ASSERT_TRUE(reader->next("forceDeck")) << "the reader gets every message";
-    }
+    const int sent = floodUntilDropped(*reader);
     std::printf("sleeper dropped after %d messages of 64 KiB\n", sent);
     EXPECT_LT(sent, 400);
     EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
@@ -592,4 +631,112 @@ TEST_F(MacServerTest, EachDeviceHoldsOneLinkAndPairedLinksAreCapped)
     EXPECT_EQ(againAnswer["ok"], true) << againAnswer.dump();
     EXPECT_TRUE(a2->isOpen());
     EXPECT_TRUE(c->isOpen());
+}
+
+TEST_F(MacServerTest, PlainAndTlsLinksShareThePortAndTheServerKnowsWhich)
+{
+    struct Case {
+        const char *name;
+        bool tls;
+    };
+    for (const Case &c : {Case{"ws://", false}, Case{"wss://", true}}) {
+        SCOPED_TRACE(c.name);
+        pairEncrypted.clear();
+        auto peer = connectPeer(true, c.tls);
+        ASSERT_EQ(pairEncrypted, QList<bool>{c.tls});
+        EXPECT_EQ(peer->peerFingerprint(), c.tls ? identity().fingerprint() : QByteArray());
+        peer->send(Msg::run("r1", tileNamed("tile_a", 5)));
+        auto result = peer->next("result");
+        ASSERT_TRUE(result);
+        EXPECT_EQ((*result)["message"], "ran tile_a");
+        peer->send(Msg::ping());
+        EXPECT_TRUE(peer->next("pong"));
+    }
+    // The same answers over https as over http.
+    for (const QByteArray &request : {QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"),
+                                      QByteArray("GET /deck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")}) {
+        const QByteArray plain = httpGet(port, request);
+        const QByteArray secure = httpGet(port, request, true);
+        EXPECT_TRUE(secure.startsWith("HTTP/1.1 200 OK")) << secure.left(200).constData();
+        // The same page (its policy names the scheme it came over).
+        EXPECT_EQ(secure.mid(secure.indexOf("\r\n\r\n")), plain.mid(plain.indexOf("\r\n\r\n")));
+    }
+}
+
+TEST_F(MacServerTest, AWssPeerThatPinsAnotherCertificateGetsNoLink)
+{
+    WsPeer stranger;
+    stranger.pin = DesktopIdentity::make().fingerprint();
+    EXPECT_FALSE(stranger.open(tlsUrl(), 3s));
+    EXPECT_FALSE(stranger.sslErrors.isEmpty()) << "a self-signed certificate is never taken on its own";
+    EXPECT_TRUE(stranger.received.isEmpty());
+    EXPECT_EQ(pairCalls, 0);
+}
+
+TEST_F(MacServerTest, TlsHandshakesCountAsPendingHeadsAndOthersAreStillServed)
+{
+    // Half a ClientHello: the record header of a handshake, then nothing.
+    const QByteArray halfHello("\x16\x03\x01\x02\x00\x01", 6);
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 12; ++i)
+        flood.push_back(rawFrom(loopback(2), port, halfHello));
+    EXPECT_TRUE(test::waitUntil([&] { return stillOpen(flood) == HttpFrontDoor::kMaxPendingHeadsPerAddress; }, 5s))
+        << stillOpen(flood);
+    auto phone = connectPeer(true, true);
+    EXPECT_TRUE(phone->isOpen());
+    EXPECT_TRUE(httpGet(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", true).endsWith("Orvane companion is running."));
+}
+
+TEST_F(MacServerTest, HandshakesAndHeadsThatNeverEndAreDroppedInTheHeadTime)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"nothing at all", {}},
+        {"the first byte of a handshake", QByteArray("\x16", 1)},
+        {"half a ClientHello", QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)},
+        {"half a head", "GET / HTTP/1.1\r\n"},
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (const Case &c : cases)
+        sockets.push_back(rawFrom(loopback(4), port, c.bytes));
+    QElapsedTimer clock;
+    clock.start();
+    test::spin(std::chrono::milliseconds(HttpFrontDoor::kHeadTimeoutMs - 1500));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(sockets[i]->state(), QAbstractSocket::ConnectedState) << cases[i].name;
+    EXPECT_TRUE(test::waitUntil([&] { return stillOpen(sockets) == 0; }, 5s));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(sockets[i]->state(), QAbstractSocket::UnconnectedState) << cases[i].name;
+    EXPECT_LT(clock.elapsed(), HttpFrontDoor::kHeadTimeoutMs + 3000);
+}
+
+TEST_F(MacServerTest, AnOversizedHeadOverTlsIsRefused)
+{
+    QSslSocket socket;
+    QObject::connect(&socket, &QSslSocket::sslErrors, [&](const QList<QSslError> &) { socket.ignoreSslErrors(); });
+    socket.connectToHostEncrypted("127.0.0.1", quint16(port));
+    ASSERT_TRUE(test::waitUntil([&] { return socket.isEncrypted(); }));
+    socket.write("GET / HTTP/1.1\r\nX-Pad: " + QByteArray(HttpFrontDoor::kMaxHeadBytes + 100, 'a'));
+    EXPECT_TRUE(test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5s));
+}
+
+TEST_F(MacServerTest, APeerThatStopsReadingOverTlsIsDroppedLikeAPlainOne)
+{
+    // What waits in the TLS socket, already encrypted, counts as unsent too.
+    auto reader = connectPeer(true, true);
+    PeerAt sleeper(loopback(5), quint16(port));
+    sleeper.peer.pin = identity().fingerprint();
+    ASSERT_TRUE(sleeper.peer.open(sleeper.relay.url().replace("ws://", "wss://")));
+    ASSERT_TRUE(sleeper.peer.next("hello"));
+    sleeper.peer.send(Msg::pair("123456", {{"name", "Bea"}}));
+    ASSERT_EQ((*sleeper.peer.next("pairResult"))["ok"], true);
+    ASSERT_EQ(pairEncrypted, (QList<bool>{true, true}));
+    sleeper.relay.stopReading();
+    const int sent = floodUntilDropped(*reader);
+    std::printf("sleeper over TLS dropped after %d messages of 64 KiB\n", sent);
+    EXPECT_LT(sent, 400);
+    EXPECT_EQ(server->pairedPeerAddresses(), QStringList{"127.0.0.1"});
 }

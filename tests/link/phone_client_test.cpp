@@ -1,5 +1,6 @@
 // The phone's link client against a scripted desktop on real loopback sockets.
 #include "models/bounded_text.h"
+#include "services/desktop_identity.h"
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
@@ -454,7 +455,7 @@ TEST_F(PhoneClientTest, ResumeSendsTheTokenOnlyToTheRightDesktop)
 TEST(PhoneClientWithMacServer, PairsAndRuns)
 {
     MacServer::Callbacks cb;
-    cb.onPair = [](const QString &code, const Json &, const QString &) {
+    cb.onPair = [](const QString &code, const Json &, const LinkPeer &) {
         return code == kCode ? PairOutcome{std::nullopt, true} : PairOutcome{QStringLiteral("Wrong code"), false};
     };
     cb.onConnectionChanged = [](bool, std::optional<QString>) {};
@@ -475,6 +476,134 @@ TEST(PhoneClientWithMacServer, PairsAndRuns)
     Json tile = {{"id", "t1"}, {"label", "One"}, {"icon", "zap"}, {"color", "ink"}, {"actionType", "delay"}};
     EXPECT_EQ(test::waitFor(client.runTile(tile)), (ActionOutcome{"ran t1", "success"}));
     test::waitFor(client.disconnect());
+}
+
+// A real link server that takes kCode and knows one token, and notes what reached it.
+struct TlsDesk {
+    explicit TlsDesk(std::optional<DesktopIdentity> identity, const QString &desktopId = QStringLiteral("mac_1"))
+    {
+        MacServer::Callbacks cb;
+        cb.onPair = [this](const QString &code, const Json &, const LinkPeer &peer) {
+            codes.append(code);
+            encrypted.append(peer.encrypted);
+            return code == kCode ? PairOutcome{std::nullopt, true, QStringLiteral("tok-1"), "dev_1"}
+                                 : PairOutcome{QStringLiteral("Wrong code"), false};
+        };
+        cb.onResume = [this](const QString &token, const Json &, const LinkPeer &peer) {
+            tokens.append(token);
+            encrypted.append(peer.encrypted);
+            return PairOutcome{std::nullopt, true, QStringLiteral("tok-2"), "dev_1"};
+        };
+        cb.onConnectionChanged = [](bool, std::optional<QString>) {};
+        server = std::make_unique<MacServer>(QStringLiteral("Studio"), kAddress, cb, QList<quint16>{0});
+        server->setDesktopId(desktopId);
+        if (identity)
+            server->setTls(identity->serverConfiguration());
+        port = test::waitFor(server->start());
+    }
+    std::unique_ptr<MacServer> server;
+    int port = 0;
+    QStringList codes;
+    QStringList tokens;
+    QList<bool> encrypted;
+};
+
+TEST(PhoneClientOverTls, PairsWithThePinnedCertificateOnlyAndPinsOnFirstUse)
+{
+    const DesktopIdentity mine = DesktopIdentity::make();
+    const QByteArray someoneElse = DesktopIdentity::make().fingerprint();
+    TlsDesk desk(mine);
+    struct Case {
+        const char *name;
+        LinkTrust trust;
+        bool paired;
+        QByteArray fingerprint; // of the link
+        bool identityChanged;
+    };
+    const std::vector<Case> cases{
+        {"pinned to this desktop", LinkTrust::pinnedTo(mine.fingerprint()), true, mine.fingerprint(), false},
+        {"pinned to another", LinkTrust::pinnedTo(someoneElse), false, {}, true},
+        {"first use", LinkTrust::firstUse(), true, mine.fingerprint(), false},
+        {"plain", LinkTrust::plain(), true, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.codes.clear();
+        desk.encrypted.clear();
+        PhoneClient client(PhoneClientTimeouts{.connect = 3s});
+        const ConnectOutcome outcome = test::waitFor(
+            client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", desk.port, c.trust));
+        EXPECT_EQ(outcome.ok, c.paired) << outcome.error.value_or("").toStdString();
+        EXPECT_EQ(outcome.fingerprint, c.fingerprint);
+        EXPECT_EQ(outcome.identityChanged, c.identityChanged);
+        if (c.identityChanged) {
+            EXPECT_EQ(outcome.error, kIdentityChanged);
+        }
+        // The code reaches the desktop only over a link the phone trusts.
+        EXPECT_EQ(desk.codes.size(), c.paired ? 1 : 0);
+        if (c.paired) {
+            EXPECT_EQ(desk.encrypted, QList<bool>{!c.fingerprint.isEmpty()});
+        }
+        EXPECT_EQ(client.channelFingerprint(), c.paired ? c.fingerprint : QByteArray());
+        test::waitFor(client.disconnect());
+    }
+}
+
+TEST(PhoneClientOverTls, FirstUseWithADesktopThatSpeaksNoTlsPairsInTheClear)
+{
+    TlsDesk plainDesk(std::nullopt);
+    PhoneClient client(PhoneClientTimeouts{.connect = 2s});
+    const ConnectOutcome outcome = test::waitFor(
+        client.connectAndPair(kCode, Json{{"name", "Ann"}}, "127.0.0.1", plainDesk.port, LinkTrust::firstUse()));
+    ASSERT_TRUE(outcome.ok) << outcome.error.value_or("").toStdString();
+    EXPECT_TRUE(outcome.fingerprint.isEmpty());
+    EXPECT_EQ(plainDesk.encrypted, QList<bool>{false});
+
+    // Pinned, it never does.
+    PhoneClient pinned(PhoneClientTimeouts{.connect = 2s});
+    const ConnectOutcome refused = test::waitFor(pinned.connectAndPair(
+        kCode, Json{{"name", "Ann"}}, "127.0.0.1", plainDesk.port, LinkTrust::pinnedTo(QByteArray(32, 'x'))));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.identityChanged);
+    EXPECT_EQ(plainDesk.codes.size(), 1);
+}
+
+TEST(PhoneClientOverTls, APinnedTokenGoesOnlyIntoALinkWithThePinnedCertificate)
+{
+    const DesktopIdentity mine = DesktopIdentity::make();
+    TlsDesk real(mine);
+    // Impostors with the same public id: one with a certificate of its own, one with no TLS.
+    TlsDesk otherCertificate(DesktopIdentity::make());
+    TlsDesk noTls(std::nullopt);
+    const auto anyHello = [](const HelloMsg &hello) { return hello.desktopId == QStringLiteral("mac_1"); };
+    const LinkTrust pin = LinkTrust::pinnedTo(mine.fingerprint());
+    for (TlsDesk *impostor : {&otherCertificate, &noTls}) {
+        PhoneClient client(PhoneClientTimeouts{.connect = 2s});
+        const ConnectOutcome outcome = test::waitFor(
+            client.connectAndResume("secret", Json::object(), "127.0.0.1", impostor->port, anyHello, pin));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.identityChanged);
+        EXPECT_EQ(outcome.error, kIdentityChanged);
+        EXPECT_TRUE(impostor->tokens.isEmpty());
+        EXPECT_FALSE(client.hasChannel());
+    }
+    // Nobody there at all is only "unreachable", never a changed identity.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 gone = closed.serverPort();
+    closed.close();
+    PhoneClient client(PhoneClientTimeouts{.connect = 2s});
+    const ConnectOutcome away = test::waitFor(
+        client.connectAndResume("secret", Json::object(), "127.0.0.1", gone, anyHello, pin));
+    EXPECT_FALSE(away.identityChanged);
+
+    // The real desktop gets it, over TLS.
+    const ConnectOutcome back = test::waitFor(
+        client.connectAndResume("secret", Json::object(), "127.0.0.1", real.port, anyHello, pin));
+    ASSERT_TRUE(back.ok) << back.error.value_or("").toStdString();
+    EXPECT_EQ(back.fingerprint, mine.fingerprint());
+    EXPECT_EQ(real.tokens, QStringList{"secret"});
+    EXPECT_EQ(real.encrypted, QList<bool>{true});
 }
 
 } // namespace

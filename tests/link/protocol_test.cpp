@@ -152,8 +152,15 @@ TEST(Protocol, PhoneReadsPushes)
     EXPECT_EQ(share->port, 5000);
     EXPECT_EQ(share->width, 1920);
     EXPECT_EQ(share->height, 1080);
+    EXPECT_FALSE(share->tls);
     EXPECT_FALSE(readScreenShareStarted(parse(R"({"port":"5000"})")));
     EXPECT_FALSE(readScreenShareStarted(parse(R"({"width":1.5})")));
+    // The stream's TLS: only the JSON value true counts; anything else is a plain stream.
+    for (const auto &[text, tls] : std::vector<std::pair<const char *, bool>>{{R"({"tls":true})", true},
+                                                                              {R"({"tls":"true"})", false},
+                                                                              {R"({"tls":1})", false},
+                                                                              {R"({"tls":false})", false}})
+        EXPECT_EQ(readScreenShareStarted(parse(text))->tls, tls) << text;
 
     ResultMsg result = readResult(parse(R"({"requestId":99})"));
     EXPECT_EQ(result.requestId, "99");
@@ -191,6 +198,8 @@ TEST(Protocol, BuildersWriteFieldsInOrder)
               R"({"type":"appIconResult","requestId":"r","appPath":"/a","iconBytes":"aGk="})");
     EXPECT_EQ(Msg::screenShareStarted(1, 2, 3).dump(),
               R"({"type":"screenShareStarted","port":1,"width":2,"height":3})");
+    EXPECT_EQ(Msg::screenShareStarted(1, 2, 3, true).dump(),
+              R"({"type":"screenShareStarted","port":1,"width":2,"height":3,"tls":true})");
     EXPECT_EQ(Msg::remoteClick(0.25, 0.75, 1).dump(), R"({"type":"remoteClick","x":0.25,"y":0.75,"button":1})");
 }
 

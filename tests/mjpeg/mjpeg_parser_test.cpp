@@ -258,7 +258,7 @@ TEST(MjpegStream, AnswersItDoesNotStreamEndItWithTheirText)
     }
 
     MjpegStream stream;
-    EXPECT_EQ(runStream(stream, QUrl("https://127.0.0.1:1/stream"), 1).ended, "Cannot connect: Not an http address");
+    EXPECT_EQ(runStream(stream, QUrl("ftp://127.0.0.1:1/stream"), 1).ended, "Cannot connect: Not an http address");
 }
 
 TEST(MjpegStream, AnEndlessAnswerHeadIsRefusedAndItsConnectionClosed)

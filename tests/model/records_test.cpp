@@ -52,6 +52,21 @@ TEST(Records, EncodeInDocumentKeyOrder)
                                         "startedAt", "completedAt"}));
 }
 
+TEST(Records, ExtensionFieldsAreWrittenOnlyWhenTheyHoldSomething)
+{
+    // A reader that does not know them sees the records as before.
+    EXPECT_FALSE((Device{.id = "d", .name = "n"}.toJson().contains("encrypted")));
+    EXPECT_FALSE(Settings{}.toJson().contains("onlyEncryptedPhones"));
+    const Device encrypted = Device{.id = "d", .name = "n", .encrypted = true}.bounded();
+    EXPECT_EQ(keysOf(encrypted.toJson()).back(), "encrypted");
+    EXPECT_EQ(Device::fromJson(encrypted.toJson()), encrypted);
+    Settings strict;
+    strict.onlyEncryptedPhones = true;
+    EXPECT_EQ(keysOf(strict.toJson()).back(), "onlyEncryptedPhones");
+    EXPECT_EQ(Settings::fromJson(strict.toJson()), strict);
+    EXPECT_THROW(Device::fromJson(Json::parse(R"({"id":"d","name":"n","encrypted":"yes"})")), DecodeError);
+}
+
 TEST(Records, RoundTrip)
 {
     Tile t = Tile::fromJson(tileJson());

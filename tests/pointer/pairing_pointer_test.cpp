@@ -41,6 +41,7 @@ struct PairingLink {
     QString host;
     int port = 0;
     QString code;
+    QByteArray fingerprint; // of the desktop's certificate ("fp")
 };
 
 std::optional<PairingLink> parsePairingLink(const QString &text)
@@ -49,15 +50,17 @@ std::optional<PairingLink> parsePairingLink(const QString &text)
     if (url.scheme() != "orvane" || url.host() != "pair")
         return std::nullopt;
     const QUrlQuery query(url);
-    return PairingLink{query.queryItemValue("host"), query.queryItemValue("port").toInt(),
-                       query.queryItemValue("code")};
+    return PairingLink{query.queryItemValue("host"), query.queryItemValue("port").toInt(), query.queryItemValue("code"),
+                       QByteArray::fromHex(query.queryItemValue("fp").toLatin1())};
 }
 
-// A phone pairing over the link with what the QR code says.
-std::unique_ptr<WsPeer> pairPhone(const PairingLink &link, const char *name, const char *model)
+// A phone pairing over the link with what the QR code says; `tls`: over wss://,
+// taking only the certificate the QR code names.
+std::unique_ptr<WsPeer> pairPhone(const PairingLink &link, const char *name, const char *model, bool tls = false)
 {
     auto peer = std::make_unique<WsPeer>();
-    EXPECT_TRUE(peer->open(QString("ws://%1:%2").arg(link.host).arg(link.port)));
+    peer->pin = link.fingerprint;
+    EXPECT_TRUE(peer->open(QString(tls ? "wss://%1:%2" : "ws://%1:%2").arg(link.host).arg(link.port)));
     EXPECT_TRUE(peer->next("hello"));
     peer->send(Msg::pair(link.code, {{"name", name}, {"platform", "android"}, {"model", model}, {"os", "Android 14"}}));
     const auto answer = peer->next("pairResult");
@@ -110,13 +113,14 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
         << readQrCodes(window).join(" | ").toStdString();
 
     auto first = pairPhone(*link, "Pixel 8", "Pixel 8");
-    const QPoint card = centre(QAccessible::Button, "Pixel 8, Connected");
+    const QPoint card = centre(QAccessible::Button, "Pixel 8, Connected, Not encrypted");
     EXPECT_TRUE(findAccessible(window, QAccessible::Button, "New Page")) << "the shell is shown";
 
     // The first phone leaves; the card opens the pairing dialog for a second one.
     first.reset();
-    ASSERT_TRUE(
-        waitUntil([&] { return findAccessible(window, QAccessible::Button, "Pixel 8, Not connected").has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return findAccessible(window, QAccessible::Button, "Pixel 8, Not connected, Not encrypted").has_value();
+    }));
     clickWithPointer(card);
     ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }));
     QString dialogText;
@@ -127,19 +131,22 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("pairing-dialog")));
     const auto second = parsePairingLink(dialogText);
     ASSERT_TRUE(second);
-    auto tablet = pairPhone(*second, "Galaxy Tab", "Tab S9");
+    ASSERT_EQ(second->fingerprint, store->identity().fingerprint());
+    const QString verification = store->verificationText();
+    auto tablet = pairPhone(*second, "Galaxy Tab", "Tab S9", /*tls=*/true);
     EXPECT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }))
         << "the dialog closes once the phone links";
 
     // Two phones: two pages with markers; the card keeps showing the phone it showed,
     // and a sideways drag towards the other page shows the other phone.
-    ASSERT_TRUE(
-        waitUntil([&] { return findAccessible(window, QAccessible::Button, "Pixel 8, Connected").has_value(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return findAccessible(window, QAccessible::Button, "Pixel 8, Connected, Not encrypted").has_value(); }));
     ASSERT_EQ(store->devices.size(), 2);
     const QPoint towardsTablet(store->devices[0].name == "Galaxy Tab" ? 40 : -40, 0);
     dragWithPointer(card - towardsTablet, card + towardsTablet);
     EXPECT_TRUE(waitUntil([&] {
-        return findAccessible(window, QAccessible::Button, "Galaxy Tab, Connected").has_value();
+        return findAccessible(window, QAccessible::Button, "Galaxy Tab, Connected, Encrypted \u00B7 " + verification)
+            .has_value();
     })) << accessibleNames(window, QAccessible::Button).join(" | ").toStdString();
     spin(std::chrono::milliseconds(400));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("devices-two-phones")));

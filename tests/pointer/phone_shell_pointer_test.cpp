@@ -53,6 +53,8 @@ protected:
         const QString code = desktop->generatePairingCode().code;
         const PairOutcome paired = test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort));
         ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+        // Paired by the typed code: the person has compared the verification text.
+        phone->confirmVerification();
         ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 3; }));
 
         view = showRootView(phone.get(), false, kPortrait);

@@ -42,10 +42,12 @@ protected:
         ASSERT_TRUE(store->server);
     }
 
-    std::unique_ptr<WsPeer> connect()
+    // `tls`: over wss://, taking only the desktop's own certificate.
+    std::unique_ptr<WsPeer> connect(bool tls = false)
     {
         auto peer = std::make_unique<WsPeer>();
-        EXPECT_TRUE(peer->open(QString("ws://127.0.0.1:%1").arg(store->serverPort)));
+        peer->pin = store->identity().fingerprint();
+        EXPECT_TRUE(peer->open(QString(tls ? "wss://127.0.0.1:%1" : "ws://127.0.0.1:%1").arg(store->serverPort)));
         EXPECT_TRUE(peer->next("hello"));
         return peer;
     }

@@ -1,6 +1,7 @@
 // The desktop store behind a real link server: pairing, runs, the change flow.
 #include "desktop_link_fixture.h"
 #include "ids.h"
+#include "services/certificate_pin.h"
 #include "services/protocol.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ TEST_F(DesktopLinkTest, PairingAnswers)
     EXPECT_NE(code.code[0], QChar('0'));
     EXPECT_EQ(store->pairingPayload(),
               "orvane://pair?host=" + store->wifiIp.value_or("") + "&port=" + QString::number(store->serverPort)
-                  + "&code=" + code.code);
+                  + "&code=" + code.code + "&fp=" + fingerprintText(store->identity().fingerprint()));
     const QString wrong = code.code == "999999" ? "999998" : "999999";
     EXPECT_EQ(pairWith(*peer, wrong)["error"], "Code didn’t match.");
 

@@ -234,3 +234,82 @@ TEST_F(DesktopLinkTest, WhatAPhoneSaysOfItselfIsKeptCutToSize)
     std::printf("preferences.json: %lld bytes after an 8 MB name\n", qlonglong(onDisk.size()));
     EXPECT_LT(onDisk.size(), 64 * 1024);
 }
+
+TEST_F(DesktopLinkTest, ATokenHandedOutOverTlsIsTakenOnlyOverTlsAndOutlivesARestart)
+{
+    start();
+    auto phone = connect(/*tls=*/true);
+    QString token = tokenOf(pairWith(*phone, store->generatePairingCode().code));
+    ASSERT_EQ(token.size(), 43);
+    ASSERT_EQ(store->devices.size(), 1);
+    EXPECT_TRUE(store->devices[0].encrypted);
+
+    // Over a plain link it is refused with its reason, and is not spent by that.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "this run" : "after a restart");
+        const Json refused = resumeWith(*connect(), token);
+        EXPECT_EQ(refused["ok"], false);
+        EXPECT_EQ(toQString(refused.value("error", "")), kEncryptedPairing);
+        EXPECT_FALSE(refused.contains("token"));
+        const Json back = resumeWith(*connect(true), token);
+        ASSERT_EQ(back["ok"], true) << back.dump();
+        token = tokenOf(back);
+        store.reset();
+        f.reopen();
+        startOnStoredDocument();
+    }
+    EXPECT_EQ(store->devices.size(), 1);
+    EXPECT_TRUE(store->devices[0].encrypted);
+}
+
+TEST_F(DesktopLinkTest, APlainPairingComesBackOverEitherAndOverTlsOnlyOverTlsAfterwards)
+{
+    start();
+    QString token = tokenOf(pairWith(*connect(), store->generatePairingCode().code));
+    ASSERT_FALSE(store->devices[0].encrypted);
+    Json answer = resumeWith(*connect(), token);
+    ASSERT_EQ(answer["ok"], true);
+    EXPECT_FALSE(store->devices[0].encrypted);
+    token = tokenOf(answer);
+
+    // Resumed over TLS: the record says so, and the token it got needs TLS.
+    auto secure = connect(true);
+    answer = resumeWith(*secure, token);
+    ASSERT_EQ(answer["ok"], true);
+    EXPECT_TRUE(store->devices[0].encrypted);
+    const QString next = tokenOf(answer);
+    secure->send(Msg::ping()); // it holds the new one
+    ASSERT_TRUE(secure->next("pong"));
+    EXPECT_EQ(toQString(resumeWith(*connect(), next).value("error", "")), kEncryptedPairing);
+    EXPECT_EQ(resumeWith(*connect(true), next)["ok"], true);
+}
+
+TEST_F(DesktopLinkTest, OnlyEncryptedPhonesRefusesPlainPairingAndResumingWithAClearText)
+{
+    start();
+    const QString plainToken = tokenOf(pairWith(*connect(), store->generatePairingCode().code, "Ann"));
+    store->settings.onlyEncryptedPhones = true;
+
+    struct Case {
+        const char *name;
+        std::function<Json(WsPeer &)> attempt;
+    };
+    const QString code = store->generatePairingCode().code;
+    const std::vector<Case> plainCases{
+        {"a code", [&](WsPeer &peer) { return pairWith(peer, code, "Bea"); }},
+        {"a token", [&](WsPeer &peer) { return resumeWith(peer, plainToken); }},
+    };
+    for (const Case &c : plainCases) {
+        SCOPED_TRACE(c.name);
+        const Json refused = c.attempt(*connect());
+        EXPECT_EQ(refused["ok"], false);
+        EXPECT_EQ(toQString(refused.value("error", "")), kOnlyEncryptedPhones);
+    }
+    ASSERT_TRUE(store->pairing) << "a refused plain pairing spends no code";
+    EXPECT_EQ(store->devices.size(), 1);
+
+    // Over TLS both go on as ever.
+    EXPECT_EQ(resumeWith(*connect(true), plainToken)["ok"], true);
+    EXPECT_EQ(pairWith(*connect(true), code, "Bea")["ok"], true);
+    EXPECT_EQ(store->devices.size(), 2);
+}

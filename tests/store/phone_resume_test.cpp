@@ -3,6 +3,7 @@
 #include "store_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -196,6 +197,8 @@ TEST_F(PhoneResumeTest, ThePhoneKnowsWhatSystemTheDesktopRuns)
     hand.reopen();
     startPhone();
     EXPECT_EQ(phone->desktopOs, "mac") << "before the link is back";
+    // Its way back (a TLS handshake first) ends before the test does.
+    EXPECT_TRUE(phoneIs(ConnectionStatus::connected, 5s));
 }
 
 // The phone pairs under the device's own name until the user gives it one; a new name
@@ -269,4 +272,64 @@ TEST_F(PhoneResumeTest, ADesktopThatLostItsLastWriteStillTakesThePhoneBack)
     ASSERT_TRUE(phoneIs(ConnectionStatus::connected)) << "the token before the newest still works there";
     EXPECT_EQ(desktop->devices.size(), 1);
     EXPECT_EQ(test::waitFor(phone->runTile(phone->decks[0].tiles[0])).status, "success");
+}
+
+TEST_F(PhoneResumeTest, APairingLinksFingerprintIsTheOnlyCertificateTaken)
+{
+    startDesktop(test::restartablePort());
+    startPhone();
+    const QString code = desktop->generatePairingCode().code;
+    const PairOutcome stranger = test::waitFor(
+        phone->submitPairing(code, "127.0.0.1", desktop->serverPort, QByteArray(32, '\x01')));
+    EXPECT_FALSE(stranger.ok);
+    EXPECT_EQ(stranger.error, kIdentityChanged);
+    EXPECT_TRUE(desktop->pairing) << "the code never left the phone";
+    EXPECT_TRUE(desktop->devices.isEmpty());
+
+    const PairOutcome paired = test::waitFor(
+        phone->submitPairing(code, "127.0.0.1", desktop->serverPort, desktop->identity().fingerprint()));
+    ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+    EXPECT_EQ(phone->linkMemory()->fingerprint, desktop->identity().fingerprint());
+    EXPECT_EQ(phone->verificationText(), desktop->verificationText());
+    EXPECT_EQ(desktop->verificationText().size(), 9);
+    ASSERT_EQ(desktop->devices.size(), 1);
+    EXPECT_TRUE(desktop->devices[0].encrypted);
+}
+
+TEST_F(PhoneResumeTest, APinnedPhoneNeverHandsItsTokenToAnotherCertificateAndSaysSo)
+{
+    const quint16 port = startPaired(); // a typed code: the certificate met is pinned
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray pinned = desktop->identity().fingerprint();
+    ASSERT_EQ(phone->linkMemory()->fingerprint, pinned);
+    EXPECT_TRUE(desktop->devices[0].encrypted);
+    const qint64 seen = desktop->devices[0].lastSeenAt;
+
+    // The same desktop, same tokens, but another key pair: the phone does not come back.
+    const QString keyFile = desktop->identity().keyFile();
+    const QString certificateFile = desktop->identity().certificateFile();
+    desktop.reset();
+    for (const QString &file : {keyFile, certificateFile})
+        ASSERT_TRUE(QFile::rename(file, file + ".kept"));
+    desk.reopen();
+    ConsoleCapture console;
+    startDesktop(port);
+    ASSERT_NE(desktop->identity().fingerprint(), pinned);
+    EXPECT_TRUE(waitUntil([&] { return phone->pairingNotice == kIdentityChanged; }, 15s));
+    EXPECT_EQ(phone->connectionStatus, ConnectionStatus::reconnecting) << "it keeps looking for its desktop";
+    EXPECT_EQ(desktop->devices[0].lastSeenAt, seen);
+    EXPECT_FALSE(console.contains("Resumed the pairing"));
+
+    // Its own certificate back: the phone is back, and the notice goes.
+    desktop.reset();
+    for (const QString &file : {keyFile, certificateFile}) {
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(file + ".kept", file));
+    }
+    desk.reopen();
+    startDesktop(port);
+    ASSERT_EQ(desktop->identity().fingerprint(), pinned);
+    ASSERT_TRUE(phoneIs(ConnectionStatus::connected, 40s));
+    EXPECT_TRUE(phone->pairingNotice.isEmpty());
+    EXPECT_TRUE(desktop->devices[0].encrypted);
 }

@@ -114,3 +114,38 @@ TEST(ResumeTokens, StoredEntriesThatDoNotDecodeAreSkipped)
 }
 
 } // namespace
+
+TEST(ResumeTokens, EachTokenRemembersWhetherItWasHandedOutOverTls)
+{
+    ResumeTokens tokens;
+    const QString plain = tokens.issue("dev_plain", 1000);
+    const QString secure = tokens.issue("dev_tls", 1000, true);
+    EXPECT_EQ(tokens.issuedOverTls(plain, 2000), false);
+    EXPECT_EQ(tokens.issuedOverTls(secure, 2000), true);
+    EXPECT_EQ(tokens.issuedOverTls("unknown", 2000), std::nullopt);
+
+    // The next token is as its own hand-out was; the current one keeps its note until
+    // the phone shows it holds the next.
+    const auto upgraded = tokens.resume(plain, 3000, /*overTls=*/true);
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(tokens.issuedOverTls(plain, 3000), false);
+    EXPECT_EQ(tokens.issuedOverTls(upgraded->token, 3000), true);
+    ASSERT_TRUE(tokens.confirm("dev_plain"));
+    EXPECT_EQ(tokens.issuedOverTls(upgraded->token, 3000), true);
+    EXPECT_EQ(tokens.issuedOverTls(plain, 3000), std::nullopt);
+
+    // Kept across a save, and a note that does not read as false counts as TLS.
+    ResumeTokens reloaded = ResumeTokens::fromJson(tokens.toJson());
+    EXPECT_EQ(reloaded.issuedOverTls(upgraded->token, 3000), true);
+    EXPECT_EQ(reloaded.issuedOverTls(secure, 3000), true);
+    Json stored = tokens.toJson();
+    stored["dev_tls"]["tls"] = "yes";
+    stored["dev_plain"]["tls"] = false;
+    ResumeTokens damaged = ResumeTokens::fromJson(stored);
+    EXPECT_EQ(damaged.issuedOverTls(secure, 3000), true);
+    EXPECT_EQ(damaged.issuedOverTls(upgraded->token, 3000), false);
+
+    // Unused for too long, it is not known at all.
+    const qint64 later = 3000 + ResumeTokens::kUnusedLifetime.count() + 1;
+    EXPECT_EQ(tokens.issuedOverTls(secure, later), std::nullopt);
+}

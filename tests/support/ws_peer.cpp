@@ -2,10 +2,20 @@
 
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
+#include <QSslCertificate>
+
 namespace orvane::test {
 
 WsPeer::WsPeer(QObject *parent) : QObject(parent)
 {
+    connect(&socket, &QWebSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        sslErrors = errors;
+        for (const QSslError &e : errors)
+            if (pin.isEmpty() || QCryptographicHash::hash(e.certificate().toDer(), QCryptographicHash::Sha256) != pin)
+                return;
+        socket.ignoreSslErrors();
+    });
     socket.setMaxAllowedIncomingMessageSize(64 * 1024 * 1024);
     connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
         Json j = Json::parse(text.toStdString(), nullptr, false);
@@ -21,6 +31,13 @@ WsPeer::WsPeer(QObject *parent) : QObject(parent)
 }
 
 WsPeer::~WsPeer() { socket.abort(); }
+
+QByteArray WsPeer::peerFingerprint() const
+{
+    const QSslCertificate certificate = socket.sslConfiguration().peerCertificate();
+    return certificate.isNull() ? QByteArray()
+                                : QCryptographicHash::hash(certificate.toDer(), QCryptographicHash::Sha256);
+}
 
 bool WsPeer::open(const QString &url, std::chrono::milliseconds limit)
 {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QSslError>
 #include <QWebSocket>
 #include <nlohmann/json.hpp>
 #include <chrono>
@@ -19,6 +20,13 @@ public:
     ~WsPeer() override;
 
     bool open(const QString &url, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Over wss://, the certificate is taken only when its SHA-256 (of the DER) is this;
+    // empty: none is taken.
+    QByteArray pin;
+    // SHA-256 of the certificate the open link presented; empty over ws://.
+    QByteArray peerFingerprint() const;
+    // The certificate errors seen while opening (those of a self-signed certificate).
+    QList<QSslError> sslErrors;
     void send(const Json &message);
     void sendText(const QString &text);
     void sendBinary(const QByteArray &bytes);

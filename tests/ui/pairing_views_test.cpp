@@ -3,7 +3,9 @@
 // once a phone links, and the devices card with its pages and "Forget".
 #include "accessible_tree.h"
 #include "ids.h"
+#include "mockup_fixture.h"
 #include "module_view.h"
+#include "services/certificate_pin.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 
@@ -21,7 +23,7 @@ QString accessibleNameOf(QQuickItem *item)
     return node ? node->text(QAccessible::Name) : QString();
 }
 
-Device phone(const QString &id, const QString &name, const QString &model)
+Device phone(const QString &id, const QString &name, const QString &model, bool encrypted = false)
 {
     return Device{.id = id,
                   .name = name,
@@ -31,7 +33,8 @@ Device phone(const QString &id, const QString &name, const QString &model)
                   .lastSeenAt = 1,
                   .model = model,
                   .os = "Android 14",
-                  .macAddress = std::nullopt};
+                  .macAddress = std::nullopt,
+                  .encrypted = encrypted};
 }
 
 // The welcome screen (no phone paired yet) in the program's root view.
@@ -106,12 +109,23 @@ TEST(PairingViews, QrCodeWaitsForTheLanAddress)
     QQuickItem *qr = findItem(*view, "pairingQr");
     ASSERT_TRUE(waitUntil([&] { return qr->isVisible(); }));
     EXPECT_FALSE(spinner->isVisible());
+    // The fingerprint last: a phone that knows it accepts only this desktop's certificate.
+    ASSERT_FALSE(store->identity().isNull());
     EXPECT_EQ(qr->property("text").toString(),
-              QString("orvane://pair?host=127.0.0.1&port=%1&code=%2").arg(store->serverPort).arg(store->pairing->code));
+              QString("orvane://pair?host=127.0.0.1&port=%1&code=%2&fp=%3")
+                  .arg(store->serverPort)
+                  .arg(store->pairing->code)
+                  .arg(fingerprintText(store->identity().fingerprint())));
     // Under it the browser deck: its QR code carries the code, its text is what a person types.
     const QString deck = QString("http://127.0.0.1:%1/deck").arg(store->serverPort);
     EXPECT_EQ(findItem(*view, "browserLinkQr")->property("text").toString(), deck + "#code=" + store->pairing->code);
     EXPECT_EQ(findItem(*view, "browserLinkText")->property("text").toString(), deck);
+    // Beside it the encrypted address of the same page, each with its note.
+    QQuickItem *secure = findItem(*view, "browserSecureLinkText");
+    EXPECT_TRUE(secure->isVisible());
+    EXPECT_EQ(secure->property("text").toString(), QString("https://127.0.0.1:%1/deck").arg(store->serverPort));
+    EXPECT_TRUE(secure->property("note").toString().contains("signs its own certificate"));
+    EXPECT_EQ(findItem(*view, "browserLinkText")->property("note").toString(), "No warning, not encrypted.");
 }
 
 TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
@@ -122,7 +136,7 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
     auto dialog = showModuleQml(w.store.get(),
                                 "import QtQuick\nimport Orvane\nRectangle { color: \"#1C1C1E\"\n"
                                 "  PairingDialogContent { anchors.fill: parent; anchors.margins: 24 } }",
-                                dir, {420, 480});
+                                dir, {420, 600});
     ASSERT_TRUE(waitUntil([&] { return w.store->pairing && w.qrText(*dialog) == w.store->pairingPayload(); }));
     EXPECT_EQ(w.qrText(*w.view), w.qrText(*dialog));
 
@@ -202,17 +216,34 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
         QStringList details; // "model · os" of each page
     };
     const Case cases[] = {
-        {"one", {phone("d1", "Pixel", "Pixel 8")}, true, "Pixel, Connected", 0, {"Pixel 8 \u00B7 Android 14"}},
+        {"one",
+         {phone("d1", "Pixel", "Pixel 8")},
+         true,
+         "Pixel, Connected, Not encrypted",
+         0,
+         {"Pixel 8 \u00B7 Android 14", "Not encrypted"}},
+        // An encrypted phone's page names the desktop's verification text, as the phone does.
+        {"encrypted",
+         {phone("d1", "Pixel", "Pixel 8", true)},
+         true,
+         "Pixel, Connected, Encrypted \u00B7 %1",
+         0,
+         {"Pixel 8 \u00B7 Android 14", "Encrypted \u00B7 %1"}},
         {"two",
          {phone("d1", "Pixel", "Pixel 8"), phone("d2", "", "")},
          false,
-         "Pixel, Not connected",
+         "Pixel, Not connected, Not encrypted",
          2,
          {"Pixel 8 \u00B7 Android 14", "Phone \u00B7 Android 14"}},
     };
-    for (const Case &c : cases) {
+    for (Case c : cases) {
         ShellFixture s(c.devices);
         ASSERT_TRUE(s.card) << c.name;
+        const QString verification = s.store->verificationText();
+        ASSERT_EQ(verification.size(), 9);
+        c.cardName = c.cardName.arg(verification);
+        for (QString &detail : c.details)
+            detail = detail.arg(verification);
         s.setLinked(c.linked);
         EXPECT_TRUE(waitUntil([&] { return s.cardName() == c.cardName; }))
             << c.name << ": " << s.cardName().toStdString();
@@ -225,6 +256,7 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
         // Each page in turn (the arrow keys page), showing its phone's "model · os".
         s.card->forceActiveFocus();
         for (const QString &detail : c.details) {
+            const bool pageText = detail.contains("\u00B7 Android");
             EXPECT_TRUE(waitUntil([&] {
                 return findItemWhere(slider,
                                      [&](QQuickItem *item) {
@@ -235,7 +267,8 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
                     != nullptr;
             })) << c.name
                 << ": " << detail.toStdString();
-            QTest::keyClick(s.view.get(), Qt::Key_Right);
+            if (pageText && c.devices.size() > 1)
+                QTest::keyClick(s.view.get(), Qt::Key_Right);
         }
         const int markers = [&] {
             int n = 0;
@@ -266,7 +299,8 @@ TEST(DevicesCard, ShowsEachPairedPhoneOnItsOwnPage)
     ShellFixture s({phone("d1", "Pixel", "Pixel 8"), phone("d2", "", "")});
     s.card->forceActiveFocus();
     QTest::keyClick(s.view.get(), Qt::Key_Right);
-    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Phone, Not connected"; })) << s.cardName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Phone, Not connected, Not encrypted"; }))
+        << s.cardName().toStdString();
     QTest::keyClick(s.view.get(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return s.dialogOpen(); })) << "Enter opens the pairing dialog";
 }
@@ -304,11 +338,80 @@ TEST(DevicesCard, ForgetsThePhoneShownOnlyAfterConfirmation)
 
     ASSERT_TRUE(waitUntil([&] { return s.store->devices.size() == 1; }));
     EXPECT_EQ(s.store->devices[0].id, "d2");
-    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Tab, Not connected"; })) << s.cardName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return s.cardName() == "Tab, Not connected, Not encrypted"; }))
+        << s.cardName().toStdString();
     // Access taken away stays away: undo does not bring the phone back, and a restart neither.
     QTest::keyClick(s.view.get(), Qt::Key_Z, Qt::ControlModifier);
     spin(std::chrono::milliseconds(100));
     EXPECT_EQ(s.store->devices.size(), 1);
     auto reopened = s.f.makeStore(true);
     EXPECT_EQ(reopened->devices.size(), 1);
+}
+
+// A phone paired by the typed code, side by side with the desktop it paired with: the
+// desktop's devices card and the phone's banner name the same verification text.
+TEST(TypedCodePairing, BothScreensShowTheSameVerificationText)
+{
+    UiStoreFixture desk;
+    desk.withServices = true;
+    desk.storeDocument(uiDocument(true));
+    auto desktop = desk.makeStore(true);
+    ASSERT_TRUE(desktop->server);
+    auto deskView = showRootView(desktop.get(), true, {1100, 760});
+    ASSERT_TRUE(waitUntil([&] { return desktop->pairing.has_value(); })) << "the welcome screen shows a code";
+    QQuickItem *shownOnDesk = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shownOnDesk = findItem(*deskView, "pairingVerification")) != nullptr; }));
+    const QString verification = desktop->verificationText();
+    EXPECT_TRUE(shownOnDesk->property("text").toString().contains(verification));
+
+    UiStoreFixture hand;
+    hand.withServices = true;
+    hand.storeDocument(uiDocument(true));
+    auto phone = hand.makeStore(false);
+    const PairOutcome paired = test::waitFor(
+        phone->submitPairing(desktop->pairing->code, "127.0.0.1", desktop->serverPort));
+    ASSERT_TRUE(paired.ok) << paired.error.value_or("").toStdString();
+    ASSERT_TRUE(phone->verificationPending);
+    auto phoneView = showRootView(phone.get(), false, {390, 844});
+
+    QQuickItem *banner = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (banner = findItem(*phoneView, "verificationBanner")) && banner->isVisible(); }));
+    EXPECT_EQ(findItem(*phoneView, "verificationText")->property("text").toString(),
+              "Check that " + phone->macName + " shows " + verification + ".");
+    QQuickItem *deviceLine = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        deviceLine = findItem(*deskView, "deviceSecurity");
+        return deviceLine && deviceLine->isVisible();
+    }));
+    EXPECT_EQ(deviceLine->property("text").toString(), "Encrypted \u00B7 " + verification);
+    spin(std::chrono::milliseconds(400));
+    EXPECT_TRUE(deskView->grabWindow().save(screenshotDir() + "/typed-code-desktop.png"));
+    EXPECT_TRUE(phoneView->grabWindow().save(screenshotDir() + "/typed-code-phone.png"));
+
+    // "They match": the banner goes, the sheet keeps the text.
+    clickItem(*phoneView, findItem(*phoneView, "verificationDone"));
+    EXPECT_TRUE(waitUntil([&] { return !banner->isVisible(); }));
+    EXPECT_FALSE(phone->verificationPending);
+}
+
+TEST(PairingDialog, OnlyEncryptedPhonesIsASettingKeptInThePreferences)
+{
+    ShellFixture s({pairedPhone()});
+    ASSERT_TRUE(s.card);
+    spin(std::chrono::milliseconds(100));
+    clickItem(*s.view, s.card);
+    ASSERT_TRUE(waitUntil([&] { return s.dialogOpen(); }));
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (toggle = findItem(*s.view, "onlyEncryptedPhones")) && toggle->isVisible(); }));
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "off by default";
+    EXPECT_EQ(accessibleNameOf(toggle), "Only encrypted phones");
+    for (const bool on : {true, false}) {
+        spin(std::chrono::milliseconds(300));
+        clickItem(*s.view, toggle);
+        ASSERT_TRUE(waitUntil([&] { return s.store->settings.onlyEncryptedPhones == on; }));
+        EXPECT_EQ(toggle->property("checked").toBool(), on);
+        s.store->flushPendingSave();
+        EXPECT_EQ(s.f.makeStore(true)->settings.onlyEncryptedPhones, on) << "kept across a restart";
+    }
 }

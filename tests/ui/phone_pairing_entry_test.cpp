@@ -398,8 +398,13 @@ TEST(PhonePairingEntry, BackLeavesForTheDeckWhileAPairingIsHeld)
     EXPECT_EQ(again.face(), PhonePairingEntry::Face::Introduction);
 }
 
+// A certificate fingerprint as a pairing link carries it, in either case.
+#define F64 "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
+#define F64U "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF"
+
 TEST(ScannedPairing, ReadsLinksAndBareCodes)
 {
+    const QByteArray kF64 = QByteArray::fromHex(F64);
     using ui::ScannedCode;
     using ui::ScannedPairingLink;
     struct Case {
@@ -413,6 +418,13 @@ TEST(ScannedPairing, ReadsLinksAndBareCodes)
         {"orvane://pair?host=127.0.0.7&port=70000&code=123456", ScannedPairingLink{"127.0.0.7", 53117, "123456"}},
         {"orvane://pair?host=127.0.0.7&port=6.5&code=123456", ScannedPairingLink{"127.0.0.7", 53117, "123456"}},
         {"ORVANE://PAIR?host=127.0.0.7&code=123456", ScannedPairingLink{"127.0.0.7", std::nullopt, "123456"}},
+        {"orvane://pair?host=127.0.0.7&code=123456&fp=" F64,
+         ScannedPairingLink{"127.0.0.7", std::nullopt, "123456", kF64}},
+        {"orvane://pair?fp=" F64U "&host=127.0.0.7&code=123456",
+         ScannedPairingLink{"127.0.0.7", std::nullopt, "123456", kF64}},
+        {"orvane://pair?host=127.0.0.7&code=123456&fp=", std::monostate{}},
+        {"orvane://pair?host=127.0.0.7&code=123456&fp=abc", std::monostate{}},
+        {"orvane://pair?host=127.0.0.7&code=123456&fp=" F64 "0", std::monostate{}},
         {"orvane://pair?host=&code=123456", std::monostate{}},
         {"orvane://pair?host=127.0.0.7", std::monostate{}},
         {"orvane://paired?host=127.0.0.7&code=123456", std::monostate{}},

@@ -82,7 +82,8 @@ TEST(PhoneRules, RedirectsAndScreensFollowTheLinkAndThePairing)
 }
 
 // The deck's word while its link is down: nothing while linked or without a way back;
-// the next try counted down, the try under way, or the user's own disconnect.
+// the next try counted down, the try under way, another certificate where the desktop
+// should be, or the user's own disconnect.
 TEST(PhoneRules, TheDeckSaysItIsReconnectingAndWhenItTriesNext)
 {
     const DesktopWords vm = desktopWords(QStringLiteral("linux"), "Vm");
@@ -106,6 +107,9 @@ TEST(PhoneRules, TheDeckSaysItIsReconnectingAndWhenItTriesNext)
         {"unnamed",
          {.holdsPairing = true, .nextTryAt = 4'000, .now = 1'000, .words = desktopWords(std::nullopt, "")},
          {true, false, "Reconnecting\u2026", "The computer is out of reach. Next try in 3 s", "Try now", ""}},
+        {"another certificate answered",
+         {.holdsPairing = true, .nextTryAt = 10'000, .now = 2'100, .otherIdentity = true, .words = vm},
+         {true, false, "Reconnecting\u2026", "This computer\u2019s identity changed \u2014 pair again", "Try now", ""}},
         {"disconnected",
          {.holdsPairing = true, .paused = true, .canWake = true, .words = vm},
          {true, true, "Disconnected", "This phone keeps its pairing with Vm.", "Reconnect", "Wake Vm"}},

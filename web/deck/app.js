@@ -26,7 +26,8 @@ function storedHaptics() {
   try { return localStorage.getItem(HAPTICS_KEY) !== "off"; } catch { return true; }
 }
 
-const link = new Link(`ws://${location.host}`);
+// A page served over https links over wss: the same certificate, the same encryption.
+const link = new Link(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}`);
 const feedback = { haptics: storedHaptics() };
 const views = { pair: document.getElementById("pairView"), deck: document.getElementById("deckView"), screen: document.getElementById("screenView") };
 let shown = "";

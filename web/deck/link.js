@@ -42,6 +42,7 @@ export class Link extends EventTarget {
     this.activeDeckId = "";
     this.liveData = {};
     this.sharePort = 0;
+    this.shareTls = false; // the stream also answers TLS with the desktop's certificate
     this.sharing = false;
     this.pendingCode = null;
     this.triedPrevious = false;
@@ -352,6 +353,7 @@ Link.prototype.handlers = {
     const port = message.port ?? constants.screenSharePort;
     if (!Number.isInteger(port)) return;
     this.sharePort = port;
+    this.shareTls = message.tls === true;
     this.sharing = true;
     this.emit("share");
   },

@@ -71,9 +71,11 @@ export class ScreenView {
     this.link.send({ type: "stopScreenShare" });
   }
 
-  // The stream of the share the desktop announced last.
+  // The stream of the share the desktop announced last; an https page reads it over
+  // https (a browser reads nothing plain from a secure page), with the same certificate.
   follow() {
-    const url = this.link.sharing ? `http://${location.hostname}:${this.link.sharePort}/stream` : "";
+    const scheme = location.protocol === "https:" && this.link.shareTls ? "https" : "http";
+    const url = this.link.sharing ? `${scheme}://${location.hostname}:${this.link.sharePort}/stream` : "";
     if (url === this.streamUrl) return;
     this.streamUrl = url;
     this.stopReading();

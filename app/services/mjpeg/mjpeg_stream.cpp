@@ -2,7 +2,10 @@
 #include "services/mjpeg/mjpeg_stream.h"
 
 #include <QNetworkProxy>
-#include <QTcpSocket>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
 #include <algorithm>
 
 namespace orvane {
@@ -20,7 +23,7 @@ MjpegStream::MjpegStream(QObject *parent) : QObject(parent)
 
 MjpegStream::~MjpegStream() { close(); }
 
-void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
+void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit, CertificateCheck check)
 {
     close();
     m_head = HttpAnswerHead();
@@ -28,16 +31,21 @@ void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
     m_answered = false;
     m_bodyLeft.reset();
     m_url = url;
-    m_socket = new QTcpSocket(this);
+    m_check = std::move(check);
+    m_otherCertificate = false;
+    m_socket = new QSslSocket(this);
     // A LAN address: no proxy.
     m_socket->setProxy(QNetworkProxy::NoProxy);
     m_socket->setReadBufferSize(kReadBuffer);
-    connect(m_socket, &QTcpSocket::connected, this, &MjpegStream::onConnected);
-    connect(m_socket, &QTcpSocket::readyRead, this, &MjpegStream::onReadable);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &MjpegStream::onSocketEnd);
-    connect(m_socket, &QTcpSocket::disconnected, this, &MjpegStream::onSocketEnd);
+    connect(m_socket, &QSslSocket::connected, this, &MjpegStream::onConnected);
+    connect(m_socket, &QSslSocket::sslErrors, this, &MjpegStream::onSslErrors);
+    connect(m_socket, &QSslSocket::encrypted, this, &MjpegStream::onEncrypted);
+    connect(m_socket, &QSslSocket::readyRead, this, &MjpegStream::onReadable);
+    connect(m_socket, &QSslSocket::errorOccurred, this, &MjpegStream::onSocketEnd);
+    connect(m_socket, &QSslSocket::disconnected, this, &MjpegStream::onSocketEnd);
     m_connectTimer.start(connectLimit);
-    if (url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
+    const bool https = url.scheme() == QLatin1String("https");
+    if ((!https && url.scheme() != QLatin1String("http")) || url.host().isEmpty()) {
         // Said once the caller is back from open(), as every other ending is.
         QTimer::singleShot(0, m_socket, [this, socket = m_socket.data()] {
             if (m_socket == socket)
@@ -45,7 +53,15 @@ void MjpegStream::open(const QUrl &url, std::chrono::milliseconds connectLimit)
         });
         return;
     }
-    m_socket->connectToHost(url.host(), quint16(url.port(80)));
+    if (!https) {
+        m_socket->connectToHost(url.host(), quint16(url.port(80)));
+        return;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_socket->setSslConfiguration(configuration);
+    m_socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
 }
 
 void MjpegStream::close()
@@ -53,7 +69,7 @@ void MjpegStream::close()
     m_connectTimer.stop();
     if (!m_socket)
         return;
-    QTcpSocket *socket = m_socket;
+    QSslSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
     // At once, whatever waits to be read or written: the server sees the close.
@@ -63,8 +79,38 @@ void MjpegStream::close()
 
 void MjpegStream::onConnected()
 {
+    // Over TLS the request waits for the handshake and the certificate's check.
+    if (m_socket && m_socket->mode() == QSslSocket::UnencryptedMode)
+        sendRequest();
+}
+
+void MjpegStream::onSslErrors(const QList<QSslError> &errors)
+{
+    // The desktop signs its own certificate: its errors pass only for the trusted one.
+    for (const QSslError &e : errors) {
+        if (!m_check || !m_check(e.certificate())) {
+            m_otherCertificate = true;
+            return;
+        }
+    }
+    if (m_socket)
+        m_socket->ignoreSslErrors();
+}
+
+void MjpegStream::onEncrypted()
+{
+    // Whatever passed the handshake is checked once more before a byte is sent or read.
     if (!m_socket)
         return;
+    if (!m_check || !m_check(m_socket->peerCertificate())) {
+        finish(kOtherCertificate);
+        return;
+    }
+    sendRequest();
+}
+
+void MjpegStream::sendRequest()
+{
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
@@ -143,7 +189,9 @@ void MjpegStream::onSocketEnd()
     if (!self || !m_socket)
         return;
     const QAbstractSocket::SocketError error = m_socket->error();
-    if (!m_answered)
+    if (!m_answered && m_otherCertificate)
+        finish(kOtherCertificate);
+    else if (!m_answered)
         finish(QStringLiteral("Cannot connect: %1 (%2)").arg(m_socket->errorString(), place()));
     else if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError)
         finish(QStringLiteral("Stream ended."));

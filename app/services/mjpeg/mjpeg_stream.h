@@ -1,12 +1,13 @@
 #pragma once
 // One HTTP request for the desktop's MJPEG stream: the GET with its connect limit,
 // the answer's status, and the frames cut out of the body as it arrives. Every way
-// it can end is reported once, as the text the viewer shows.
+// it can end is reported once, as the text the viewer shows. Over https the desktop's
+// own certificate is taken only when the caller's check accepts it.
 //
 // It speaks HTTP/1.1 over its own socket rather than through QNetworkAccessManager,
 // which reads an answer's head without limit and keeps reading after an abort: here
 // the head is bounded (HttpAnswerHead), and close() closes the connection at once.
-// Only http URLs; no proxy, no redirect followed (a 3xx is a server error).
+// http and https URLs only; no proxy, no redirect followed (a 3xx is a server error).
 #include "services/mjpeg/http_answer_head.h"
 #include "services/mjpeg/mjpeg_parser.h"
 
@@ -17,9 +18,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 
-class QTcpSocket;
+class QSslCertificate;
+class QSslError;
+class QSslSocket;
 
 namespace orvane {
 
@@ -28,11 +32,17 @@ class MjpegStream : public QObject {
 public:
     static constexpr std::chrono::milliseconds kConnectLimit{5000};
 
+    // Whether a certificate the desktop presents over https is the one trusted.
+    using CertificateCheck = std::function<bool(const QSslCertificate &)>;
+    // What the viewer shows when another certificate answers.
+    static inline const QString kOtherCertificate = QStringLiteral(
+        "Stream error: This computer\u2019s identity changed \u2014 pair again");
+
     explicit MjpegStream(QObject *parent = nullptr);
     ~MjpegStream() override;
 
-    // Sends the GET; the outcome arrives as signals.
-    void open(const QUrl &url, std::chrono::milliseconds connectLimit = kConnectLimit);
+    // Sends the GET; the outcome arrives as signals. An https URL needs `check`.
+    void open(const QUrl &url, std::chrono::milliseconds connectLimit = kConnectLimit, CertificateCheck check = {});
     // Closes the connection at once (nothing more is read); no signal follows.
     void close();
 
@@ -44,6 +54,9 @@ Q_SIGNALS:
 
 private:
     void onConnected();
+    void onSslErrors(const QList<QSslError> &errors);
+    void onEncrypted();
+    void sendRequest();
     void onReadable();
     void onHead();
     void onBody(QByteArray bytes);
@@ -53,13 +66,15 @@ private:
     // "host:port", named in the connect failures (an old port is then plain to see).
     QString place() const;
 
-    QPointer<QTcpSocket> m_socket;
+    QPointer<QSslSocket> m_socket;
     QTimer m_connectTimer;
     HttpAnswerHead m_head;
     MjpegParser m_parser;
     bool m_answered = false;
     std::optional<qint64> m_bodyLeft; // of an answer that gives its length
     QUrl m_url;
+    CertificateCheck m_check;
+    bool m_otherCertificate = false; // the desktop presented a certificate the check refused
 };
 
 } // namespace orvane

@@ -25,16 +25,21 @@ public:
         OsRole,    // "" when unknown
         PairedAtRole,
         LastSeenAtRole,
-        ShownNameRole, // the name, "Phone" when it has none
-        DetailRole,    // "model · os", "Phone" and "OS" standing in for what is unknown
+        ShownNameRole,    // the name, "Phone" when it has none
+        DetailRole,       // "model · os", "Phone" and "OS" standing in for what is unknown
+        SecurityRole,     // Security: how its last pairing or resume came
+        SecurityTextRole, // "Encrypted · 1234 5678" (the verification text) or "Not encrypted"
     };
     Q_ENUM(Role)
+    enum class Security { Encrypted, NotEncrypted };
+    Q_ENUM(Security)
 
     explicit DeviceListModel(AppStore *store, QObject *parent = nullptr);
     void refresh();
 
     static QString shownName(const QString &name);
     static QString detail(const QString &model, const QString &os);
+    static QString securityText(bool encrypted, const QString &verification);
 
 private:
     QPointer<AppStore> m_store;

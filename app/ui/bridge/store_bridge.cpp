@@ -68,6 +68,15 @@ AppStore *StoreBridge::store() { return processStore(); }
 
 StoreBridge *StoreBridge::create(QQmlEngine *, QJSEngine *) { return new StoreBridge(processStore()); }
 
+QString StoreBridge::linkSecurityText(const AppStore &s)
+{
+    if (s.isMac || s.connectionStatus != ConnectionStatus::connected)
+        return {};
+    if (!s.linkEncrypted())
+        return QStringLiteral("Not encrypted");
+    return QStringLiteral("Encrypted \u00B7 ") + s.verificationText();
+}
+
 void StoreBridge::refresh()
 {
     State next;
@@ -108,6 +117,10 @@ void StoreBridge::refresh()
         // Before any desktop said what it is, one heard on the network may have.
         const std::optional<QString> os = s.desktopOs ? s.desktopOs : s.foundMac ? s.foundMac->os : std::nullopt;
         next.words = ui::desktopWords(os, s.macName);
+        next.verificationText = s.verificationText();
+        next.linkSecurityText = linkSecurityText(s);
+        next.verificationPending = s.verificationPending;
+        next.onlyEncryptedPhones = s.settings.onlyEncryptedPhones;
     }
     if (next == m_state)
         return;
@@ -232,6 +245,16 @@ void StoreBridge::openScreenShare()
         if (!s.isViewingScreen)
             s.requestScreenShare();
     });
+}
+
+void StoreBridge::setOnlyEncryptedPhones(bool on)
+{
+    guarded("setOnlyEncryptedPhones", [&](AppStore &s) { s.setOnlyEncryptedPhones(on); });
+}
+
+void StoreBridge::confirmVerification()
+{
+    guarded("confirmVerification", [&](AppStore &s) { s.confirmVerification(); });
 }
 
 void StoreBridge::forgetDevice(const QString &deviceId)

@@ -87,6 +87,16 @@ class StoreBridge : public QObject {
     Q_PROPERTY(bool desktopIsMac READ desktopIsMac NOTIFY stateChanged)
     Q_PROPERTY(QString desktopNoun READ desktopNoun NOTIFY stateChanged)
     Q_PROPERTY(QString desktopCalled READ desktopCalled NOTIFY stateChanged)
+    // What people compare on both screens, "1234 5678": the desktop's own certificate's
+    // on the desktop, the pinned one's on the phone; "" without one.
+    Q_PROPERTY(QString verificationText READ verificationText NOTIFY stateChanged)
+    // Phone: the open link as the sheet names it, "Encrypted · 1234 5678" or "Not
+    // encrypted"; "" while it is down.
+    Q_PROPERTY(QString linkSecurityText READ linkSecurityText NOTIFY stateChanged)
+    // Phone: the verification text waits to be compared (after pairing by a typed code).
+    Q_PROPERTY(bool verificationPending READ verificationPending NOTIFY stateChanged)
+    // Desktop: plain links are refused for pairing and resuming.
+    Q_PROPERTY(bool onlyEncryptedPhones READ onlyEncryptedPhones NOTIFY stateChanged)
 
     // The designer's undo and redo.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -139,6 +149,10 @@ public:
     bool desktopIsMac() const { return m_state.words.mac; }
     QString desktopNoun() const { return m_state.words.noun; }
     QString desktopCalled() const { return m_state.words.called; }
+    QString verificationText() const { return m_state.verificationText; }
+    QString linkSecurityText() const { return m_state.linkSecurityText; }
+    bool verificationPending() const { return m_state.verificationPending; }
+    bool onlyEncryptedPhones() const { return m_state.onlyEncryptedPhones; }
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -194,6 +208,9 @@ public:
     Q_INVOKABLE void openScreenShare();
     // Desktop: removes a paired phone; it must pair with a code to come back.
     Q_INVOKABLE void forgetDevice(const QString &deviceId);
+    Q_INVOKABLE void setOnlyEncryptedPhones(bool on);
+    // Phone: the person compared the verification text with the desktop's.
+    Q_INVOKABLE void confirmVerification();
 
 Q_SIGNALS:
     void stateChanged();
@@ -230,10 +247,15 @@ private:
         qint64 nextResumeAt = 0;
         bool canWakeDesktop = false;
         DesktopWords words;
+        QString verificationText;
+        QString linkSecurityText;
+        bool verificationPending = false;
+        bool onlyEncryptedPhones = false;
         bool operator==(const State &) const = default;
     };
 
     void refresh();
+    static QString linkSecurityText(const AppStore &s);
     // Runs a store operation; a refused one (unknown deck) is logged, not thrown into QML.
     template<typename F>
     void guarded(const char *what, F &&operation)

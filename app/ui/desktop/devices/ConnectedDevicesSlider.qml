@@ -14,6 +14,7 @@ ColumnLayout {
     readonly property var shown: count > 0 ? Orvane.devices.get(Math.min(shownIndex, count - 1)) : ({})
     readonly property string shownName: count > 0 ? shown.shownName : "Phone"
     readonly property string shownId: count > 0 ? shown.deviceId : ""
+    readonly property string shownSecurity: count > 0 ? shown.securityText : ""
 
     function showPage(index: int) {
         if (index >= 0 && index < count)
@@ -25,7 +26,8 @@ ColumnLayout {
     ListView {
         id: pager
         Layout.fillWidth: true
-        Layout.preferredHeight: 56
+        // Name, link, encryption, "model · os".
+        Layout.preferredHeight: 74
         visible: count > 0
         clip: true
         // The card around it turns pages (drag, wheel, keys) and takes the clicks.
@@ -42,6 +44,8 @@ ColumnLayout {
         delegate: DeviceSummary {
             required property string shownName
             required property string detail
+            required securityText
+            required security
             width: ListView.view.width
             height: ListView.view.height
             name: shownName

@@ -3,12 +3,15 @@ import QtQuick.Layouts
 import Orvane
 
 // One paired phone in the devices card: its name, the link's status with its dot,
-// and "model · os".
+// whether its link is encrypted (with the verification text), and "model · os".
 ColumnLayout {
     id: summary
 
     property string name: "Phone"
     property string summaryDetail: "Phone \u00B7 OS"
+    // "" for the stand-in shown while no phone is paired.
+    property string securityText: ""
+    property int security: DeviceListModel.NotEncrypted
     readonly property var linkVisual: OV.connVisual(Orvane.connectionStatus)
 
     spacing: 2
@@ -32,6 +35,25 @@ ColumnLayout {
             text: Orvane.linkStatusText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 12
+        }
+    }
+    Row {
+        visible: summary.securityText !== ""
+        spacing: 4
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: summary.security === DeviceListModel.Encrypted ? "lock" : "lock_open"
+            size: 12
+            color: summary.security === DeviceListModel.Encrypted ? OV.teal : OV.amber
+        }
+        Text {
+            objectName: "deviceSecurity"
+            visible: text !== ""
+            text: summary.securityText
+            color: summary.security === DeviceListModel.Encrypted ? OV.teal : OV.amber
+            font.pixelSize: 12
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Text {

@@ -22,6 +22,7 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: slider.shownName + ", " + Orvane.linkStatusText
+                     + (slider.shownSecurity !== "" ? ", " + slider.shownSecurity : "")
     Accessible.description: slider.count > 1 ? "Phone " + (slider.shownIndex + 1) + " of " + slider.count : ""
     Accessible.onPressAction: card.pairingRequested()
     Keys.onReturnPressed: card.pairingRequested()

@@ -3,12 +3,46 @@ import QtQuick.Layouts
 import Orvane
 
 // Under the app's QR code: the browser deck's address, as a QR code carrying the code and
-// as text to type, for a phone without the app. Side by side, so the pairing views keep their height.
+// as text to type, for a phone without the app; the encrypted address beside the plain
+// one, each with what it costs. Side by side, so the pairing views keep their height.
 RowLayout {
     id: panel
 
     required property PairingCodeState code
     property int qrSize: 72
+
+    // An address to type, and what it costs.
+    component Address: ColumnLayout {
+        id: entry
+        property alias address: addressText.text
+        property alias note: noteText.text
+        // The address as tests and screen readers read it.
+        readonly property alias text: addressText.text
+        Layout.fillWidth: true
+        spacing: 0
+        TextEdit {
+            id: addressText
+            Layout.fillWidth: true
+            readOnly: true
+            selectByMouse: true
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: 12
+            font.family: "monospace"
+            wrapMode: TextEdit.WrapAnywhere // only a very long host name wraps
+            activeFocusOnTab: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text + ", " + noteText.text
+        }
+        Text {
+            id: noteText
+            Layout.fillWidth: true
+            color: Qt.rgba(1, 1, 1, 0.45)
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
 
     visible: code.browserLink !== ""
     spacing: 12
@@ -44,19 +78,16 @@ RowLayout {
             Accessible.name: text
         }
 
-        TextEdit {
+        Address {
+            objectName: "browserSecureLinkText"
+            visible: panel.code.browserSecureAddress !== ""
+            address: panel.code.browserSecureAddress
+            note: "Encrypted. Your browser warns once, because this computer signs its own certificate."
+        }
+        Address {
             objectName: "browserLinkText"
-            Layout.fillWidth: true
-            text: panel.code.browserAddress
-            readOnly: true
-            selectByMouse: true
-            color: Qt.rgba(1, 1, 1, 0.55)
-            font.pixelSize: 12
-            font.family: "monospace"
-            wrapMode: TextEdit.WrapAnywhere // only a very long host name wraps
-            activeFocusOnTab: true
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            address: panel.code.browserAddress
+            note: "No warning, not encrypted."
         }
     }
 }

@@ -111,9 +111,12 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
             }
 
+            // A window of the default 720 pixels' height keeps the whole card in view.
             PairingCodePanel {
                 Layout.fillWidth: true
                 code: pairingCode
+                qrSize: screen.height >= 800 ? 200 : 140
+                boxPadding: screen.height >= 800 ? 24 : 16
             }
 
             BrowserLinkPanel {

@@ -122,6 +122,21 @@ ColumnLayout {
         Accessible.name: text
     }
 
+    // The same digits appear on a phone that pairs by the typed code: a person compares
+    // them once, and knows the phone reached this computer and no other.
+    Text {
+        objectName: "pairingVerification"
+        Layout.fillWidth: true
+        visible: Orvane.verificationText !== ""
+        text: "Verification " + Orvane.verificationText + " \u00B7 the phone shows the same"
+        color: Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Verification " + Orvane.verificationText + ", the phone shows the same"
+    }
+
     Text {
         objectName: "pairingCountdown"
         Layout.fillWidth: true

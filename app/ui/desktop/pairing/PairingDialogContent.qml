@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
 // The pairing dialog's body: title and close cross, the code with its QR code and
-// countdown, "New Code" and "Close".
+// countdown, the browser deck's addresses, "Only encrypted phones", "New Code" and
+// "Close".
 ColumnLayout {
     id: content
 
@@ -77,6 +79,38 @@ ColumnLayout {
     ConnectionCheckHint {
         Layout.fillWidth: true
         code: pairingCode
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Switch {
+            id: encryptedOnly
+            objectName: "onlyEncryptedPhones"
+            checked: Orvane.onlyEncryptedPhones
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: "Only encrypted phones"
+            Accessible.checkable: true
+            Accessible.checked: checked
+            onToggled: Orvane.setOnlyEncryptedPhones(checked)
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            DialogText {
+                Layout.fillWidth: true
+                text: "Only encrypted phones"
+                font.bold: true
+            }
+            DialogText {
+                Layout.fillWidth: true
+                text: "Phones and pages that connect without encryption are refused."
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+        }
     }
 
     RowLayout {

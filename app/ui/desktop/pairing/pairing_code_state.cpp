@@ -121,6 +121,14 @@ QString PairingCodeState::browserAddress() const
     return link.left(link.indexOf(QLatin1Char('#')));
 }
 
+QString PairingCodeState::browserSecureAddress() const
+{
+    const QString plain = browserAddress();
+    if (plain.isEmpty() || m_bridge->verificationText().isEmpty())
+        return {};
+    return QStringLiteral("https") + plain.mid(4);
+}
+
 bool PairingCodeState::waiting() const { return !expired() && qrText().isEmpty(); }
 
 } // namespace orvane::ui

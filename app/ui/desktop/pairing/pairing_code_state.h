@@ -42,6 +42,9 @@ class PairingCodeState : public QObject, public QQmlParserStatus {
     // The same address without the code ("http://host:port/deck"), shown as text: it is
     // what a person types, and the page asks for the code shown above it.
     Q_PROPERTY(QString browserAddress READ browserAddress NOTIFY changed)
+    // The page's encrypted address ("https://host:port/deck"); "" whenever browserAddress
+    // is, or when the desktop has no certificate.
+    Q_PROPERTY(QString browserSecureAddress READ browserSecureAddress NOTIFY changed)
     // Neither a QR code nor the expired notice can be shown yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     // Codes have been shown for a while (hintAfterMs) and no phone has linked: the view
@@ -65,6 +68,7 @@ public:
     QString qrText() const;
     QString browserLink() const;
     QString browserAddress() const;
+    QString browserSecureAddress() const;
     bool waiting() const;
     bool checkHintShown() const;
 

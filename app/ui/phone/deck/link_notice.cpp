@@ -1,6 +1,7 @@
 #include "ui/phone/deck/link_notice.h"
 
 #include "ids.h"
+#include "services/phone_client.h"
 #include "ui/bridge/bridge_follow.h"
 #include "ui/bridge/store_bridge.h"
 
@@ -24,7 +25,10 @@ LinkNoticeText linkNotice(const LinkNoticeInput &in)
     }
     text.title = QStringLiteral("Reconnecting\u2026");
     text.action = QStringLiteral("Try now");
-    if (in.trying || in.nextTryAt <= 0) {
+    if (in.otherIdentity) {
+        // The phone goes on looking for its own desktop, but a person should know.
+        text.detail = kIdentityChanged;
+    } else if (in.trying || in.nextTryAt <= 0) {
         text.detail = QStringLiteral("Trying to reach %1\u2026").arg(in.words.called);
     } else {
         const qint64 seconds = qMax<qint64>(1, qint64(std::ceil(double(in.nextTryAt - in.now) / 1000.0)));
@@ -61,11 +65,12 @@ void LinkNotice::refresh()
         in.nextTryAt = bridge()->nextResumeAt();
         in.now = _now();
         in.canWake = bridge()->canWakeDesktop();
+        in.otherIdentity = bridge()->pairingNotice() == kIdentityChanged;
         in.words = bridge()->desktopWords();
     }
     const LinkNoticeText next = linkNotice(in);
     // The countdown runs only while there is one to show.
-    const bool counting = next.shown && !next.paused && !in.trying && in.nextTryAt > 0;
+    const bool counting = next.shown && !next.paused && !in.otherIdentity && !in.trying && in.nextTryAt > 0;
     if (counting && !m_tick.isActive())
         m_tick.start();
     else if (!counting)

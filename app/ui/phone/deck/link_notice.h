@@ -1,7 +1,8 @@
 #pragma once
 // What the deck says while its link is down and the phone holds a pairing: that it
 // is reconnecting and when it tries next ("Try now" tries at once), or that the user
-// disconnected ("Reconnect"); "Wake …" while the desktop does not answer.
+// disconnected ("Reconnect"); "Wake …" while the desktop does not answer; that another
+// certificate answers where the pinned desktop should be.
 #include "ui/common/desktop_words.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ struct LinkNoticeInput {
     qint64 nextTryAt = 0; // clock milliseconds; 0 for none
     qint64 now = 0;
     bool canWake = false;
+    bool otherIdentity = false; // another certificate answered where the desktop should be
     DesktopWords words;
 };
 

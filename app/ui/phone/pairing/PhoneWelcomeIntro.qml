@@ -199,6 +199,21 @@ Flickable {
                           : Math.max(steps.y + steps.implicitHeight + column.gap, column.height - implicitHeight)
             spacing: column.gap
 
+            // Why the phone is not back with its desktop by itself.
+            Text {
+                objectName: "pairingNoticeText"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: intro.entry.notice
+                color: OV.coral
+                font.pixelSize: 14
+                font.bold: true
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
             PhoneWideButton {
                 Layout.fillWidth: true
                 implicitHeight: intro.tight ? 44 : intro.compact ? 48 : 56

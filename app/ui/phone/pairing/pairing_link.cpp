@@ -1,5 +1,6 @@
 #include "ui/phone/pairing/pairing_link.h"
 
+#include "services/certificate_pin.h"
 #include "services/mac_server.h"
 
 #include <QUrl>
@@ -39,6 +40,12 @@ std::optional<ScannedPairingLink> readLink(const QString &text)
     ScannedPairingLink link{host, std::nullopt, code};
     if (query.hasQueryItem(QStringLiteral("port")))
         link.port = portOf(query.queryItemValue(QStringLiteral("port"), QUrl::FullyDecoded));
+    if (query.hasQueryItem(QStringLiteral("fp"))) {
+        // A pin that does not read is no pin: rather nothing than a link taken on trust.
+        link.fingerprint = readFingerprint(query.queryItemValue(QStringLiteral("fp"), QUrl::FullyDecoded));
+        if (!link.fingerprint)
+            return std::nullopt;
+    }
     return link;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the phone's scanner makes of a QR code's text: a pairing link
-// ("orvane://pair?host=…&port=…&code=…"), a bare six-digit code, or nothing.
+// ("orvane://pair?host=…&port=…&code=…&fp=…"), a bare six-digit code, or nothing.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -12,6 +13,9 @@ struct ScannedPairingLink {
     // Absent: the link named no port and the phone keeps the one it has.
     std::optional<int> port;
     QString code;
+    // The desktop's certificate fingerprint ("fp"): the only certificate then taken.
+    // Absent in a link of a desktop that knows no TLS.
+    std::optional<QByteArray> fingerprint = std::nullopt;
     bool operator==(const ScannedPairingLink &) const = default;
 };
 
@@ -22,8 +26,9 @@ struct ScannedCode {
 
 using ScannedPairing = std::variant<std::monostate, ScannedPairingLink, ScannedCode>;
 
-// A link without "host" or "code" and every other text give std::monostate. A
-// "port" that is not a whole number from 1 to 65535 reads as the default one (kLinkPort).
+// A link without "host" or "code", one whose "fp" is not 64 hex digits, and every
+// other text give std::monostate. A "port" that is not a whole number from 1 to 65535
+// reads as the default one (kLinkPort).
 ScannedPairing readScannedPairing(const QString &text);
 
 } // namespace orvane::ui

@@ -146,6 +146,12 @@ QString PhonePairingEntry::codeAccessibleName() const
     return name;
 }
 
+QString PhonePairingEntry::notice() const
+{
+    const AppStore *s = appStore();
+    return s ? s->pairingNotice : QString();
+}
+
 void PhonePairingEntry::setCode(const QString &code)
 {
     m_code = code;
@@ -218,13 +224,14 @@ void PhonePairingEntry::_submitCode()
         setCode({});
         return;
     }
-    pairAndReport(this, store, m_code, *target);
+    // The link's pin holds only for the desktop the link named.
+    pairAndReport(this, store, m_code, *target, m_manualHost ? m_fingerprint : std::nullopt);
 }
 
 QCoro::Task<> PhonePairingEntry::pairAndReport(QPointer<PhonePairingEntry> entry, QPointer<AppStore> store,
-                                               QString code, Target target)
+                                               QString code, Target target, std::optional<QByteArray> fingerprint)
 {
-    const PairOutcome outcome = co_await store->submitPairing(code, target.host, target.port);
+    const PairOutcome outcome = co_await store->submitPairing(code, target.host, target.port, fingerprint);
     // The screen may have been left meanwhile: then nobody is told.
     if (entry)
         entry->finishPairing(outcome.ok, outcome.error);
@@ -281,6 +288,7 @@ void PhonePairingEntry::_onQRCodeScanned(const QString &text)
     _stopScanner();
     if (const auto *link = std::get_if<ScannedPairingLink>(&scanned)) {
         m_manualHost = link->host;
+        m_fingerprint = link->fingerprint;
         if (link->port)
             m_port = *link->port;
         m_code = link->code;
@@ -301,6 +309,7 @@ QString PhonePairingEntry::setManualAddress(const QString &text)
     } else {
         m_manualHost.reset();
     }
+    m_fingerprint.reset(); // a typed address is met on first use
     changed();
     return {};
 }

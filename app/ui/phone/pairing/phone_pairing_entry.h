@@ -66,6 +66,9 @@ class PhonePairingEntry : public QObject {
     Q_PROPERTY(QString problemTitle READ problemTitle NOTIFY stateChanged)
     Q_PROPERTY(QString problemReason READ problemReason NOTIFY stateChanged)
     Q_PROPERTY(QString problemStep READ problemStep NOTIFY stateChanged)
+    // Why the phone is not back with its desktop by itself ("This computer's identity
+    // changed — pair again"); "" otherwise.
+    Q_PROPERTY(QString notice READ notice NOTIFY stateChanged)
 
 public:
     enum class Face { Introduction, CodeEntry, Scanner };
@@ -111,6 +114,7 @@ public:
     QString problemStep() const { return problemText().nextStep; }
     // The problem as the store keeps it (kind None when there is none to show).
     LinkProblem problem() const;
+    QString notice() const;
 
     // "Pair with Mac": the code entry, with an empty code.
     Q_INVOKABLE void showCodeEntry();
@@ -160,7 +164,7 @@ private:
     void setCode(const QString &code);
     void changed() { Q_EMIT stateChanged(); }
     static QCoro::Task<> pairAndReport(QPointer<PhonePairingEntry> entry, QPointer<AppStore> store, QString code,
-                                       Target target);
+                                       Target target, std::optional<QByteArray> fingerprint);
     void finishPairing(bool ok, const std::optional<QString> &error);
     LinkProblemText problemText() const;
     // Discovery has listened for a while and heard no computer.
@@ -171,6 +175,8 @@ private:
     bool m_codeEntryShown = false;
     QString m_code;
     std::optional<QString> m_manualHost;
+    // The certificate fingerprint of the pairing link the manual host came from.
+    std::optional<QByteArray> m_fingerprint;
     int m_port;
     bool m_scanning = false;
     bool m_scanned = false;

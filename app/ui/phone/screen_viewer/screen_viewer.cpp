@@ -3,11 +3,13 @@
 
 #include "logging.h"
 #include "models/ports.h"
+#include "services/certificate_pin.h"
 #include "store/app_store.h"
 #include "ui/phone/common/haptics.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QDebug>
+#include <QSslCertificate>
 #include <QUrl>
 #include <cmath>
 
@@ -122,8 +124,12 @@ void ScreenViewer::_startStream()
         fail(QStringLiteral("%1 IP not found.").arg(noun.left(1).toUpper() + noun.mid(1)));
         return;
     }
+    // A phone that pinned its desktop's certificate watches over TLS with it whenever
+    // the desktop's stream answers TLS; the picture is as private as the link.
+    const std::optional<QByteArray> pin = m_store->linkMemory() ? m_store->linkMemory()->fingerprint : std::nullopt;
+    const bool tls = pin && m_store->screenShareTls;
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(tls ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(host);
     url.setPort(m_store->screenSharePort);
     url.setPath(QStringLiteral("/stream"));
@@ -135,7 +141,10 @@ void ScreenViewer::_startStream()
     connect(m_stream, &MjpegStream::frameReceived, this, &ScreenViewer::onFrame);
     connect(m_stream, &MjpegStream::ended, this, &ScreenViewer::onEnded);
     qCInfo(lcUi).noquote() << QStringLiteral("Screen stream: ") + url.toString();
-    m_stream->open(url);
+    MjpegStream::CertificateCheck check;
+    if (tls)
+        check = [fingerprint = *pin](const QSslCertificate &c) { return certificateFingerprint(c) == fingerprint; };
+    m_stream->open(url, MjpegStream::kConnectLimit, check);
 }
 
 void ScreenViewer::onFrame(const QByteArray &jpeg)

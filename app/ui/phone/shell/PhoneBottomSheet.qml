@@ -112,15 +112,31 @@ Popup {
                         anchors.margins: 14
                         spacing: 12
                         MaterialIcon { glyph: "computer"; size: 26; color: "white" }
-                        Text {
+                        Column {
                             Layout.fillWidth: true
-                            text: Orvane.macName
-                            color: "white"
-                            font.pixelSize: 16
-                            font.bold: true
-                            elide: Text.ElideRight
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: Orvane.macName
+                                color: "white"
+                                font.pixelSize: 16
+                                font.bold: true
+                                elide: Text.ElideRight
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
+                            // "Encrypted · 1234 5678" (the desktop shows the same) or "Not encrypted".
+                            Text {
+                                objectName: "sheetLinkSecurity"
+                                width: parent.width
+                                visible: text !== ""
+                                text: Orvane.linkSecurityText
+                                color: Qt.rgba(1, 1, 1, 0.6)
+                                font.pixelSize: 12
+                                elide: Text.ElideRight
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
                         }
                         Rectangle {
                             width: 6
