@@ -44,6 +44,8 @@ QColor over(const QColor &top, const QColor &under)
 
 QColor readableOn(const QColor &colour, const QColor &backdrop, qreal ratio)
 {
+    // A little over the line, so that 8-bit rounding on screen keeps it there.
+    ratio += 0.15;
     const QColor shown = over(colour, backdrop);
     if (contrastRatio(shown, backdrop) >= ratio)
         return colour;

@@ -278,7 +278,11 @@ TileFrame paintFrame(const TileFramePlan &plan, const TileOwnColours &own, TileS
 
 QColor faceBackdrop(const TileFrame &frame, TileSurface surface)
 {
-    const QColor screen = QColor::fromRgba(surface == TileSurface::Mockup ? kMockupScreen : kPhoneScreen);
+    QColor screen = QColor::fromRgba(surface == TileSurface::Mockup ? kMockupScreen : kPhoneScreen);
+    // A shadow lies under the whole face (its offsets are a few pixels), and shows
+    // through a face that is not opaque: the farthest first.
+    for (auto shadow = frame.shadows.crbegin(); shadow != frame.shadows.crend(); ++shadow)
+        screen = over(shadow->color, screen);
     if (frame.gradient) {
         // The middle of the diagonal, where the symbol stands.
         const QColor a = over(frame.gradient->first, screen);
