@@ -75,7 +75,8 @@ QSystemTrayIcon *initTray(QQuickView *view, AppStore *store, QObject *owner)
     QAction *status = menu->addAction(ui::trayStatusText(*store));
     status->setObjectName(QStringLiteral("status"));
     status->setEnabled(false);
-    QObject::connect(store, &AppStore::changed, status, [status, store] { status->setText(ui::trayStatusText(*store)); });
+    QObject::connect(store, &AppStore::changed, status,
+                     [status, store] { status->setText(ui::trayStatusText(*store)); });
     menu->addSeparator();
     QAction *show = menu->addAction(QStringLiteral("Show Orvane"));
     show->setObjectName(QStringLiteral("show_window"));

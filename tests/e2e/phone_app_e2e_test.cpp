@@ -494,15 +494,18 @@ TEST(PhoneApp, RunsEveryFirstLinuxTileOrNamesThePackageToInstall)
         const char *package;
     };
     const QList<Case> media = {
-        {"Previous", "playerctl", "playerctl"},        {"Play / Pause", "playerctl", "playerctl"},
-        {"Next", "playerctl", "playerctl"},            {"Mute", "pactl", "pulseaudio-utils"},
-        {"Vol -", "pactl", "pulseaudio-utils"},        {"Vol +", "pactl", "pulseaudio-utils"},
-        {"Mute Mic", "pactl", "pulseaudio-utils"},     {"Screenshot", "scrot", "scrot"},
+        {"Previous", "playerctl", "playerctl"},    {"Play / Pause", "playerctl", "playerctl"},
+        {"Next", "playerctl", "playerctl"},        {"Mute", "pactl", "pulseaudio-utils"},
+        {"Vol -", "pactl", "pulseaudio-utils"},    {"Vol +", "pactl", "pulseaudio-utils"},
+        {"Mute Mic", "pactl", "pulseaudio-utils"}, {"Screenshot", "scrot", "scrot"},
     };
     const QList<Case> desk = {
-        {"Browser", "xdg-open", "xdg-utils"}, {"Files", "xdg-open", "xdg-utils"},
-        {"Terminal", "x-terminal-emulator", "gnome-terminal"}, {"Lock", "loginctl", "systemd"},
-        {"CPU", "", ""}, {"Uptime", "", ""},
+        {"Browser", "xdg-open", "xdg-utils"},
+        {"Files", "xdg-open", "xdg-utils"},
+        {"Terminal", "x-terminal-emulator", "gnome-terminal"},
+        {"Lock", "loginctl", "systemd"},
+        {"CPU", "", ""},
+        {"Uptime", "", ""},
     };
     for (const Case &c : media) {
         const auto [status, message] = pressTile(c.label);

@@ -239,7 +239,8 @@ TEST_F(PhoneClientTest, RunWithoutAnswerOrChannel)
     EXPECT_TRUE(mac.received.isEmpty());
 
     ASSERT_TRUE(pair().ok);
-    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Timed out waiting for the computer", "failed"}));
+    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))),
+              (ActionOutcome{"Timed out waiting for the computer", "failed"}));
     auto late = mac.next("run");
     ASSERT_TRUE(late);
     mac.send(Msg::result(asText((*late)["requestId"]), "t1", "success", "late"));

@@ -60,8 +60,8 @@ void expectReadable(const QImage &shot, QQuickItem *tile, const std::string &whe
         if (!item || !item->isVisible() || item->property("text").toString().isEmpty())
             continue;
         const PixelContrast c = pixelContrast(shot, textBox(item, shot));
-        EXPECT_GE(c.ratio, part.needed) << where << " " << part.name << ": " << c.drawn.name().toStdString()
-                                        << " on " << c.behind.name().toStdString() << " (painted "
+        EXPECT_GE(c.ratio, part.needed) << where << " " << part.name << ": " << c.drawn.name().toStdString() << " on "
+                                        << c.behind.name().toStdString() << " (painted "
                                         << item->property("color").value<QColor>().name(QColor::HexArgb).toStdString()
                                         << ")";
     }

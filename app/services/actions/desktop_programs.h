@@ -33,7 +33,6 @@ public:
     QString packageOf(const QString &program) const;
 
 private:
-
     std::shared_ptr<ProcessRunner> m_runner;
     PackageOf m_packageOf;
 };

@@ -6,10 +6,7 @@ namespace orvane::ui {
 
 namespace {
 
-qreal linear(qreal channel)
-{
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
+qreal linear(qreal channel) { return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4); }
 
 QColor mixed(const QColor &from, const QColor &to, qreal t)
 {
@@ -60,7 +57,7 @@ QColor readableOn(const QColor &colour, const QColor &backdrop, qreal ratio)
         }
     }
     return contrastRatio(Qt::white, backdrop) >= contrastRatio(Qt::black, backdrop) ? QColor(Qt::white)
-                                                                                      : QColor(Qt::black);
+                                                                                    : QColor(Qt::black);
 }
 
 } // namespace orvane::ui

@@ -270,7 +270,7 @@ TileFrame paintFrame(const TileFramePlan &plan, const TileOwnColours &own, TileS
         frame.patternKind = patternKindFor(own.position);
     frame.patternColor = paint(plan.patternColor);
     frame.gloss = plan.gloss;
-    frame.caption = {paint(plan.caption.color), plan.caption.weight,  plan.caption.upperCase,
+    frame.caption = {paint(plan.caption.color), plan.caption.weight, plan.caption.upperCase,
                      plan.caption.monospace,    plan.caption.italic, plan.caption.letterSpacing};
     frame.caption.color = readableOn(frame.caption.color, faceBackdrop(frame, surface), kTextContrast);
     return frame;

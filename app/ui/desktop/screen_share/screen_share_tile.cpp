@@ -83,8 +83,9 @@ QString ScreenShareTile::subtitle() const
 {
     if (m_state.sharing)
         return QStringLiteral("Phone can see & control this ") + m_state.desktopNoun;
-    return m_state.connected ? QStringLiteral("Stream this ") + m_state.desktopNoun + QStringLiteral("'s screen to Phone")
-                             : QStringLiteral("Connect a phone first");
+    return m_state.connected
+        ? QStringLiteral("Stream this ") + m_state.desktopNoun + QStringLiteral("'s screen to Phone")
+        : QStringLiteral("Connect a phone first");
 }
 
 QString ScreenShareTile::buttonLabel() const
