@@ -16,6 +16,12 @@ Column {
 
     spacing: 0
 
+    // The type the rest of the views use, for a theme that has none of its own.
+    Text {
+        id: plain
+        visible: false
+    }
+
     Text {
         objectName: "tileLiveValue"
         visible: caption.value !== ""
@@ -24,7 +30,7 @@ Column {
         color: caption.valueColor
         font.pixelSize: caption.tileWidth * 0.2
         font.weight: Font.Bold
-        font.family: caption.type.monospace ? "monospace" : Qt.application.font.family
+        font.family: caption.type.monospace ? "monospace" : plain.font.family
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -42,7 +48,7 @@ Column {
         font.italic: caption.type.italic
         font.capitalization: caption.type.upperCase ? Font.AllUppercase : Font.MixedCase
         font.letterSpacing: caption.type.letterSpacing
-        font.family: caption.type.monospace ? "monospace" : Qt.application.font.family
+        font.family: caption.type.monospace ? "monospace" : plain.font.family
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         maximumLineCount: 1
