@@ -374,7 +374,7 @@ TEST_F(LinuxExecutorTest, CameraStartsTheFirstInstalledApplication)
     runner->setMissing(QStringLiteral("guvcview"));
     runner->setMissing(QStringLiteral("kamoso"));
     EXPECT_EQ(run(T::toggleCamera), bad("No camera application found"));
-    EXPECT_TRUE(executor->env().cameraOn);
+    EXPECT_FALSE(executor->env().cameraOn) << "a run that failed leaves the camera's state as it was";
 }
 
 TEST_F(LinuxExecutorTest, TimerStartsTheClockWhenInstalled)

@@ -338,12 +338,12 @@ TEST(MockupTile, PointerOverLightsTheTileAndOffersADeleteBadge)
 
     clickItem(*view, tile);
     EXPECT_EQ(view->rootObject()->property("clicked").toString(), "t_play");
-    ASSERT_EQ(store->activeDeck()->tiles.size(), 7);
+    ASSERT_EQ(store->activeDeck()->tiles.size(), 8);
 
     QTest::mouseMove(view.get(), badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
     ASSERT_TRUE(waitUntil([&] { return badge->isVisible(); }));
     clickItem(*view, badge);
-    EXPECT_TRUE(waitUntil([&] { return store->activeDeck()->tiles.size() == 6; }));
+    EXPECT_TRUE(waitUntil([&] { return store->activeDeck()->tiles.size() == 7; }));
     const auto deck = store->activeDeck();
     for (const Tile &t : deck->tiles)
         EXPECT_NE(t.id, "t_play");
