@@ -6,8 +6,11 @@
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
+#include "support/window_manager.h"
 #include "support/ws_peer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,14 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The whole test display, for people to look at.
+void screenshot(const char *name)
+{
+    const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
+    QDir().mkpath(dir);
+    QProcess::execute("import", {"-window", "root", dir + "/" + name + ".png"});
+}
 
 // The texts that must not appear, and every node that shows one.
 std::string wrongWords(const AccessibilityBus &bus)
@@ -48,6 +59,8 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
 {
     PrivateXvfb display;
     ASSERT_TRUE(display.isRunning());
+    WindowManager manager;
+    ASSERT_TRUE(manager.running()) << "openbox is installed by scripts/install-deps";
     AccessibilityBus bus;
     ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
 
@@ -72,22 +85,27 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
         return code.has_value();
     })) << everything(bus);
     EXPECT_EQ(wrongWords(bus), "");
-    WsPeer phone;
-    ASSERT_TRUE(phone.open(desktop.url()) && phone.next("hello"));
-    ASSERT_EQ(pairWithCode(phone, code->name, "Pixel")["ok"], true);
+    screenshot("linux-desktop-welcome");
+    auto phone = std::make_unique<WsPeer>();
+    ASSERT_TRUE(phone->open(desktop.url()) && phone->next("hello"));
+    ASSERT_EQ(pairWithCode(*phone, code->name, "Pixel")["ok"], true);
 
     // The designer with its side bar and screen-share card.
     ASSERT_TRUE(bus.find("orvane", "push button", "Slot 1, Previous", 20000)) << everything(bus);
     spin(500ms);
     EXPECT_EQ(wrongWords(bus), "");
+    screenshot("linux-desktop-designer");
 
     // The inspector of the tile.
     ASSERT_TRUE(press(bus, "push button", "Slot 1, Previous")) << everything(bus);
     spin(800ms);
     EXPECT_EQ(wrongWords(bus), "");
-    QProcess::execute("xdotool", {"key", "Escape"});
+    screenshot("linux-desktop-inspector");
+    ASSERT_TRUE(press(bus, "push button", "Close")) << everything(bus);
 
-    // The pairing dialog, from the devices card.
+    // The pairing dialog, from the devices card (while no phone is linked: it closes
+    // itself once one is).
+    phone.reset();
     std::optional<AccessibleNode> card;
     ASSERT_TRUE(waitUntil([&] {
         for (const AccessibleNode &node : bus.nodes("orvane"))
@@ -96,6 +114,8 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
         return card.has_value();
     })) << everything(bus);
     clickCentreOf(card->box);
-    spin(1000ms);
+    ASSERT_TRUE(bus.find("orvane", "push button", "New Code", 15000)) << everything(bus);
+    spin(500ms);
     EXPECT_EQ(wrongWords(bus), "") << everything(bus);
+    screenshot("linux-desktop-pairing-dialog");
 }

@@ -8,6 +8,7 @@
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
+#include "support/window_manager.h"
 
 #include <QDir>
 #include <QFile>
@@ -413,12 +414,15 @@ void writeFakeTools(const QString &dir)
 } // namespace
 
 // A fresh desktop with the Linux command set starts with decks a stock desktop runs:
-// each of their tiles, pressed on a paired phone with the pointer, succeeds; with
-// its tool gone from the PATH, each says which package to install.
+// each of their tiles, pressed on a paired phone with the pointer (the windows under
+// a window manager), succeeds; with its tool gone from the PATH, each says which
+// package to install.
 TEST(PhoneApp, RunsEveryFirstLinuxTileOrNamesThePackageToInstall)
 {
     PrivateXvfb display;
     ASSERT_TRUE(display.isRunning());
+    WindowManager manager;
+    ASSERT_TRUE(manager.running()) << "openbox is installed by scripts/install-deps";
     AccessibilityBus bus;
     ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
     const QString discoveryPort = QString::number(freeUdpPort());

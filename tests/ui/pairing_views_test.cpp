@@ -156,7 +156,8 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
         const QImage shot = v->grabWindow();
         QQuickItem *renew = findItem(*v, "renewExpiredCode");
         const PixelContrast c = pixelContrast(shot, sceneBox(renew, shot, {0, 0, renew->width(), renew->height()}));
-        EXPECT_GE(c.ratio, ui::kTextContrast) << c.drawn.name().toStdString() << " on " << c.behind.name().toStdString();
+        EXPECT_GE(c.ratio, ui::kTextContrast)
+            << c.drawn.name().toStdString() << " on " << c.behind.name().toStdString();
     }
     clickItem(*w.view, findItem(*w.view, "renewExpiredCode"));
     EXPECT_TRUE(
