@@ -5,7 +5,9 @@
 // so this is the contrast of the colour the text or icon is painted in.
 #include "ui/common/contrast.h"
 
+#include <QFont>
 #include <QHash>
+#include <functional>
 #include <QImage>
 #include <QQuickItem>
 
@@ -61,6 +63,45 @@ inline QRect glyphBox(const QQuickItem *icon, const QImage &shot)
 {
     const qreal size = icon->property("size").toReal();
     return sceneBox(icon, shot, QRectF((icon->width() - size) / 2, (icon->height() - size) / 2, size, size));
+}
+
+} // namespace orvane::test
+
+namespace orvane::test {
+
+// Every text (icon glyphs included) shown at full opacity under `root` that does not
+// reach WCAG 2.1 AA on the grab: 4.5:1, or 3:1 for large text (24 px, or 18.66 px
+// bold). Dimmed items (a disabled control's look) are left out, as the guidelines
+// leave them out, and so are texts that show nothing here (scrolled away, covered),
+// and the items `skip` names with their children.
+inline QStringList unreadableTexts(QQuickItem *root, const QImage &shot,
+                                   const std::function<bool(QQuickItem *)> &skip = {})
+{
+    QStringList found;
+    std::function<void(QQuickItem *, qreal)> walk = [&](QQuickItem *item, qreal opacity) {
+        if (!item->isVisible() || (skip && skip(item)))
+            return;
+        opacity *= item->opacity();
+        if (opacity < 0.99)
+            return;
+        if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()
+            && item->property("contentWidth").toReal() > 0) {
+            const QFont font = item->property("font").value<QFont>();
+            const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
+            // An icon's glyph needs what large text needs.
+            const bool icon = QByteArray(item->metaObject()->className()).startsWith("MaterialIcon");
+            const bool large = icon || px >= 24 || (font.bold() && px >= 18.66);
+            const PixelContrast c = pixelContrast(shot, textBox(item, shot));
+            if (c.ratio > 1.1 && c.ratio < (large ? ui::kIconContrast : ui::kTextContrast))
+                found << QStringLiteral("\"%1\" %2 on %3 (%4:1)")
+                             .arg(item->property("text").toString().left(40), c.drawn.name(), c.behind.name())
+                             .arg(c.ratio, 0, 'f', 2);
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child, opacity);
+    };
+    walk(root, 1);
+    return found;
 }
 
 } // namespace orvane::test
