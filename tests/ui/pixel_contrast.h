@@ -51,18 +51,12 @@ inline QRect sceneBox(const QQuickItem *item, const QImage &shot, const QRectF &
     return QRectF(scene.topLeft() * dpr, scene.size() * dpr).toAlignedRect();
 }
 
-// A text's painted lines, a glyph's square in the middle of its item.
+// A text's painted lines (an icon glyph is a text too).
 inline QRect textBox(const QQuickItem *text, const QImage &shot)
 {
     const qreal w = text->property("contentWidth").toReal();
     const qreal h = text->property("contentHeight").toReal();
     return sceneBox(text, shot, QRectF((text->width() - w) / 2, (text->height() - h) / 2, w, h));
-}
-
-inline QRect glyphBox(const QQuickItem *icon, const QImage &shot)
-{
-    const qreal size = icon->property("size").toReal();
-    return sceneBox(icon, shot, QRectF((icon->width() - size) / 2, (icon->height() - size) / 2, size, size));
 }
 
 } // namespace orvane::test

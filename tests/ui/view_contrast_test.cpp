@@ -17,7 +17,8 @@ namespace {
 
 Device pixelPhone()
 {
-    return Device{.id = "dev_1", .name = "Pixel", .platform = "android", .trusted = true, .pairedAt = 1, .lastSeenAt = 1};
+    return Device{
+        .id = "dev_1", .name = "Pixel", .platform = "android", .trusted = true, .pairedAt = 1, .lastSeenAt = 1};
 }
 
 } // namespace
@@ -49,6 +50,7 @@ TEST(ViewContrast, TheFirstScreensReadOnWhatIsBehindThem)
             return type.startsWith("ActionCatalogView") || type.startsWith("DeckPreview");
         };
         EXPECT_EQ(unreadableTexts(view->contentItem(), shot, notMeasured).join("\n").toStdString(), "") << c.name;
-        ASSERT_TRUE(shot.save(QDir(screenshotDir()).filePath(QStringLiteral("contrast-%1.png").arg(c.name).replace(' ', '-'))));
+        ASSERT_TRUE(
+            shot.save(QDir(screenshotDir()).filePath(QStringLiteral("contrast-%1.png").arg(c.name).replace(' ', '-'))));
     }
 }
