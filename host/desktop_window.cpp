@@ -9,6 +9,7 @@
 #include "store/app_store.h"
 #include "ui/app/root_view.h"
 #include "ui/desktop/shell/startup_channels.h"
+#include "ui/desktop/shell/tray_status.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui/tiles/web_deck_looks.h"
 
@@ -61,27 +62,34 @@ void showAndFocus(QQuickView *view)
     view->requestActivate();
 }
 
-// The tray item "Lumiq": a fixed status line, "Show Lumiq" and "Quit Lumiq".
-QSystemTrayIcon *initTray(QQuickView *view, QObject *owner)
+// The tray item "Orvane": the link's status line, "Show Orvane" and "Quit Orvane";
+// a click on the icon itself shows the window too.
+QSystemTrayIcon *initTray(QQuickView *view, AppStore *store, QObject *owner)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return nullptr;
     auto *tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/assets/app_icon.png")), owner);
-    tray->setToolTip(QStringLiteral("Lumiq"));
+    tray->setToolTip(QStringLiteral("Orvane"));
     auto *menu = new QMenu;
     QObject::connect(tray, &QObject::destroyed, menu, &QObject::deleteLater);
-    QAction *status = menu->addAction(QStringLiteral("\U0001F534 Not connected"));
+    QAction *status = menu->addAction(ui::trayStatusText(*store));
     status->setObjectName(QStringLiteral("status"));
     status->setEnabled(false);
+    QObject::connect(store, &AppStore::changed, status,
+                     [status, store] { status->setText(ui::trayStatusText(*store)); });
     menu->addSeparator();
-    QAction *show = menu->addAction(QStringLiteral("Show Lumiq"));
+    QAction *show = menu->addAction(QStringLiteral("Show Orvane"));
     show->setObjectName(QStringLiteral("show_window"));
     QObject::connect(show, &QAction::triggered, view, [view] { showAndFocus(view); });
-    QAction *quit = menu->addAction(QStringLiteral("Quit Lumiq"));
+    QAction *quit = menu->addAction(QStringLiteral("Quit Orvane"));
     quit->setObjectName(QStringLiteral("quit_app"));
     QObject::connect(quit, &QAction::triggered, tray, [tray] {
         tray->hide();
         QCoreApplication::quit();
+    });
+    QObject::connect(tray, &QSystemTrayIcon::activated, view, [view](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showAndFocus(view);
     });
     tray->setContextMenu(menu);
     tray->show();
@@ -129,7 +137,7 @@ int runDesktopWindow(const CliOptions &options)
     view->resize(kWindowSize);
     view->setMinimumSize(kWindowSize);
 
-    QSystemTrayIcon *tray = initTray(view.get(), view.get());
+    QSystemTrayIcon *tray = initTray(view.get(), store.get(), view.get());
     // With a tray the program lives on in the menu bar; without one, closing the
     // window ends it, since nothing could bring the window back.
     QApplication::setQuitOnLastWindowClosed(tray == nullptr);

@@ -37,8 +37,12 @@ struct TemplateDef {
 // "Creator", "Developer", "Meetings".
 const QList<TemplateDef> &templates();
 
-// Every template built once, in order.
-QList<Deck> buildTemplateDecks();
+// "Media", "Desktop": the first decks of a desktop running the linux command set.
+const QList<TemplateDef> &linuxTemplates();
+
+// Every template of the command set's list ("linux"; any other name: the mac one)
+// built once, in order.
+QList<Deck> buildTemplateDecks(const QString &commandSet = QStringLiteral("mac"));
 
 // Positions the tiles 0..n-1 and makes a deck with a fresh id and one clock reading.
 Deck _deck(const QString &name, const QString &icon, QList<Tile> tiles);

@@ -2,6 +2,8 @@
 #include "catalog/catalog.h"
 #include "ids.h"
 
+#include <QDir>
+
 namespace orvane {
 
 Deck _deck(const QString &name, const QString &icon, QList<Tile> tiles)
@@ -57,6 +59,41 @@ Deck buildDeveloper() { return _deck(QStringLiteral("Developer"), QStringLiteral
 
 Deck buildMeetings() { return _deck(QStringLiteral("Meetings"), QStringLiteral("monitorPlay"), {}); }
 
+// The Linux desktop's first decks: only what a stock desktop runs (or, without the
+// tool, says which package to install): sound, the microphone, a screenshot.
+Deck buildLinuxMedia()
+{
+    using T = ActionType;
+    return _deck(QStringLiteral("Media"), QStringLiteral("music"),
+                 {
+                     _t("Previous", "skipPrevious", "blue", T::media, Json{{"mediaCommand", "previous"}}),
+                     _t("Play / Pause", "play", "blue", T::media, Json{{"mediaCommand", "playpause"}}),
+                     _t("Next", "skipNext", "blue", T::media, Json{{"mediaCommand", "next"}}),
+                     _t("Mute", "volumeOff", "violet", T::muteSystem),
+                     _t("Vol -", "volumeDown", "violet", T::volumeDown),
+                     _t("Vol +", "volumeUp", "violet", T::volumeUp),
+                     _t("Mute Mic", "micOff", "coral", T::muteMic),
+                     _t("Screenshot", "screenshot", "teal", T::screenshot),
+                 });
+}
+
+// The browser, files, a terminal, the lock, a live reading and a shell command to
+// copy from.
+Deck buildLinuxDesktop()
+{
+    using T = ActionType;
+    return _deck(QStringLiteral("Desktop"), QStringLiteral("monitor"),
+                 {
+                     _t("Browser", "globe", "blue", T::openUrl, Json{{"url", "https://duckduckgo.com"}}),
+                     _t("Files", "folder", "amber", T::openFolder, Json{{"folderPath", toStd(QDir::homePath())}}),
+                     // Debian's name for whichever terminal the desktop brought.
+                     _t("Terminal", "terminal", "ink", T::openApp, Json{{"appName", "x-terminal-emulator"}}),
+                     _t("Lock", "lock", "red", T::systemAction, Json{{"systemCommand", "lock"}}),
+                     _t("CPU", "cpu", "teal", T::statCpu),
+                     _t("Uptime", "timer", "green", T::shell, Json{{"command", "uptime -p"}}),
+                 });
+}
+
 } // namespace
 
 const QList<TemplateDef> &templates()
@@ -65,10 +102,16 @@ const QList<TemplateDef> &templates()
     return list;
 }
 
-QList<Deck> buildTemplateDecks()
+const QList<TemplateDef> &linuxTemplates()
+{
+    static const QList<TemplateDef> list = {{buildLinuxMedia}, {buildLinuxDesktop}};
+    return list;
+}
+
+QList<Deck> buildTemplateDecks(const QString &commandSet)
 {
     QList<Deck> decks;
-    for (const TemplateDef &t : templates())
+    for (const TemplateDef &t : commandSet == QLatin1String("linux") ? linuxTemplates() : templates())
         decks.append(t.build());
     return decks;
 }

@@ -20,12 +20,13 @@
 namespace orvane {
 
 namespace {
-const QString kNotConnected = QStringLiteral("Not connected to the Mac");
-const QString kRunTimedOut = QStringLiteral("Timed out waiting for the Mac");
-const QString kNoPairAnswer = QStringLiteral("The Mac didn’t respond. Check the code and Wi-Fi.");
-const QString kUnreachable = QStringLiteral("Couldn’t reach the Mac at %1:%2");
+// The client does not know what the desktop runs: its own texts say "computer".
+const QString kNotConnected = QStringLiteral("Not connected to the computer");
+const QString kRunTimedOut = QStringLiteral("Timed out waiting for the computer");
+const QString kNoPairAnswer = QStringLiteral("The computer didn’t respond. Check the code and Wi-Fi.");
+const QString kUnreachable = QStringLiteral("Couldn’t reach the computer at %1:%2");
 const QString kIconSuffix = QStringLiteral("_icon");
-const QString kNotOurMac = QStringLiteral("Another Mac answers at %1:%2");
+const QString kNotOurMac = QStringLiteral("Another computer answers at %1:%2");
 
 // The largest message a desktop sends is a "deckSync" with pictures, each at most
 // 2.7 MB as Base64 (TilePictureLimits): a deck of eight is 21 MiB, the decks of a

@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "logging.h"
+#include "services/actions/command_set.h"
 #include "store/preferences_store.h"
 
 #include <QDebug>
@@ -115,7 +116,8 @@ QCoro::Task<> AppStore::_saveQuietly()
 
 void AppStore::_useTemplateDecks()
 {
-    decks = buildTemplateDecks();
+    // The phone's stand in until the desktop's decks arrive.
+    decks = buildTemplateDecks(isMac ? tools()->name() : QString());
     activeDeckId = decks.first().id;
 }
 

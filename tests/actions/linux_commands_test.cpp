@@ -19,6 +19,8 @@ struct LinuxCase {
     QList<RecordedCall> calls;
     ActionOutcome whenOk;
     ActionOutcome whenFailing; // every program exits 1 with "boom" on standard error
+    // The calls made then, when a failure ends the step early.
+    std::optional<QList<RecordedCall>> failingCalls = std::nullopt;
 };
 
 void PrintTo(const LinuxCase &c, std::ostream *os) { *os << c.name; }
@@ -45,26 +47,27 @@ QList<LinuxCase> linuxCases()
          Json::object(),
          {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "+10%"})},
          ok("Volume +10%"),
-         ok("Volume +10%")},
+         bad("Failed: boom")},
         {"volumeDown",
          T::volumeDown,
          Json::object(),
          {call(pactl, {"set-sink-volume", "@DEFAULT_SINK@", "-10%"})},
          ok("Volume -10%"),
-         ok("Volume -10%")},
+         bad("Failed: boom")},
         {"muteSystem",
          T::muteSystem,
          Json::object(),
          {call(pactl, {"set-sink-mute", "@DEFAULT_SINK@", "toggle"})},
          ok("Toggled system mute"),
-         ok("Toggled system mute")},
+         bad("Failed: boom")},
         {"muteMic",
          T::muteMic,
          Json::object(),
          {call(pactl, {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"}),
           call(pactl, {"get-source-mute", "@DEFAULT_SOURCE@"})},
          ok("Microphone unmuted"),
-         ok("Microphone unmuted")},
+         bad("Failed: boom"),
+         QList<RecordedCall>{call(pactl, {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"})}},
         {"brightnessUp",
          T::brightnessUp,
          Json::object(),
@@ -248,7 +251,7 @@ TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers)
     for (const RecordedCall &expected : c.calls)
         runner->answer(expected.program, {1, {}, QStringLiteral("boom\n")});
     EXPECT_EQ(run(c.kind, c.config), c.whenFailing);
-    EXPECT_EQ(runner->calls(), c.calls);
+    EXPECT_EQ(runner->calls(), c.failingCalls.value_or(c.calls));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LinuxKinds, ::testing::ValuesIn(linuxCases()),
@@ -310,6 +313,14 @@ TEST_F(LinuxExecutorTest, MicrophoneFollowsTheSourceMuteState)
     runner->answer(QStringLiteral("pactl"), {"get-source-mute", "@DEFAULT_SOURCE@"}, {0, "Mute: no\n", {}});
     EXPECT_EQ(run(T::muteMic), ok("Microphone unmuted"));
     EXPECT_FALSE(executor->env().micMuted);
+
+    // Without a sound server nothing changed: the state stays as it was.
+    runner->answer(QStringLiteral("pactl"), {"get-source-mute", "@DEFAULT_SOURCE@"}, {0, "Mute: yes\n", {}});
+    EXPECT_EQ(run(T::muteMic), ok("Microphone muted"));
+    runner->answer(QStringLiteral("pactl"), {"set-source-mute", "@DEFAULT_SOURCE@", "toggle"},
+                   {1, {}, "Connection failure: Connection refused\n"});
+    EXPECT_EQ(run(T::muteMic), bad("Failed: Connection failure: Connection refused"));
+    EXPECT_TRUE(executor->env().micMuted);
 }
 
 TEST_F(LinuxExecutorTest, OpenAppTriesDesktopFileThenInstalledNameThenProgram)
@@ -374,7 +385,7 @@ TEST_F(LinuxExecutorTest, CameraStartsTheFirstInstalledApplication)
     runner->setMissing(QStringLiteral("guvcview"));
     runner->setMissing(QStringLiteral("kamoso"));
     EXPECT_EQ(run(T::toggleCamera), bad("No camera application found"));
-    EXPECT_TRUE(executor->env().cameraOn);
+    EXPECT_FALSE(executor->env().cameraOn) << "a run that failed leaves the camera's state as it was";
 }
 
 TEST_F(LinuxExecutorTest, TimerStartsTheClockWhenInstalled)

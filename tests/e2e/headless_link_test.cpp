@@ -178,9 +178,9 @@ TEST(HeadlessLink, FirstRunAndCorruptDocumentsServeTheTemplates)
         peer->send(Msg::requestSync());
         auto sync = peer->next("deckSync");
         ASSERT_TRUE(sync);
-        ASSERT_EQ((*sync)["decks"].size(), 3u);
-        EXPECT_EQ((*sync)["decks"][0]["name"], "Creator");
-        EXPECT_EQ((*sync)["decks"][1]["name"], "Developer");
-        EXPECT_EQ((*sync)["decks"][2]["name"], "Meetings");
+        ASSERT_EQ((*sync)["decks"].size(), 2u);
+        // The Linux desktop's first decks.
+        EXPECT_EQ((*sync)["decks"][0]["name"], "Media");
+        EXPECT_EQ((*sync)["decks"][1]["name"], "Desktop");
     }
 }

@@ -84,14 +84,14 @@ TEST(HeadlessStorage, TruncatedDocumentIsKeptBesideTheNewOne)
     EXPECT_EQ(readFile(copies.last()), truncated);
     EXPECT_TRUE(app.errors().contains("kept as " + copies.last())) << app.errors().toStdString();
     EXPECT_EQ(QFile::permissions(copies.last()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-    EXPECT_EQ(pairAndSync(app).size(), 3u); // the templates, over the truncated document
-    EXPECT_EQ(app.savedDocument()["decks"].size(), 3u);
+    EXPECT_EQ(pairAndSync(app).size(), 2u); // the templates, over the truncated document
+    EXPECT_EQ(app.savedDocument()["decks"].size(), 2u);
 
     // The new document loads: it is never copied.
     ASSERT_TRUE(app.stop());
     OrvaneProcess restarted(app.configDir);
     ASSERT_TRUE(restarted.start({"--headless", "--pair"}));
-    EXPECT_EQ(pairAndSync(restarted).size(), 3u);
+    EXPECT_EQ(pairAndSync(restarted).size(), 2u);
     ASSERT_TRUE(restarted.stop());
     EXPECT_EQ(brokenCopies(app.configDir), copies);
     EXPECT_FALSE(restarted.errors().contains("Error loading prefs: ")) << restarted.errors().toStdString();
@@ -105,7 +105,7 @@ TEST(HeadlessStorage, DocumentThatDoesNotDecodeIsKeptBeforeTheFirstChange)
     const QByteArray stored = readFile(prefs);
     ASSERT_TRUE(app.start({"--headless", "--pair"}));
     EXPECT_TRUE(brokenCopies(app.configDir).isEmpty()); // nothing written over it yet
-    EXPECT_EQ(pairAndSync(app).size(), 3u);             // pairing saves the new device
+    EXPECT_EQ(pairAndSync(app).size(), 2u);             // pairing saves the new device
     ASSERT_TRUE(waitUntil([&] { return app.savedDocument()["devices"].size() == 1; }));
     const QStringList copies = brokenCopies(app.configDir);
     ASSERT_EQ(copies.size(), 1);
@@ -160,8 +160,8 @@ TEST(HeadlessStorage, ServesWhenPreferencesCannotBeSaved)
             EXPECT_TRUE(app.errors().contains("Error saving prefs: ")) << app.errors().toStdString();
             EXPECT_TRUE(app.errors().contains(c.logged)) << app.errors().toStdString();
             const Json decks = pairAndSync(app); // pairs, though the device cannot be saved
-            ASSERT_EQ(decks.size(), 3u);
-            EXPECT_EQ(decks[0]["name"], "Creator");
+            ASSERT_EQ(decks.size(), 2u);
+            EXPECT_EQ(decks[0]["name"], "Media"); // the Linux desktop's first deck
             EXPECT_TRUE(app.stop());
         }
         QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

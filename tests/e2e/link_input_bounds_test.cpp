@@ -90,7 +90,7 @@ TEST(LinkInputBounds, DeeplyNestedStoredDocumentServesTheTemplates)
     phone->send(Msg::requestSync());
     auto sync = phone->next("deckSync");
     ASSERT_TRUE(sync);
-    EXPECT_EQ((*sync)["decks"][0]["name"], "Creator");
+    EXPECT_EQ((*sync)["decks"][0]["name"], "Media"); // the Linux desktop's first deck
 }
 
 // Qt splits outgoing messages at 512 KiB by default; a phone expects one frame a message.

@@ -9,6 +9,7 @@
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
+#include "support/window_manager.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,4 +315,158 @@ TEST(PhoneApp, PairsByATypedAddressWithItsPort)
     xdotool({"type", code});
     ASSERT_TRUE(bus.find("orvane", "push button", "Wait", 20000)) << shown() << phone.output().toStdString();
     EXPECT_TRUE(waitUntil([&] { return desktop.savedDocument()["devices"].size() == 1; }, 10s));
+}
+
+namespace {
+
+// Stand-ins for the desktop tools the first decks drive, on a PATH of their own:
+// each answers as the real one does on a desktop with a player and a sound server.
+void writeFakeTools(const QString &dir)
+{
+    const QList<std::pair<QString, QString>> tools = {
+        {"playerctl", "case \"$1\" in -l) echo vlc ;; esac"},
+        {"pactl", "case \"$1\" in get-source-mute) echo 'Mute: yes' ;; esac"},
+        {"scrot", ""},
+        {"xdg-open", ""},
+        {"xdg-user-dir", "echo \"$HOME/Desktop\""},
+        {"loginctl", ""},
+        {"x-terminal-emulator", ""},
+        {"uptime", "echo 'up 5 minutes'"},
+    };
+    for (const auto &[name, body] : tools) {
+        QFile script(dir + "/" + name);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\n" + body + "\nexit 0\n").toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+} // namespace
+
+// A fresh desktop with the Linux command set starts with decks a stock desktop runs:
+// each of their tiles, pressed on a paired phone with the pointer (the windows under
+// a window manager), succeeds; with its tool gone from the PATH, each says which
+// package to install.
+TEST(PhoneApp, RunsEveryFirstLinuxTileOrNamesThePackageToInstall)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    WindowManager manager;
+    ASSERT_TRUE(manager.running()) << "openbox is installed by scripts/install-deps";
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
+    const QString discoveryPort = QString::number(freeUdpPort());
+    QTemporaryDir tools;
+    QTemporaryDir home;
+    writeFakeTools(tools.path());
+
+    OrvaneProcess desktop; // no document: a first start
+    desktop.environment.insert("ORVANE_DISCOVERY_PORT", discoveryPort);
+    desktop.environment.insert("ORVANE_TOOLS", "linux");
+    desktop.environment.insert("PATH", tools.path());
+    desktop.environment.insert("HOME", home.path());
+    ASSERT_TRUE(desktop.start({"--headless", "--pair"})) << desktop.errors().toStdString();
+    const QString code = desktop.nextPairingCode();
+    ASSERT_EQ(code.size(), 6);
+    const auto decks = desktop.savedDocument()["decks"];
+    ASSERT_EQ(decks.size(), 2u);
+    EXPECT_EQ(decks[0]["name"], "Media");
+    EXPECT_EQ(decks[1]["name"], "Desktop");
+
+    QProcessEnvironment env = bus.environment();
+    env.insert("ORVANE_DISCOVERY_PORT", discoveryPort);
+    PhoneProgram phone(env);
+    ASSERT_TRUE(phone.started());
+    Controls ui(bus, phone);
+    ASSERT_TRUE(ui.passOnboarding());
+    ASSERT_TRUE(ui.press("push button", "Pair with computer")) << ui.shown();
+    spin(1500ms); // discovery finds the desktop
+    for (const QChar digit : code)
+        ASSERT_TRUE(ui.press("push button", QString(digit))) << "keypad key " << digit.toLatin1();
+    ASSERT_TRUE(ui.shows("push button", "Previous", 20000)) << ui.shown();
+    spin(500ms);
+
+    // Presses the shown tile whose name starts with `label` and waits for its run to
+    // be logged: its status and message.
+    size_t runs = 0;
+    auto pressTile = [&](const QString &label) -> std::pair<std::string, std::string> {
+        std::optional<AccessibleNode> tile;
+        waitUntil([&] {
+            for (const AccessibleNode &node : bus.nodes("orvane"))
+                if (node.role == "push button" && (node.name == label || node.name.startsWith(label + ", "))
+                    && node.box.x() >= 0 && node.box.width() > 0)
+                    tile = node;
+            return tile.has_value();
+        });
+        if (!tile)
+            return {"not shown", ui.shown()};
+        clickCentreOf(tile->box);
+        OrvaneProcess::Json entry;
+        const bool logged = waitUntil(
+            [&] {
+                const auto saved = desktop.savedDocument();
+                if (!saved.contains("activity") || saved["activity"].size() <= runs)
+                    return false;
+                entry = saved["activity"][0];
+                return true;
+            },
+            15s);
+        if (!logged)
+            return {"not run", ui.shown()};
+        ++runs;
+        spin(300ms);
+        return {entry["status"].get<std::string>(), entry["message"].get<std::string>()};
+    };
+    auto turnPage = [&](const char *key) {
+        QProcess::execute("xdotool", {"key", key});
+        spin(1000ms);
+    };
+
+    struct Case {
+        const char *label;
+        const char *tool; // "": needs none
+        const char *package;
+    };
+    const QList<Case> media = {
+        {"Previous", "playerctl", "playerctl"},    {"Play / Pause", "playerctl", "playerctl"},
+        {"Next", "playerctl", "playerctl"},        {"Mute", "pactl", "pulseaudio-utils"},
+        {"Vol -", "pactl", "pulseaudio-utils"},    {"Vol +", "pactl", "pulseaudio-utils"},
+        {"Mute Mic", "pactl", "pulseaudio-utils"}, {"Screenshot", "scrot", "scrot"},
+    };
+    const QList<Case> desk = {
+        {"Browser", "xdg-open", "xdg-utils"},
+        {"Files", "xdg-open", "xdg-utils"},
+        {"Terminal", "x-terminal-emulator", "gnome-terminal"},
+        {"Lock", "loginctl", "systemd"},
+        {"CPU", "", ""},
+        {"Uptime", "", ""},
+    };
+    for (const Case &c : media) {
+        const auto [status, message] = pressTile(c.label);
+        EXPECT_EQ(status, "success") << c.label << ": " << message;
+    }
+    turnPage("Right");
+    for (const Case &c : desk) {
+        const auto [status, message] = pressTile(c.label);
+        EXPECT_EQ(status, "success") << c.label << ": " << message;
+    }
+    QProcess::execute("import", {"-window", "root", screenshotPath("e2e-phone-first-linux-deck")});
+
+    // The same tiles without their tools.
+    for (const QFileInfo &tool : QDir(tools.path()).entryInfoList(QDir::Files))
+        QFile::remove(tool.filePath());
+    auto expectMissing = [&](const Case &c) {
+        if (QString(c.tool).isEmpty())
+            return;
+        const auto [status, message] = pressTile(c.label);
+        EXPECT_EQ(status, "failed") << c.label;
+        EXPECT_EQ(message, QString("Missing program: %1 (install the %2 package)").arg(c.tool, c.package).toStdString())
+            << c.label;
+    };
+    for (const Case &c : desk)
+        expectMissing(c);
+    turnPage("Left");
+    for (const Case &c : media)
+        expectMissing(c);
 }

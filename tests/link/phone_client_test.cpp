@@ -168,7 +168,7 @@ TEST_F(PhoneClientTest, UnreachableDesktop)
                           Case{int(silent.serverPort()), LinkFailure::NotOrvane, ""}}) {
         SCOPED_TRACE(c.port);
         const auto outcome = test::waitFor(client->connectAndPair(kCode, Json::object(), "127.0.0.1", c.port));
-        const QString error = QString::fromUtf8("Couldn’t reach the Mac at 127.0.0.1:") + QString::number(c.port);
+        const QString error = QString::fromUtf8("Couldn’t reach the computer at 127.0.0.1:") + QString::number(c.port);
         EXPECT_EQ(outcome,
                   (ConnectOutcome{.error = error,
                                   .macAddress = std::nullopt,
@@ -188,7 +188,7 @@ TEST_F(PhoneClientTest, NoPairAnswerTimesOutAndALateAnswerCompletesNothing)
     mac.answer = nullptr;
     const auto outcome = pair();
     EXPECT_EQ(outcome,
-              (ConnectOutcome{QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."), std::nullopt,
+              (ConnectOutcome{QString::fromUtf8("The computer didn’t respond. Check the code and Wi-Fi."), std::nullopt,
                               QStringLiteral("Mac"), false}));
     EXPECT_TRUE(client->hasChannel()) << "the connection stays open after a time-out";
 
@@ -235,12 +235,13 @@ TEST_F(PhoneClientTest, ResultsAreMatchedByRequestId)
 TEST_F(PhoneClientTest, RunWithoutAnswerOrChannel)
 {
     makeClient(shortLimits());
-    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Not connected to the Mac", "offline"}));
+    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Not connected to the computer", "offline"}));
     EXPECT_EQ(test::waitFor(client->fetchAppIcon("/Applications/Mail.app")), std::nullopt);
     EXPECT_TRUE(mac.received.isEmpty());
 
     ASSERT_TRUE(pair().ok);
-    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))), (ActionOutcome{"Timed out waiting for the Mac", "failed"}));
+    EXPECT_EQ(test::waitFor(client->runTile(aTile("t1"))),
+              (ActionOutcome{"Timed out waiting for the computer", "failed"}));
     auto late = mac.next("run");
     ASSERT_TRUE(late);
     mac.send(Msg::result(asText((*late)["requestId"]), "t1", "success", "late"));
@@ -395,7 +396,7 @@ TEST_F(PhoneClientTest, OwnDisconnectIsSilentButTheDesktopHangingUpIsReported)
     mac.peers.last()->close();
     ASSERT_TRUE(test::waitUntil([&] { return disconnects == 1; }));
     EXPECT_FALSE(client->hasChannel());
-    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the Mac", "failed"}))
+    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the computer", "failed"}))
         << "a pending run ends by its limit";
     test::spin(50ms);
     EXPECT_EQ(disconnects, 1);
@@ -408,7 +409,7 @@ TEST_F(PhoneClientTest, DestroyingTheClientMidRequestIsSafe)
     auto pending = client->runTile(aTile("t1"));
     ASSERT_TRUE(mac.next("run"));
     client.reset();
-    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the Mac", "failed"}));
+    EXPECT_EQ(test::waitFor(std::move(pending)), (ActionOutcome{"Timed out waiting for the computer", "failed"}));
     EXPECT_EQ(disconnects, 0);
 }
 
@@ -447,7 +448,7 @@ TEST_F(PhoneClientTest, ResumeSendsTheTokenOnlyToTheRightDesktop)
     // A desktop that never greets: the wait for its hello ends with the pairing limit.
     mac.greet = false;
     const auto silent = resume([](const HelloMsg &) { return true; });
-    EXPECT_EQ(silent.error, QString::fromUtf8("The Mac didn’t respond. Check the code and Wi-Fi."));
+    EXPECT_EQ(silent.error, QString::fromUtf8("The computer didn’t respond. Check the code and Wi-Fi."));
     EXPECT_FALSE(client->hasChannel());
 }
 

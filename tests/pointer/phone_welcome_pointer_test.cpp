@@ -3,6 +3,7 @@
 // camera and back, then a code typed on the keypad pairs with the desktop.
 #include "../ui/module_view.h"
 #include "../ui/phone_entry_fixture.h"
+#include "../ui/pixel_contrast.h"
 #include "pointer_designer.h"
 
 #include <QQuickItem>
@@ -32,7 +33,14 @@ TEST(PhoneWelcomeWithPointer, IntroductionKeypadScannerAndPairing)
     EXPECT_TRUE(findAccessible(window, QAccessible::StaticText, "Open Orvane on your computer"));
     EXPECT_FALSE(findAccessibleStartingWith(window, QAccessible::Button, "Wake")) << "this phone never paired";
     spin(std::chrono::milliseconds(1400));
-    EXPECT_TRUE(window->grabWindow().save(screenshotPath("phone-welcome")));
+    const QImage welcome = window->grabWindow();
+    EXPECT_TRUE(welcome.save(screenshotPath("phone-welcome")));
+    // Its words read on the button's teal (WCAG 2.1 AA text).
+    const auto pairButton = findAccessible(window, QAccessible::Button, "Pair with computer");
+    ASSERT_TRUE(pairButton);
+    const PixelContrast onTeal = pixelContrast(welcome, pairButton->rect.translated(-window->position()));
+    EXPECT_GE(onTeal.ratio, ui::kTextContrast)
+        << onTeal.drawn.name().toStdString() << " on " << onTeal.behind.name().toStdString();
 
     // The code entry: searching, then the desktop is heard.
     clickWithPointer(centre(QAccessible::Button, "Pair with computer"));

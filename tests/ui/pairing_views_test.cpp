@@ -1,6 +1,7 @@
 // The pairing views over a real store: the welcome screen and the pairing dialog
 // showing one code, its QR code waiting for the LAN address, the dialog closing
 // once a phone links, and the devices card with its pages and "Forget".
+#include "pixel_contrast.h"
 #include "accessible_tree.h"
 #include "ids.h"
 #include "mockup_fixture.h"
@@ -163,6 +164,15 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
                   QStringLiteral("\u2014 \u2014 \u2014  \u2014 \u2014 \u2014"));
     }
     EXPECT_FALSE(findItem(*dialog, "pairingDialogNewCode")->isVisible());
+    // The renew button's words and icon read on the white box (WCAG 2.1 AA text).
+    for (QQuickView *v : {w.view.get(), dialog.get()}) {
+        spin(std::chrono::milliseconds(300));
+        const QImage shot = v->grabWindow();
+        QQuickItem *renew = findItem(*v, "renewExpiredCode");
+        const PixelContrast c = pixelContrast(shot, sceneBox(renew, shot, {0, 0, renew->width(), renew->height()}));
+        EXPECT_GE(c.ratio, ui::kTextContrast)
+            << c.drawn.name().toStdString() << " on " << c.behind.name().toStdString();
+    }
     clickItem(*w.view, findItem(*w.view, "renewExpiredCode"));
     EXPECT_TRUE(
         waitUntil([&] { return w.qrText(*dialog) == w.store->pairingPayload() && !w.qrText(*dialog).isEmpty(); }));

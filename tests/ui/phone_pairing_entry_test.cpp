@@ -176,7 +176,7 @@ TEST(PhonePairingEntry, QrLinkPorts)
         ASSERT_TRUE(f.settled());
         ASSERT_EQ(f.toasts.size(), 1);
         if (c.port == port) {
-            EXPECT_EQ(f.toasts[0].text, QString("Couldn\u2019t reach the Mac at 127.0.0.1:%1").arg(port));
+            EXPECT_EQ(f.toasts[0].text, QString("Couldn\u2019t reach the computer at 127.0.0.1:%1").arg(port));
         }
     }
 }

@@ -267,7 +267,8 @@ TEST(Program, ClosingWithoutATrayEndsTheProgram)
 }
 
 // With a tray on the display (trayer), closing the window hides it in the tray; the
-// tray's menu, opened with the pointer, brings it back and ends the program.
+// tray's menu, opened with the pointer, brings it back and ends the program, and a
+// left click on the icon shows the window too.
 TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
 {
     PrivateXvfb display; // the pointer and the menu's keyboard grab stay ours
@@ -317,20 +318,27 @@ TEST(Program, ClosingHidesToTheTrayWhoseMenuShowsAndQuits)
         return menu;
     };
 
-    // The status line is disabled, so the first item the keys reach is "Show Lumiq".
+    // The status line is disabled, so the first item the keys reach is "Show Orvane".
     ASSERT_TRUE(openTrayMenu().isValid());
     QProcess::execute("xdotool", {"key", "Down", "Return"});
     EXPECT_TRUE(waitUntil([] { return !programWindows().main.isEmpty(); }, std::chrono::seconds(15)))
-        << "\"Show Lumiq\" brings the window back";
+        << "\"Show Orvane\" brings the window back";
 
-    // "Quit Lumiq" is the menu's last row: clicked with the pointer.
+    askWindowToClose(xcb_window_t(programWindows().main.toULong()));
+    ASSERT_TRUE(waitUntil([] { return programWindows().main.isEmpty(); }, std::chrono::seconds(20)));
+    QProcess::execute("xdotool", {"mousemove", QString::number(iconCentre.x()), QString::number(iconCentre.y())});
+    QProcess::execute("xdotool", {"click", "1"});
+    EXPECT_TRUE(waitUntil([] { return !programWindows().main.isEmpty(); }, std::chrono::seconds(15)))
+        << "a left click on the tray icon brings the window back";
+
+    // "Quit Orvane" is the menu's last row: clicked with the pointer.
     const QRect menu = openTrayMenu();
     ASSERT_TRUE(menu.isValid());
     QProcess::execute("xdotool",
                       {"mousemove", QString::number(menu.center().x()), QString::number(menu.bottom() - 12)});
     spin(std::chrono::milliseconds(200));
     QProcess::execute("xdotool", {"click", "1"});
-    EXPECT_TRUE(program.waitForFinished(15000)) << "\"Quit Lumiq\" ends the program";
+    EXPECT_TRUE(program.waitForFinished(15000)) << "\"Quit Orvane\" ends the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }

@@ -1,9 +1,13 @@
-// One deck of different tiles drawn in the designer's real phone mock-up in each
-// of the eleven themes: every theme draws its own face, the slots show what the
-// look says (picture, application icon, emoji, icon), application icons are looked
-// up once for all themes, and the pictures are kept in build/screenshots
-// (theme-<value>.png each, themes-sheet.png all together) for people to look at.
+// One deck of different tiles drawn in the designer's real phone mock-up and on
+// the phone in each of the eleven themes: every theme draws its own face, the slots
+// show what the look says (picture, application icon, emoji, icon) with the label
+// (cut to one line) and the live reading under it, every text and icon reads on
+// what lies behind it (measured off the pixels), application icons are looked up
+// once for all themes, and the pictures are kept in build/screenshots
+// (theme-<value>.png and phone-theme-<value>.png each, themes-sheet.png all
+// together) for people to look at.
 #include "mockup_fixture.h"
+#include "pixel_contrast.h"
 #include "ui/desktop/designer/tile_look.h"
 #include "ui/tiles/deck_themes.h"
 
@@ -38,7 +42,29 @@ Json sheetTiles()
                  {{"url", "https://example.com"}}),
         tileJson("t_none", "Missing", "rocket", "green", "openApp", 6,
                  {{"appName", "Missing"}, {"appPath", kIconlessApp}}),
+        tileJson("t_cpu", "CPU", "cpu", "teal", "statCpu", 7),
     });
+}
+
+// The texts and icons a slot shows, each at the contrast it needs against what is
+// behind it (WCAG 2.1 AA): the label 4.5:1, the icon and the (large) reading 3:1.
+void expectReadable(const QImage &shot, QQuickItem *tile, const std::string &where)
+{
+    struct Part {
+        const char *name;
+        qreal needed;
+    };
+    for (const Part part : {Part{"tileLabel", ui::kTextContrast}, Part{"tileIcon", ui::kIconContrast},
+                            Part{"tileLiveValue", ui::kIconContrast}}) {
+        auto *item = qobject_cast<QQuickItem *>(findNamed(tile, part.name));
+        if (!item || !item->isVisible() || item->property("text").toString().isEmpty())
+            continue;
+        const PixelContrast c = pixelContrast(shot, textBox(item, shot));
+        EXPECT_GE(c.ratio, part.needed) << where << " " << part.name << ": " << c.drawn.name().toStdString() << " on "
+                                        << c.behind.name().toStdString() << " (painted "
+                                        << item->property("color").value<QColor>().name(QColor::HexArgb).toStdString()
+                                        << ")";
+    }
 }
 
 const QByteArray kProbe = "import QtQuick\nimport Orvane\n"
@@ -148,6 +174,7 @@ TEST(ThemeSheet, EveryThemeDrawsTheMockupTilesItsOwnWay)
     UiStoreFixture f;
     f.storeDocument(deckDocument(sheetTiles()));
     auto store = f.makeStore(true);
+    store->liveData.insert("statCpu", "11%");
     QTemporaryDir dir;
     ConsoleCapture console;
     auto view = showModuleQml(store.get(), kProbe, dir, {680, 380});
@@ -176,27 +203,35 @@ TEST(ThemeSheet, EveryThemeDrawsTheMockupTilesItsOwnWay)
         })) << name;
         spin(std::chrono::milliseconds(400));
 
-        for (int slot = 0; slot < 7; ++slot) {
+        const QImage shot = view->grabWindow();
+        ASSERT_FALSE(shot.isNull()) << name;
+        for (int slot = 0; slot < 8; ++slot) {
             QQuickItem *tile = tileAt(*view, slot);
             ASSERT_TRUE(tile) << name << " slot " << slot;
             EXPECT_EQ(contentOf(tile), expectedContent(choice.value, slot)) << name << " slot " << slot;
+            // Every face but a whole picture names its tile.
+            auto *label = qobject_cast<QQuickItem *>(findNamed(tile, "tileLabel"));
+            const bool named = expectedContent(choice.value, slot) != ui::TileContent::FullImage;
+            ASSERT_TRUE(label) << name << " slot " << slot;
+            EXPECT_EQ(label->isVisible(), named) << name << " slot " << slot;
+            if (named) {
+                EXPECT_EQ(label->property("text").toString(), tile->property("faceLabel").toString())
+                    << name << " slot " << slot;
+            }
+            expectReadable(shot, tile, name + " slot " + std::to_string(slot));
         }
-        EXPECT_FALSE(tileAt(*view, 7)->isVisible()) << "the eighth slot is empty";
         EXPECT_TRUE(tileAt(*view, 4)->property("selected").toBool());
+        auto *longLabel = findNamed(tileAt(*view, 5), "tileLabel");
+        EXPECT_TRUE(longLabel && longLabel->property("truncated").toBool()) << name << ": elided to one line";
+        auto *reading = findNamed(tileAt(*view, 7), "tileLiveValue");
+        ASSERT_TRUE(reading) << name;
+        EXPECT_EQ(reading->property("text").toString(), "11%") << name;
+        EXPECT_TRUE(qobject_cast<QQuickItem *>(reading)->isVisible()) << name;
         if (choice.value == "emoji") {
             auto *emoji = findNamed(tileAt(*view, 3), "tileEmoji");
             ASSERT_TRUE(emoji);
             EXPECT_EQ(emoji->property("text").toString(), QString::fromUtf8("🎤"));
         }
-        if (choice.value == "streamdeck") {
-            auto *label = findNamed(tileAt(*view, 5), "tileLabel");
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->property("text").toString(), "A long label that cannot fit");
-            EXPECT_TRUE(label->property("truncated").toBool()) << "elided to one line";
-        }
-
-        const QImage shot = view->grabWindow();
-        ASSERT_FALSE(shot.isNull()) << name;
         ASSERT_TRUE(shot.save(QDir(screenshotDir()).filePath("theme-" + choice.value + ".png"))) << name;
         shots.append({choice.menuText, shot});
 
@@ -303,13 +338,62 @@ TEST(MockupTile, PointerOverLightsTheTileAndOffersADeleteBadge)
 
     clickItem(*view, tile);
     EXPECT_EQ(view->rootObject()->property("clicked").toString(), "t_play");
-    ASSERT_EQ(store->activeDeck()->tiles.size(), 7);
+    ASSERT_EQ(store->activeDeck()->tiles.size(), 8);
 
     QTest::mouseMove(view.get(), badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
     ASSERT_TRUE(waitUntil([&] { return badge->isVisible(); }));
     clickItem(*view, badge);
-    EXPECT_TRUE(waitUntil([&] { return store->activeDeck()->tiles.size() == 6; }));
+    EXPECT_TRUE(waitUntil([&] { return store->activeDeck()->tiles.size() == 7; }));
     const auto deck = store->activeDeck();
     for (const Tile &t : deck->tiles)
         EXPECT_NE(t.id, "t_play");
+}
+
+// The same deck on the phone (its deck page, the link up) in each theme.
+TEST(ThemeSheet, EveryThemeNamesThePhonesTilesReadably)
+{
+    if (ranUnderX("ThemeSheet.EveryThemeNamesThePhonesTilesReadably"))
+        return;
+    UiStoreFixture f;
+    f.storeDocument(deckDocument(sheetTiles()));
+    auto store = f.makeStore(false);
+    store->liveData.insert("statCpu", "11%");
+    QTemporaryDir dir;
+    const QByteArray probe = "import QtQuick\nimport Orvane\n"
+                             "Rectangle {\n"
+                             "  color: \"black\"\n"
+                             "  PhoneDeckPage { anchors.fill: parent; deckId: \"d_sheet\"; current: true }\n"
+                             "}\n";
+    auto view = showModuleQml(store.get(), probe, dir, {780, 400});
+    ASSERT_TRUE(view && view->rootObject());
+    for (const ui::DeckThemeChoice &choice : ui::deckThemeChoices()) {
+        const std::string name = choice.value.toStdString();
+        store->updateDeckTheme("d_sheet", choice.value);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *tile = findItem(*view, "phoneTile0");
+            return tile && tile->property("theme").toString() == choice.value;
+        })) << name;
+        spin(std::chrono::milliseconds(400));
+
+        const QImage shot = view->grabWindow();
+        ASSERT_FALSE(shot.isNull()) << name;
+        for (int slot = 0; slot < 8; ++slot) {
+            QQuickItem *tile = findItem(*view, QStringLiteral("phoneTile%1").arg(slot));
+            ASSERT_TRUE(tile) << name << " slot " << slot;
+            const bool wholePicture = choice.value == "streamdeck" && slot == 2;
+            auto *label = qobject_cast<QQuickItem *>(findNamed(tile, "tileLabel"));
+            ASSERT_EQ(label != nullptr && label->isVisible(), !wholePicture) << name << " slot " << slot;
+            if (label) {
+                EXPECT_EQ(label->property("text").toString(), tile->property("faceLabel").toString())
+                    << name << " slot " << slot;
+            }
+            expectReadable(shot, tile, name + " slot " + std::to_string(slot));
+        }
+        auto *longLabel = findNamed(findItem(*view, "phoneTile5"), "tileLabel");
+        EXPECT_TRUE(longLabel && longLabel->property("truncated").toBool()) << name << ": elided to one line";
+        auto *reading = findNamed(findItem(*view, "phoneTile7"), "tileLiveValue");
+        ASSERT_TRUE(reading) << name;
+        EXPECT_EQ(reading->property("text").toString(), "11%") << name;
+        ASSERT_TRUE(shot.save(QDir(screenshotDir()).filePath("phone-theme-" + choice.value + ".png"))) << name;
+    }
 }

@@ -4,6 +4,7 @@
 #include "ui/tiles/deck_themes_singleton.h"
 #include "icons.h"
 #include "ui/tiles/tile_emoji.h"
+#include "ui/common/contrast.h"
 #include "ui/desktop/designer/tile_look.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +254,9 @@ TEST(TileLook, TranslucentColoursTakeTheThemesAlpha)
     streamDeck.accent = seeThrough;
     ASSERT_TRUE(mockupTileLook(streamDeck).gradient);
     EXPECT_EQ(describe(mockupTileLook(streamDeck).gradient->first), describe(faded(seeThrough, 0.15)));
-    EXPECT_EQ(describe(mockupTileLook(streamDeck).symbolColor), describe(seeThrough));
+    const TileLook seeThroughLook = mockupTileLook(streamDeck);
+    EXPECT_EQ(describe(seeThroughLook.symbolColor),
+              describe(readableOn(seeThrough, faceBackdrop(seeThroughLook, TileSurface::Mockup), kIconContrast)));
 }
 
 TEST(TileLook, StreamDeckDrawsAGradientOrTheWholePicture)
@@ -375,7 +378,10 @@ TEST(TileLook, FaceContentAndSymbolColour)
         in.hasAppPath = c.app;
         const TileLook look = mockupTileLook(in);
         EXPECT_EQ(int(look.content), int(c.content)) << c.name;
-        EXPECT_EQ(describe(look.symbolColor), describe(c.symbol)) << c.name;
+        // The theme's colour, made to read on the face it stands on.
+        EXPECT_EQ(describe(look.symbolColor),
+                  describe(readableOn(c.symbol, faceBackdrop(look, TileSurface::Mockup), kIconContrast)))
+            << c.name;
     }
 }
 

@@ -29,9 +29,10 @@ public:
     // Runs a program for a query: nothing is thrown, a failed start reads as not ok.
     QCoro::Task<ProcessResult> query(QString program, QStringList args) const;
 
-private:
+    // The package that provides the program; empty when unknown.
     QString packageOf(const QString &program) const;
 
+private:
     std::shared_ptr<ProcessRunner> m_runner;
     PackageOf m_packageOf;
 };

@@ -37,9 +37,10 @@ QCoro::Task<ActionOutcome> ActionExecutor::_runBrightness(BrightnessStep step)
 
 QCoro::Task<ActionOutcome> ActionExecutor::_runToggleCamera()
 {
-    // The flag follows every press, whatever the camera application does.
-    m_env.cameraOn = !m_env.cameraOn;
+    // The flag turns only once the camera application started: a failed run (none
+    // installed) throws past it and leaves the face as it was.
     const QString app = co_await m_tools->launcher().launchCamera();
+    m_env.cameraOn = !m_env.cameraOn;
     co_return succeeded(QStringLiteral("Launched Camera (") + app + u')');
 }
 

@@ -1,5 +1,6 @@
 #include "ui/common/ov_theme.h"
 
+#include "ui/common/contrast.h"
 #include "ui/common/theme.h"
 #include "ui/tiles/tile_face.h"
 
@@ -18,6 +19,22 @@ QVariantMap OvTheme::connVisual(ConnectionStatus linkState) const
 }
 
 int OvTheme::patternKind(qint64 position) const { return patternKindFor(position); }
+
+QColor OvTheme::readableText(const QColor &colour, const QColor &backdrop) const
+{
+    return readableOn(colour, backdrop, kTextContrast);
+}
+
+QColor OvTheme::readableIcon(const QColor &colour, const QColor &backdrop) const
+{
+    return readableOn(colour, backdrop, kIconContrast);
+}
+
+QColor OvTheme::textOn(const QColor &fill) const
+{
+    const QColor white = Qt::white;
+    return contrastRatio(white, fill) >= kTextContrast ? white : QColor::fromRgba(brand::ink);
+}
 
 QVariantMap OvTheme::light() const
 {

@@ -40,6 +40,12 @@ public:
     Q_INVOKABLE QVariantMap connVisual(orvane::link::ConnectionStatus linkState) const;
     // The pattern kind of a neo-brutalism tile at this position.
     Q_INVOKABLE int patternKind(qint64 position) const;
+    // `colour` made readable on the opaque `backdrop` (contrast.h): as text (4.5:1),
+    // as an icon or large text (3:1).
+    Q_INVOKABLE QColor readableText(const QColor &colour, const QColor &backdrop) const;
+    Q_INVOKABLE QColor readableIcon(const QColor &colour, const QColor &backdrop) const;
+    // The words' colour on a filled button: white where it reads, else ink.
+    Q_INVOKABLE QColor textOn(const QColor &fill) const;
 
     QVariantMap light() const;
     QColor teal() const;

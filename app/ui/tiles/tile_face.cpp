@@ -51,6 +51,11 @@ TileFace tileFace(const Tile &tile, const QMap<QString, QString> &liveData)
     return face;
 }
 
+QString shownReading(const QString &kindName, const QString &liveValue)
+{
+    return isToggleKind(actionTypeFromString(kindName)) ? QString() : liveValue;
+}
+
 int patternKindFor(qint64 position)
 {
     const qint64 kind = position % 6;

@@ -42,6 +42,10 @@ std::optional<ToggleFace> toggleFace(ActionType kind);
 
 TileFace tileFace(const Tile &tile, const QMap<QString, QString> &liveData);
 
+// The live reading a face draws ("11%"): none for a toggle kind, whose "true" or
+// "false" is a state its face already shows.
+QString shownReading(const QString &kindName, const QString &liveValue);
+
 // The pattern of a neo-brutalism tile: its position modulo 6, never negative.
 int patternKindFor(qint64 position);
 

@@ -55,6 +55,18 @@ struct TileBevelOf {
     bool operator==(const TileBevelOf &) const = default;
 };
 
+// The type of the line under a tile's symbol: its label, and a live reading over it.
+template<typename Colour>
+struct TileCaptionOf {
+    Colour color = Colour(Qt::white);
+    int weight = 600; // QML's font.weight (400 normal, 600 demi-bold, 900 black)
+    bool upperCase = false;
+    bool monospace = false;
+    bool italic = false;
+    qreal letterSpacing = 0;
+    bool operator==(const TileCaptionOf &) const = default;
+};
+
 namespace tile_frame {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(TileGloss)
@@ -85,11 +97,13 @@ struct TileFrameOf {
     std::optional<Pattern> patternKind; // PatternPainter kind over the face
     Colour patternColor = Colour(Qt::transparent);
     TileGloss gloss = TileGloss::None;
+    TileCaptionOf<Colour> caption;
     bool operator==(const TileFrameOf &) const = default;
 };
 
 using TileShadow = TileShadowOf<QColor>;
 using TileBevel = TileBevelOf<QColor>;
+using TileCaption = TileCaptionOf<QColor>;
 using TileFrame = TileFrameOf<QColor, int>;
 using TileFramePlan = TileFrameOf<TilePaint, SlotPattern>;
 

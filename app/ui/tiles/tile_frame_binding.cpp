@@ -38,6 +38,12 @@ QColor TileFrameBinding::bevelBottomRight() const
     return frame().bevel ? frame().bevel->bottomRight : QColor(Qt::transparent);
 }
 
+TileCaptionValue TileFrameBinding::caption() const
+{
+    const TileCaption &c = frame().caption;
+    return {c.color, c.weight, c.upperCase, c.monospace, c.italic, c.letterSpacing};
+}
+
 TileShadowValue TileFrameBinding::shadowAt(int index) const
 {
     if (index >= frame().shadows.size())

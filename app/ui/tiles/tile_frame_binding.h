@@ -30,6 +30,26 @@ public:
     bool operator==(const TileShadowValue &) const = default;
 };
 
+// The caption's type for QML (TileCaption.qml).
+class TileCaptionValue {
+    Q_GADGET
+    QML_VALUE_TYPE(tileCaption)
+    Q_PROPERTY(QColor color MEMBER color)
+    Q_PROPERTY(int weight MEMBER weight)
+    Q_PROPERTY(bool upperCase MEMBER upperCase)
+    Q_PROPERTY(bool monospace MEMBER monospace)
+    Q_PROPERTY(bool italic MEMBER italic)
+    Q_PROPERTY(qreal letterSpacing MEMBER letterSpacing)
+public:
+    QColor color = Qt::white;
+    int weight = 600;
+    bool upperCase = false;
+    bool monospace = false;
+    bool italic = false;
+    qreal letterSpacing = 0;
+    bool operator==(const TileCaptionValue &) const = default;
+};
+
 class TileFrameBinding : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -58,6 +78,8 @@ class TileFrameBinding : public QObject {
     Q_PROPERTY(QColor patternColor READ patternColor NOTIFY lookChanged)
     // "none", "default" or "hologram".
     Q_PROPERTY(orvane::ui::tile_frame::Gloss gloss READ gloss NOTIFY lookChanged)
+    // The label line's type.
+    Q_PROPERTY(orvane::ui::TileCaptionValue caption READ caption NOTIFY lookChanged)
 
 public:
     QString theme() const { return m_theme; }
@@ -86,6 +108,7 @@ public:
     int patternKind() const { return frame().patternKind.value_or(0); }
     QColor patternColor() const { return frame().patternColor; }
     TileGloss gloss() const { return frame().gloss; }
+    TileCaptionValue caption() const;
 
 Q_SIGNALS:
     void inputChanged();

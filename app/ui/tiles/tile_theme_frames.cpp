@@ -1,5 +1,6 @@
 #include "ui/tiles/tile_theme_frames.h"
 
+#include "ui/common/contrast.h"
 #include "ui/common/theme.h"
 #include "ui/tiles/tile_face.h"
 
@@ -22,6 +23,20 @@ QColor fixed(QRgb argb, std::optional<qreal> alpha = std::nullopt)
 const QColor kWhite = Qt::white;
 const QColor kBlack = Qt::black;
 constexpr QRgb kDarkFill = 0xFF1C1C1E;
+// What lies behind a tile: the mock-up's screen, the phone's black.
+constexpr QRgb kMockupScreen = 0xFF0C0C0E;
+constexpr QRgb kPhoneScreen = 0xFF000000;
+
+// The caption in a theme's type.
+TileCaptionOf<TilePaint> caption(int weight, bool upperCase = false, qreal letterSpacing = 0)
+{
+    TileCaptionOf<TilePaint> c;
+    c.color = fixed(0xFFFFFFFF, 0.95);
+    c.weight = weight;
+    c.upperCase = upperCase;
+    c.letterSpacing = letterSpacing;
+    return c;
+}
 
 TilePaint accent(std::optional<qreal> alpha = std::nullopt) { return {Source::Accent, alpha}; }
 TilePaint base(qreal alpha) { return {Source::Base, alpha}; }
@@ -48,6 +63,50 @@ void plainMockup(TileFramePlan &f, const TileFrameState &s, qreal radius, qreal 
     markedBorder(f, s, accent(0.3), borderWidth);
     if (s.selected)
         f.shadows = {Shadow{fixed(0xFFFFFFFF, 0.1), 2, 10, {}}};
+}
+
+// Each theme's type for the label line, the same on both surfaces.
+TileCaptionOf<TilePaint> themeCaption(DeckTheme theme)
+{
+    switch (theme) {
+    case DeckTheme::Default: return caption(600);
+    case DeckTheme::Neon: return caption(500, true, 1.2);
+    case DeckTheme::Minimal: {
+        auto c = caption(400);
+        c.color = fixed(0xFFFFFFFF, 0.85);
+        return c;
+    }
+    case DeckTheme::Arcade: {
+        auto c = caption(700, true);
+        c.monospace = true;
+        return c;
+    }
+    case DeckTheme::Cartoon: return caption(900);
+    case DeckTheme::NeoBrutalism: {
+        auto c = caption(900, true);
+        c.color = fixed(0xFF000000, 0.87);
+        return c;
+    }
+    case DeckTheme::Hologram: {
+        auto c = caption(600, true, 1.5);
+        c.color = fixed(brand::teal);
+        return c;
+    }
+    case DeckTheme::StreamDeck: return caption(600, false, 0.3);
+    case DeckTheme::Retro: {
+        auto c = caption(400);
+        c.color = fixed(0xFF000000);
+        c.monospace = true;
+        return c;
+    }
+    case DeckTheme::Sketch: {
+        auto c = caption(500);
+        c.italic = true;
+        return c;
+    }
+    case DeckTheme::Emoji: return caption(700);
+    }
+    return caption(600);
 }
 
 } // namespace
@@ -161,6 +220,7 @@ TileThemePlan tileThemePlan(DeckTheme theme, const TileFrameState &s)
         f.fill = (s.selected || s.pointerOver || pressed) ? TilePaint(fixed(0xFFFFFFFF, 0.1)) : Qt::transparent;
         break;
     }
+    f.caption = themeCaption(theme);
     if (s.disabled)
         f.shadows.clear();
     return plan;
@@ -210,7 +270,27 @@ TileFrame paintFrame(const TileFramePlan &plan, const TileOwnColours &own, TileS
         frame.patternKind = patternKindFor(own.position);
     frame.patternColor = paint(plan.patternColor);
     frame.gloss = plan.gloss;
+    frame.caption = {paint(plan.caption.color), plan.caption.weight, plan.caption.upperCase,
+                     plan.caption.monospace,    plan.caption.italic, plan.caption.letterSpacing};
+    frame.caption.color = readableOn(frame.caption.color, faceBackdrop(frame, surface), kTextContrast);
     return frame;
+}
+
+QColor faceBackdrop(const TileFrame &frame, TileSurface surface)
+{
+    QColor screen = QColor::fromRgba(surface == TileSurface::Mockup ? kMockupScreen : kPhoneScreen);
+    // A shadow lies under the whole face (its offsets are a few pixels), and shows
+    // through a face that is not opaque: the farthest first.
+    for (auto shadow = frame.shadows.crbegin(); shadow != frame.shadows.crend(); ++shadow)
+        screen = over(shadow->color, screen);
+    if (frame.gradient) {
+        // The middle of the diagonal, where the symbol stands.
+        const QColor a = over(frame.gradient->first, screen);
+        const QColor b = over(frame.gradient->second, screen);
+        return QColor::fromRgbF(float((a.redF() + b.redF()) / 2), float((a.greenF() + b.greenF()) / 2),
+                                float((a.blueF() + b.blueF()) / 2));
+    }
+    return over(frame.fill, screen);
 }
 
 } // namespace orvane::ui

@@ -60,6 +60,11 @@ struct TileOwnColours {
 // A plan's colour on a surface. The mock-up sets an own colour's alpha; the phone
 // scales it, as its accent is already dimmed while the link is down.
 QColor paintColour(const TilePaint &paint, const TileOwnColours &own, TileSurface surface);
+// The caption is made readable (kTextContrast) on the face it stands on.
 TileFrame paintFrame(const TileFramePlan &plan, const TileOwnColours &own, TileSurface surface);
+
+// The colour the face shows at its middle, where the symbol and caption stand: its
+// fill (or gradient) over what the surface shows behind the tile.
+QColor faceBackdrop(const TileFrame &frame, TileSurface surface);
 
 } // namespace orvane::ui

@@ -41,7 +41,9 @@ QCoro::Task<ProcessResult> LinuxAppLauncher::openApp(QString appName, QString ap
         co_return co_await m_programs.exec(gio, argList(QStringLiteral("launch"), pathOperand(appPath)));
     if (const auto entry = m_findApp(appName))
         co_return co_await m_programs.exec(gio, argList(QStringLiteral("launch"), pathOperand(*entry)));
-    if (!appName.isEmpty() && m_programs.runner().has(appName))
+    // A program whose package is known is started even when missing: the step then
+    // names the package to install.
+    if (!appName.isEmpty() && (m_programs.runner().has(appName) || !m_programs.packageOf(appName).isEmpty()))
         co_return co_await m_programs.exec(appName, {}, RunOptions::detachedStart());
     co_return notDone(QStringLiteral("No application named ") + appName);
 }

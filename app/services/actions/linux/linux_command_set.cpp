@@ -29,6 +29,8 @@ QString debianPackageOf(const QString &program)
         {QStringLiteral("xdg-user-dir"), QStringLiteral("xdg-user-dirs")},
         {QStringLiteral("systemctl"), QStringLiteral("systemd")},
         {QStringLiteral("loginctl"), QStringLiteral("systemd")},
+        // Debian's name for the desktop's terminal; any terminal provides it.
+        {QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal")},
     };
     return packages.value(program);
 }

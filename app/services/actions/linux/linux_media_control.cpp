@@ -1,6 +1,7 @@
 #include "services/actions/linux/linux_media_control.h"
 
 #include "services/actions/linux/linux_command_set.h"
+#include "services/actions/step_failure.h"
 
 namespace orvane {
 
@@ -9,6 +10,16 @@ LinuxMediaControl::LinuxMediaControl(DesktopPrograms programs) : m_programs(std:
 QCoro::Task<ProcessResult> LinuxMediaControl::pactl(QStringList args)
 {
     return m_programs.exec(QStringLiteral("pactl"), std::move(args));
+}
+
+QCoro::Task<> LinuxMediaControl::pactlChange(QStringList args)
+{
+    const ProcessResult r = co_await pactl(std::move(args));
+    if (r.ok())
+        co_return;
+    const QString reason = r.stdErr.trimmed();
+    throw StepFailure(QStringLiteral("Failed: ")
+                      + (reason.isEmpty() ? QStringLiteral("pactl exited with %1").arg(r.exitCode) : reason));
 }
 
 QCoro::Task<ProcessResult> LinuxMediaControl::playerctl(QStringList args)
@@ -54,20 +65,20 @@ QCoro::Task<> LinuxMediaControl::volume(VolumeStep step)
 {
     switch (step) {
     case VolumeStep::up:
-        co_await pactl(argList(QStringLiteral("set-sink-volume"), kDefaultSink, QStringLiteral("+10%")));
+        co_await pactlChange(argList(QStringLiteral("set-sink-volume"), kDefaultSink, QStringLiteral("+10%")));
         break;
     case VolumeStep::down:
-        co_await pactl(argList(QStringLiteral("set-sink-volume"), kDefaultSink, QStringLiteral("-10%")));
+        co_await pactlChange(argList(QStringLiteral("set-sink-volume"), kDefaultSink, QStringLiteral("-10%")));
         break;
     case VolumeStep::toggleMute:
-        co_await pactl(argList(QStringLiteral("set-sink-mute"), kDefaultSink, QStringLiteral("toggle")));
+        co_await pactlChange(argList(QStringLiteral("set-sink-mute"), kDefaultSink, QStringLiteral("toggle")));
         break;
     }
 }
 
 QCoro::Task<QString> LinuxMediaControl::toggleMicrophone()
 {
-    co_await pactl(argList(QStringLiteral("set-source-mute"), kDefaultSource, QStringLiteral("toggle")));
+    co_await pactlChange(argList(QStringLiteral("set-source-mute"), kDefaultSource, QStringLiteral("toggle")));
     const ProcessResult r = co_await pactl(argList(QStringLiteral("get-source-mute"), kDefaultSource));
     co_return r.stdOut.contains(QLatin1String("yes")) ? QStringLiteral("muted") : QStringLiteral("unmuted");
 }

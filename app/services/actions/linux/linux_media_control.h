@@ -19,6 +19,9 @@ public:
 
 private:
     QCoro::Task<ProcessResult> pactl(QStringList args);
+    // A pactl call that changes something: one that fails (no sound server) fails the
+    // step with pactl's reason, so the tile never reports a change that did not happen.
+    QCoro::Task<> pactlChange(QStringList args);
     QCoro::Task<ProcessResult> playerctl(QStringList args);
 
     DesktopPrograms m_programs;

@@ -26,7 +26,7 @@ Rectangle {
         anchors.centerIn: parent
         glyph: "add"
         size: emptySlot.dropHover ? 30 : 18
-        color: emptySlot.dropHover ? OV.teal : Qt.rgba(1, 1, 1, 0.2)
+        color: emptySlot.dropHover ? OV.teal : Qt.rgba(1, 1, 1, 0.4) // an icon: 3:1 on the slot
         Behavior on size { NumberAnimation { duration: 150 } }
         Behavior on color { ColorAnimation { duration: 150 } }
     }

@@ -23,6 +23,8 @@ Item {
     property string appPath: ""          // an openApp tile's application; "" otherwise
     property string customImageSource: "" // "image://tile/<key>"
     property bool hasCustomImage: false
+    property string actionType: ""
+    property string liveValue: ""
     // The face that follows the pointer when the tile is dragged to another slot
     // (none: the tile is not dragged, e.g. the dragged copy itself).
     property Item dragProxy: null
@@ -45,7 +47,12 @@ Item {
         pointerOver: tile.pointerOver
         hasCustomImage: tile.hasCustomImage
         hasAppPath: tile.appPath !== ""
+        actionType: tile.actionType
+        liveValue: tile.liveValue
     }
+
+    // Where the symbol stands: above the caption.
+    readonly property real symbolHeight: caption.y
 
     // The second shadow lies under the first.
     BoxShadow {
@@ -126,11 +133,11 @@ Item {
         model: look.content === TileLook.Image ? 1 : 0
         TilePicture {
             x: (tile.width - width) / 2
-            y: (tile.height - height) / 2
-            width: tile.width * 0.9
+            y: (tile.symbolHeight - height) / 2
+            width: Math.min(tile.width * 0.9, tile.symbolHeight * 0.9)
             height: width
             source: tile.customImageSource
-            radius: tile.width * 0.2
+            radius: width * 0.2
         }
     }
 
@@ -138,11 +145,11 @@ Item {
         model: look.content === TileLook.AppIcon ? 1 : 0
         MacAppIcon {
             x: (tile.width - width) / 2
-            y: (tile.height - height) / 2
+            y: (tile.symbolHeight - height) / 2
             appPath: tile.appPath
-            size: tile.width * 0.9
+            size: Math.min(tile.width * 0.9, tile.symbolHeight * 0.9)
             fallbackIcon: tile.faceIcon
-            fallbackSize: tile.width * 0.5
+            fallbackSize: tile.width * 0.4
             fallbackColor: look.symbolColor
         }
     }
@@ -152,10 +159,10 @@ Item {
         Text {
             objectName: "tileEmoji"
             width: tile.width
-            height: tile.height
+            height: tile.symbolHeight
             text: DeckThemes.emoji(tile.faceIcon)
             font.family: "Noto Color Emoji"
-            font.pixelSize: tile.width * 0.5
+            font.pixelSize: Math.min(tile.width * 0.4, tile.symbolHeight * 0.8)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
@@ -167,9 +174,9 @@ Item {
         MaterialIcon {
             objectName: "tileIcon"
             width: tile.width
-            height: tile.height
+            height: tile.symbolHeight
             name: tile.faceIcon
-            size: tile.width * 0.5
+            size: Math.min(tile.width * 0.4, tile.symbolHeight * 0.8)
             color: look.symbolColor
             Behavior on color { ColorAnimation { duration: tile.animationDuration } }
         }
@@ -215,26 +222,38 @@ Item {
                 }
             }
 
-            Text {
+            TileCaption {
                 id: label
-                objectName: "tileLabel"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.leftMargin: 4
                 anchors.rightMargin: 4
                 anchors.bottomMargin: tile.width * 0.1
-                text: tile.faceLabel
-                color: Qt.rgba(1, 1, 1, 0.95)
-                font.pixelSize: tile.width * 0.14
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.3
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                textFormat: Text.PlainText
+                label: tile.faceLabel
+                value: look.shownValue
+                valueColor: look.symbolColor
+                tileWidth: tile.width
+                type: look.caption
             }
         }
+    }
+
+    // Every other theme: the label (and a live reading) under the symbol.
+    TileCaption {
+        id: caption
+        visible: look.content !== TileLook.StreamDeck && look.content !== TileLook.FullImage
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        anchors.bottomMargin: tile.width * 0.08
+        label: tile.faceLabel
+        value: look.shownValue
+        valueColor: look.symbolColor
+        tileWidth: tile.width
+        type: look.caption
     }
 
     MouseArea {

@@ -125,6 +125,8 @@ Item {
                 required property string appPath
                 required property string customImageSource
                 required property bool hasCustomImage
+                required property string actionType
+                required property string liveValue
 
                 readonly property string deckId: mockup.slotsModel.shownDeckId
 
@@ -214,6 +216,8 @@ Item {
                     appPath: cell.appPath
                     customImageSource: cell.customImageSource
                     hasCustomImage: cell.hasCustomImage
+                    actionType: cell.actionType
+                    liveValue: cell.liveValue
                     selected: cell.filled && cell.tileId === mockup.selectedTileId
                     dropHover: dropArea.containsDrag
                     onTapped: {

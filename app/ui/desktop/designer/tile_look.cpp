@@ -1,5 +1,8 @@
 #include "ui/desktop/designer/tile_look.h"
 
+#include "ui/common/contrast.h"
+#include "ui/tiles/tile_face.h"
+
 namespace orvane::ui {
 
 namespace {
@@ -7,12 +10,15 @@ namespace {
 void chooseContent(TileLook &look, const TileLookInput &in, const TileThemePlan &plan)
 {
     const TileOwnColours own{in.accent, in.base, in.position};
-    look.symbolColor = paintColour(plan.symbol, own, TileSurface::Mockup);
+    const QColor backdrop = faceBackdrop(look, TileSurface::Mockup);
+    const auto readable = [&](const QColor &c) { return readableOn(c, backdrop, kIconContrast); };
+    look.symbolColor = readable(paintColour(plan.symbol, own, TileSurface::Mockup));
+    look.shownValue = shownReading(in.actionType, in.liveValue);
     if (plan.layout == TileFaceLayout::StreamDeck) {
         look.content = in.hasCustomImage ? TileContent::FullImage : TileContent::StreamDeck;
         look.streamDeckAppIcon = !in.hasCustomImage && in.hasAppPath;
         // The stream deck's fallback and glow take the accent whatever the theme rule.
-        look.symbolColor = in.accent;
+        look.symbolColor = readable(in.accent);
         return;
     }
     if (in.hasCustomImage)
@@ -25,7 +31,7 @@ void chooseContent(TileLook &look, const TileLookInput &in, const TileThemePlan 
         look.content = TileContent::Icon;
     // An application icon's fallback is drawn in the accent in every theme.
     if (look.content == TileContent::AppIcon)
-        look.symbolColor = in.accent;
+        look.symbolColor = readable(in.accent);
 }
 
 } // namespace

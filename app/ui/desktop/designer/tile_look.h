@@ -34,6 +34,8 @@ struct TileLookInput : TileSlotInput {
     bool dropHover = false;   // something is dragged over the slot
     bool selected = false;    // the tile is open in the inspector
     bool pointerOver = false; // the mouse pointer is over the tile
+    QString actionType;       // kind name
+    QString liveValue;        // liveData under the kind name; "" when none
 };
 
 struct TileLook : TileFrame {
@@ -41,6 +43,7 @@ struct TileLook : TileFrame {
     // The stream deck face's symbol is the application's icon (else a glowing icon).
     bool streamDeckAppIcon = false;
     QColor symbolColor; // the icon's colour (Icon, and the AppIcon fallback)
+    QString shownValue; // the live reading over the label; "" for none
     bool operator==(const TileLook &) const = default;
 };
 

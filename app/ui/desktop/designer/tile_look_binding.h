@@ -21,11 +21,14 @@ class TileLookBinding : public orvane::ui::TileFrameBinding {
     Q_PROPERTY(bool dropHover READ dropHover WRITE setDropHover NOTIFY inputChanged)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY inputChanged)
     Q_PROPERTY(bool pointerOver READ pointerOver WRITE setPointerOver NOTIFY inputChanged)
+    Q_PROPERTY(QString actionType READ actionType WRITE setActionType NOTIFY inputChanged)
+    Q_PROPERTY(QString liveValue READ liveValue WRITE setLiveValue NOTIFY inputChanged)
 
     // The look besides its frame: what stands on the face.
     Q_PROPERTY(orvane::ui::tile_look::Content content READ content NOTIFY lookChanged)
     Q_PROPERTY(bool streamDeckAppIcon READ streamDeckAppIcon NOTIFY lookChanged)
     Q_PROPERTY(QColor symbolColor READ symbolColor NOTIFY lookChanged)
+    Q_PROPERTY(QString shownValue READ shownValue NOTIFY lookChanged)
 
 public:
     explicit TileLookBinding(QObject *parent = nullptr);
@@ -40,10 +43,15 @@ public:
     void setSelected(bool on);
     bool pointerOver() const { return m_input.pointerOver; }
     void setPointerOver(bool on);
+    QString actionType() const { return m_input.actionType; }
+    void setActionType(const QString &kind);
+    QString liveValue() const { return m_input.liveValue; }
+    void setLiveValue(const QString &value);
 
     TileContent content() const { return m_look.content; }
     bool streamDeckAppIcon() const { return m_look.streamDeckAppIcon; }
     QColor symbolColor() const { return m_look.symbolColor; }
+    QString shownValue() const { return m_look.shownValue; }
 
 protected:
     const TileFrame &frame() const override { return m_look; }

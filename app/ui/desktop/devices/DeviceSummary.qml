@@ -59,7 +59,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: summary.summaryDetail
-        color: Qt.rgba(1, 1, 1, 0.4)
+        color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 11
         elide: Text.ElideRight
     }

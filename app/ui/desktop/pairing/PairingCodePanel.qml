@@ -16,7 +16,8 @@ ColumnLayout {
     property bool glow: true
     property color spinnerColor: OV.teal
     property string renewLabel: "New Code"
-    property color renewColor: OV.teal
+    // On the white box of an expired code.
+    property color renewColor: OV.readableText(OV.teal, "white")
     property int digitsSize: 34
 
     spacing: 14
@@ -58,7 +59,7 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignHCenter
                     glyph: "warning_amber_rounded"
                     size: 40
-                    color: OV.coral
+                    color: OV.readableIcon(OV.coral, "white")
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter

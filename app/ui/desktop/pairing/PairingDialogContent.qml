@@ -67,7 +67,7 @@ ColumnLayout {
         boxRadius: 16
         glow: false
         renewLabel: "Refresh"
-        renewColor: "#00B8AA"
+        renewColor: OV.readableText("#00B8AA", "white")
         digitsSize: 28
     }
 

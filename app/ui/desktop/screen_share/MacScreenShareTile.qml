@@ -116,6 +116,9 @@ Rectangle {
             text: share.subtitle
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 11
+            // "Stream this computer's screen to Phone" takes two lines of the side bar.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             Accessible.role: Accessible.StaticText
             Accessible.name: text

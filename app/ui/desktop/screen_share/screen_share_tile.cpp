@@ -59,7 +59,8 @@ void ScreenShareTile::setBridge(StoreBridge *bridge)
 void ScreenShareTile::refresh()
 {
     const AppStore *s = appStore();
-    const State state{s && s->isSharingScreen, s && s->connectionStatus == ConnectionStatus::connected};
+    const State state{s && s->isSharingScreen, s && s->connectionStatus == ConnectionStatus::connected,
+                      s ? desktopWords(s->desktopOs, s->macName).noun : QStringLiteral("computer")};
     if (state != m_state) {
         m_state = state;
         Q_EMIT stateChanged();
@@ -81,9 +82,10 @@ QString ScreenShareTile::title() const
 QString ScreenShareTile::subtitle() const
 {
     if (m_state.sharing)
-        return QStringLiteral("Phone can see & control this Mac");
-    return m_state.connected ? QStringLiteral("Stream this Mac's screen to Phone")
-                             : QStringLiteral("Connect a phone first");
+        return QStringLiteral("Phone can see & control this ") + m_state.desktopNoun;
+    return m_state.connected
+        ? QStringLiteral("Stream this ") + m_state.desktopNoun + QStringLiteral("'s screen to Phone")
+        : QStringLiteral("Connect a phone first");
 }
 
 QString ScreenShareTile::buttonLabel() const

@@ -4,6 +4,8 @@
 // the share button's start / stop with its refusal reported for the dialog.
 #include "ui/bridge/store_follower.h"
 
+#include "ui/common/desktop_words.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -90,6 +92,7 @@ private:
     struct State {
         bool sharing = false;
         bool connected = false;
+        QString desktopNoun; // "Mac" or "computer" (DesktopWords)
         bool operator==(const State &) const = default;
     };
 

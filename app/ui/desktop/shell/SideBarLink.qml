@@ -44,7 +44,7 @@ Rectangle {
         Text {
             visible: link.trailing !== ""
             text: link.trailing
-            color: Qt.rgba(1, 1, 1, 0.4)
+            color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 12
         }
     }

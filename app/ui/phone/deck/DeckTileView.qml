@@ -77,6 +77,8 @@ Item {
         Behavior on opacity { NumberAnimation { duration: tile.animationDuration } }
 
         readonly property real faceRadius: Math.min(look.radius, width / 2)
+        // Where the symbol stands: above the caption.
+        readonly property real symbolHeight: caption.y
 
         BoxShadow {
             shown: look.shadowB.shown
@@ -200,11 +202,11 @@ Item {
             model: look.centre === DeckTileLook.Image ? 1 : 0
             TilePicture {
                 x: (tile.width - width) / 2
-                y: (tile.height - height) / 2
-                width: tile.width * 0.9
+                y: (body.symbolHeight - height) / 2
+                width: Math.min(tile.width * 0.9, body.symbolHeight * 0.9)
                 height: width
                 source: tile.customImageSource
-                radius: tile.width * 0.2
+                radius: width * 0.2
             }
         }
 
@@ -212,11 +214,11 @@ Item {
             model: look.centre === DeckTileLook.AppIcon ? 1 : 0
             MacAppIcon {
                 x: (tile.width - width) / 2
-                y: (tile.height - height) / 2
+                y: (body.symbolHeight - height) / 2
                 appPath: tile.appPath
-                size: tile.width * 0.9
+                size: Math.min(tile.width * 0.9, body.symbolHeight * 0.9)
                 fallbackIcon: tile.faceIcon
-                fallbackSize: tile.width * 0.5
+                fallbackSize: tile.width * 0.4
                 fallbackColor: look.symbolColor
             }
         }
@@ -226,10 +228,10 @@ Item {
             Text {
                 objectName: "tileEmoji"
                 width: tile.width
-                height: tile.height
+                height: body.symbolHeight
                 text: DeckThemes.emoji(tile.faceIcon)
                 font.family: "Noto Color Emoji"
-                font.pixelSize: tile.width * 0.5
+                font.pixelSize: Math.min(tile.width * 0.4, body.symbolHeight * 0.8)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.PlainText
@@ -242,9 +244,9 @@ Item {
             MaterialIcon {
                 objectName: "tileIcon"
                 width: tile.width
-                height: tile.height
+                height: body.symbolHeight
                 name: tile.faceIcon
-                size: tile.width * 0.5
+                size: Math.min(tile.width * 0.4, body.symbolHeight * 0.8)
                 color: look.symbolColor
                 Behavior on color { ColorAnimation { duration: tile.animationDuration } }
             }
@@ -299,13 +301,13 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 name: tile.faceIcon
                                 size: tile.width * 0.25
-                                color: Qt.rgba(look.accent.r, look.accent.g, look.accent.b, look.accent.a * 0.5)
+                                color: look.symbolColor
                             }
                             Text {
                                 objectName: "tileLiveValue"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: look.shownValue
-                                color: look.accent
+                                color: look.symbolColor
                                 font.bold: true
                                 font.pixelSize: tile.width * 0.25
                                 font.letterSpacing: -0.5
@@ -317,27 +319,38 @@ Item {
                     }
                 }
 
-                Text {
+                TileCaption {
                     id: label
-                    objectName: "tileLabel"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.leftMargin: 4
                     anchors.rightMargin: 4
                     anchors.bottomMargin: tile.width * 0.1
-                    text: tile.faceLabel
-                    color: Qt.rgba(1, 1, 1, 0.95)
-                    font.pixelSize: tile.width * 0.14
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 0.3
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    textFormat: Text.PlainText
-                    Accessible.ignored: true
+                    label: tile.faceLabel
+                    tileWidth: tile.width
+                    type: look.caption
                 }
             }
+        }
+
+        // Every other face: the label (and a live reading) under the symbol; a
+        // run's mark takes the whole face.
+        TileCaption {
+            id: caption
+            visible: look.centre === DeckTileLook.Image || look.centre === DeckTileLook.AppIcon
+                     || look.centre === DeckTileLook.Emoji || look.centre === DeckTileLook.Icon
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.bottomMargin: tile.width * 0.08
+            label: tile.faceLabel
+            value: look.shownValue
+            valueColor: look.symbolColor
+            tileWidth: tile.width
+            type: look.caption
         }
 
         Rectangle {

@@ -1,5 +1,6 @@
 #include "ui/phone/deck/deck_tile_look.h"
 
+#include "ui/common/contrast.h"
 #include "ui/tiles/tile_face.h"
 
 #include <QStringList>
@@ -15,9 +16,6 @@ QColor faded(QColor color, qreal alpha)
 }
 
 const QColor kWhite = Qt::white;
-
-// A toggle kind's "true" / "false" is a state, not a reading to show.
-bool isToggle(const QString &kind) { return isToggleKind(actionTypeFromString(kind)); }
 
 DeckTileState runLookState(TileRunState run)
 {
@@ -40,10 +38,12 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in, const TileThemePl
         look.centre = look.state == DeckTileState::Succeeded ? DeckTileCentre::Check : DeckTileCentre::Cross;
         return;
     }
-    look.symbolColor = paintColour(plan.symbol, {look.accent, {}, in.position}, TileSurface::Phone);
+    const QColor backdrop = faceBackdrop(look, TileSurface::Phone);
+    look.symbolColor = readableOn(paintColour(plan.symbol, {look.accent, {}, in.position}, TileSurface::Phone),
+                                  backdrop, kIconContrast);
+    look.shownValue = shownReading(in.actionType, in.liveValue);
     if (plan.layout == TileFaceLayout::StreamDeck) {
-        look.symbolColor = look.accent;
-        look.shownValue = isToggle(in.actionType) ? QString() : in.liveValue;
+        look.symbolColor = readableOn(look.accent, backdrop, kIconContrast);
         if (in.hasCustomImage)
             look.centre = DeckTileCentre::FullImage;
         else if (!look.shownValue.isEmpty())
@@ -62,7 +62,7 @@ void chooseCentre(DeckTileLook &look, const DeckTileInput &in, const TileThemePl
     else
         look.centre = DeckTileCentre::Icon;
     if (look.centre == DeckTileCentre::AppIcon)
-        look.symbolColor = look.accent; // its fallback icon
+        look.symbolColor = readableOn(look.accent, backdrop, kIconContrast); // its fallback icon
 }
 
 } // namespace

@@ -58,7 +58,7 @@ struct DeckTileLook : TileFrame {
     DeckTileCentre centre = DeckTileCentre::Icon;
     bool streamDeckAppIcon = false;
     QColor symbolColor;
-    QString shownValue; // the live reading a stream deck face shows
+    QString shownValue; // the live reading the face shows over its label; "" for none
     bool lockBadge = false;
     qreal opacity = 1;
     qreal scale = 1;

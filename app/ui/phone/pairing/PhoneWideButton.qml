@@ -42,7 +42,7 @@ Rectangle {
             // A narrow button shrinks the label rather than cutting it.
             width: Math.min(implicitWidth, button.width - 32 - (button.glyph !== "" ? 28 : 0))
             text: button.label
-            color: button.outline.a > 0 ? button.outline : "white"
+            color: button.outline.a > 0 ? button.outline : OV.textOn(button.fill)
             font.pixelSize: 17
             font.bold: true
             fontSizeMode: Text.HorizontalFit

@@ -108,7 +108,8 @@ Item {
         anchors.centerIn: parent
         visible: button.label !== ""
         text: button.label
-        color: "white"
+        // White reads on the ghost's dark; on the gradient, the colour that reads on it.
+        color: button.ghost ? "white" : OV.textOn(OV.gradientEnd)
         font.pixelSize: 16
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

@@ -42,7 +42,7 @@ Item {
                     anchors.centerIn: parent
                     glyph: "check"
                     size: 84
-                    color: "white"
+                    color: OV.textOn(OV.gradientEnd) // reads on the teal
                 }
             }
         }
