@@ -279,9 +279,9 @@ TEST_F(DesktopLinkTest, EveryDeckChangeBroadcastsOneDeckSync)
     EXPECT_EQ(store->decks[1].name, "New");
     EXPECT_EQ(store->activeDeckId, store->decks[0].id); // the active deck was deleted
     const Deck &a = store->decks[0];
-    ASSERT_EQ(a.tiles.size(), 2);
-    EXPECT_EQ(a.tiles[0].position, 0);
-    EXPECT_EQ(a.tiles[1].position, 1);
+    ASSERT_EQ(a.tiles.size(), 2); // the deleted tile's slot stays empty, the others keep theirs
+    EXPECT_EQ(a.tiles[0].position, 1);
+    EXPECT_EQ(a.tiles[1].position, 2);
     EXPECT_THROW(store->renameDeck("deck_nope", "x"), std::invalid_argument);
 }
 
