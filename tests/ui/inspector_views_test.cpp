@@ -178,7 +178,7 @@ TEST(InspectorViews, PicturesPickedThroughTheFileChooser)
         {"an upper-case .GIF is kept byte for byte", "party.GIF", gif,
          [&](const QByteArray &stored) { EXPECT_EQ(stored, gif); }, ""},
         {"not a picture", "notes.png", "just some text", nullptr, ""},
-        {"too large", "huge.png", QByteArray(TilePictureLimits::kMaxBytes + 1, 'x'), nullptr,
+        {"a GIF too large to store", "huge.gif", QByteArray(TilePictureLimits::kMaxBytes + 1, 'x'), nullptr,
          "Image too large (max 2 MB)"},
     };
     for (const Case &c : cases) {
