@@ -303,7 +303,7 @@ Item {
     Rectangle {
         id: deleteBadge
         objectName: "deleteBadge"
-        visible: tile.pointerOver && tile.badgeArmed
+        visible: tile.badgeArmed // armed only while the pointer is over the tile
         width: 22
         height: 22
         radius: 11

@@ -245,6 +245,8 @@ Rectangle {
         parentWindow: panel.Window.window
         title: "Choose an image"
         fileMode: FileDialog.OpenFile
+        currentFolder: inspector.picturesFolder
+        nameFilters: inspector.pictureFilters
         onAccepted: inspector.uploadImage(selectedFile)
     }
 }

@@ -13,6 +13,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDebug>
+#include <QDir>
+#include <QImageReader>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace orvane::ui {
@@ -148,6 +151,20 @@ QString TileInspector::customImageSource() const
 {
     const std::string_view image = m_tile ? customImageText(*m_tile) : std::string_view();
     return image.empty() ? QString() : tileImageSource(TileImageCache::forProcess()->add(image));
+}
+
+QUrl TileInspector::picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
+}
+
+QStringList TileInspector::pictureFilters()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All files (*)")};
 }
 
 QVariantList TileInspector::kindChoices() const { return choicesToVariant(orvane::ui::kindChoices()); }

@@ -51,6 +51,11 @@ class TileInspector : public QObject {
     Q_PROPERTY(QStringList iconChoices READ iconChoices CONSTANT)
     Q_PROPERTY(QStringList colorNames READ colorNames CONSTANT)
 
+    // Where the picture chooser opens (the user's pictures folder, else home) and
+    // what it lists: the pictures this build reads, or everything.
+    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
+    Q_PROPERTY(QStringList pictureFilters READ pictureFilters CONSTANT)
+
     // Why the last picture was not stored ("" after one was).
     Q_PROPERTY(QString imageError READ imageError NOTIFY imageErrorChanged)
     // The "Test" button: Idle before a run, Running, then the outcome with its message.
@@ -83,6 +88,8 @@ public:
     QVariantList soundChoices() const;
     QStringList iconChoices() const;
     QStringList colorNames() const;
+    static QUrl picturesFolder();
+    static QStringList pictureFilters();
     QString imageError() const { return m_imageError; }
     TileRunState testStatus() const { return m_testStatus; }
     QString testMessage() const { return m_testMessage; }

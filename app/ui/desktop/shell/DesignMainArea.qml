@@ -90,7 +90,8 @@ Item {
                 id: stage
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.preferredHeight: 320
+                // As tall as the shrunk mock-up needs: the rest goes to the catalogue.
+                Layout.preferredHeight: Math.min(320, width * 320 / 600)
                 z: 1 // a tile dragged out of the mock-up stays above the catalogue
 
                 PhoneMockup {

@@ -1,0 +1,236 @@
+// A new user's first minutes on a real X11 display with a window manager, driven by
+// the X server's pointer: the designer and its inspector inside the smallest window,
+// the window coming back as it was left, a deleted tile leaving every other in its
+// slot, and a tile made to ask first asking on the phone.
+#include "../ui/phone_shell_fixture.h"
+#include "pointer_designer.h"
+#include "ui/desktop/shell/window_geometry.h"
+#include "ui/phone/shell/phone_window_size.h"
+#include "window_manager.h"
+
+#include <QGuiApplication>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QSize kSmallest(900, 720);
+
+// The desktop window as the program opens it: at its kept size, under the WM.
+struct KeptWindow {
+    explicit KeptWindow(AppStore *store)
+    {
+        ui::StoreBridge::setStore(store);
+        QString error;
+        view = ui::createRootView(true, &error);
+        EXPECT_TRUE(view) << error.toStdString();
+        if (!view)
+            return;
+        keeper = new ui::WindowGeometryKeeper(view.get(), store->prefs(), kSmallest);
+        keeper->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    std::unique_ptr<QQuickView> view;
+    ui::WindowGeometryKeeper *keeper = nullptr; // the window's child
+};
+
+// What of the window's controls reaches past its left or right edge (the panels
+// scroll up and down, never sideways).
+QStringList cutOffSideways(QQuickWindow *window)
+{
+    const QRect inside = window->geometry();
+    QStringList cut;
+    for (const AccessibleNode &node : accessibleTree(window))
+        if (!node.invisible && node.rect.isValid() && node.role != QAccessible::Window
+            && (node.rect.left() < inside.left() || node.rect.right() > inside.right()))
+            cut << QString("%1 (%2..%3)").arg(node.name).arg(node.rect.left()).arg(node.rect.right());
+    return cut;
+}
+
+// The positions of the deck's tiles by id, as the program last wrote them.
+QMap<QString, int> savedPositions(const QString &dir, const QString &deckId)
+{
+    QMap<QString, int> positions;
+    for (const Json &deck : savedDecks(dir))
+        if (deck.value("id", "") == deckId.toStdString())
+            for (const Json &tile : deck["tiles"])
+                positions.insert(QString::fromStdString(tile["id"].get<std::string>()), tile["position"].get<int>());
+    return positions;
+}
+
+} // namespace
+
+TEST(FirstMinutes, TheDesignerFitsTheSmallestWindowWhichComesBackAsItWasLeft)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
+    WindowManager wm;
+    ASSERT_TRUE(wm.running()) << "openbox did not start (scripts/install-deps installs it)";
+    UiStoreFixture f;
+    f.storeDocument(uiDocument(true, {pairedPhone()}));
+    auto store = f.makeStore(true);
+
+    {
+        KeptWindow first(store.get());
+        QQuickWindow *window = first.view.get();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->size(), kSmallest) << "a first start opens at the smallest size";
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Button, "New Page").has_value(); }));
+        spin(300ms);
+        EXPECT_EQ(cutOffSideways(window), QStringList());
+
+        // A tile clicked: the inspector opens beside the shrunk mock-up, all of it inside.
+        const auto tile = findAccessibleStartingWith(window, QAccessible::Button, slotNamePrefix(0));
+        ASSERT_TRUE(tile);
+        clickWithPointer(tile->rect.center());
+        ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Pane, "Inspector").has_value(); }));
+        spin(400ms);
+        const auto pane = findAccessible(window, QAccessible::Pane, "Inspector");
+        ASSERT_TRUE(pane);
+        EXPECT_LE(pane->rect.right(), window->geometry().right());
+        EXPECT_EQ(pane->rect.width(), 320);
+        EXPECT_EQ(cutOffSideways(window), QStringList());
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("designer-inspector-900x720")));
+
+        // Its close button is under the pointer's reach.
+        std::optional<AccessibleNode> close;
+        for (const AccessibleNode &node : accessibleTree(window))
+            if (node.role == QAccessible::Button && node.name == "Close" && pane->rect.contains(node.rect.center()))
+                close = node;
+        ASSERT_TRUE(close);
+        clickWithPointer(close->rect.center());
+        EXPECT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::Pane, "Inspector").has_value(); }));
+
+        // Made larger at the window manager: kept once it settles.
+        ASSERT_TRUE(xdotool({"windowsize", QString::number(window->winId()), "1000", "760"}));
+        ASSERT_TRUE(waitUntil([&] { return window->size() == QSize(1000, 760); }));
+        EXPECT_TRUE(waitUntil([&] { return ui::keptWindowGeometry(store->prefs(), kSmallest).size == QSize(1000, 760); }));
+    }
+
+    {
+        KeptWindow second(store.get());
+        QQuickWindow *window = second.view.get();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->size(), QSize(1000, 760)) << "the next start opens at the size it was left";
+        EXPECT_FALSE(window->windowStates() & Qt::WindowMaximized);
+        window->showMaximized(); // asks the window manager, as its title bar does
+        ASSERT_TRUE(waitUntil([&] { return (window->windowStates() & Qt::WindowMaximized) && window->width() > 1000; }));
+        EXPECT_TRUE(waitUntil([&] { return ui::keptWindowGeometry(store->prefs(), kSmallest).maximized; }));
+        spin(300ms);
+        EXPECT_TRUE(window->grabWindow().save(screenshotPath("designer-maximized")));
+    }
+
+    KeptWindow third(store.get());
+    QQuickWindow *window = third.view.get();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(waitUntil([&] { return (window->windowStates() & Qt::WindowMaximized) && window->width() > 1000; }))
+        << "maximised again";
+    window->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return window->size() == QSize(1000, 760); })) << "and back to the size it had";
+}
+
+TEST(FirstMinutes, DeletingATileAfterASwapLeavesEveryOtherTileInItsSlot)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
+    WindowManager wm;
+    UiStoreFixture f;
+    Json document = phoneDeckDocument();
+    document["devices"] = Json::array({pairedPhone().toJson()});
+    f.storeDocument(document);
+    auto store = f.makeStore(true);
+    auto view = showRootView(store.get(), true, {1100, 760});
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "New Page").has_value(); }));
+    spin(300ms);
+    auto slotCentre = [&](int slot) {
+        const auto node = findAccessibleStartingWith(view.get(), QAccessible::Button, slotNamePrefix(slot));
+        EXPECT_TRUE(node) << slot;
+        return node ? node->rect.center() : QPoint();
+    };
+    auto tileAt = [&](int slot) { return tileInSlot(*store->findDeck("deck_main"), slot); };
+
+    dragWithPointer(slotCentre(0), slotCentre(1));
+    ASSERT_EQ(tileAt(0)->id, "t_mic");
+    ASSERT_EQ(tileAt(1)->id, "t_hello");
+    store->flushPendingSave();
+    QMap<QString, int> expected = savedPositions(f.dir.path(), "deck_main");
+    ASSERT_EQ(expected.value("t_hello"), 1);
+    expected.remove("t_guard");
+
+    // The badge of the middle tile: not there while the pointer has only just come.
+    QQuickItem *badge = findItemWhere(view->contentItem(), [](QQuickItem *item) {
+        return item->objectName() == "deleteBadge" && item->parentItem()->property("tileId") == "t_guard";
+    });
+    ASSERT_TRUE(badge);
+    const QPoint onBadge =
+        view->mapToGlobal(badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
+    xdotool({"mousemove", QString::number(onBadge.x()), QString::number(onBadge.y())});
+    spin(100ms);
+    EXPECT_FALSE(badge->isVisible()) << "the pointer has not settled yet";
+    ASSERT_TRUE(waitUntil([&] { return badge->isVisible(); }, 2s));
+
+    // A double click on it deletes that tile only.
+    xdotool({"click", "--repeat", "2", "--delay", "90", "1"});
+    spin(600ms);
+    EXPECT_FALSE(tileAt(2));
+    store->flushPendingSave();
+    EXPECT_EQ(savedPositions(f.dir.path(), "deck_main"), expected) << "every other tile where it was";
+    view->grabWindow().save(screenshotPath("designer-after-delete"));
+}
+
+TEST(FirstMinutes, ATileMadeToAskFirstAsksOnThePhone)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
+    UiStoreFixture desk;
+    desk.withServices = true;
+    desk.storeDocument(phoneDeckDocument());
+    auto desktop = desk.makeStore(true);
+    ASSERT_TRUE(desktop->server);
+    UiStoreFixture hand;
+    hand.withServices = true;
+    hand.storeDocument(uiDocument(true));
+    auto phone = hand.makeStore(false);
+    const QString code = desktop->generatePairingCode().code;
+    ASSERT_TRUE(test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort)).ok);
+    ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 3; }));
+
+    // On the desktop: "Hello" selected, "Ask before running" switched on.
+    auto designer = showRootView(desktop.get(), true, {1100, 760});
+    ASSERT_TRUE(designer);
+    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::Button, slotNamePrefix(0) + "Hello"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(designer.get(), QAccessible::Pane, "Inspector").has_value(); }));
+    QQuickItem *ask = findItem(*designer, "askBeforeRunning");
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(ask->property("checked").toBool());
+    // Scrolled into sight as the wheel would.
+    for (QQuickItem *p = ask->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) {
+            const qreal y = ask->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            p->setProperty("contentY", qMax<qreal>(0, y - 200));
+            break;
+        }
+    spin(200ms);
+    designer->grabWindow().save(screenshotPath("inspector-ask-before-running"));
+    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::CheckBox, "Ask before running"));
+    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*desktop->findDeck("deck_main"), 0)->requiresConfirmation; }));
+    EXPECT_TRUE(ask->property("checked").toBool());
+    designer->grabWindow().save(screenshotPath("inspector-ask-before-running-on"));
+    designer->hide();
+
+    // On the phone: the tap asks first, and runs once confirmed.
+    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*phone->findDeck("deck_main"), 0)->requiresConfirmation; }));
+    auto deck = showRootView(phone.get(), false, ui::phoneWindowSize({1280, 800}));
+    ASSERT_TRUE(deck);
+    ASSERT_TRUE(waitUntil([&] { return phoneView(*deck) == ui::PV::Home; }));
+    spin(400ms);
+    clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Hello"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(deck.get(), QAccessible::Button, "Run it").has_value(); }));
+    EXPECT_TRUE(desktop->activity.isEmpty()) << "nothing runs before the answer";
+    deck->grabWindow().save(screenshotPath("phone-confirm-asked-from-designer"));
+    clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Run it"));
+    EXPECT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
+}
