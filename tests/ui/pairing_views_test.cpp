@@ -155,6 +155,32 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
     EXPECT_TRUE(findItem(*dialog, "pairingCountdown")->property("text").toString().startsWith("Expires in "));
 }
 
+TEST(PairingViews, DecksFirstOpensTheDesignerWithPairingOneClickAway)
+{
+    WelcomeFixture w;
+    ASSERT_TRUE(w.view);
+    QQuickItem *decksFirst = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (decksFirst = findItem(*w.view, "decksFirst")) != nullptr; }));
+    spin(std::chrono::milliseconds(100));
+    clickItem(*w.view, decksFirst);
+    ASSERT_TRUE(waitUntil([&] { return findItem(*w.view, "devicesCard") != nullptr; })) << "the designer is shown";
+    EXPECT_EQ(w.store->devices.size(), 0);
+
+    // So at the next start too; the devices card pairs in one click.
+    w.view.reset();
+    w.store.reset();
+    auto store = w.f.makeStore(true);
+    auto view = showRootView(store.get(), true, {900, 720});
+    QQuickItem *pair = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pair = findItem(*view, "pairAnotherPhone")) != nullptr; }));
+    EXPECT_EQ(accessibleNameOf(pair), "Pair a phone");
+    spin(std::chrono::milliseconds(100));
+    clickItem(*view, pair);
+    QObject *dialog = findNamed(view->rootObject(), "pairingDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool() && store->pairing.has_value(); }));
+}
+
 TEST(PairingDialog, StaysOpenWhileAPhoneIsLinkedAndClosesOnceOnePairs)
 {
     ShellFixture s({pairedPhone()});

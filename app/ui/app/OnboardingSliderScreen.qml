@@ -81,6 +81,7 @@ Rectangle {
 
     SwipeView {
         id: pager
+        objectName: "onboardingPager"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
