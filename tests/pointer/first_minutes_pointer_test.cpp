@@ -9,6 +9,9 @@
 #include "window_manager.h"
 
 #include <QGuiApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -233,4 +236,103 @@ TEST(FirstMinutes, ATileMadeToAskFirstAsksOnThePhone)
     deck->grabWindow().save(screenshotPath("phone-confirm-asked-from-designer"));
     clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Run it"));
     EXPECT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
+}
+
+TEST(FirstMinutes, TheGifSearchTakesTheKeyboardAndASearchIsNoKey)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
+    const QByteArray envKey = qgetenv("GIPHY_API_KEY");
+    qunsetenv("GIPHY_API_KEY");
+    const auto restore = qScopeGuard([&] {
+        if (!envKey.isEmpty())
+            qputenv("GIPHY_API_KEY", envKey);
+    });
+    PointerDesigner d;
+    ASSERT_TRUE(d.view);
+    clickWithPointer(d.slotCentre(0));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Pane, "Inspector").has_value(); }));
+    QQuickItem *search = findItem(*d.view, "searchGiphy");
+    ASSERT_TRUE(search);
+    for (QQuickItem *p = search->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) {
+            const qreal y = search->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            p->setProperty("contentY", qMax<qreal>(0, y - 200));
+            break;
+        }
+    spin(200ms);
+    clickWithPointer(d.centreOf(QAccessible::Button, "Search Giphy"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Dialog, "GIF search").has_value(); }));
+    spin(300ms);
+
+    // Typed at once, and again after a click into the field: the words are a search.
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", QString::number(d.view->winId())}));
+    xdotool({"type", "--delay", "30", "cats"});
+    clickWithPointer(d.centreOf(QAccessible::EditableText, "Search GIPHY"));
+    xdotool({"type", "--delay", "30", " dancing"});
+    xdotool({"key", "Return"});
+    spin(300ms);
+    QQuickItem *field = qobject_cast<QQuickItem *>(findNamed(d.view->contentItem(), "giphySearchField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "cats dancing");
+    EXPECT_FALSE(d.store->prefs().getString("orvane.giphy.v1")) << "no key was saved";
+    d.saveShot("giphy-sheet-search-without-key");
+}
+
+TEST(FirstMinutes, ALargeWidePhotoBecomesTheTilesPictureCroppedAndPreviewed)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
+    // A camera-sized photo: noise at the sides keeps the file large, the middle third green.
+    QImage photo(4800, 1600, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            photo.setPixel(x, y, x >= 1600 && x < 3200 ? qRgb(0x20, 0xC0, 0x40) : 0xff000000u | (seed >> 8));
+        }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("IMG_0042.JPG");
+    ASSERT_TRUE(photo.save(file, "JPEG", 95));
+    ASSERT_GT(QFileInfo(file).size(), 5 << 20);
+
+    PointerDesigner d;
+    ASSERT_TRUE(d.view);
+    clickWithPointer(d.slotCentre(0));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Pane, "Inspector").has_value(); }));
+    QQuickItem *upload = findItem(*d.view, "uploadImage");
+    ASSERT_TRUE(upload);
+    for (QQuickItem *p = upload->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) {
+            const qreal y = upload->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            p->setProperty("contentY", qMax<qreal>(0, y - 260));
+            break;
+        }
+    spin(200ms);
+    clickWithPointer(d.centreOf(QAccessible::Button, "Upload Image"));
+    QObject *chooser = findNamed(d.view->rootObject(), "imageChooser");
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([&] { return chooser->property("visible").toBool(); }));
+    // The chooser is the platform's own window: the file is handed over as its "Open" would.
+    chooser->setProperty("selectedFile", QUrl::fromLocalFile(file));
+    QMetaObject::invokeMethod(chooser, "accepted");
+    QMetaObject::invokeMethod(chooser, "close");
+
+    const QString deckId = d.store->findActiveDeck()->id;
+    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*d.store->findDeck(deckId), 0)->actionConfig.contains("customImageBase64"); }));
+    EXPECT_FALSE(findAccessible(d.view.get(), QAccessible::StaticText, "Image too large (max 2 MB)"));
+    QQuickItem *preview = findItem(*d.view, "customImagePreview");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(waitUntil([&] { return preview->isVisible(); }));
+    spin(400ms);
+    const QImage shot = d.view->grabWindow();
+    const QRectF box = preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height()));
+    // Green across the preview, corners apart (they are rounded): the middle of the photo, not squashed.
+    for (const QPointF at : {box.center(), box.topLeft() + QPointF(12, box.height() / 2),
+                             box.topRight() + QPointF(-12, box.height() / 2)}) {
+        const QColor seen = shot.pixelColor((at * shot.devicePixelRatio()).toPoint());
+        EXPECT_LT(std::abs(seen.green() - 0xC0) + std::abs(seen.red() - 0x20) + std::abs(seen.blue() - 0x40), 60)
+            << at.x() << "," << at.y() << " " << seen.name().toStdString();
+    }
+    d.saveShot("inspector-picture-preview");
 }
