@@ -109,7 +109,8 @@ TEST(FirstMinutes, TheDesignerFitsTheSmallestWindowWhichComesBackAsItWasLeft)
         // Made larger at the window manager: kept once it settles.
         ASSERT_TRUE(xdotool({"windowsize", QString::number(window->winId()), "1000", "760"}));
         ASSERT_TRUE(waitUntil([&] { return window->size() == QSize(1000, 760); }));
-        EXPECT_TRUE(waitUntil([&] { return ui::keptWindowGeometry(store->prefs(), kSmallest).size == QSize(1000, 760); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return ui::keptWindowGeometry(store->prefs(), kSmallest).size == QSize(1000, 760); }));
     }
 
     {
@@ -119,7 +120,8 @@ TEST(FirstMinutes, TheDesignerFitsTheSmallestWindowWhichComesBackAsItWasLeft)
         EXPECT_EQ(window->size(), QSize(1000, 760)) << "the next start opens at the size it was left";
         EXPECT_FALSE(window->windowStates() & Qt::WindowMaximized);
         window->showMaximized(); // asks the window manager, as its title bar does
-        ASSERT_TRUE(waitUntil([&] { return (window->windowStates() & Qt::WindowMaximized) && window->width() > 1000; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (window->windowStates() & Qt::WindowMaximized) && window->width() > 1000; }));
         EXPECT_TRUE(waitUntil([&] { return ui::keptWindowGeometry(store->prefs(), kSmallest).maximized; }));
         spin(300ms);
         EXPECT_TRUE(window->grabWindow().save(screenshotPath("designer-maximized")));
@@ -168,8 +170,7 @@ TEST(FirstMinutes, DeletingATileAfterASwapLeavesEveryOtherTileInItsSlot)
         return item->objectName() == "deleteBadge" && item->parentItem()->property("tileId") == "t_guard";
     });
     ASSERT_TRUE(badge);
-    const QPoint onBadge =
-        view->mapToGlobal(badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
+    const QPoint onBadge = view->mapToGlobal(badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
     xdotool({"mousemove", QString::number(onBadge.x()), QString::number(onBadge.y())});
     spin(100ms);
     EXPECT_FALSE(badge->isVisible()) << "the pointer has not settled yet";
@@ -235,7 +236,8 @@ TEST(FirstMinutes, ATileMadeToAskFirstAsksOnThePhone)
     EXPECT_TRUE(desktop->activity.isEmpty()) << "nothing runs before the answer";
     deck->grabWindow().save(screenshotPath("phone-confirm-asked-from-designer"));
     clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Run it"));
-    EXPECT_TRUE(waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
 }
 
 TEST(FirstMinutes, TheGifSearchTakesTheKeyboardAndASearchIsNoKey)
@@ -319,7 +321,8 @@ TEST(FirstMinutes, ALargeWidePhotoBecomesTheTilesPictureCroppedAndPreviewed)
     QMetaObject::invokeMethod(chooser, "close");
 
     const QString deckId = d.store->findActiveDeck()->id;
-    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*d.store->findDeck(deckId), 0)->actionConfig.contains("customImageBase64"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return tileInSlot(*d.store->findDeck(deckId), 0)->actionConfig.contains("customImageBase64"); }));
     EXPECT_FALSE(findAccessible(d.view.get(), QAccessible::StaticText, "Image too large (max 2 MB)"));
     QQuickItem *preview = findItem(*d.view, "customImagePreview");
     ASSERT_TRUE(preview);

@@ -102,8 +102,8 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     QString text;
     ASSERT_TRUE(waitUntil([&] { return !(text = readQrCode(window)).isEmpty(); }));
     const QString expiring = text;
-    ASSERT_TRUE(waitUntil([&] { return !(text = readQrCode(window)).isEmpty() && text != expiring; },
-                          std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return !(text = readQrCode(window)).isEmpty() && text != expiring; }, std::chrono::seconds(5)));
     EXPECT_FALSE(findAccessible(window, QAccessible::StaticText, "Code expired")) << "never left expired";
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("welcome")));
     const auto link = parsePairingLink(text);

@@ -211,8 +211,9 @@ TEST(InspectorViews, TheChooserOpensInThePicturesFolderListingPictures)
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
     dirs.write(QString("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
     dirs.close();
-    const std::optional<QByteArray> oldConfig =
-        qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? std::optional(qgetenv("XDG_CONFIG_HOME")) : std::nullopt;
+    const std::optional<QByteArray> oldConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
+        ? std::optional(qgetenv("XDG_CONFIG_HOME"))
+        : std::nullopt;
     const auto restore = qScopeGuard([&] {
         if (oldConfig)
             qputenv("XDG_CONFIG_HOME", *oldConfig);

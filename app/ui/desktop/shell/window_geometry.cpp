@@ -12,13 +12,15 @@ namespace orvane::ui {
 namespace {
 
 const QString kWindowKey = QStringLiteral("orvane.desktop.window");
-constexpr int kSettleMs = 400; // a drag of the window's edge writes once, when it ends
+constexpr int kSettleMs = 400;      // a drag of the window's edge writes once, when it ends
 constexpr int kLargestSide = 16384; // no screen is larger: anything past it was not a window's
 
 int sideOf(const Json &json, const char *key)
 {
     const auto found = json.find(key);
-    return found != json.end() && found->is_number_integer() ? int(std::clamp<qint64>(found->get<qint64>(), 0, kLargestSide)) : 0;
+    return found != json.end() && found->is_number_integer()
+        ? int(std::clamp<qint64>(found->get<qint64>(), 0, kLargestSide))
+        : 0;
 }
 
 } // namespace

@@ -14,7 +14,7 @@ class PreferencesStore;
 namespace orvane::ui {
 
 struct WindowGeometry {
-    QSize size;             // the size when not maximised
+    QSize size; // the size when not maximised
     bool maximized = false;
 };
 
