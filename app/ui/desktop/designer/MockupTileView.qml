@@ -53,10 +53,15 @@ Item {
         if (pointerOver && !badgeArmed)
             badgeSettle.restart()
         else if (!pointerOver)
-            Qt.callLater(tile.disarmIfLeft)
+            leaveCheck.restart()
     }
     onTileIdChanged: rearmBadge()
     onVisibleChanged: rearmBadge()
+    Timer {
+        id: leaveCheck
+        interval: 0 // after the hover event that may enter the other area
+        onTriggered: tile.disarmIfLeft()
+    }
     Timer {
         id: badgeSettle
         interval: tile.badgeSettleMs
