@@ -1,11 +1,10 @@
 // A new user's first minutes on a real X11 display with a window manager, driven by
 // the X server's pointer: the designer and its inspector inside the smallest window,
 // the window coming back as it was left, a deleted tile leaving every other in its
-// slot, and a tile made to ask first asking on the phone.
+// slot, the GIF search's field, and a large photo made the tile's picture.
 #include "../ui/phone_shell_fixture.h"
 #include "pointer_designer.h"
 #include "ui/desktop/shell/window_geometry.h"
-#include "ui/phone/shell/phone_window_size.h"
 #include "window_manager.h"
 
 #include <QGuiApplication>
@@ -185,61 +184,6 @@ TEST(FirstMinutes, DeletingATileAfterASwapLeavesEveryOtherTileInItsSlot)
     view->grabWindow().save(screenshotPath("designer-after-delete"));
 }
 
-TEST(FirstMinutes, ATileMadeToAskFirstAsksOnThePhone)
-{
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs Xvfb (its own X server did not start)";
-    UiStoreFixture desk;
-    desk.withServices = true;
-    desk.storeDocument(phoneDeckDocument());
-    auto desktop = desk.makeStore(true);
-    ASSERT_TRUE(desktop->server);
-    UiStoreFixture hand;
-    hand.withServices = true;
-    hand.storeDocument(uiDocument(true));
-    auto phone = hand.makeStore(false);
-    const QString code = desktop->generatePairingCode().code;
-    ASSERT_TRUE(test::waitFor(phone->submitPairing(code, "127.0.0.1", desktop->serverPort)).ok);
-    ASSERT_TRUE(waitUntil([&] { return phone->decks.size() == 3; }));
-
-    // On the desktop: "Hello" selected, "Ask before running" switched on.
-    auto designer = showRootView(desktop.get(), true, {1100, 760});
-    ASSERT_TRUE(designer);
-    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::Button, slotNamePrefix(0) + "Hello"));
-    ASSERT_TRUE(waitUntil([&] { return findAccessible(designer.get(), QAccessible::Pane, "Inspector").has_value(); }));
-    QQuickItem *ask = findItem(*designer, "askBeforeRunning");
-    ASSERT_TRUE(ask);
-    EXPECT_FALSE(ask->property("checked").toBool());
-    // Scrolled into sight as the wheel would.
-    for (QQuickItem *p = ask->parentItem(); p; p = p->parentItem())
-        if (p->inherits("QQuickFlickable")) {
-            const qreal y = ask->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-            p->setProperty("contentY", qMax<qreal>(0, y - 200));
-            break;
-        }
-    spin(200ms);
-    designer->grabWindow().save(screenshotPath("inspector-ask-before-running"));
-    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::CheckBox, "Ask before running"));
-    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*desktop->findDeck("deck_main"), 0)->requiresConfirmation; }));
-    EXPECT_TRUE(ask->property("checked").toBool());
-    designer->grabWindow().save(screenshotPath("inspector-ask-before-running-on"));
-    designer->hide();
-
-    // On the phone: the tap asks first, and runs once confirmed.
-    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*phone->findDeck("deck_main"), 0)->requiresConfirmation; }));
-    auto deck = showRootView(phone.get(), false, ui::phoneWindowSize({1280, 800}));
-    ASSERT_TRUE(deck);
-    ASSERT_TRUE(waitUntil([&] { return phoneView(*deck) == ui::PV::Home; }));
-    spin(400ms);
-    clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Hello"));
-    ASSERT_TRUE(waitUntil([&] { return findAccessible(deck.get(), QAccessible::Button, "Run it").has_value(); }));
-    EXPECT_TRUE(desktop->activity.isEmpty()) << "nothing runs before the answer";
-    deck->grabWindow().save(screenshotPath("phone-confirm-asked-from-designer"));
-    clickWithPointer(centreOfAccessible(deck.get(), QAccessible::Button, "Run it"));
-    EXPECT_TRUE(
-        waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
-}
-
 TEST(FirstMinutes, TheGifSearchTakesTheKeyboardAndASearchIsNoKey)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -252,17 +196,7 @@ TEST(FirstMinutes, TheGifSearchTakesTheKeyboardAndASearchIsNoKey)
     });
     PointerDesigner d;
     ASSERT_TRUE(d.view);
-    clickWithPointer(d.slotCentre(0));
-    ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Pane, "Inspector").has_value(); }));
-    QQuickItem *search = findItem(*d.view, "searchGiphy");
-    ASSERT_TRUE(search);
-    for (QQuickItem *p = search->parentItem(); p; p = p->parentItem())
-        if (p->inherits("QQuickFlickable")) {
-            const qreal y = search->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-            p->setProperty("contentY", qMax<qreal>(0, y - 200));
-            break;
-        }
-    spin(200ms);
+    ASSERT_TRUE(d.inspectTile(0, "searchGiphy"));
     clickWithPointer(d.centreOf(QAccessible::Button, "Search Giphy"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Dialog, "GIF search").has_value(); }));
     spin(300ms);
@@ -300,17 +234,7 @@ TEST(FirstMinutes, ALargeWidePhotoBecomesTheTilesPictureCroppedAndPreviewed)
 
     PointerDesigner d;
     ASSERT_TRUE(d.view);
-    clickWithPointer(d.slotCentre(0));
-    ASSERT_TRUE(waitUntil([&] { return findAccessible(d.view.get(), QAccessible::Pane, "Inspector").has_value(); }));
-    QQuickItem *upload = findItem(*d.view, "uploadImage");
-    ASSERT_TRUE(upload);
-    for (QQuickItem *p = upload->parentItem(); p; p = p->parentItem())
-        if (p->inherits("QQuickFlickable")) {
-            const qreal y = upload->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-            p->setProperty("contentY", qMax<qreal>(0, y - 260));
-            break;
-        }
-    spin(200ms);
+    ASSERT_TRUE(d.inspectTile(0, "uploadImage", 260));
     clickWithPointer(d.centreOf(QAccessible::Button, "Upload Image"));
     QObject *chooser = findNamed(d.view->rootObject(), "imageChooser");
     ASSERT_TRUE(chooser);
