@@ -314,7 +314,7 @@ TEST(InspectorViews, AGifFromTheSearchBecomesTheTilesPicture)
     GiphyFake giphy;
     giphy.gifBytes = animatedGif({16, 16}, {Qt::red, Qt::green});
     qputenv("ORVANE_GIPHY_URL", giphy.baseUrl().toUtf8());
-    qputenv("GIPHY_API_KEY", "inspectorTestKey");
+    qputenv("GIPHY_API_KEY", "inspectorTestKey0123456789");
     {
         InspectorView v(ActionType::openUrl, Json{{"url", "https://example.com"}});
         ASSERT_TRUE(v.view);
