@@ -186,6 +186,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Ask before running"
                 checked: inspector.requiresConfirmation
+                palette.dark: OV.teal // the track while on
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: text
                 Keys.onReturnPressed: askFirst.toggle()
