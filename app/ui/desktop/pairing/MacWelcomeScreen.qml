@@ -63,93 +63,94 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
+    }
 
-        Rectangle {
-            id: card
-            x: (scroller.width - width) / 2
-            y: (scroller.contentHeight - height) / 2
-            width: 500
-            height: cardContent.implicitHeight + 64
-            radius: 32
-            color: Qt.rgba(1, 1, 1, 0.05)
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+    Rectangle {
+        id: card
+        parent: scroller.contentItem
+        x: (scroller.width - width) / 2
+        y: (scroller.contentHeight - height) / 2
+        width: 500
+        height: cardContent.implicitHeight + 64
+        radius: 32
+        color: Qt.rgba(1, 1, 1, 0.05)
+        border.color: Qt.rgba(1, 1, 1, 0.1)
 
-            ColumnLayout {
-                id: cardContent
-                anchors.fill: parent
-                anchors.margins: 32
-                spacing: 14
+        ColumnLayout {
+            id: cardContent
+            anchors.fill: parent
+            anchors.margins: 32
+            spacing: 14
 
-                Item {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 80
-                    Layout.preferredHeight: 80
-                    RectangularGlow {
-                        anchors.fill: appIcon
-                        glowRadius: 14
-                        cornerRadius: 20 + glowRadius
-                        color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.35)
-                    }
-                    Image {
-                        id: appIcon
-                        anchors.fill: parent
-                        Accessible.ignored: true
-                        source: "qrc:/assets/app_icon.png"
-                        sourceSize.width: 160
-                        sourceSize.height: 160
-                        smooth: true
-                        mipmap: true
-                    }
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 80
+                Layout.preferredHeight: 80
+                RectangularGlow {
+                    anchors.fill: appIcon
+                    glowRadius: 14
+                    cornerRadius: 20 + glowRadius
+                    color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.35)
                 }
-
-                Text {
-                    Layout.fillWidth: true
-                    text: "Welcome to Orvane"
-                    color: "white"
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                    font.pixelSize: 26
-                    font.bold: true
-                    horizontalAlignment: Text.AlignHCenter
+                Image {
+                    id: appIcon
+                    anchors.fill: parent
+                    Accessible.ignored: true
+                    source: "qrc:/assets/app_icon.png"
+                    sourceSize.width: 160
+                    sourceSize.height: 160
+                    smooth: true
+                    mipmap: true
                 }
+            }
 
+            Text {
+                Layout.fillWidth: true
+                text: "Welcome to Orvane"
+                color: "white"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                font.pixelSize: 26
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: "Scan the QR code or enter the 6-digit code below using the Orvane app on your phone to pair your device."
+                color: Qt.rgba(1, 1, 1, 0.65)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            PairingCodePanel {
+                Layout.fillWidth: true
+                code: pairingCode
+            }
+
+            BrowserLinkPanel {
+                Layout.fillWidth: true
+                code: pairingCode
+            }
+
+            ConnectionCheckHint {
+                Layout.fillWidth: true
+                code: pairingCode
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
+                MaterialIcon { glyph: "wifi"; size: 18; color: OV.green }
                 Text {
-                    Layout.fillWidth: true
-                    text: "Scan the QR code or enter the 6-digit code below using the Orvane app on your phone to pair your device."
-                    color: Qt.rgba(1, 1, 1, 0.65)
+                    text: "Ensure both devices are on the same Wi-Fi"
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font.pixelSize: 14
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-
-                PairingCodePanel {
-                    Layout.fillWidth: true
-                    code: pairingCode
-                }
-
-                BrowserLinkPanel {
-                    Layout.fillWidth: true
-                    code: pairingCode
-                }
-
-                ConnectionCheckHint {
-                    Layout.fillWidth: true
-                    code: pairingCode
-                }
-
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: 8
-                    MaterialIcon { glyph: "wifi"; size: 18; color: OV.green }
-                    Text {
-                        text: "Ensure both devices are on the same Wi-Fi"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        color: Qt.rgba(1, 1, 1, 0.65)
-                        font.pixelSize: 13
-                    }
+                    color: Qt.rgba(1, 1, 1, 0.65)
+                    font.pixelSize: 13
                 }
             }
         }
