@@ -10,6 +10,7 @@
 #include "ui/app/root_view.h"
 #include "ui/desktop/shell/startup_channels.h"
 #include "ui/desktop/shell/tray_status.h"
+#include "ui/desktop/shell/window_geometry.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui/tiles/web_deck_looks.h"
 
@@ -56,7 +57,7 @@ private:
 
 void showAndFocus(QQuickView *view)
 {
-    view->setWindowStates(Qt::WindowNoState); // out of full-screen, maximised or minimised
+    view->setWindowStates(view->windowStates() & ~Qt::WindowMinimized); // a maximised window stays so
     view->show();
     view->raise();
     view->requestActivate();
@@ -134,8 +135,8 @@ int runDesktopWindow(const CliOptions &options)
         QTextStream(stderr) << "The window could not be built:\n" << error << "\n";
         return 1;
     }
-    view->resize(kWindowSize);
-    view->setMinimumSize(kWindowSize);
+    // The size and maximised state the user left it in come back (900 × 720 at first).
+    auto *geometry = new ui::WindowGeometryKeeper(view.get(), store->prefs(), kWindowSize);
 
     QSystemTrayIcon *tray = initTray(view.get(), store.get(), view.get());
     // With a tray the program lives on in the menu bar; without one, closing the
@@ -143,7 +144,9 @@ int runDesktopWindow(const CliOptions &options)
     QApplication::setQuitOnLastWindowClosed(tray == nullptr);
     new CloseToTray(view.get(), tray);
 
-    showAndFocus(view.get());
+    geometry->show();
+    view->raise();
+    view->requestActivate();
     armScreenshotHook(view.get());
     const int code = QCoreApplication::exec();
     view.reset(); // the views go before the store they read

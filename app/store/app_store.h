@@ -64,6 +64,8 @@ struct AppStoreEnvironment {
     quint16 discoveryPort = configuredDiscoveryPort(); // ORVANE_DISCOVERY_PORT, else kDiscoveryPort
     std::chrono::milliseconds pollInterval = std::chrono::seconds(2);
     std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
+    // How long an open pairing view on screen gets a new code by itself when one expires.
+    std::chrono::milliseconds pairingRenewal = std::chrono::minutes(10);
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
@@ -149,6 +151,10 @@ public:
     void updateTile(const QString &deckId, const Tile &tile);
     void deleteTile(const QString &deckId, const QString &tileId);
     void updateSettings(std::optional<bool> hasSeenOnboarding = std::nullopt);
+    // Desktop: the welcome screen's "Set up decks first" opens the designer before a
+    // phone is paired, also at later starts.
+    bool decksBeforePairing() const;
+    void setUpDecksFirst();
     // Puts back decks kept earlier (the designer's undo); an active id that names no
     // deck falls to the first.
     void restoreDecks(const QList<Deck> &kept, const QString &keptActiveDeckId);
@@ -203,8 +209,11 @@ public:
     // Views that show the code (the desktop's welcome screen, `--pair` in a terminal)
     // count themselves while open: a code retired for wrong guesses is then replaced
     // at once (pairingCodeReplaced), with pairingNotice saying why.
-    void openPairingView();
-    void closePairingView();
+    // A view that renews codes (the desktop's windows) gets a new one whenever the code
+    // expires while it is open, for pairingRenewal after it opened or after the last
+    // generatePairingCode; then the expired code stays until someone asks again.
+    void openPairingView(bool renewsCodes = false);
+    void closePairingView(bool renewsCodes = false);
     // Looks up `wifiIp` again (networks come and go); announces a change.
     void refreshLanAddress();
     // Desktop: the "Only encrypted phones" setting (kept in the preferences).
@@ -311,6 +320,8 @@ Q_SIGNALS:
     void pairedPeersChanged();
     // A code retired for wrong guesses was replaced while a pairing view is open (desktop).
     void pairingCodeReplaced();
+    // A phone paired with the current code (desktop); not sent when a paired phone resumes.
+    void phonePaired(const QString &deviceId);
 
 private:
     // ---- the link's message table (store_messages.cpp) and its handlers ----
@@ -366,6 +377,9 @@ private:
     void _countWrongTry(const QString &peer, qint64 now);
     PairingGuard m_pairingGuard;
     int m_pairingViews = 0;
+    int m_renewingPairingViews = 0;
+    qint64 m_renewCodesUntil = 0; // ms since the epoch
+    void _onPairingCodeExpired();
     QTimer *m_lanAddressTimer = nullptr; // runs while a pairing view is open
 
     // ---- resuming (store_resume.cpp: desktop; store_phone_resume.cpp: phone) ----

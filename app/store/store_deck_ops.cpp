@@ -90,9 +90,9 @@ void AppStore::updateTile(const QString &deckId, const Tile &tile)
 void AppStore::deleteTile(const QString &deckId, const QString &tileId)
 {
     Deck &deck = deckOrThrow(deckId);
+    // The slot goes empty and every other tile stays where it is: renumbering by list
+    // order would undo the moves and swaps made since the tiles were added.
     deck.tiles.removeIf([&](const Tile &t) { return t.id == tileId; });
-    for (qsizetype i = 0; i < deck.tiles.size(); ++i)
-        deck.tiles[i].position = i;
     _changed();
 }
 

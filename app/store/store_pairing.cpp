@@ -28,8 +28,10 @@ PairingCode AppStore::_newPairingCode()
         pairingTimer->deleteLater();
     pairingTimer = new QTimer(this);
     pairingTimer->setSingleShot(true);
-    // Only a redraw: views compare expiresAt with the clock and show "expired".
-    connect(pairingTimer, &QTimer::timeout, this, &AppStore::announce);
+    // Precise: a coarse timer may fire seconds early, and a renewed code would then
+    // replace one the phone is still typing.
+    pairingTimer->setTimerType(Qt::PreciseTimer);
+    connect(pairingTimer, &QTimer::timeout, this, &AppStore::_onPairingCodeExpired);
     pairingTimer->start(m_env.pairingLifetime);
     return code;
 }
@@ -38,14 +40,38 @@ PairingCode AppStore::generatePairingCode()
 {
     const PairingCode code = _newPairingCode();
     pairingNotice.clear();
+    if (m_renewingPairingViews > 0)
+        m_renewCodesUntil = _now() + qint64(m_env.pairingRenewal.count());
     announce();
     return code;
 }
 
+// Most people install the phone app first and come back to an expired code: an open
+// window replaces it, a code at a time with the same guessing budgets, for a while.
+void AppStore::_onPairingCodeExpired()
+{
+    if (m_renewingPairingViews > 0 && pairing && _now() < m_renewCodesUntil) {
+        _newPairingCode();
+        pairingNotice.clear();
+    }
+    // Otherwise only a redraw: views compare expiresAt with the clock and show "expired".
+    announce();
+}
+
 // While someone is looking at a pairing code, the address in its QR code follows
 // the network: a laptop that joins Wi-Fi after start-up gets a usable code.
-void AppStore::openPairingView()
+void AppStore::openPairingView(bool renewsCodes)
 {
+    if (renewsCodes && isMac) {
+        ++m_renewingPairingViews;
+        m_renewCodesUntil = _now() + qint64(m_env.pairingRenewal.count());
+        // A code that expired while nobody looked is replaced as the view opens.
+        if (pairing && pairing->expiresAt <= _now()) {
+            _newPairingCode();
+            pairingNotice.clear();
+            announce();
+        }
+    }
     if (++m_pairingViews > 1 || !isMac)
         return;
     refreshLanAddress();
@@ -56,8 +82,10 @@ void AppStore::openPairingView()
     m_lanAddressTimer->start(kLanAddressRecheck);
 }
 
-void AppStore::closePairingView()
+void AppStore::closePairingView(bool renewsCodes)
 {
+    if (renewsCodes)
+        m_renewingPairingViews = qMax(0, m_renewingPairingViews - 1);
     m_pairingViews = qMax(0, m_pairingViews - 1);
     if (m_pairingViews == 0 && m_lanAddressTimer)
         m_lanAddressTimer->stop();
@@ -183,6 +211,7 @@ PairOutcome AppStore::_handlePair(const QString &code, const Json &device, const
     // right after must still know the phone when it comes back.
     flushPendingSave();
     _saveResumeTokens();
+    Q_EMIT phonePaired(id);
     return {std::nullopt, true, token, id};
 }
 

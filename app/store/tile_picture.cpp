@@ -12,26 +12,50 @@ namespace {
 
 TilePicture failed(const QString &error) { return {{}, error}; }
 
+bool isGif(const QString &path) { return path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive); }
+
+// The centre square of a picture `size` stored upright or turned (EXIF): the same
+// pixels either way.
+QRect centreSquare(QSize size)
+{
+    const int side = qMin(size.width(), size.height());
+    return {(size.width() - side) / 2, (size.height() - side) / 2, side, side};
+}
+
 TilePicture scaledJpeg(const QByteArray &bytes)
 {
+    constexpr int side = TilePictureLimits::kSide;
     QBuffer input;
     input.setData(bytes);
     input.open(QIODevice::ReadOnly);
     QImageReader reader(&input);
     reader.setAutoTransform(true); // EXIF orientation: a phone photo comes out upright
-    const QImage image = reader.read();
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        if (qint64(stored.width()) * stored.height() > TilePictureLimits::kMaxPixels)
+            return failed(kPhotoTooLarge);
+        // Cropped to fill, not squashed; a large photo is decoded straight to the
+        // tile's size (JPEG scales while decoding), never whole.
+        const QRect square = centreSquare(stored);
+        reader.setClipRect(square);
+        if (square.width() > side)
+            reader.setScaledSize({side, side});
+    }
+    QImage image = reader.read();
     if (image.isNull())
         return failed(reader.errorString());
-
-    // Exactly square, stretched, hard-edged: pixel art stays crisp on the tile.
-    const QImage tile = image.scaled(TilePictureLimits::kSide, TilePictureLimits::kSide, Qt::IgnoreAspectRatio,
-                                     Qt::FastTransformation);
+    if (image.width() != image.height())
+        image = image.copy(centreSquare(image.size())); // a reader that could not clip
+    // Made larger, pixel art stays crisp; made smaller, a photo stays smooth.
+    if (image.width() != side)
+        image = image.scaled(side, side, Qt::IgnoreAspectRatio,
+                             image.width() < side ? Qt::FastTransformation : Qt::SmoothTransformation);
     QByteArray jpeg;
     QBuffer output(&jpeg);
     output.open(QIODevice::WriteOnly);
     QImageWriter writer(&output, "jpeg");
     writer.setQuality(TilePictureLimits::kJpegQuality);
-    if (!writer.write(tile.convertToFormat(QImage::Format_RGB32)))
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
         return failed(writer.errorString());
     return {jpeg, {}};
 }
@@ -40,10 +64,10 @@ TilePicture scaledJpeg(const QByteArray &bytes)
 
 TilePicture prepareTilePicture(const QString &path, const QByteArray &bytes)
 {
-    if (bytes.size() > TilePictureLimits::kMaxBytes)
-        return failed(kPictureTooLarge);
-    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
-        return {bytes, {}};
+    if (isGif(path))
+        return bytes.size() > TilePictureLimits::kMaxBytes ? failed(kPictureTooLarge) : TilePicture{bytes, {}};
+    if (bytes.size() > TilePictureLimits::kMaxSourceBytes)
+        return failed(kPhotoTooLarge);
     TilePicture picture = scaledJpeg(bytes);
     if (picture.ok() && picture.bytes.size() > TilePictureLimits::kMaxBytes)
         return failed(kPictureTooLarge);
@@ -55,10 +79,11 @@ TilePicture readTilePicture(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
-    if (file.size() > TilePictureLimits::kMaxBytes)
-        return failed(kPictureTooLarge);
+    const qint64 limit = isGif(path) ? TilePictureLimits::kMaxBytes : TilePictureLimits::kMaxSourceBytes;
+    if (file.size() > limit)
+        return failed(isGif(path) ? kPictureTooLarge : kPhotoTooLarge);
     // A file growing while read is cut one byte past the limit, which still refuses it.
-    return prepareTilePicture(path, file.read(TilePictureLimits::kMaxBytes + 1));
+    return prepareTilePicture(path, file.read(limit + 1));
 }
 
 Json withCustomImage(Json actionConfig, const QByteArray &picture)

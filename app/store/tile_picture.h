@@ -1,7 +1,7 @@
 #pragma once
 // A picked or downloaded file made into a tile's custom picture: a GIF kept as it
-// is (animation and all), anything else a 128 × 128 JPEG; too large or not a
-// picture gives the reason instead.
+// is (animation and all), anything else cropped to its centre square and made a
+// 128 × 128 JPEG; too large or not a picture gives the reason instead.
 #include "models/deck.h"
 #include "models/json.h"
 
@@ -11,9 +11,13 @@
 namespace orvane {
 
 struct TilePictureLimits {
-    // The picture travels Base64'd inside every deck sync; larger files are refused
-    // before they are read or decoded.
+    // The picture travels Base64'd inside every deck sync: what is stored as it is
+    // (a GIF) may not be larger, and is refused before it is read.
     static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
+    // A photo is made small before it is stored, so a camera's file may be larger;
+    // past this it is refused unread, and past kMaxPixels undecoded.
+    static constexpr qint64 kMaxSourceBytes = 40 * 1024 * 1024;
+    static constexpr qint64 kMaxPixels = 64'000'000;
     static constexpr int kSide = 128;
     static constexpr int kJpegQuality = 75;
     // What a phone keeps of the pictures a desktop sends, and its views decode and
@@ -25,6 +29,7 @@ struct TilePictureLimits {
 
 inline constexpr char kCustomImageKey[] = "customImageBase64";
 inline const QString kPictureTooLarge = QStringLiteral("Image too large (max 2 MB)");
+inline const QString kPhotoTooLarge = QStringLiteral("Image too large (max 40 MB)");
 
 struct TilePicture {
     QByteArray bytes; // what to store, when `error` is empty
@@ -36,7 +41,7 @@ struct TilePicture {
 // The picture for a file's bytes; `path` only decides GIF or not (by its ending).
 TilePicture prepareTilePicture(const QString &path, const QByteArray &bytes);
 
-// Reads the file (refusing one over the limit unread), then prepareTilePicture.
+// Reads the file (refusing one over its kind's limit unread), then prepareTilePicture.
 TilePicture readTilePicture(const QString &path);
 
 // `actionConfig` with the picture set under "customImageBase64"; other keys kept.

@@ -1,6 +1,7 @@
 // A person's first minutes on a real X11 window: the onboarding clicked through,
 // the welcome screen's QR code read back from the screen and used by a phone to
-// pair, then a second phone paired from the side bar's pairing dialog.
+// pair once it has renewed itself, then a second phone paired from the side bar's
+// pairing dialog (its code renewed too) while the first stays connected.
 #include "pointer_designer.h"
 #include "services/protocol.h"
 #include "support/ws_peer.h"
@@ -74,6 +75,7 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
 {
     UiStoreFixture f; // a fresh configuration folder
     f.withServices = true;
+    f.pairingLifetime = std::chrono::seconds(3); // the code runs out while someone looks
     auto store = f.makeStore(true);
     ASSERT_TRUE(store->server);
     auto view = showRootView(store.get(), true, {900, 720});
@@ -81,12 +83,14 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     QQuickWindow *window = view.get();
     auto centre = [&](QAccessible::Role role, const QString &name) { return centreOfAccessible(window, role, name); };
 
-    // Three slides, "Next", "Next", "Get Started".
+    // Three slides: Enter at once (no click first), "Next", "Get Started".
     ASSERT_TRUE(
         waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Wireless Control").has_value(); }));
     spin(std::chrono::milliseconds(500));
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("onboarding")));
-    clickWithPointer(centre(QAccessible::Button, "Next"));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Button, "Skip"));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", QString::number(view->winId())}));
+    xdotool({"key", "Return"});
     spin(std::chrono::milliseconds(400));
     clickWithPointer(centre(QAccessible::Button, "Next"));
     spin(std::chrono::milliseconds(400));
@@ -94,11 +98,16 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     clickWithPointer(centre(QAccessible::Button, "Get Started"));
     EXPECT_TRUE(waitUntil([&] { return store->settings.hasSeenOnboarding; }));
 
-    // The welcome screen's QR code, as a phone camera would read it.
+    // The welcome screen's QR code, as a phone camera would read it; once it runs
+    // out, the screen shows the next one by itself.
     ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Graphic, "Pairing QR code").has_value(); }));
     spin(std::chrono::milliseconds(400));
     QString text;
     ASSERT_TRUE(waitUntil([&] { return !(text = readQrCode(window)).isEmpty(); }));
+    const QString expiring = text;
+    ASSERT_TRUE(
+        waitUntil([&] { return !(text = readQrCode(window)).isEmpty() && text != expiring; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(findAccessible(window, QAccessible::StaticText, "Code expired")) << "never left expired";
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("welcome")));
     const auto link = parsePairingLink(text);
     ASSERT_TRUE(link) << text.toStdString();
@@ -116,18 +125,19 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     const QPoint card = centre(QAccessible::Button, "Pixel 8, Connected, Not encrypted");
     EXPECT_TRUE(findAccessible(window, QAccessible::Button, "New Page")) << "the shell is shown";
 
-    // The first phone leaves; the card opens the pairing dialog for a second one.
-    first.reset();
-    ASSERT_TRUE(waitUntil([&] {
-        return findAccessible(window, QAccessible::Button, "Pixel 8, Not connected, Not encrypted").has_value();
-    }));
-    clickWithPointer(card);
+    // With the first phone connected, "Pair another phone" opens the dialog, which
+    // stays open, renews its code by itself and pairs a second phone.
+    clickWithPointer(centre(QAccessible::Button, "Pair another phone"));
     ASSERT_TRUE(waitUntil([&] { return findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }));
     QString dialogText;
     ASSERT_TRUE(waitUntil([&] {
         dialogText = readQrCode(window);
         return !dialogText.isEmpty() && dialogText != text;
     }));
+    const QString dialogExpiring = dialogText;
+    ASSERT_TRUE(waitUntil([&] { return !(dialogText = readQrCode(window)).isEmpty() && dialogText != dialogExpiring; },
+                          std::chrono::seconds(5)));
+    EXPECT_TRUE(findAccessible(window, QAccessible::Heading, "Pair Phone")) << "open while a phone is connected";
     EXPECT_TRUE(window->grabWindow().save(screenshotPath("pairing-dialog")));
     const auto second = parsePairingLink(dialogText);
     ASSERT_TRUE(second);
@@ -135,7 +145,8 @@ TEST(PairingWithPointer, FromFirstStartToTwoPairedPhones)
     const QString verification = store->verificationText();
     auto tablet = pairPhone(*second, "Galaxy Tab", "Tab S9", /*tls=*/true);
     EXPECT_TRUE(waitUntil([&] { return !findAccessible(window, QAccessible::Heading, "Pair Phone").has_value(); }))
-        << "the dialog closes once the phone links";
+        << "the dialog closes once the phone pairs";
+    EXPECT_TRUE(first->isOpen()) << "the first phone is still linked";
 
     // Two phones: two pages with markers; the card keeps showing the phone it showed,
     // and a sideways drag towards the other page shows the other phone.

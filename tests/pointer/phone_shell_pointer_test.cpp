@@ -1,7 +1,8 @@
 // The phone's deck under a real pointer on a real X11 window: a paired phone store
 // linked to a real desktop store over loopback; tapping a tile runs it on the
-// desktop and shows the desktop's answer, sliding off a tile or swiping the page
-// runs nothing; and the deck, its dialogs and sheet as pictures.
+// desktop and shows the desktop's answer (after asking, once the designer made the
+// tile ask first), sliding off a tile or swiping the page runs nothing; and the
+// deck, its dialogs and sheet as pictures.
 #include "../ui/phone_shell_fixture.h"
 #include "pointer_designer.h"
 #include "ui/phone/shell/phone_window_size.h"
@@ -84,6 +85,36 @@ TEST_F(PhoneDeckPointer, ATapRunsTheTileOnTheDesktopAndShowsItsAnswer)
         << shownToast(*view).toStdString() << " / " << ran.message.toStdString();
     EXPECT_EQ(phone->activity.first().message, ran.message);
     EXPECT_EQ(phone->activeDeckId, "deck_main");
+}
+
+TEST_F(PhoneDeckPointer, ATileMadeToAskFirstInTheDesignerAsksHere)
+{
+    // On the desktop: "Hello" selected, "Ask before running" switched on.
+    auto designer = showRootView(desktop.get(), true, {1100, 760});
+    ASSERT_TRUE(designer);
+    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::Button, slotNamePrefix(0) + "Hello"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(designer.get(), QAccessible::Pane, "Inspector").has_value(); }));
+    QQuickItem *ask = findItem(*designer, "askBeforeRunning");
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(ask->property("checked").toBool());
+    scrollIntoSight(ask);
+    clickWithPointer(centreOfAccessible(designer.get(), QAccessible::CheckBox, "Ask before running"));
+    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*desktop->findDeck("deck_main"), 0)->requiresConfirmation; }));
+    EXPECT_TRUE(ask->property("checked").toBool());
+    spin(300ms);
+    designer->grabWindow().save(screenshotPath("inspector-ask-before-running"));
+    designer.reset();
+
+    // Here: the tap asks first, and runs once confirmed.
+    ASSERT_TRUE(waitUntil([&] { return tileInSlot(*phone->findDeck("deck_main"), 0)->requiresConfirmation; }));
+    spin(300ms);
+    clickWithPointer(tileCentre(*view, "Hello"));
+    ASSERT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Run it").has_value(); }));
+    EXPECT_TRUE(desktop->activity.isEmpty()) << "nothing runs before the answer";
+    view->grabWindow().save(screenshotPath("phone-confirm-asked-from-designer"));
+    clickWithPointer(centreOfAccessible(view.get(), QAccessible::Button, "Run it"));
+    EXPECT_TRUE(
+        waitUntil([&] { return !desktop->activity.isEmpty() && desktop->activity.first().tileId == "t_hello"; }));
 }
 
 TEST_F(PhoneDeckPointer, SlidingOffATileRunsNothing)

@@ -3,6 +3,7 @@
 // (xdotool), as a person's hand would drive it.
 #include "../ui/accessible_tree.h"
 #include "../ui/ui_fixture.h"
+#include "../ui/view_helpers.h"
 #include "store/deck_designer.h"
 #include "ui/app/root_view.h"
 #include "ui/bridge/store_bridge.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickView>
 
 namespace orvane::test {
@@ -51,6 +53,19 @@ inline QPoint centreOfAccessible(QWindow *window, QAccessible::Role role, const 
     waitUntil([&] { return (node = findAccessible(window, role, name)).has_value(); }, std::chrono::seconds(3));
     EXPECT_TRUE(node) << name.toStdString();
     return node ? node->rect.center() : QPoint();
+}
+
+// Scrolls the panel holding `item` so that it stands `above` below the panel's top,
+// as the wheel would.
+inline void scrollIntoSight(QQuickItem *item, qreal above = 200)
+{
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) {
+            const qreal y = item->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            p->setProperty("contentY", qMax<qreal>(0, y - above));
+            break;
+        }
+    spin(std::chrono::milliseconds(200));
 }
 
 // The decks as the program last wrote them to its preferences file.
@@ -94,6 +109,17 @@ struct PointerDesigner {
         const auto node = findAccessibleStartingWith(view.get(), QAccessible::Button, slotNamePrefix(slot));
         EXPECT_TRUE(node) << slot;
         return node ? node->rect.center() : QPoint();
+    }
+
+    // Clicks the tile in `slot`, then scrolls its inspector to the item `objectName`.
+    QQuickItem *inspectTile(int slot, const QString &objectName, qreal above = 200)
+    {
+        clickWithPointer(slotCentre(slot));
+        EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Pane, "Inspector").has_value(); }));
+        QQuickItem *item = findItem(*view, objectName);
+        EXPECT_TRUE(item) << objectName.toStdString();
+        scrollIntoSight(item, above);
+        return item;
     }
 
     void saveShot(const QString &name)

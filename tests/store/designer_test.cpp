@@ -96,6 +96,19 @@ TEST(DeckDesigner, DropsFollowTheSlotRules)
     }
 }
 
+TEST(DeckDesigner, DeletingATileLeavesEveryOtherTileInItsSlot)
+{
+    DesignerFixture f;
+    placeCatalogEntry(*f.store, f.deckId, 2, shellEntry()); // third in list order, in slot 2
+    dropTileOnSlot(*f.store, f.deckId, "tile_a", 5);        // A and B swap
+    const QString added = tileInSlot(f.deck(), 2)->id;
+    f.store->deleteTile(f.deckId, added);
+    EXPECT_EQ(layout(f.deck()), "0:B 5:A");
+    // The emptied slot takes the next entry; nothing else moves.
+    placeCatalogEntry(*f.store, f.deckId, 2, shellEntry());
+    EXPECT_EQ(layout(f.deck()), "0:B 2:new:" + shellEntry().label + " 5:A");
+}
+
 TEST(DeckDesigner, EntriesMakeFreshTilesAndReplacementsLoseConfirmationAndSound)
 {
     DesignerFixture f;

@@ -36,11 +36,14 @@ protected:
         env.linkPorts = {0};
         env.discoveryPort = 0;
         env.pairingLifetime = codeLifetime;
+        env.pairingRenewal = codeRenewal;
         env.pollInterval = 1h;
         store = std::make_unique<AppStore>(true, env);
         ASSERT_TRUE(waitUntil([&] { return store->ready; }));
         ASSERT_TRUE(store->server);
     }
+
+    std::chrono::milliseconds codeRenewal = 10min; // how long an open window renews codes
 
     // `tls`: over wss://, taking only the desktop's own certificate.
     std::unique_ptr<WsPeer> connect(bool tls = false)

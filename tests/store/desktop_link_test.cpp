@@ -157,6 +157,55 @@ TEST_F(DesktopLinkTest, TwentyWrongCodesRetireTheCode)
     }
 }
 
+TEST_F(DesktopLinkTest, AnOpenWindowRenewsExpiredCodesForAWhile)
+{
+    codeRenewal = 1500ms;
+    start("{}", 300ms);
+    auto expired = [&] { return store->pairing && store->pairing->expiresAt <= _now(); };
+
+    // A view that does not renew (the terminal's): the code expires and stays.
+    store->openPairingView();
+    const QString shown = store->generatePairingCode().code;
+    ASSERT_TRUE(waitUntil(expired));
+    spin(400ms);
+    EXPECT_EQ(store->pairing->code, shown);
+    store->closePairingView();
+
+    // A window opened on the expired code replaces it at once, then each one that expires.
+    store->openPairingView(/*renewsCodes=*/true);
+    ASSERT_TRUE(store->pairing && !expired());
+    QString first = store->pairing->code;
+    auto guesser = connectFrom(2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pairWith(guesser->peer, wrongFor(first))["error"], "Code didn’t match.");
+    ASSERT_TRUE(waitUntil([&] { return store->pairing && store->pairing->code != first; }));
+    EXPECT_FALSE(expired());
+    // The same budgets: the guesser's minute carries over the renewal.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pairWith(guesser->peer, wrongFor(store->pairing->code))["error"], "Code didn’t match.");
+    EXPECT_EQ(pairWith(guesser->peer, store->pairing->code)["error"], kTooMany);
+
+    // Past the renewal time the code stays expired until someone asks for one.
+    ASSERT_TRUE(waitUntil([&] { return expired() && store->pairing->expiresAt < _now() - 100; }, 3s));
+    const QString last = store->pairing->code;
+    spin(500ms);
+    EXPECT_EQ(store->pairing->code, last);
+    EXPECT_TRUE(expired());
+    // "New Code" starts the renewing again.
+    first = store->generatePairingCode().code;
+    ASSERT_TRUE(waitUntil([&] { return store->pairing && store->pairing->code != first && !expired(); }));
+
+    // A phone pairing with it is told of; the window's code is not renewed behind it.
+    QStringList paired;
+    QObject::connect(store.get(), &AppStore::phonePaired, [&](const QString &id) { paired << id; });
+    EXPECT_EQ(pairWith(*connect(), store->pairing->code)["ok"], true);
+    ASSERT_EQ(paired.size(), 1);
+    EXPECT_EQ(paired[0], store->devices.first().id);
+    spin(400ms);
+    EXPECT_FALSE(store->pairing);
+    store->closePairingView(/*renewsCodes=*/true);
+}
+
 TEST_F(DesktopLinkTest, RunsUseTheDesktopsOwnTileAndAreLogged)
 {
     start();
@@ -280,9 +329,9 @@ TEST_F(DesktopLinkTest, EveryDeckChangeBroadcastsOneDeckSync)
     EXPECT_EQ(store->decks[1].name, "New");
     EXPECT_EQ(store->activeDeckId, store->decks[0].id); // the active deck was deleted
     const Deck &a = store->decks[0];
-    ASSERT_EQ(a.tiles.size(), 2);
-    EXPECT_EQ(a.tiles[0].position, 0);
-    EXPECT_EQ(a.tiles[1].position, 1);
+    ASSERT_EQ(a.tiles.size(), 2); // the deleted tile's slot stays empty, the others keep theirs
+    EXPECT_EQ(a.tiles[0].position, 1);
+    EXPECT_EQ(a.tiles[1].position, 2);
     EXPECT_THROW(store->renameDeck("deck_nope", "x"), std::invalid_argument);
 }
 

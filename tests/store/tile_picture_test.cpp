@@ -1,5 +1,6 @@
 // Tile pictures from a picked file: GIFs kept byte for byte, other pictures turned
-// upright and squeezed into a hard-edged 128 × 128 JPEG, anything else refused.
+// upright, cropped to their centre square and made a 128 × 128 JPEG (a camera's
+// photo too), anything else refused.
 #include "store/tile_picture.h"
 #include "support/printers.h"
 
@@ -58,6 +59,39 @@ QByteArray withExifOrientation6(const QByteArray &jpeg)
     return jpeg.left(2) + app1 + jpeg.mid(2); // right after SOI
 }
 
+// A camera-sized JPEG over the 2 MB that is stored as it is: noise keeps it large.
+QByteArray largePhoto()
+{
+    QImage image(2400, 1800, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "jpeg", 95));
+    return bytes;
+}
+
+// Three bands across the long side: red, green, blue.
+QImage threeBands(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const bool wide = size.width() >= size.height();
+    const int length = wide ? size.width() : size.height();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int band = (wide ? x : y) * 3 / length;
+            image.setPixelColor(x, y, band == 0 ? Qt::red : band == 1 ? Qt::green : Qt::blue);
+        }
+    return image;
+}
+
 // A 1 × 1 GIF89a.
 const QByteArray kGif("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
                       "D\x01\0;",
@@ -97,6 +131,8 @@ TEST(TilePicture, DecidesByEndingAndContent)
     const QByteArray png = encoded(solid({300, 200}, Qt::darkCyan), "png");
     const QByteArray exactlyTheLimit = kGif + QByteArray(TilePictureLimits::kMaxBytes - kGif.size(), '\0');
     const QByteArray overTheLimit = exactlyTheLimit + '\0';
+    const QByteArray photo = largePhoto();
+    ASSERT_GT(photo.size(), TilePictureLimits::kMaxBytes);
     const Case cases[] = {
         {"png", "/home/u/tile.png", png, Expect::Jpeg128},
         {"picture named oddly is still decoded", "/home/u/photo.dat", png, Expect::Jpeg128},
@@ -107,7 +143,9 @@ TEST(TilePicture, DecidesByEndingAndContent)
         {"gif not at the end is decoded", "/home/u/anim.gif.png", kGif, Expect::Jpeg128},
         {"gif at the limit kept", "/home/u/big.gif", exactlyTheLimit, Expect::Unchanged},
         {"gif over the limit", "/home/u/big.gif", overTheLimit, Expect::Refused, kPictureTooLarge},
-        {"picture over the limit", "/home/u/big.png", overTheLimit, Expect::Refused, kPictureTooLarge},
+        {"photo past the limit of what is stored as it is, scaled first", "/home/u/photo.jpg", photo, Expect::Jpeg128},
+        {"picture past the photo limit", "/home/u/big.png", QByteArray(TilePictureLimits::kMaxSourceBytes + 1, '\0'),
+         Expect::Refused, kPhotoTooLarge},
         {"text", "/home/u/notes.txt", "just some words, no picture\n", Expect::Refused},
         {"text named png", "/home/u/notes.png", "just some words, no picture\n", Expect::Refused},
         {"empty", "/home/u/empty.jpg", QByteArray(), Expect::Refused},
@@ -168,6 +206,22 @@ TEST(TilePicture, ScalesWithHardEdges)
     EXPECT_EQ(off, 0) << "pixels away from their quadrant's colour";
 }
 
+TEST(TilePicture, NonSquarePicturesAreCroppedToFill)
+{
+    // Whatever the shape and size, the tile shows the middle band only: squashed,
+    // the outer bands would show at its edges.
+    for (const QSize size : {QSize(300, 100), QSize(90, 270), QSize(3000, 1000), QSize(60, 20)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const TilePicture picture = prepareTilePicture("bands.png", encoded(threeBands(size), "png"));
+        ASSERT_TRUE(picture.ok()) << picture.error.toStdString();
+        const QImage tile = decodedJpeg(picture.bytes);
+        ASSERT_EQ(tile.size(), QSize(128, 128));
+        for (const QPoint at : {QPoint(3, 3), QPoint(124, 3), QPoint(3, 124), QPoint(124, 124), QPoint(64, 64)})
+            EXPECT_TRUE(near(tile.pixelColor(at), Qt::green, 48))
+                << at.x() << "," << at.y() << " " << tile.pixelColor(at).name().toStdString();
+    }
+}
+
 TEST(TilePicture, ExifOrientationIsApplied)
 {
     const QByteArray rotated = withExifOrientation6(encoded(leftRedRightBlue(), "jpeg"));
@@ -212,9 +266,16 @@ TEST(TilePicture, ReadsTheFileAndRefusesLargeOnesUnread)
     ASSERT_TRUE(gif.ok()) << gif.error.toStdString();
     EXPECT_TRUE(gif.bytes == kGif);
 
+    const TilePicture photo = readTilePicture(write("camera.JPG", largePhoto()));
+    ASSERT_TRUE(photo.ok()) << photo.error.toStdString();
+    EXPECT_EQ(decodedJpeg(photo.bytes).size(), QSize(128, 128));
+
     const TilePicture huge = readTilePicture(write("huge.png", encoded(solid({8, 8}, Qt::red), "png"), 64 << 20));
-    EXPECT_EQ(huge.error, kPictureTooLarge);
+    EXPECT_EQ(huge.error, kPhotoTooLarge);
     EXPECT_TRUE(huge.bytes.isEmpty());
+    const TilePicture bigGif = readTilePicture(write("big.gif", kGif, 3 << 20));
+    EXPECT_EQ(bigGif.error, kPictureTooLarge);
+    EXPECT_TRUE(bigGif.bytes.isEmpty());
 
     const TilePicture missing = readTilePicture(dir.filePath("gone.png"));
     EXPECT_FALSE(missing.ok());

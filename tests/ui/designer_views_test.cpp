@@ -9,6 +9,7 @@
 #include "ui_fixture.h"
 #include "view_helpers.h"
 
+#include <QSet>
 #include <QRegularExpression>
 
 using namespace orvane;
@@ -223,6 +224,19 @@ TEST(DesignerViews, AboutAndHelpBoxes)
     EXPECT_TRUE(d.node(QAccessible::StaticText, "Help & Feedback"));
     const QStringList helpTexts = accessibleNames(d.view.get(), QAccessible::StaticText);
     EXPECT_EQ(helpTexts.filter("support@orvane.app").size(), 1) << helpTexts.join(" | ").toStdString();
+    // The site and the address are links where they are drawn.
+    QQuickItem *text = findItem(*d.view, "helpText");
+    ASSERT_TRUE(text);
+    QSet<QString> links;
+    for (int y = 2; y < text->height(); y += 4)
+        for (int x = 2; x < text->width(); x += 6) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (!link.isEmpty())
+                links.insert(link);
+        }
+    EXPECT_EQ(links, QSet<QString>({"https://orvane.app/support", "mailto:support@orvane.app"}));
+    EXPECT_TRUE(d.node(QAccessible::Button, "Visit Website"));
 }
 
 TEST(DesignerViews, ScreenReadersFindTheDesigner)

@@ -269,7 +269,6 @@ TEST(GiphySheet, WithoutAKeyItExplainsAndTakesOne)
     EXPECT_TRUE(s.node(QAccessible::StaticText, help));
     QQuickItem *field = s.item("giphyKeyField");
     ASSERT_TRUE(field);
-    EXPECT_EQ(s.view->activeFocusItem(), field);
     EXPECT_EQ(field->property("echoMode").toInt(), 2); // TextInput.Password
     EXPECT_TRUE(s.node(QAccessible::EditableText, "GIPHY API key"));
     // Screen readers are told it is a password field, so they do not speak what is typed.
@@ -281,16 +280,33 @@ TEST(GiphySheet, WithoutAKeyItExplainsAndTakesOne)
     EXPECT_TRUE(s.fake.listRequests().isEmpty());
     EXPECT_TRUE(s.view->grabWindow().save(QDir(screenshotDir()).filePath("giphy_sheet_no_key.png")));
 
-    // A text that cannot be a key is refused and nothing is kept.
-    s.type("giphyKeyField", "not a key!");
-    EXPECT_TRUE(s.text("giphyError").startsWith("That is not a GIPHY API key")) << s.text("giphyError").toStdString();
+    // The keyboard is in the search field: a search typed there waits for the key
+    // instead of becoming one.
+    QQuickItem *search = s.item("giphySearchField");
+    EXPECT_EQ(s.view->activeFocusItem(), search);
+    for (const QChar c : QStringLiteral("cats"))
+        QTest::keyClick(s.view.get(), c.toLatin1());
+    QTest::keyClick(s.view.get(), Qt::Key_Return);
+    EXPECT_EQ(search->property("text").toString(), "cats");
     EXPECT_FALSE(s.store->prefs().getString("orvane.giphy.v1"));
+    EXPECT_TRUE(s.fake.listRequests().isEmpty());
 
-    const QString typed = QStringLiteral("typedKey42");
+    // A text that cannot be a key is refused and nothing is kept, a search word too.
+    for (const char *notAKey : {"not a key!", "cats"}) {
+        field->setProperty("text", QString());
+        s.type("giphyKeyField", notAKey);
+        EXPECT_TRUE(s.text("giphyError").startsWith("That is not a GIPHY API key"))
+            << notAKey << ": " << s.text("giphyError").toStdString();
+        EXPECT_FALSE(s.store->prefs().getString("orvane.giphy.v1")) << notAKey;
+    }
+
+    // The key comes: the search typed before it is asked with it.
+    const QString typed = QStringLiteral("typedKey42abcdefghijklmnopqrstuv");
     field->setProperty("text", QString());
     s.type("giphyKeyField", typed);
-    ASSERT_TRUE(s.node(QAccessible::Button, GiphyFake::gifTitle("", 0)));
+    ASSERT_TRUE(s.node(QAccessible::Button, GiphyFake::gifTitle("cats", 0)));
     EXPECT_EQ(GiphyFake::queryOf(s.fake.listRequests().last()).queryItemValue("api_key"), typed);
+    EXPECT_EQ(GiphyFake::queryOf(s.fake.listRequests().last()).queryItemValue("q"), "cats");
     EXPECT_TRUE(s.store->prefs().getString("orvane.giphy.v1").value_or("").contains(typed));
     EXPECT_EQ(s.text("giphyKeyHelp"), "<hidden>");
     EXPECT_EQ(s.text("giphyError"), "<hidden>");

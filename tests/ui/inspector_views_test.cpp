@@ -6,10 +6,12 @@
 #include "support/giphy_fake.h"
 #include "ui/app/root_view.h"
 #include "ui/bridge/store_bridge.h"
+#include "ui/desktop/inspector/tile_inspector.h"
 #include "ui_fixture.h"
 #include "view_helpers.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace orvane;
@@ -178,7 +180,7 @@ TEST(InspectorViews, PicturesPickedThroughTheFileChooser)
         {"an upper-case .GIF is kept byte for byte", "party.GIF", gif,
          [&](const QByteArray &stored) { EXPECT_EQ(stored, gif); }, ""},
         {"not a picture", "notes.png", "just some text", nullptr, ""},
-        {"too large", "huge.png", QByteArray(TilePictureLimits::kMaxBytes + 1, 'x'), nullptr,
+        {"a GIF too large to store", "huge.gif", QByteArray(TilePictureLimits::kMaxBytes + 1, 'x'), nullptr,
          "Image too large (max 2 MB)"},
     };
     for (const Case &c : cases) {
@@ -198,6 +200,41 @@ TEST(InspectorViews, PicturesPickedThroughTheFileChooser)
             EXPECT_TRUE(v.node(QAccessible::StaticText, c.shown)) << c.name;
         }
     }
+}
+
+TEST(InspectorViews, TheChooserOpensInThePicturesFolderListingPictures)
+{
+    QTemporaryDir home;
+    const QString pictures = home.filePath("Bilder");
+    QDir().mkpath(home.filePath("config"));
+    QFile dirs(home.filePath("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QString("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+    dirs.close();
+    const std::optional<QByteArray> oldConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
+        ? std::optional(qgetenv("XDG_CONFIG_HOME"))
+        : std::nullopt;
+    const auto restore = qScopeGuard([&] {
+        if (oldConfig)
+            qputenv("XDG_CONFIG_HOME", *oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    });
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    EXPECT_EQ(ui::TileInspector::picturesFolder(), QUrl::fromLocalFile(QDir::homePath())) << "not made yet: home";
+    QDir().mkpath(pictures);
+    EXPECT_EQ(ui::TileInspector::picturesFolder(), QUrl::fromLocalFile(pictures));
+
+    InspectorView v(ActionType::openUrl, Json{{"url", "https://example.com"}});
+    ASSERT_TRUE(v.view);
+    QObject *chooser = findNamed(v.view->rootObject(), "imageChooser");
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
+    const QStringList filters = chooser->property("nameFilters").toStringList();
+    ASSERT_EQ(filters.size(), 2);
+    for (const char *pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif"})
+        EXPECT_TRUE(filters[0].startsWith("Pictures (") && filters[0].contains(pattern)) << filters[0].toStdString();
+    EXPECT_EQ(filters[1], "All files (*)");
 }
 
 TEST(InspectorViews, EachKindShowsItsForm)
@@ -277,7 +314,7 @@ TEST(InspectorViews, AGifFromTheSearchBecomesTheTilesPicture)
     GiphyFake giphy;
     giphy.gifBytes = animatedGif({16, 16}, {Qt::red, Qt::green});
     qputenv("ORVANE_GIPHY_URL", giphy.baseUrl().toUtf8());
-    qputenv("GIPHY_API_KEY", "inspectorTestKey");
+    qputenv("GIPHY_API_KEY", "inspectorTestKey0123456789");
     {
         InspectorView v(ActionType::openUrl, Json{{"url", "https://example.com"}});
         ASSERT_TRUE(v.view);

@@ -1,6 +1,6 @@
 // The pairing views over a real store: the welcome screen and the pairing dialog
 // showing one code, its QR code waiting for the LAN address, the dialog closing
-// once a phone links, and the devices card with its pages and "Forget".
+// once a phone pairs, and the devices card with its pages and "Forget".
 #include "pixel_contrast.h"
 #include "accessible_tree.h"
 #include "ids.h"
@@ -179,23 +179,47 @@ TEST(PairingViews, WelcomeAndDialogShowTheSameCodeAndRenewTogether)
     EXPECT_TRUE(findItem(*dialog, "pairingCountdown")->property("text").toString().startsWith("Expires in "));
 }
 
-TEST(PairingDialog, ClosesItselfOnceAPhoneLinks)
+TEST(PairingViews, DecksFirstOpensTheDesignerWithPairingOneClickAway)
+{
+    WelcomeFixture w;
+    ASSERT_TRUE(w.view);
+    QQuickItem *decksFirst = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (decksFirst = findItem(*w.view, "decksFirst")) != nullptr; }));
+    spin(std::chrono::milliseconds(100));
+    clickItem(*w.view, decksFirst);
+    ASSERT_TRUE(waitUntil([&] { return findItem(*w.view, "devicesCard") != nullptr; })) << "the designer is shown";
+    EXPECT_EQ(w.store->devices.size(), 0);
+
+    // So at the next start too; the devices card pairs in one click.
+    w.view.reset();
+    w.store.reset();
+    auto store = w.f.makeStore(true);
+    auto view = showRootView(store.get(), true, {900, 720});
+    QQuickItem *pair = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pair = findItem(*view, "pairAnotherPhone")) != nullptr; }));
+    EXPECT_EQ(accessibleNameOf(pair), "Pair a phone");
+    spin(std::chrono::milliseconds(100));
+    clickItem(*view, pair);
+    QObject *dialog = findNamed(view->rootObject(), "pairingDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool() && store->pairing.has_value(); }));
+}
+
+TEST(PairingDialog, StaysOpenWhileAPhoneIsLinkedAndClosesOnceOnePairs)
 {
     ShellFixture s({pairedPhone()});
     ASSERT_TRUE(s.card);
+    s.setLinked(true);
     spin(std::chrono::milliseconds(100));
 
     clickItem(*s.view, s.card);
     ASSERT_TRUE(waitUntil([&] { return s.dialogOpen(); }));
     ASSERT_TRUE(waitUntil([&] { return s.store->pairing.has_value(); })) << "opening it makes a code";
-    spin(std::chrono::milliseconds(200));
-    EXPECT_TRUE(s.dialogOpen());
+    spin(std::chrono::milliseconds(300));
+    EXPECT_TRUE(s.dialogOpen()) << "a phone linked already leaves it open";
 
-    s.setLinked(true);
-    EXPECT_TRUE(waitUntil([&] { return !s.dialogOpen(); }));
-
-    // Opened while a phone is linked, it closes again at once.
-    clickItem(*s.view, s.card);
+    const Json tablet{{"name", "Tab"}, {"platform", "android"}};
+    ASSERT_TRUE(s.store->_handlePair(s.store->pairing->code, tablet, "127.0.0.1").ok);
     EXPECT_TRUE(waitUntil([&] { return !s.dialogOpen(); }));
 
     // "Close" and the cross close it; a code consumed meanwhile is not replaced behind it.

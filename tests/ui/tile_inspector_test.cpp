@@ -295,26 +295,40 @@ TEST(TileInspector, LookEdits)
     EXPECT_EQ(x.tile().sound, std::nullopt);
     EXPECT_EQ(x.inspector.soundIndex(), 0);
 
+    EXPECT_TRUE(x.inspector.requiresConfirmation());
+    x.inspector.setRequiresConfirmation(false);
+    EXPECT_FALSE(x.tile().requiresConfirmation);
+    EXPECT_FALSE(x.inspector.requiresConfirmation());
+    x.inspector.setRequiresConfirmation(true);
+    EXPECT_TRUE(x.tile().requiresConfirmation);
+
+    // The preview follows the stored picture.
+    const QString before = x.inspector.customImageSource();
+    EXPECT_TRUE(before.startsWith("image://tile/")) << before.toStdString();
+    x.inspector.useDownloadedImage("GIF89a-small");
+    EXPECT_TRUE(x.inspector.customImageSource().startsWith("image://tile/"));
+    EXPECT_NE(x.inspector.customImageSource(), before);
     x.inspector.removeCustomImage();
     EXPECT_FALSE(x.config().contains("customImageBase64"));
+    EXPECT_EQ(x.inspector.customImageSource(), "");
     EXPECT_EQ(x.config()["command"], "echo hi");
 }
 
-TEST(TileInspector, RemoveTileRenumbersAndTheInspectorEmpties)
+TEST(TileInspector, RemoveTileLeavesTheOthersInPlaceAndTheInspectorEmpties)
 {
     InspectorFixture x;
     // The store's lists are shared on write: look the deck up again after each change.
     while (x.store->findDeck(x.deckId)->tiles.size() > 3)
         x.store->deleteTile(x.deckId, QString(x.store->findDeck(x.deckId)->tiles.first().id));
-    const QString second = x.store->findDeck(x.deckId)->tiles[1].id;
-    x.inspector.setTileId(second);
+    const QList<Tile> before = x.store->findDeck(x.deckId)->tiles;
+    x.inspector.setTileId(before[1].id);
     ASSERT_TRUE(x.inspector.exists());
     x.inspector.removeTile();
     EXPECT_FALSE(x.inspector.exists());
     EXPECT_TRUE(x.inspector.fields().isEmpty());
     ASSERT_EQ(x.store->findDeck(x.deckId)->tiles.size(), 2);
-    EXPECT_EQ(x.store->findDeck(x.deckId)->tiles[0].position, 0);
-    EXPECT_EQ(x.store->findDeck(x.deckId)->tiles[1].position, 1);
+    EXPECT_EQ(x.store->findDeck(x.deckId)->tiles[0].position, before[0].position);
+    EXPECT_EQ(x.store->findDeck(x.deckId)->tiles[1].position, before[2].position);
 }
 
 TEST(TileInspector, PicturesFromTheSearchAreKeptAsTheyAreUnderTheLimit)

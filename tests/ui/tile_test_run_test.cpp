@@ -97,6 +97,24 @@ TEST(TileTestRun, KindsConfiguredThroughTheirFormsRunWithThoseValues)
     }
 }
 
+TEST(TileTestRun, TheOutcomeGoesWhenTheKindChanges)
+{
+    TestRunFixture x;
+    x.kind(ActionType::webhook); // no address: the run fails
+    ASSERT_TRUE(x.test().first.startsWith("Failed: "));
+    x.inspector.setLabel("Still a web hook");
+    EXPECT_EQ(x.inspector.testStatus(), TileRunState::Failed) << "an edit of the look keeps it";
+
+    // Another kind, by the list or by undo, starts without an outcome.
+    for (const std::function<void()> &change : std::initializer_list<std::function<void()>>{
+             [&] { x.kind(ActionType::smartHome); }, [&] { x.bridge->undo(); }}) {
+        ASSERT_TRUE(x.test().first.startsWith("Failed: "));
+        change();
+        EXPECT_EQ(x.inspector.testStatus(), TileRunState::Idle);
+        EXPECT_EQ(x.inspector.testMessage(), "");
+    }
+}
+
 TEST(TileTestRun, SmartHomeAndWebhookFormsReachTheService)
 {
     HttpFake service;

@@ -68,6 +68,8 @@ public:
         env.discoveryPort = 0;
         env.startServices = withServices;
         env.pollInterval = std::chrono::hours(1);
+        env.pairingLifetime = pairingLifetime;
+        env.pairingRenewal = pairingRenewal;
         env.messenger = messenger;
         return std::make_unique<AppStore>(isMac, env);
     }
@@ -84,6 +86,8 @@ public:
     std::optional<QString> lanAddress = QStringLiteral("127.0.0.1");
     // The link server on a free loopback port, discovery on a free port.
     bool withServices = false;
+    std::chrono::milliseconds pairingLifetime = std::chrono::seconds(90);
+    std::chrono::milliseconds pairingRenewal = std::chrono::minutes(10);
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
     channels::ChannelMessenger *messenger = nullptr; // the host's channels; null: the process's own

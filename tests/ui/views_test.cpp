@@ -70,6 +70,41 @@ TEST(Views, GateLeadsToTheRightScreen)
     }
 }
 
+TEST(Views, OnboardingTakesTheKeyboardAtOnceAndCanBeSkipped)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QQuickView &)> leave; // on the second slide
+    };
+    const QList<Case> cases = {
+        {"Escape", [](QQuickView &v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"Skip", [](QQuickView &v) { clickItem(v, findItem(v, "onboardingSkip")); }},
+    };
+    for (const Case &c : cases) {
+        UiStoreFixture f;
+        f.storeDocument(uiDocument(false));
+        auto store = f.makeStore(true);
+        auto view = showRootView(store.get(), true, {900, 720});
+        ASSERT_TRUE(view) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return findItem(*view, "onboarding") != nullptr; })) << c.name;
+        QQuickItem *next = findItem(*view, "onboardingNext");
+        ASSERT_TRUE(waitUntil([&] { return next->hasActiveFocus(); })) << c.name << ": no click needed";
+        QObject *pager = findNamed(view->rootObject(), "onboardingPager");
+        ASSERT_TRUE(pager);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pager->property("currentIndex").toInt() == 1; })) << c.name;
+        QTest::keyClick(view.get(), Qt::Key_Left);
+        EXPECT_TRUE(waitUntil([&] { return pager->property("currentIndex").toInt() == 0; })) << c.name;
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        EXPECT_TRUE(waitUntil([&] { return pager->property("currentIndex").toInt() == 1; })) << c.name;
+        spin(std::chrono::milliseconds(350)); // the page turn
+        EXPECT_FALSE(store->settings.hasSeenOnboarding) << c.name;
+        c.leave(*view);
+        EXPECT_TRUE(waitUntil([&] { return store->settings.hasSeenOnboarding; })) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return findItem(*view, "macWelcome") != nullptr; })) << c.name;
+    }
+}
+
 TEST(Views, WelcomeScreenMakesAPairingCodeAndShowsItsQrCode)
 {
     UiStoreFixture f;

@@ -6,7 +6,9 @@ import Qt5Compat.GraphicalEffects
 import Orvane
 
 // The three-slide introduction shown once on both sides. The last slide's
-// "Get Started" records that it was seen; the gate then moves on.
+// "Get Started", or "Skip" on any slide, records that it was seen; the gate then
+// moves on. It takes the keyboard as it appears: Enter or Space for the button,
+// the arrow keys to turn slides, Escape to skip.
 Rectangle {
     id: screen
     objectName: "onboarding"
@@ -25,15 +27,21 @@ Rectangle {
     readonly property color slideColor: slides[pager.currentIndex].color
     readonly property bool lastSlide: pager.currentIndex === slides.length - 1
 
-    // The only way past: through every slide to "Get Started", which records it.
     function next() {
-        if (lastSlide) {
-            Orvane.completeOnboarding()
-            completed()
-        } else {
+        if (lastSlide)
+            finish()
+        else
             pager.incrementCurrentIndex()
-        }
     }
+    function finish() {
+        Orvane.completeOnboarding()
+        completed()
+    }
+
+    Component.onCompleted: nextButton.forceActiveFocus()
+    Keys.onEscapePressed: screen.finish()
+    Keys.onRightPressed: pager.incrementCurrentIndex()
+    Keys.onLeftPressed: pager.decrementCurrentIndex()
 
     // Drifting soft circles behind the slides.
     property real phase
@@ -73,6 +81,7 @@ Rectangle {
 
     SwipeView {
         id: pager
+        objectName: "onboardingPager"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -141,6 +150,37 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    Button {
+        id: skip
+        objectName: "onboardingSkip"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 20
+        visible: !screen.lastSlide
+        flat: true
+        focusPolicy: Qt.StrongFocus
+        text: "Skip"
+        Accessible.name: text
+        Keys.onReturnPressed: screen.finish()
+        onClicked: screen.finish()
+        contentItem: Text {
+            text: skip.text
+            color: Qt.rgba(1, 1, 1, 0.75)
+            font.pixelSize: 15
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitWidth: 72
+            implicitHeight: 36
+            radius: 18
+            color: skip.down ? Qt.rgba(1, 1, 1, 0.14) : skip.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+            border.width: skip.visualFocus ? 2 : 0
+            border.color: "white"
         }
     }
 

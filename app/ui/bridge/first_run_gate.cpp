@@ -10,7 +10,7 @@ GateStage firstRunGate(const AppStore *store)
         return GateStage::Loading;
     if (!store->settings.hasSeenOnboarding)
         return GateStage::Onboarding;
-    if (store->isMac && store->devices.isEmpty())
+    if (store->isMac && store->devices.isEmpty() && !store->decksBeforePairing())
         return GateStage::Welcome;
     return GateStage::Shell;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The first-run gate both shells stand behind: a spinner while the store loads,
 // the onboarding until it has been seen, on the desktop the welcome screen until
-// a phone is paired, and then the shell itself.
+// a phone is paired (or the user chose to set up decks first), and then the shell itself.
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>

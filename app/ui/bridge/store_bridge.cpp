@@ -57,6 +57,7 @@ StoreBridge::StoreBridge(AppStore *store, QObject *parent)
     if (m_store) {
         connect(m_store, &AppStore::changed, this, &StoreBridge::refresh);
         connect(m_store, &AppStore::readyChanged, this, &StoreBridge::refresh);
+        connect(m_store, &AppStore::phonePaired, this, &StoreBridge::phonePaired);
     }
     refresh();
 }
@@ -180,16 +181,21 @@ void StoreBridge::generatePairingCode()
     guarded("generatePairingCode", [&](AppStore &s) { s.generatePairingCode(); });
 }
 
+void StoreBridge::setUpDecksFirst()
+{
+    guarded("setUpDecksFirst", [&](AppStore &s) { s.setUpDecksFirst(); });
+}
+
 void StoreBridge::pairingViewOpened()
 {
     if (m_store)
-        m_store->openPairingView();
+        m_store->openPairingView(/*renewsCodes=*/true);
 }
 
 void StoreBridge::pairingViewClosed()
 {
     if (m_store)
-        m_store->closePairingView();
+        m_store->closePairingView(/*renewsCodes=*/true);
 }
 
 void StoreBridge::runTile(const QString &tileId)

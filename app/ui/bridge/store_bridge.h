@@ -190,6 +190,8 @@ public:
 
     Q_INVOKABLE void completeOnboarding();
     Q_INVOKABLE void generatePairingCode();
+    // The welcome screen's "Set up decks first": the designer before any phone is paired.
+    Q_INVOKABLE void setUpDecksFirst();
     // A view showing the code calls these as it opens and closes (PairingCodeState).
     void pairingViewOpened();
     void pairingViewClosed();
@@ -216,6 +218,8 @@ Q_SIGNALS:
     void stateChanged();
     void historyChanged();
     void runFinished(const QString &tileId, const QString &message, orvane::ui::run_outcome::Outcome outcome);
+    // A phone paired with the shown code (not one that came back with its token).
+    void phonePaired();
 
 private:
     struct State {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// "Help & Feedback": where to get help and send ideas.
+// "Help & Feedback": where to get help and send ideas. The site and the address
+// are links; "Visit Website" opens the site from the keyboard.
 Dialog {
     id: dialog
 
@@ -31,11 +32,26 @@ Dialog {
     }
 
     contentItem: DialogText {
-        text: AppInfo.helpText
+        objectName: "helpText"
+        text: AppInfo.helpLinkedText
+        textFormat: Text.StyledText
+        linkColor: OV.teal
         wrapMode: Text.WordWrap
+        Accessible.name: AppInfo.helpText
+        onLinkActivated: link => Qt.openUrlExternally(link)
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton // clicks reach the links
+            cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
     }
 
     footer: DialogFooter {
+        DialogButton {
+            objectName: "visitWebsite"
+            text: "Visit Website"
+            onClicked: Qt.openUrlExternally(AppInfo.supportSite)
+        }
         DialogButton {
             id: closeButton
             text: "Close"

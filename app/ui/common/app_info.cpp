@@ -42,11 +42,25 @@ QString AppInfo::supportSite() { return QStringLiteral("https://orvane.app/suppo
 
 QString AppInfo::supportEmail() { return QStringLiteral("support@orvane.app"); }
 
-QString AppInfo::helpText()
+namespace {
+QString helpWith(const QString &site, const QString &email)
 {
     return QStringLiteral("Questions, ideas or a bug to report? Visit %1 or write to %2. "
                           "Tell us what you tried and what happened, and add the version (%3).")
-        .arg(supportSite(), supportEmail(), version());
+        .arg(site, email, AppInfo::version());
+}
+QString link(const QString &target, const QString &shown)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped());
+}
+} // namespace
+
+QString AppInfo::helpText() { return helpWith(supportSite(), supportEmail()); }
+
+QString AppInfo::helpLinkedText()
+{
+    return helpWith(link(supportSite(), supportSite()),
+                    link(QStringLiteral("mailto:") + supportEmail(), supportEmail()));
 }
 
 } // namespace orvane::ui

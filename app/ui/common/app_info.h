@@ -18,6 +18,8 @@ class AppInfo : public QObject {
     Q_PROPERTY(QString supportSite READ supportSite CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
     Q_PROPERTY(QString helpText READ helpText CONSTANT)
+    // The same with the site and the e-mail address as links (Qt's styled text).
+    Q_PROPERTY(QString helpLinkedText READ helpLinkedText CONSTANT)
 public:
     using QObject::QObject;
 
@@ -28,6 +30,7 @@ public:
     static QString supportSite();
     static QString supportEmail();
     static QString helpText();
+    static QString helpLinkedText();
 };
 
 } // namespace orvane::ui

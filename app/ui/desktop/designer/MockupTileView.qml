@@ -5,8 +5,8 @@ import Orvane
 
 // A tile in the desktop's phone mock-up, drawn in its deck's theme: TileLook
 // decides the corners, fill, border, shadows, bevel, pattern and what the face
-// shows; this view draws them. While the pointer is over the tile a delete badge
-// sits over its top-right corner.
+// shows; this view draws them. Once the pointer has rested on the tile a delete
+// badge sits over its top-right corner.
 Item {
     id: tile
 
@@ -33,6 +33,42 @@ Item {
     signal dragStarted()
 
     readonly property bool pointerOver: hover.containsMouse || badgeArea.containsMouse
+    // The badge shows (and takes clicks) only after the pointer has settled on this
+    // tile: a tile that has just come under a still pointer (after a delete or an
+    // undo) is not deleted by the second click of a double click.
+    property bool badgeArmed: false
+    readonly property int badgeSettleMs: 350
+    function rearmBadge() {
+        badgeArmed = false
+        if (pointerOver && visible)
+            badgeSettle.restart()
+        else
+            badgeSettle.stop()
+    }
+    // Moving from the face onto the badge may leave one area before entering the
+    // other: only a pointer still gone after the event counts as having left.
+    function disarmIfLeft() {
+        if (!pointerOver)
+            rearmBadge()
+    }
+    onPointerOverChanged: {
+        if (pointerOver && !badgeArmed)
+            badgeSettle.restart()
+        else if (!pointerOver)
+            leaveCheck.restart()
+    }
+    onTileIdChanged: rearmBadge()
+    onVisibleChanged: rearmBadge()
+    Timer {
+        id: leaveCheck
+        interval: 0 // after the hover event that may enter the other area
+        onTriggered: tile.disarmIfLeft()
+    }
+    Timer {
+        id: badgeSettle
+        interval: tile.badgeSettleMs
+        onTriggered: tile.badgeArmed = true
+    }
     readonly property alias look: look
     readonly property int animationDuration: 150
 
@@ -291,7 +327,7 @@ Item {
     Rectangle {
         id: deleteBadge
         objectName: "deleteBadge"
-        visible: tile.pointerOver
+        visible: tile.badgeArmed // armed only while the pointer is over the tile
         width: 22
         height: 22
         radius: 11

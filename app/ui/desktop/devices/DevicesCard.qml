@@ -6,14 +6,15 @@ import Orvane
 
 // The side bar's devices card: the paired phones and the link's status. A click
 // (or Enter) asks for the pairing dialog, a drag or the arrow keys page; the right-click menu (or the menu key)
-// offers to forget the phone shown, after a confirmation.
+// offers to forget the phone shown, after a confirmation. Under the phones, "Pair a
+// phone" (none paired yet) or "Pair another phone" says what the click does.
 Rectangle {
     id: card
     objectName: "devicesCard"
 
     signal pairingRequested()
 
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: content.implicitHeight + pairButton.implicitHeight + 28
     radius: 12
     color: area.pressed ? Qt.rgba(1, 1, 1, 0.08) : area.containsMouse ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.04)
     border.width: activeFocus ? 2 : 1
@@ -73,7 +74,9 @@ Rectangle {
 
     RowLayout {
         id: content
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 12
         spacing: 12
 
@@ -94,6 +97,21 @@ Rectangle {
             id: slider
             Layout.fillWidth: true
         }
+    }
+
+    // Above the card's own click area, under the phones.
+    TextIconButton {
+        id: pairButton
+        objectName: "pairAnotherPhone"
+        z: 2
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 56
+        anchors.bottomMargin: 8
+        glyph: "add_rounded"
+        text: Orvane.hasDevices ? "Pair another phone" : "Pair a phone"
+        textSize: 12
+        onActivated: card.pairingRequested()
     }
 
     // Above the card's own click area, in its top-right corner.

@@ -45,21 +45,16 @@ ColumnLayout {
         }
     }
 
-    Rectangle {
+    // Drawn as the tiles draw it (a GIF plays).
+    TilePicture {
+        objectName: "customImagePreview"
         visible: section.hasImage
-        width: 64
-        height: 64
+        Layout.preferredWidth: 64
+        Layout.preferredHeight: 64
+        source: section.imageSource
         radius: 12
-        color: Qt.rgba(1, 1, 1, 0.06)
-        clip: true
         Accessible.role: Accessible.Graphic
         Accessible.name: "Custom image preview"
-        Image {
-            anchors.fill: parent
-            source: section.imageSource
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-        }
     }
 
     RowLayout {

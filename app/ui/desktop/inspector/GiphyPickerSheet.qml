@@ -19,6 +19,7 @@ Popup {
     }
 
     modal: true
+    focus: true // its fields take the keyboard
     parent: Overlay.overlay
     width: Math.min(parent ? parent.width : 640, 640)
     height: Math.min(parent ? parent.height - 40 : 560, 600)
@@ -33,10 +34,9 @@ Popup {
     onOpened: {
         // The transitions moved it; from here on it follows the window's size again.
         y = Qt.binding(() => sheet.restingY)
-        if (giphy.keyFormShown)
-            keyField.forceActiveFocus()
-        else
-            searchField.forceActiveFocus()
+        // A search typed before a key is set waits in its own field for the key (and
+        // never lands in the key's field); "GIPHY API key" or a click goes to that one.
+        searchField.forceActiveFocus()
     }
     onClosed: giphy.stop()
 
@@ -237,7 +237,6 @@ Popup {
             id: searchField
             objectName: "giphySearchField"
             Layout.fillWidth: true
-            enabled: giphy.hasKey
             placeholderText: "Search GIPHY"
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
             color: "white"

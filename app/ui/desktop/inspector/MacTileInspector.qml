@@ -15,10 +15,6 @@ Rectangle {
     property string tileId: ""
     signal closed()
 
-    readonly property int slotNumber: Orvane.activeSlots.slotOfTile(tileId)
-    readonly property var row: slotNumber >= 0 && Orvane.activeSlots.count > slotNumber
-                               ? Orvane.activeSlots.get(slotNumber) : ({})
-
     // The tile's colour as the views resolve it: where the colour dialog starts.
     readonly property var tileLook: OV.tile(inspector.color)
 
@@ -168,7 +164,7 @@ Rectangle {
             CustomImageSection {
                 Layout.fillWidth: true
                 hasImage: inspector.hasCustomImage
-                imageSource: panel.row.customImageSource || ""
+                imageSource: inspector.customImageSource
                 errorText: inspector.imageError
                 onRemoveRequested: inspector.removeCustomImage()
                 onUploadRequested: imageChooser.open()
@@ -182,6 +178,26 @@ Rectangle {
                 Layout.fillWidth: true
                 inspector: inspector
                 fields: inspector.fields
+            }
+
+            Switch {
+                id: askFirst
+                objectName: "askBeforeRunning"
+                Layout.fillWidth: true
+                text: "Ask before running"
+                checked: inspector.requiresConfirmation
+                palette.dark: OV.teal // the track while on
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                Keys.onReturnPressed: askFirst.toggle()
+                onToggled: inspector.setRequiresConfirmation(checked)
+                contentItem: Text {
+                    text: askFirst.text
+                    color: "white"
+                    font.pixelSize: 13
+                    verticalAlignment: Text.AlignVCenter
+                    leftPadding: askFirst.indicator.width + askFirst.spacing
+                }
             }
 
             TestRunRow {
@@ -230,6 +246,8 @@ Rectangle {
         parentWindow: panel.Window.window
         title: "Choose an image"
         fileMode: FileDialog.OpenFile
+        currentFolder: inspector.picturesFolder
+        nameFilters: inspector.pictureFilters
         onAccepted: inspector.uploadImage(selectedFile)
     }
 }

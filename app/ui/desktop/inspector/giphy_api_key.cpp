@@ -15,7 +15,7 @@ constexpr qsizetype kMaxKeyLength = 128;
 bool GiphyApiKey::looksLikeKey(const QString &text)
 {
     static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return !text.isEmpty() && text.size() <= kMaxKeyLength && shape.match(text).hasMatch();
+    return text.size() >= kMinKeyLength && text.size() <= kMaxKeyLength && shape.match(text).hasMatch();
 }
 
 QString GiphyApiKey::typed() const

@@ -22,8 +22,10 @@ public:
     bool keep(const QString &text);
 
     // Letters, digits, "-" and "_", as the service issues them; nothing that could
-    // change the request it is put into.
+    // change the request it is put into. The service's keys are 32 long: a word or
+    // two meant as a search is not taken for one.
     static bool looksLikeKey(const QString &text);
+    static constexpr qsizetype kMinKeyLength = 20;
 
 private:
     QString typed() const;

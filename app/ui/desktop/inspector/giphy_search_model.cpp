@@ -16,7 +16,7 @@ const QString kKeyHelp = QStringLiteral(
     "then paste it here or set GIPHY_API_KEY.");
 const QString kKeyRefusedHelp = QStringLiteral(
     "GIPHY refused the API key. Paste a key from https://developers.giphy.com/dashboard/.");
-const QString kNotAKey = QStringLiteral("That is not a GIPHY API key (letters, digits, - and _ only)");
+const QString kNotAKey = QStringLiteral("That is not a GIPHY API key (20 or more letters, digits, - and _)");
 
 GiphyLimits pickerLimits()
 {

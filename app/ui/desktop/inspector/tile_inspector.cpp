@@ -6,11 +6,16 @@
 #include "store/tile_edits.h"
 #include "store/tile_picture.h"
 #include "ui/tiles/button_sounds.h"
+#include "ui/tiles/tile_image_cache.h"
+#include "ui/tiles/tile_image_key.h"
 #include "ui/desktop/inspector/config_form.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QCoro/QCoroTask>
 #include <QDebug>
+#include <QDir>
+#include <QImageReader>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace orvane::ui {
@@ -98,6 +103,11 @@ void TileInspector::refresh()
     AppStore *s = m_follower.store();
     const std::optional<Tile> tile = s ? findTile(*s, m_deckId, m_tileId) : std::nullopt;
     if (tile != m_tile) {
+        // An outcome is about the kind it ran: an OBS error has no place under a smart-home tile.
+        if (tile && m_tile && tile->actionType != m_tile->actionType) {
+            ++m_testRun;
+            setTest(TileRunState::Idle, {});
+        }
         m_tile = tile;
         Q_EMIT tileChanged();
     }
@@ -135,6 +145,26 @@ int TileInspector::soundIndex() const
 bool TileInspector::hasCustomImage() const
 {
     return m_tile && m_tile->actionConfig.is_object() && m_tile->actionConfig.contains(kCustomImageKey);
+}
+
+QString TileInspector::customImageSource() const
+{
+    const std::string_view image = m_tile ? customImageText(*m_tile) : std::string_view();
+    return image.empty() ? QString() : tileImageSource(TileImageCache::forProcess()->add(image));
+}
+
+QUrl TileInspector::picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
+}
+
+QStringList TileInspector::pictureFilters()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All files (*)")};
 }
 
 QVariantList TileInspector::kindChoices() const { return choicesToVariant(orvane::ui::kindChoices()); }
@@ -199,6 +229,12 @@ void TileInspector::chooseKind(int index)
     const ActionType type = actionTypeFromString(choices[index].value);
     if (type != m_tile->actionType)
         store(withActionType(*m_tile, type), {});
+}
+
+void TileInspector::setRequiresConfirmation(bool ask)
+{
+    if (m_tile)
+        store(m_tile->copyWith({.requiresConfirmation = ask}), {});
 }
 
 void TileInspector::editConfig(int step, const std::string &key, Json value, bool quietForm)

@@ -37,6 +37,10 @@ class TileInspector : public QObject {
     Q_PROPERTY(int kindIndex READ kindIndex NOTIFY tileChanged)   // into kindChoices
     Q_PROPERTY(int soundIndex READ soundIndex NOTIFY tileChanged) // into soundChoices; 0 is "None"
     Q_PROPERTY(bool hasCustomImage READ hasCustomImage NOTIFY tileChanged)
+    // The picture's "image://tile/<key>" for its preview; "" without one.
+    Q_PROPERTY(QString customImageSource READ customImageSource NOTIFY tileChanged)
+    // "Ask before running": the phone asks for a confirmation before it runs the tile.
+    Q_PROPERTY(bool requiresConfirmation READ requiresConfirmation NOTIFY tileChanged)
     // The configuration form (see config_form.h); it changes only when what it shows
     // changes, not when one of its own text fields was typed into.
     Q_PROPERTY(QVariantList fields READ fields NOTIFY formChanged)
@@ -46,6 +50,11 @@ class TileInspector : public QObject {
     Q_PROPERTY(QVariantList soundChoices READ soundChoices CONSTANT)
     Q_PROPERTY(QStringList iconChoices READ iconChoices CONSTANT)
     Q_PROPERTY(QStringList colorNames READ colorNames CONSTANT)
+
+    // Where the picture chooser opens (the user's pictures folder, else home) and
+    // what it lists: the pictures this build reads, or everything.
+    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
+    Q_PROPERTY(QStringList pictureFilters READ pictureFilters CONSTANT)
 
     // Why the last picture was not stored ("" after one was).
     Q_PROPERTY(QString imageError READ imageError NOTIFY imageErrorChanged)
@@ -71,12 +80,16 @@ public:
     int kindIndex() const;
     int soundIndex() const;
     bool hasCustomImage() const;
+    QString customImageSource() const;
+    bool requiresConfirmation() const { return m_tile && m_tile->requiresConfirmation; }
     QVariantList fields() const { return m_form; }
     QVariantList kindChoices() const;
     QVariantList stepKindChoices() const;
     QVariantList soundChoices() const;
     QStringList iconChoices() const;
     QStringList colorNames() const;
+    static QUrl picturesFolder();
+    static QStringList pictureFilters();
     QString imageError() const { return m_imageError; }
     TileRunState testStatus() const { return m_testStatus; }
     QString testMessage() const { return m_testMessage; }
@@ -90,6 +103,7 @@ public:
     // Stores the choice; the built-in sound to preview, or an empty URL for "None".
     Q_INVOKABLE QUrl chooseSound(int index);
     Q_INVOKABLE void chooseKind(int index);
+    Q_INVOKABLE void setRequiresConfirmation(bool ask);
 
     // ---- the configuration form; `step` is -1 for the tile's own fields ----
     Q_INVOKABLE void editText(int step, const QString &key, const QString &text);

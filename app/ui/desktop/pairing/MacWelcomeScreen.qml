@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Orvane
 
 // The desktop's first pairing screen: the pairing code with its QR code and
-// countdown, shown until a phone has paired.
+// countdown, shown until a phone has paired or the user sets up decks first (the
+// side bar's devices card then pairs in one click). The card scrolls in a short window.
 Rectangle {
     id: screen
     objectName: "macWelcome"
@@ -52,9 +54,22 @@ Rectangle {
         color: Qt.rgba(0, 0, 0, 0.4)
     }
 
+    Flickable {
+        id: scroller
+        objectName: "welcomeScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card.height + 32)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+    }
+
     Rectangle {
         id: card
-        anchors.centerIn: parent
+        parent: scroller.contentItem
+        x: (scroller.width - width) / 2
+        y: (scroller.contentHeight - height) / 2
         width: 500
         height: cardContent.implicitHeight + 64
         radius: 32
@@ -142,5 +157,15 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // Out of the card, so it stays in sight whatever the card holds.
+    DialogButton {
+        objectName: "decksFirst"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        text: "Set up decks first"
+        onClicked: Orvane.setUpDecksFirst()
     }
 }

@@ -4,8 +4,7 @@ import Orvane
 
 // "Pair Phone": pairing a further phone from the side bar. The code's view exists
 // only while the dialog is open, so the store knows when nobody is looking. The
-// dialog closes by itself once a phone is linked, also right after it was opened
-// while one is.
+// dialog closes by itself once a phone pairs with its code.
 Dialog {
     id: dialog
     objectName: "pairingDialog"

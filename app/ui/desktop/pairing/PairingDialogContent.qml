@@ -20,18 +20,12 @@ ColumnLayout {
         renewWhenMissing: false
     }
 
-    // After the frame: a dialog opened while a phone is linked shows once, then closes.
-    function closeWhenLinked() {
-        if (Orvane.linkUp)
-            Qt.callLater(content.closeRequested) // qmllint disable type
-    }
-    Component.onCompleted: {
-        closeWhenLinked()
-        closeCross.forceActiveFocus()
-    }
+    // The dialog is done once a phone pairs with its code; phones linked already
+    // leave it open, so a further phone can pair while another is connected.
+    Component.onCompleted: closeCross.forceActiveFocus()
     Connections {
         target: Orvane
-        function onStateChanged() { content.closeWhenLinked() }
+        function onPhonePaired() { Qt.callLater(content.closeRequested) } // qmllint disable type
     }
 
     RowLayout {

@@ -35,8 +35,10 @@ Item {
         spacing: 0
 
         ColumnLayout {
+            objectName: "designColumn"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.minimumWidth: 0
             Layout.margins: 32
             spacing: 12
 
@@ -65,10 +67,15 @@ Item {
                 }
             }
 
+            // Texts give way to the inspector in a narrow window: a fixed width
+            // here would push the inspector past the window's edge.
             Text {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 text: "Click a tile to edit it \u00b7 Drag from below to a slot"
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 13
+                wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -82,7 +89,9 @@ Item {
             Item {
                 id: stage
                 Layout.fillWidth: true
-                Layout.preferredHeight: 320
+                Layout.minimumWidth: 0
+                // As tall as the shrunk mock-up needs: the rest goes to the catalogue.
+                Layout.preferredHeight: Math.min(320, width * 320 / 600)
                 z: 1 // a tile dragged out of the mock-up stays above the catalogue
 
                 PhoneMockup {
@@ -97,16 +106,20 @@ Item {
                 }
             }
 
-            Row {
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 8
                 Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 8
+                    Layout.preferredWidth: 8
+                    Layout.preferredHeight: 8
                     radius: 4
                     color: Orvane.linkUp ? OV.green : OV.red
                 }
                 Text {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    elide: Text.ElideRight
                     text: Orvane.linkUp
                           ? "Connected \u2014 " + (Orvane.firstDeviceName !== "" ? Orvane.firstDeviceName : "Phone")
                           : "Not connected \u2014 open Orvane on your phone"
@@ -121,12 +134,14 @@ Item {
                 id: catalogue
                 objectName: "actionCatalog"
                 Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 Layout.fillHeight: true
                 compact: area.selectedTileId !== ""
             }
         }
 
         MacTileInspector {
+            objectName: "tileInspector"
             Layout.preferredWidth: 320
             Layout.fillHeight: true
             visible: area.selectedTileId !== ""

@@ -8,6 +8,7 @@ Item {
     property string glyph: ""
     property string text: ""
     property color color: OV.teal
+    property int textSize: 14
     signal activated()
 
     implicitWidth: row.implicitWidth + 20
@@ -37,14 +38,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: button.glyph !== ""
             glyph: button.glyph
-            size: 18
+            size: button.textSize + 4
             color: button.color
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             color: button.color
-            font.pixelSize: 14
+            font.pixelSize: button.textSize
             font.bold: true
         }
     }
