@@ -36,7 +36,7 @@ RowLayout {
         Text {
             id: noteText
             Layout.fillWidth: true
-            color: Qt.rgba(1, 1, 1, 0.45)
+            color: Qt.rgba(1, 1, 1, 0.6) // reads at 4.5:1 on the dark card
             font.pixelSize: 11
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
