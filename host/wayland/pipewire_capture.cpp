@@ -160,7 +160,14 @@ void PipeWireCapture::copyOut(const spa_buffer *buffer)
         std::swap(m_back, m_fresh);
         m_hasFresh = true;
     }
-    m_changed = true;
+    if (!m_changed.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this, run = m_run.load()] {
+                if (run == m_run)
+                    Q_EMIT changed();
+            },
+            Qt::QueuedConnection);
     if (m_frames.fetch_add(1) == 0)
         QMetaObject::invokeMethod(
             this,

@@ -48,6 +48,8 @@ Q_SIGNALS:
     // The stream is negotiated and running (frames may still wait for a change on screen).
     void streaming();
     void firstFrame();
+    // A frame arrived while takeChanged() would have answered false: at most one waits.
+    void changed();
     // The stream failed or was taken away.
     void ended(const QString &reason);
 

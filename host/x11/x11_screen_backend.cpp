@@ -32,7 +32,12 @@ X11ScreenBackend::X11ScreenBackend(QByteArray displayName)
     : m_x(std::move(displayName)), m_grabber(m_x), m_damage(m_x), m_typer(m_x)
 {}
 
-QList<DisplayInfo> X11ScreenBackend::displays() { return readX11Displays(m_x); }
+QList<DisplayInfo> X11ScreenBackend::displays()
+{
+    QList<DisplayInfo> list = readX11Displays(m_x);
+    m_damage.collectQueued();
+    return list;
+}
 
 bool X11ScreenBackend::screenRecordingAllowed() { return m_x.ensure(); }
 
@@ -44,7 +49,9 @@ std::optional<RawFrame> X11ScreenBackend::grab(quint32 displayId)
     auto it = std::find_if(list.begin(), list.end(), [&](const DisplayInfo &d) { return d.id == displayId; });
     if (it == list.end())
         return std::nullopt;
-    return m_grabber.grab(it->bounds);
+    auto frame = m_grabber.grab(it->bounds);
+    m_damage.collectQueued();
+    return frame;
 }
 
 void X11ScreenBackend::fake(quint8 type, quint8 detail, int x, int y)
