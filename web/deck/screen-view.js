@@ -71,9 +71,12 @@ export class ScreenView {
     this.link.send({ type: "stopScreenShare" });
   }
 
-  // The stream of the share the desktop announced last.
+  // The stream of the share the desktop announced last, at no more than this screen's
+  // pixels: the desktop scales the picture down before sending it.
   follow() {
-    const url = this.link.sharing ? `http://${location.hostname}:${this.link.sharePort}/stream` : "";
+    const ratio = window.devicePixelRatio || 1;
+    const size = `${Math.round(screen.width * ratio)}x${Math.round(screen.height * ratio)}`;
+    const url = this.link.sharing ? `http://${location.hostname}:${this.link.sharePort}/stream?size=${size}` : "";
     if (url === this.streamUrl) return;
     this.streamUrl = url;
     this.stopReading();
