@@ -249,6 +249,15 @@ int main(int argc, char **argv)
         std::printf("bench_capture: cannot reach the X display\n");
         return 0;
     }
+    // --latency, --4k: those figures alone (ffmpeg at the -q:v that usually matches).
+    if (argc > 1 && std::strcmp(argv[1], "--latency") == 0) {
+        changeToViewer(scene, 11);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--4k") == 0) {
+        fourKToPhone(11);
+        return 0;
+    }
     // --paths: the X11 and Wayland paths' figures alone.
     if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
         waylandAgainstX11();

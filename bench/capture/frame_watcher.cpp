@@ -66,7 +66,10 @@ void FrameWatcher::run(quint16 port, QByteArray target)
     ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
     orvane::MjpegParser parser;
     bool headDone = false;
+    bool chunked = false; // ffmpeg's HTTP server sends its body in chunks
     QByteArray head;
+    QByteArray chunkText;  // chunked: bytes not yet taken apart
+    qsizetype chunkLeft = 0; // chunked: body bytes left in the current chunk
     char chunk[65536];
     while (!m_stop) {
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -79,7 +82,33 @@ void FrameWatcher::run(quint16 port, QByteArray target)
             if (end < 0)
                 continue;
             headDone = true;
+            chunked = head.first(end).toLower().contains("transfer-encoding: chunked");
             bytes = QByteArrayView(head).sliced(end + 4);
+        }
+        QByteArray body;
+        if (chunked) {
+            chunkText.append(bytes.data(), bytes.size());
+            for (;;) {
+                if (chunkLeft > 0) {
+                    const qsizetype take = std::min(chunkLeft, chunkText.size());
+                    body.append(chunkText.first(take));
+                    chunkText.remove(0, take);
+                    chunkLeft -= take;
+                    if (chunkLeft > 0)
+                        break;
+                }
+                // "\r\n" after a chunk, then "<hex size>\r\n"
+                while (chunkText.startsWith("\r\n"))
+                    chunkText.remove(0, 2);
+                const qsizetype line = chunkText.indexOf("\r\n");
+                if (line < 0)
+                    break;
+                chunkLeft = chunkText.first(line).toLongLong(nullptr, 16);
+                chunkText.remove(0, line + 2);
+                if (chunkLeft == 0)
+                    break;
+            }
+            bytes = body;
         }
         const auto result = parser.feed(bytes);
         const auto at = Clock::now();

@@ -9,7 +9,6 @@ PrivateDisplay::PrivateDisplay(QSize size) : m_previous(qgetenv("DISPLAY"))
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         const QString display = QStringLiteral(":%1").arg(n);
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start("Xvfb", {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),

@@ -48,7 +48,7 @@ std::vector<double> latencies(ScreenScene &scene, FrameWatcher &watcher, int cha
 
 void printLatency(const char *what, const std::vector<double> &ms, int changes, const char *target)
 {
-    std::printf("  %-52s p50 %6.1f ms  p95 %6.1f ms  (%zu of %d changes seen)%s\n", what, percentile(ms, 0.5),
+    std::printf("  %-60s p50 %6.1f ms  p95 %6.1f ms  (%zu of %d changes seen)%s\n", what, percentile(ms, 0.5),
                 percentile(ms, 0.95), ms.size(), changes, target);
 }
 

@@ -279,7 +279,7 @@ void ScreenCapturePlugin::captureTick()
     // Without reports of changes, every tick of the rate looks; with them, the next
     // look is for the repeat, unless a change reported meanwhile brings it forward.
     if (m_frameOwed || !m_changesReported)
-        tickWithin(std::max<qint64>(1, untilNextGrab()));
+        tickWithin(untilNextGrab() > 0 ? untilNextGrab() : m_grabIntervalMs);
     else
         tickWithin(std::max<qint64>(1, repeatIntervalMs - m_sinceSent.elapsed()));
 }
