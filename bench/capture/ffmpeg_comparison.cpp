@@ -102,11 +102,13 @@ std::optional<FfmpegScaled> ffmpegScaledPerFrame(QSize size, int frames, int q, 
 {
     QTemporaryDir dir;
     const QStringList scale{"-vf", QStringLiteral("scale=%1:-2").arg(width)};
-    const ChildRun startUp = runMeasured("ffmpeg", grabArguments(size, 1, q) + scale + QStringList{"-f", "null", "-"}, 30s);
+    const ChildRun startUp = runMeasured("ffmpeg", grabArguments(size, 1, q) + scale + QStringList{"-f", "null", "-"},
+                                         30s);
     if (!report(startUp, "the scaled start-up run"))
         return std::nullopt;
     const QString out = dir.filePath("scaled.mjpeg");
-    const ChildRun full = runMeasured("ffmpeg", grabArguments(size, frames + 1, q) + scale + QStringList{"-f", "mjpeg", out},
+    const ChildRun full = runMeasured("ffmpeg",
+                                      grabArguments(size, frames + 1, q) + scale + QStringList{"-f", "mjpeg", out},
                                       std::chrono::milliseconds(frames * 1000 / 15 * 4 + 30000));
     if (!report(full, "the scaled run"))
         return std::nullopt;

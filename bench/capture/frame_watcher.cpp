@@ -68,7 +68,7 @@ void FrameWatcher::run(quint16 port, QByteArray target)
     bool headDone = false;
     bool chunked = false; // ffmpeg's HTTP server sends its body in chunks
     QByteArray head;
-    QByteArray chunkText;  // chunked: bytes not yet taken apart
+    QByteArray chunkText;    // chunked: bytes not yet taken apart
     qsizetype chunkLeft = 0; // chunked: body bytes left in the current chunk
     char chunk[65536];
     while (!m_stop) {
@@ -147,7 +147,7 @@ void FrameWatcher::note(const QByteArray &jpeg, Clock::time_point at)
 }
 
 std::optional<FrameWatcher::Clock::time_point> FrameWatcher::waitForColour(quint32 rgb, Clock::time_point since,
-                                                                          std::chrono::milliseconds limit)
+                                                                           std::chrono::milliseconds limit)
 {
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {

@@ -6,13 +6,15 @@
 PrivateDisplay::PrivateDisplay(QSize size) : m_previous(qgetenv("DISPLAY"))
 {
     for (int n = 160; n < 200; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         const QString display = QStringLiteral(":%1").arg(n);
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start("Xvfb", {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                                "-noreset", "-nolisten", "tcp", "+extension", "MIT-SHM", "+extension", "RANDR"});
+        m_server.start("Xvfb",
+                       {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                        "-noreset", "-nolisten", "tcp", "+extension", "MIT-SHM", "+extension", "RANDR"});
         if (!m_server.waitForStarted(5000))
             return;
         for (int i = 0; i < 200 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)

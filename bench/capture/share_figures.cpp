@@ -110,9 +110,10 @@ void changeToViewer(ScreenScene &scene, int ffmpegQ)
     QProcess ffmpeg;
     ffmpeg.setStandardOutputFile(QProcess::nullDevice());
     ffmpeg.setStandardErrorFile(QProcess::nullDevice());
-    ffmpeg.start("ffmpeg", ffmpegGrabArguments(scene.size(), 1000000, ffmpegQ)
-                               + QStringList{"-f", "mpjpeg", "-listen", "1",
-                                             QStringLiteral("http://127.0.0.1:%1/stream").arg(port)});
+    ffmpeg.start(
+        "ffmpeg",
+        ffmpegGrabArguments(scene.size(), 1000000, ffmpegQ)
+            + QStringList{"-f", "mpjpeg", "-listen", "1", QStringLiteral("http://127.0.0.1:%1/stream").arg(port)});
     if (!ffmpeg.waitForStarted(5000)) {
         std::printf("  ffmpeg: not found (install the ffmpeg package); its latency skipped\n");
         return;
@@ -138,8 +139,9 @@ std::optional<double> tjbenchFloorMs(const QImage &picture)
         return std::nullopt;
     QProcess tjbench;
     tjbench.setWorkingDirectory(dir.path()); // it writes a reference image beside its input
-    tjbench.start("tjbench", {file, "60", "-subsamp", "420", "-fastdct", "-componly", "-bgrx", "-benchtime", "2",
-                              "-warmup", "0.5", "-quiet"});
+    tjbench.start("tjbench",
+                  {file, "60", "-subsamp", "420", "-fastdct", "-componly", "-bgrx", "-benchtime", "2", "-warmup", "0.5",
+                   "-quiet"});
     if (!tjbench.waitForFinished(60000) || tjbench.exitCode() != 0)
         return std::nullopt;
     // The last line: format, order, subsampling, quality, width, height, megapixels a second, ...
@@ -173,8 +175,8 @@ void fourKToPhone(int ffmpegQ)
         }
         for (const QByteArray &target : {kPhoneTarget, QByteArray("/stream")}) {
             const ShareCost cost = measureShareCost(scene, target, seconds);
-            const QByteArray what = "orvane, GET " + target + " (" + QByteArray::number(cost.frameSize.width())
-                + "x" + QByteArray::number(cost.frameSize.height()) + ")";
+            const QByteArray what = "orvane, GET " + target + " (" + QByteArray::number(cost.frameSize.width()) + "x"
+                + QByteArray::number(cost.frameSize.height()) + ")";
             const bool phone = target == kPhoneTarget;
             std::printf("  %-44s %7.1f KB a frame%s  %6.2f ms CPU a frame%s  (%lld frames)\n", what.constData(),
                         cost.kbPerFrame, phone ? " (target <= 150)" : "                ", cost.cpuPerFrameMs,
@@ -182,11 +184,11 @@ void fourKToPhone(int ffmpegQ)
         }
         scene.startChanging();
         if (const auto ffmpeg = ffmpegScaledPerFrame(screen, 120, ffmpegQ, kPhoneScreen.width()))
-            std::printf("  %-44s %7.1f KB a frame                  %6.2f ms CPU a frame                (120 frames, its"
-                        " start-up left out)\n",
-                        QByteArray("ffmpeg x11grab, scale=1170:-2, mjpeg -q:v " + QByteArray::number(ffmpegQ))
-                            .constData(),
-                        ffmpeg->bytesPerFrame / 1024, ffmpeg->cpuPerFrameMs);
+            std::printf(
+                "  %-44s %7.1f KB a frame                  %6.2f ms CPU a frame                (120 frames, its"
+                " start-up left out)\n",
+                QByteArray("ffmpeg x11grab, scale=1170:-2, mjpeg -q:v " + QByteArray::number(ffmpegQ)).constData(),
+                ffmpeg->bytesPerFrame / 1024, ffmpeg->cpuPerFrameMs);
         scene.stopChanging();
     }
     // TurboJPEG's floor for the two sizes, on the same kind of picture.

@@ -37,9 +37,7 @@ Json document(const View &view)
     doc["activeDeckId"] = decks.first().id.toStdString();
     Json devices = Json::array();
     if (view.paired)
-        devices.push_back(Device{.id = "dev_1", .name = "Pixel", .platform = "android", .trusted = true,
-                                 .pairedAt = 1, .lastSeenAt = 1, .model = "Pixel 8", .os = "Android 14"}
-                              .toJson());
+        devices.push_back(Device{.id = "dev_1", .name = "Phone", .pairedAt = 1}.toJson());
     doc["devices"] = devices;
     Settings settings;
     settings.hasSeenOnboarding = view.seenOnboarding;

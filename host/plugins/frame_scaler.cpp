@@ -56,8 +56,7 @@ RawFrame FrameScaler::scaled(const RawFrame &frame, QSize size)
             out[x] = mean(load(top + at), load(top + at + 4), load(bottom + at), load(bottom + at + 4));
         }
     }
-    return RawFrame{reinterpret_cast<const unsigned char *>(m_pixels.data()), width, height, width * 4,
-                    frame.layout};
+    return RawFrame{reinterpret_cast<const unsigned char *>(m_pixels.data()), width, height, width * 4, frame.layout};
 }
 
 } // namespace orvane::host

@@ -126,9 +126,9 @@ private:
     using SizeKey = std::pair<int, int>; // an asked size's width and height; 0, 0 for none
     static SizeKey keyOf(QSize asked) { return asked.isEmpty() ? SizeKey{} : SizeKey{asked.width(), asked.height()}; }
     // The size a new viewer is served at: what it asked, unless too many others are asked already.
-    QSize sizeToServe(std::optional<QSize> asked); // with m_clientLock held
+    QSize sizeToServe(std::optional<QSize> asked);                        // with m_clientLock held
     void offerToViewers(const StreamConnection::Part &part, QSize asked); // with m_clientLock held
-    void reapFinished();                                                 // with m_clientLock held
+    void reapFinished();                                                  // with m_clientLock held
 
     quint16 m_port;
     const Limits m_limits;

@@ -129,9 +129,9 @@ private:
     double m_captureFps = 15;
     std::optional<quint32> m_activeDisplayId;
     qint64 m_grabCount = 0;
-    bool m_frameOwed = false;  // a change not yet sent (or no image yet)
-    QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
-    QElapsedTimer m_sinceGrab; // since the last grab was tried
+    bool m_frameOwed = false;       // a change not yet sent (or no image yet)
+    QElapsedTimer m_sinceSent;      // since the last image went out, new or repeated
+    QElapsedTimer m_sinceGrab;      // since the last grab was tried
     bool m_changesReported = false; // the backend tells of changes: no tick needed to look
     double m_tickQuality = 0.6;     // of the running capture
     int m_grabIntervalMs = 67;      // 1 / fps

@@ -63,6 +63,8 @@ private:
     struct Events; // PipeWire's callbacks
     friend struct Events;
     void copyOut(const spa_buffer *buffer);
+    // From the PipeWire thread: `signal` on the main thread, unless the stream was stopped meanwhile.
+    void emitFromStream(void (PipeWireCapture::*signal)());
 
     pw_thread_loop *m_loop = nullptr;
     pw_context *m_context = nullptr;

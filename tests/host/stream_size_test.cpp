@@ -31,10 +31,10 @@ TEST(StreamSize, AskedSizeIsReadStrictlyAndBounded)
         {"/stream?", std::nullopt},
         {"/stream?size=1170x2532", QSize(1170, 2532)},
         {"/stream?a=1&size=800x600&b=2", QSize(800, 600)},
-        {"/stream?size=1x1", QSize(64, 64)},   // raised to the smallest side
+        {"/stream?size=1x1", QSize(64, 64)}, // raised to the smallest side
         {"/stream?size=10x900", QSize(64, 900)},
         {"/stream?size=99999x99999", QSize(99999, 99999)}, // larger than any display: native
-        {"/stream?size=123456x100", std::nullopt},        // more digits than a screen has
+        {"/stream?size=123456x100", std::nullopt},         // more digits than a screen has
         {"/stream?size=99999999999999999999x1", std::nullopt},
         {"/stream?size=0x100", std::nullopt},
         {"/stream?size=-5x5", std::nullopt},
@@ -173,8 +173,8 @@ TEST_F(StreamSizeCapture, AskedSizesAreEncodedForABoundedFew)
 {
     std::vector<std::unique_ptr<StreamClient>> sized;
     for (int i = 0; i < StreamSizeLimits::maxSizes; ++i) {
-        sized.push_back(
-            std::make_unique<StreamClient>(port, streamRequest("/stream?size=" + QByteArray::number(200 + i) + "x2000")));
+        sized.push_back(std::make_unique<StreamClient>(
+            port, streamRequest("/stream?size=" + QByteArray::number(200 + i) + "x2000")));
         ASSERT_TRUE(sized.back()->waitForParts(1));
         EXPECT_EQ(frameSize(sized.back()->parts().last()).width(), 200 + i);
     }
