@@ -42,29 +42,38 @@ void X11DamageWatch::watch()
         std::free(event);
     m_damage = damage;
     m_pending = false;
+    listen();
+}
+
+void X11DamageWatch::listen()
+{
     m_notifier.reset();
-    if (m_onChange) {
-        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-            if (xcb_connection_has_error(m_x.get())) {
-                // The server went away: a capture tick reconnects, this socket says no more.
-                m_notifier->setEnabled(false);
-                noteChange();
-            } else if (drain(false)) {
-                noteChange();
-            }
-        });
-    }
+    if (!m_onChange || !m_damage)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_x.get()), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        if (xcb_connection_has_error(m_x.get())) {
+            // The server went away: a capture tick reconnects, this socket says no more.
+            m_notifier->setEnabled(false);
+            noteChange();
+        } else if (drain(false)) {
+            noteChange();
+        }
+    });
 }
 
 bool X11DamageWatch::notify(std::function<void()> onChange)
 {
     m_onChange = std::move(onChange);
     m_notifier.reset();
-    if (!m_x.ensure())
+    if (!m_onChange || !m_x.ensure())
         return false;
-    m_generation = m_x.generation();
-    watch();
+    if (m_generation != m_x.generation() || !m_damage) {
+        m_generation = m_x.generation();
+        watch();
+    } else {
+        listen(); // the damage object of this connection serves on
+    }
     return watching();
 }
 
@@ -120,6 +129,10 @@ bool X11DamageWatch::takeChanged()
     if (changed) {
         xcb_damage_subtract(m_x.get(), m_damage, XCB_NONE, XCB_NONE);
         xcb_flush(m_x.get());
+        // A flush also reads what waits on the socket: a report that came in with it
+        // now sits in xcb's queue, where the socket no longer shows it.
+        if (drain(true))
+            noteChange();
     }
     return changed;
 }

@@ -29,12 +29,15 @@ public:
     // reported, so that it can be grabbed at once; an empty function stops it. False
     // when changes cannot be watched (no X display, no DAMAGE).
     bool notify(std::function<void()> onChange);
-    // After anything that read replies on the connection: a report that came in with
-    // them waits in xcb's queue, where the socket no longer shows it.
+    // After anything that read replies on the connection or flushed it (xcb reads while
+    // it writes): a report that came in meanwhile waits in xcb's queue, where the
+    // socket no longer shows it.
     void collectQueued();
 
 private:
     void watch();
+    // Reads the connection's socket whenever it has news, while someone is to be told.
+    void listen();
     // Takes every waiting event; true when there was any.
     bool drain(bool queuedOnly);
     void noteChange();

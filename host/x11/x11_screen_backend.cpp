@@ -69,6 +69,7 @@ void X11ScreenBackend::click(QPointF point, int button)
     fake(XCB_BUTTON_PRESS, x11Button);
     fake(XCB_BUTTON_RELEASE, x11Button);
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::move(QPointF point)
@@ -77,6 +78,7 @@ void X11ScreenBackend::move(QPointF point)
         return;
     fake(XCB_MOTION_NOTIFY, 0, toCoordinate(point.x()), toCoordinate(point.y()));
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::scroll(int vertical, int horizontal)
@@ -95,6 +97,7 @@ void X11ScreenBackend::scroll(int vertical, int horizontal)
     steps(vertical, kWheelUp, kWheelDown, press);
     steps(horizontal, kWheelLeft, kWheelRight, press);
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::typeText(const QString &text)

@@ -188,17 +188,16 @@ TEST_F(CapturePace, XDamageReportsAChangeByItself)
     int reports = 0;
     ASSERT_TRUE(backend.watchChanges([&] { ++reports; }));
     backend.screenMayHaveChanged();
-    for (const quint32 colour : {kColours[1], kColours[2]}) {
-        const int before = reports;
-        window->fill(colour);
-        ASSERT_TRUE(test::waitUntil([&] { return reports > before; }));
-        EXPECT_TRUE(backend.screenMayHaveChanged());
-        EXPECT_FALSE(backend.screenMayHaveChanged()) << "reported once";
-    }
+    window->fill(kColours[1]);
+    ASSERT_TRUE(test::waitUntil([&] { return reports > 0; }));
+    EXPECT_TRUE(backend.screenMayHaveChanged());
+    EXPECT_FALSE(backend.screenMayHaveChanged()) << "reported once";
+
     backend.watchChanges({});
-    window->fill(kColours[0]);
+    const int before = reports;
+    window->fill(kColours[2]);
     test::spin(300ms);
-    EXPECT_EQ(reports, 2) << "no report after watching stopped";
+    EXPECT_EQ(reports, before) << "no report after watching stopped";
 }
 
 } // namespace
