@@ -10,6 +10,8 @@
 #include "bench/capture/ffmpeg_comparison.h"
 #include "bench/capture/path_figures.h"
 #include "bench/capture/screen_scene.h"
+#include "bench/capture/sharing.h"
+#include "bench/capture/share_figures.h"
 #include "bench/capture/stream_viewer.h"
 #include "bench/capture/wayland_path.h"
 #include "channels/channel_names.h"
@@ -119,57 +121,6 @@ void changeDetectionCost(int grabTicks, int damageTicks)
                 compareWallUs * 15 / 1e4, damageWallUs * 15 / 1e4);
 }
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Viewers come from 127.0.0.1 and up, no more from one address than the server takes.
-constexpr quint32 kFirstViewer = 0x7f000001;
-constexpr int kViewerAddresses = 8;
-const int kViewersPerAddress = int(MJPEGServerLimits{}.maxConnectionsPerAddress);
-
-// The capture channel on a private messenger, with the viewers' addresses allowed to watch.
-class Sharing {
-public:
-    Sharing()
-        : m_plugins(registerHostPlugins(m_messenger, &m_owner)),
-          m_channel(channels::names::screenCapture::channel, &m_messenger)
-    {
-        QVariantList addresses;
-        for (int i = 0; i < kViewerAddresses; ++i)
-            addresses.append(QHostAddress(kFirstViewer + quint32(i)).toString());
-        call("setAllowedViewers", QVariantMap{{"addresses", addresses}});
-    }
-    quint16 start(int fps)
-    {
-        return quint16(call("startCapture", QVariantMap{{"fps", fps}, {"quality", 60}}).toMap()["port"].toInt());
-    }
-    void stop() { call("stopCapture"); }
-    qint64 grabs() const { return m_plugins.screenCapture->grabCount(); }
-
-private:
-    QVariant call(const QString &method, const QVariant &argument = {})
-    {
-        std::optional<QVariant> result;
-        QEventLoop loop;
-        auto run = [&]() -> QCoro::Task<> {
-            result = co_await m_channel.invokeMethod(method, argument);
-            loop.quit();
-        }();
-        if (!result)
-            loop.exec();
-        return *result;
-    }
-
-    channels::ChannelMessenger m_messenger;
-    QObject m_owner;
-    HostPlugins m_plugins;
-    channels::MethodChannel m_channel;
-};
-
 void stillScreen(int seconds, qint64 frameBytes)
 {
     Sharing sharing;
@@ -259,36 +210,19 @@ void fanOut(ScreenScene &scene, int fps, int seconds)
     scene.stopChanging();
 }
 
-// The capture tick's work for a changed screen (the DAMAGE check, the grab through
-// the backend, the encoding) at 15 fps, counted on this thread only.
-double captureCpuPerFrameMs(int frames)
-{
-    auto backend = std::make_shared<X11ScreenBackend>();
-    ScreenCapturePlugin capture(backend);
-    double cpu = 0;
-    for (int i = 0; i < frames + 5; ++i) {
-        const double before = threadCpuSeconds();
-        backend->screenMayHaveChanged();
-        capture.grabFrameJpeg(0.6);
-        if (i >= 5) // warm-up
-            cpu += threadCpuSeconds() - before;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 15));
-    }
-    const double perFrame = cpu * 1000 / frames;
-    std::printf("  orvane grab + encode, %d frames at 15 fps: %.2f ms CPU a frame\n", frames, perFrame);
-    return perFrame;
-}
-
-void againstFfmpeg(ScreenScene &scene, int frames, qint64 frameBytes)
+void againstFfmpeg(ScreenScene &scene, int frames, qint64 frameBytes, int *chosenQ)
 {
     std::printf("CPU per frame of a changing %dx%d screen, quality 60, against ffmpeg:\n", scene.size().width(),
                 scene.size().height());
+    const ShareCost orvane = measureShareCost(scene, "/stream", frames / 15);
+    std::printf("  orvane capture at 15 fps, %lld frames (whole process: timer, grab, encode, stream server): %.2f ms"
+                " CPU a frame\n",
+                qint64(orvane.frames), orvane.cpuPerFrameMs);
     scene.startChanging();
-    const double orvane = captureCpuPerFrameMs(frames);
-    const auto ffmpeg = ffmpegCpuPerFrameMs(scene.size(), frames, frameBytes);
+    const auto ffmpeg = ffmpegCpuPerFrameMs(scene.size(), frames, frameBytes, chosenQ);
     scene.stopChanging();
     if (ffmpeg && *ffmpeg > 0)
-        std::printf("  ratio orvane / ffmpeg  %.2f  (target <= 0.5)\n", orvane / *ffmpeg);
+        std::printf("  ratio orvane / ffmpeg  %.2f  (target <= 0.5)\n", orvane.cpuPerFrameMs / *ffmpeg);
     else
         std::printf("  ratio orvane / ffmpeg  not measured  (target <= 0.5)\n");
 }
@@ -315,6 +249,15 @@ int main(int argc, char **argv)
         std::printf("bench_capture: cannot reach the X display\n");
         return 0;
     }
+    // --latency, --4k: those figures alone (ffmpeg at the -q:v that usually matches).
+    if (argc > 1 && std::strcmp(argv[1], "--latency") == 0) {
+        changeToViewer(scene, 11);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--4k") == 0) {
+        fourKToPhone(11);
+        return 0;
+    }
     // --paths: the X11 and Wayland paths' figures alone.
     if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
         waylandAgainstX11();
@@ -326,7 +269,10 @@ int main(int argc, char **argv)
     changingScreen(scene, 5);
     fanOut(scene, 15, 4);
     fanOut(scene, 30, 4);
-    againstFfmpeg(scene, 150, frameBytes);
+    int ffmpegQ = 11;
+    againstFfmpeg(scene, 150, frameBytes, &ffmpegQ);
+    changeToViewer(scene, ffmpegQ);
+    fourKToPhone(ffmpegQ);
     waylandAgainstX11();
     return 0;
 }

@@ -26,7 +26,30 @@ double cpuSeconds(int who)
     return seconds(usage);
 }
 
+// User plus system time from a /proc stat file, in seconds.
+double statSeconds(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 } // namespace
+
+double wholeProcessCpuSecondsWithout(const std::vector<pid_t> &threads)
+{
+    double seconds = statSeconds(QStringLiteral("/proc/self/stat"));
+    for (const pid_t tid : threads)
+        if (tid > 0)
+            seconds -= statSeconds(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    return seconds;
+}
 
 double processCpuSeconds() { return cpuSeconds(RUSAGE_SELF); }
 

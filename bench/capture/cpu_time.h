@@ -5,9 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <sys/types.h>
+#include <vector>
 
 double processCpuSeconds();
 double threadCpuSeconds();
+// The whole process's CPU from /proc (every thread it has or had), less that of the
+// given threads (the benchmark's own helpers: the screen painter, the viewers).
+double wholeProcessCpuSecondsWithout(const std::vector<pid_t> &threads);
 
 struct ChildRun {
     bool started = false;

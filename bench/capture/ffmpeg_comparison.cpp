@@ -7,15 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
 using namespace std::chrono_literals;
 
 // x11grab at the capture's rate, without the pointer (the capture has none), into
 // MJPEG with the standard Huffman tables as TurboJPEG uses them. Timestamps pass
 // through as grabbed, in the grabber's microseconds, so no frame is duplicated or
 // dropped to fit a rate and no two frames share a timestamp.
-QStringList grabArguments(QSize size, int frames, int q)
+QStringList ffmpegGrabArguments(QSize size, int frames, int q)
 {
     return {"-hide_banner",
             "-nostats",
@@ -45,6 +43,10 @@ QStringList grabArguments(QSize size, int frames, int q)
             QString::number(q)};
 }
 
+namespace {
+
+QStringList grabArguments(QSize size, int frames, int q) { return ffmpegGrabArguments(size, frames, q); }
+
 bool report(const ChildRun &run, const char *what)
 {
     if (!run.started)
@@ -58,7 +60,7 @@ bool report(const ChildRun &run, const char *what)
 
 } // namespace
 
-std::optional<double> ffmpegCpuPerFrameMs(QSize size, int frames, qint64 matchBytes)
+std::optional<double> ffmpegCpuPerFrameMs(QSize size, int frames, qint64 matchBytes, int *chosenQ)
 {
     QTemporaryDir dir;
     // The -q:v whose single frame comes closest in size to the capture's JPEG.
@@ -76,6 +78,8 @@ std::optional<double> ffmpegCpuPerFrameMs(QSize size, int frames, qint64 matchBy
             bestBytes = bytes;
         }
     }
+    if (chosenQ)
+        *chosenQ = bestQ;
     std::printf("  ffmpeg -q:v %d matches quality 60 best: %.0f KB a frame against %.0f KB\n", bestQ,
                 bestBytes / 1024.0, matchBytes / 1024.0);
 
@@ -92,4 +96,22 @@ std::optional<double> ffmpegCpuPerFrameMs(QSize size, int frames, qint64 matchBy
                 " out)\n",
                 frames, perFrame, startUp.cpuSeconds * 1000);
     return perFrame;
+}
+
+std::optional<FfmpegScaled> ffmpegScaledPerFrame(QSize size, int frames, int q, int width)
+{
+    QTemporaryDir dir;
+    const QStringList scale{"-vf", QStringLiteral("scale=%1:-2").arg(width)};
+    const ChildRun startUp = runMeasured("ffmpeg", grabArguments(size, 1, q) + scale + QStringList{"-f", "null", "-"},
+                                         30s);
+    if (!report(startUp, "the scaled start-up run"))
+        return std::nullopt;
+    const QString out = dir.filePath("scaled.mjpeg");
+    const ChildRun full = runMeasured("ffmpeg",
+                                      grabArguments(size, frames + 1, q) + scale + QStringList{"-f", "mjpeg", out},
+                                      std::chrono::milliseconds(frames * 1000 / 15 * 4 + 30000));
+    if (!report(full, "the scaled run"))
+        return std::nullopt;
+    return FfmpegScaled{(full.cpuSeconds - startUp.cpuSeconds) * 1000 / frames,
+                        double(QFileInfo(out).size()) / (frames + 1)};
 }

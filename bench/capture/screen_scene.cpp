@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <unistd.h>
 
 using orvane::bench::desktopPicture;
 
@@ -59,8 +60,20 @@ void ScreenScene::stopChanging()
         m_painter.join();
 }
 
+void ScreenScene::paint(QRect area, quint32 rgb)
+{
+    const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+    const quint32 colour[] = {rgb & 0xffffff};
+    xcb_create_gc(m_connection, gc, m_window, XCB_GC_FOREGROUND, colour);
+    const xcb_rectangle_t r{qint16(area.x()), qint16(area.y()), quint16(area.width()), quint16(area.height())};
+    xcb_poly_fill_rectangle(m_connection, m_window, gc, 1, &r);
+    xcb_free_gc(m_connection, gc);
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); // drawn
+}
+
 void ScreenScene::paintLoop()
 {
+    m_painterTid = pid_t(::gettid());
     // A connection of its own: the main thread's stays idle.
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     const xcb_gcontext_t gc = xcb_generate_id(c);
@@ -75,4 +88,5 @@ void ScreenScene::paintLoop()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     xcb_disconnect(c);
+    m_painterTid = 0;
 }

@@ -24,7 +24,7 @@ StreamViewer::StreamViewer(quint16 port, int bytesPerSecond, quint32 from) : m_s
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    const char request[] = "GET /stream HTTP/1.1\r\n\r\n";
+    const char request[] = "GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     ::send(m_fd, request, sizeof request - 1, MSG_NOSIGNAL);
     m_thread = std::thread([this] { run(); });
 }
@@ -38,6 +38,7 @@ StreamViewer::~StreamViewer()
 
 void StreamViewer::run()
 {
+    m_tid = pid_t(::gettid());
     QByteArray buffer;
     char chunk[65536];
     for (;;) {

@@ -3,6 +3,7 @@
 // one given a rate reads deliberately slowly.
 #include <QtGlobal>
 #include <atomic>
+#include <sys/types.h>
 #include <thread>
 
 class StreamViewer {
@@ -16,6 +17,8 @@ public:
 
     int parts() const { return m_parts; }
     qint64 bytes() const { return m_bytes; }
+    // Its thread, whose CPU is the phone's and not the desktop's.
+    pid_t threadId() const { return m_tid; }
 
 private:
     void run();
@@ -24,5 +27,6 @@ private:
     int m_slow = 0;
     std::atomic<int> m_parts = 0;
     std::atomic<qint64> m_bytes = 0;
+    std::atomic<pid_t> m_tid = 0;
     std::thread m_thread;
 };

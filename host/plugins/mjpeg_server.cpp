@@ -1,5 +1,6 @@
 #include "host/plugins/mjpeg_server.h"
 
+#include "host/plugins/stream_size.h"
 #include "services/connection_check/lan_addresses.h"
 #include "logging.h"
 
@@ -12,6 +13,7 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -278,24 +280,37 @@ void MJPEGServer::serve(StreamConnection &connection)
         : QByteArray();
     if (!connection.sendAll(streamHeader(origin), m_limits.stallLimit))
         return;
+    bool wantsFrame = false;
     {
         std::lock_guard lock(m_clientLock);
         if (!m_isRunning)
             return;
+        connection.setAskedSize(sizeToServe(askedStreamSize(request->target)));
         connection.markViewer();
-        if (m_latestFrame)
-            connection.offer(m_latestFrame);
+        const auto latest = m_latestFrames.find(keyOf(connection.askedSize()));
+        if (latest != m_latestFrames.end())
+            connection.offer(latest->second);
+        else
+            wantsFrame = true;
     }
+    if (wantsFrame && m_onFrameWanted)
+        m_onFrameWanted();
     connection.pumpParts(m_limits.stallLimit);
 }
 
-void MJPEGServer::pushFrame(const QByteArray &jpeg)
+void MJPEGServer::pushFrame(const QByteArray &jpeg) { pushFrames({{QSize(), jpeg}}); }
+
+void MJPEGServer::pushFrames(const QList<std::pair<QSize, QByteArray>> &jpegs)
 {
-    m_queue->submit([this, jpeg] {
-        auto part = std::make_shared<const QByteArray>(framePart(jpeg));
+    m_queue->submit([this, jpegs] {
+        std::map<SizeKey, StreamConnection::Part> parts;
+        for (const auto &[asked, jpeg] : jpegs)
+            parts[keyOf(asked)] = std::make_shared<const QByteArray>(framePart(jpeg));
         std::lock_guard lock(m_clientLock);
-        m_latestFrame = part;
-        offerToViewers(part);
+        m_latestFrames = std::move(parts);
+        reapFinished();
+        for (const auto &[key, part] : m_latestFrames)
+            offerToViewers(part, QSize(key.first, key.second));
     });
 }
 
@@ -303,17 +318,44 @@ void MJPEGServer::repeatLatestFrame()
 {
     m_queue->submit([this] {
         std::lock_guard lock(m_clientLock);
-        if (m_latestFrame)
-            offerToViewers(m_latestFrame);
+        reapFinished();
+        for (const auto &[key, part] : m_latestFrames)
+            offerToViewers(part, QSize(key.first, key.second));
     });
 }
 
-void MJPEGServer::offerToViewers(const StreamConnection::Part &part)
+QSize MJPEGServer::sizeToServe(std::optional<QSize> asked)
 {
-    reapFinished();
+    if (!asked)
+        return {};
+    std::set<SizeKey> others;
     for (const auto &connection : m_clientConnections)
-        if (connection->isViewer())
+        if (connection->isViewer() && !connection->finished() && !connection->askedSize().isEmpty())
+            others.insert(keyOf(connection->askedSize()));
+    if (!others.contains(keyOf(*asked)) && others.size() >= size_t(StreamSizeLimits::maxSizes))
+        return {};
+    return *asked;
+}
+
+void MJPEGServer::offerToViewers(const StreamConnection::Part &part, QSize asked)
+{
+    const SizeKey key = keyOf(asked);
+    for (const auto &connection : m_clientConnections)
+        if (connection->isViewer() && keyOf(connection->askedSize()) == key)
             connection->offer(part);
+}
+
+QList<QSize> MJPEGServer::viewerSizes()
+{
+    std::lock_guard lock(m_clientLock);
+    std::set<SizeKey> keys;
+    for (const auto &connection : m_clientConnections)
+        if (connection->isViewer() && !connection->finished())
+            keys.insert(keyOf(connection->askedSize()));
+    QList<QSize> sizes;
+    for (const SizeKey &key : keys)
+        sizes.append(key == SizeKey{} ? QSize() : QSize(key.first, key.second));
+    return sizes;
 }
 
 void MJPEGServer::reapFinished()

@@ -5,6 +5,9 @@
 // new connections and fans frames out, and each connection has its own sending
 // thread so that a slow viewer only ever costs itself frames.
 //
+// A viewer may ask for a picture size (stream_size.h); images are published per asked
+// size, and each viewer is sent those of its own.
+//
 // Only peers on the allowed list (the addresses holding a paired link connection)
 // get the stream; others get the "OK" page as soon as they are accepted, before they
 // take a slot. The list starts empty. A request head that is not well formed
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -78,10 +82,20 @@ public:
     bool servesTls() const { return m_tls != nullptr; }
     // Binds 0.0.0.0 and starts accepting; throws MJPEGServerError. port() then holds the bound port.
     void start();
-    // Publishes one JPEG image; returns at once.
+    // Publishes one JPEG image for viewers that asked no size; returns at once.
     void pushFrame(const QByteArray &jpeg);
+    // One capture's images, one per asked size (an empty size: the display's own), in
+    // place of every earlier one; a viewer whose size is not among them gets nothing
+    // until the next. Returns at once.
+    void pushFrames(const QList<std::pair<QSize, QByteArray>> &jpegs);
     // Sends the newest image to every viewer again, as it was framed; returns at once.
     void repeatLatestFrame();
+    // The sizes the current viewers asked for, each once (an empty size for those that
+    // asked none); empty while nobody watches.
+    QList<QSize> viewerSizes();
+    // Called, on a server thread, when a viewer starts watching and there is no image
+    // of its size yet. Set before start().
+    void setFrameWantedHandler(std::function<void()> handler) { m_onFrameWanted = std::move(handler); }
     // Stops accepting and closes every connection; a stopped server is not started again.
     void stop();
 
@@ -117,8 +131,12 @@ private:
     bool answeredAtAccept(int fd, quint32 peer);
     void handleClient(int fd, quint32 peer);
     void serve(StreamConnection &connection);
-    void offerToViewers(const StreamConnection::Part &part); // with m_clientLock held
-    void reapFinished();                                     // with m_clientLock held
+    using SizeKey = std::pair<int, int>; // an asked size's width and height; 0, 0 for none
+    static SizeKey keyOf(QSize asked) { return asked.isEmpty() ? SizeKey{} : SizeKey{asked.width(), asked.height()}; }
+    // The size a new viewer is served at: what it asked, unless too many others are asked already.
+    QSize sizeToServe(std::optional<QSize> asked);                        // with m_clientLock held
+    void offerToViewers(const StreamConnection::Part &part, QSize asked); // with m_clientLock held
+    void reapFinished();                                                  // with m_clientLock held
 
     quint16 m_port;
     const Limits m_limits;
@@ -129,13 +147,14 @@ private:
     std::atomic<quint16> m_pagePort = 0;
     std::atomic<quint64> m_acceptPauses = 0;
     std::function<void(const QString &)> m_onFailure;
+    std::function<void()> m_onFrameWanted;
     std::mutex m_pauseLock; // with m_pauseWake, ends a pause when the server stops
     std::condition_variable m_pauseWake;
     std::shared_ptr<SSL_CTX> m_tls; // set before start(), then only read
 
     std::mutex m_clientLock; // guards the three below
     std::vector<std::unique_ptr<StreamConnection>> m_clientConnections;
-    StreamConnection::Part m_latestFrame; // the newest image, already framed
+    std::map<SizeKey, StreamConnection::Part> m_latestFrames; // the newest images by asked size, already framed
     QSet<quint32> m_allowed;
 };
 

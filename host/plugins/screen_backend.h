@@ -69,6 +69,15 @@ public:
     // after a true answer shows every change until then. Backends that cannot tell
     // always answer true.
     virtual bool screenMayHaveChanged() { return true; }
+    // Calls `onChange` on the main thread soon after something on screen changed (once
+    // screenMayHaveChanged() would answer true), until it is called again with an empty
+    // function. False, and never a call, where the backend cannot tell: the capture
+    // then looks at every tick of its rate.
+    virtual bool watchChanges(std::function<void()> onChange)
+    {
+        Q_UNUSED(onChange);
+        return false;
+    }
 
     // Input at global coordinates. Buttons: 0 left, 1 right.
     virtual void click(QPointF point, int button) = 0;

@@ -165,6 +165,18 @@ void ScreenCapturePlugin::finishStart(ShareStart start)
         result.error(QStringLiteral("SERVER_ERROR"), QStringLiteral("Failed to start MJPEG server: ") + e.toString());
         return;
     }
+    // A viewer that asked for a size no image has yet: grab now, as the rate allows.
+    server->setFrameWantedHandler([this, capture] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, capture] {
+                if (capture == m_capture && m_isCapturing) {
+                    m_frameOwed = true;
+                    tickWithin(untilNextGrab());
+                }
+            },
+            Qt::QueuedConnection);
+    });
     server->setAllowedViewers(m_allowedViewers);
     server->setPagePort(m_pagePort);
     m_capturePort = server->port();
@@ -173,13 +185,17 @@ void ScreenCapturePlugin::finishStart(ShareStart start)
     m_capture = capture;
 
     const double fps = std::isfinite(m_captureFps) && m_captureFps > 0 ? m_captureFps : 15.0;
+    m_grabIntervalMs = std::max(1, int(std::lround(1000.0 / fps)));
+    m_tickQuality = m_captureQuality;
     m_captureTimer = new QTimer(this);
     m_captureTimer->setTimerType(Qt::PreciseTimer);
-    m_captureTimer->setInterval(std::max(1, int(std::lround(1000.0 / fps))));
+    m_captureTimer->setSingleShot(true);
     m_frameOwed = true; // the new server has no image yet
     m_grabFailing = false;
-    m_captureTimer->callOnTimeout(this, [this, quality = m_captureQuality] { captureTick(quality); });
-    m_captureTimer->start();
+    m_sinceGrab.invalidate();
+    m_captureTimer->callOnTimeout(this, &ScreenCapturePlugin::captureTick);
+    m_changesReported = m_backend->watchChanges([this] { onScreenChanged(); });
+    m_captureTimer->start(0);
 
     QVariantMap answer{{QStringLiteral("port"), m_capturePort},
                        {QStringLiteral("width"), bounds.width()},
@@ -198,6 +214,7 @@ void ScreenCapturePlugin::endCapture(const QString &failure)
         m_pendingStart.reset();
         pending.error(QStringLiteral("CANCELLED"), QStringLiteral("The share was stopped before it started"));
     }
+    m_backend->watchChanges({});
     m_backend->endShare();
     if (m_captureTimer) {
         m_captureTimer->stop();
@@ -227,24 +244,49 @@ void ScreenCapturePlugin::waitForCaptureEnd(const QVariant &argument, channels::
         result.success(QVariantMap{{QStringLiteral("failed"), false}, {QStringLiteral("message"), QString()}});
 }
 
-void ScreenCapturePlugin::captureTick(double quality)
+void ScreenCapturePlugin::onScreenChanged()
+{
+    if (m_isCapturing)
+        tickWithin(untilNextGrab());
+}
+
+qint64 ScreenCapturePlugin::untilNextGrab() const
+{
+    return m_sinceGrab.isValid() ? std::max<qint64>(0, m_grabIntervalMs - m_sinceGrab.elapsed()) : 0;
+}
+
+void ScreenCapturePlugin::tickWithin(qint64 ms)
+{
+    if (!m_captureTimer || (m_captureTimer->isActive() && m_captureTimer->remainingTime() <= ms))
+        return;
+    m_captureTimer->start(int(std::min<qint64>(ms, repeatIntervalMs)));
+}
+
+void ScreenCapturePlugin::captureTick()
 {
     if (!m_isCapturing || !m_httpServer)
         return;
-    // Asked on every tick, so that a change is seen on the first tick after it.
+    // Asked on every tick too: a change reported while the rate held it back is taken here.
     if (m_backend->screenMayHaveChanged())
         m_frameOwed = true;
-    if (m_frameOwed) {
-        // A failed grab stays owed and is tried again on the next tick.
-        if (auto jpeg = grabFrameJpeg(quality)) {
-            m_httpServer->pushFrame(*jpeg);
+    if (m_frameOwed && untilNextGrab() == 0) {
+        m_sinceGrab.start();
+        // A failed grab stays owed and is tried again a grab interval later.
+        if (auto images = grabFramesForViewers()) {
+            m_httpServer->pushFrames(*images);
             m_frameOwed = false;
             m_sinceSent.start();
         }
-    } else if (m_sinceSent.isValid() && m_sinceSent.hasExpired(repeatIntervalMs)) {
+    } else if (!m_frameOwed && m_sinceSent.isValid() && m_sinceSent.hasExpired(repeatIntervalMs)) {
         m_httpServer->repeatLatestFrame();
         m_sinceSent.start();
     }
+    // Without reports of changes, every tick of the rate looks; with them, the next
+    // look is for the repeat, unless a change reported meanwhile brings it forward.
+    if (m_frameOwed || !m_changesReported)
+        tickWithin(untilNextGrab() > 0 ? untilNextGrab() : m_grabIntervalMs);
+    else
+        tickWithin(std::max<qint64>(1, repeatIntervalMs - m_sinceSent.elapsed()));
 }
 
 std::optional<DisplayInfo> ScreenCapturePlugin::activeDisplay()
@@ -255,7 +297,7 @@ std::optional<DisplayInfo> ScreenCapturePlugin::activeDisplay()
     return std::nullopt;
 }
 
-std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
+std::optional<RawFrame> ScreenCapturePlugin::grabActive(bool *report)
 {
     const quint32 displayId = m_activeDisplayId ? *m_activeDisplayId : activeDisplay().value_or(DisplayInfo{}).id;
     const auto frame = m_backend->grab(displayId);
@@ -267,9 +309,18 @@ std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
         return std::nullopt;
     }
     m_grabFailing = false;
-    const bool report = ++m_grabCount % 60 == 0;
-    if (report)
+    *report = ++m_grabCount % 60 == 0;
+    if (*report)
         log(QStringLiteral("Grabbed image %1x%2 for display %3").arg(frame->width).arg(frame->height).arg(displayId));
+    return frame;
+}
+
+std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
+{
+    bool report = false;
+    const auto frame = grabActive(&report);
+    if (!frame)
+        return std::nullopt;
     auto jpeg = m_encoder.encode(*frame, quality);
     if (!jpeg) {
         log(QStringLiteral("grabFrameJpeg failed: NSBitmapImageRep representation failed"));
@@ -278,6 +329,22 @@ std::optional<QByteArray> ScreenCapturePlugin::grabFrameJpeg(double quality)
     if (report)
         log(QStringLiteral("Successfully encoded JPEG of %1 bytes").arg(jpeg->size()));
     return jpeg;
+}
+
+std::optional<SizedFrames::Images> ScreenCapturePlugin::grabFramesForViewers()
+{
+    bool report = false;
+    const auto frame = grabActive(&report);
+    if (!frame)
+        return std::nullopt;
+    auto images = m_sizedFrames.encode(*frame, m_httpServer->viewerSizes(), m_tickQuality);
+    if (!images) {
+        log(QStringLiteral("grabFrameJpeg failed: NSBitmapImageRep representation failed"));
+        return std::nullopt;
+    }
+    if (report)
+        log(QStringLiteral("Successfully encoded JPEG of %1 bytes").arg(images->first().second.size()));
+    return images;
 }
 
 QVariantList ScreenCapturePlugin::getDisplays()

@@ -1,13 +1,16 @@
 #pragma once
-// "orvane/screen_capture": lists the displays, captures one at a fixed rate as JPEG
-// into an MJPEGServer that the phone watches, and turns the phone's remote input into
-// synthetic events on that display. Channel calls, the capture timer, grabbing and
+// "orvane/screen_capture": lists the displays, captures one at up to the asked rate as
+// JPEG into an MJPEGServer that the phone watches, and turns the phone's remote input
+// into synthetic events on that display. Channel calls, the capture timer, grabbing and
 // encoding all run on the main thread; only the fan-out to viewers runs on the
 // server's own threads.
 //
-// A tick grabs and encodes only when the backend says the screen may have changed;
-// a still screen costs no grab and no encoding. So that viewers can tell a still
-// screen from a dead stream, the newest image is then sent again once a second.
+// A change on screen is grabbed as soon as the backend reports it (X11 DAMAGE, a
+// PipeWire frame), no sooner than 1 / fps after the grab before; backends that cannot
+// report changes are asked on every tick of the rate. Only a possible change is grabbed
+// and encoded, so a still screen costs no grab and no encoding; so that viewers can
+// tell a still screen from a dead stream, its newest image is sent again once a second.
+// Each grab is encoded once per picture size the viewers asked for (sized_frames.h).
 //
 // Methods (argument maps; absent or mistyped values take the default):
 //   "startCapture"  {"fps": int 15, "quality": int percent 60, "displayId": uint32 main,
@@ -43,6 +46,7 @@
 #include "host/plugins/jpeg_encoder.h"
 #include "host/plugins/mjpeg_server.h"
 #include "host/plugins/screen_backend.h"
+#include "host/plugins/sized_frames.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -92,10 +96,19 @@ private:
     void endCapture(const QString &failure);
     void waitForCaptureEnd(const QVariant &argument, channels::MethodResult result);
     void finishStart(ShareStart start);
-    void captureTick(double quality);
+    void captureTick();
+    // The next tick in `ms` at the latest (sooner when one is already due sooner).
+    void tickWithin(qint64 ms);
+    // How long the rate still holds the next grab back.
+    qint64 untilNextGrab() const;
+    void onScreenChanged();
     QVariantList getDisplays();
     QVariantMap status();
     std::optional<DisplayInfo> activeDisplay();
+    // The active display's pixels; `report` says whether this grab is one to log.
+    std::optional<RawFrame> grabActive(bool *report);
+    // One grab, encoded for each size the viewers asked for.
+    std::optional<SizedFrames::Images> grabFramesForViewers();
     // The display point a click or move aims at; none when it is to be ignored.
     std::optional<QPointF> pointerTarget(const QVariant &argument);
     void injectClick(const QVariant &argument);
@@ -106,6 +119,7 @@ private:
 
     std::shared_ptr<ScreenBackend> m_backend;
     JpegEncoder m_encoder;
+    SizedFrames m_sizedFrames;
 
     QTimer *m_captureTimer = nullptr;
     std::unique_ptr<MJPEGServer> m_httpServer;
@@ -120,8 +134,12 @@ private:
     QString m_tlsKeyFile;
     std::optional<quint32> m_activeDisplayId;
     qint64 m_grabCount = 0;
-    bool m_frameOwed = false;  // a change not yet sent (or no image yet)
-    QElapsedTimer m_sinceSent; // since the last image went out, new or repeated
+    bool m_frameOwed = false;       // a change not yet sent (or no image yet)
+    QElapsedTimer m_sinceSent;      // since the last image went out, new or repeated
+    QElapsedTimer m_sinceGrab;      // since the last grab was tried
+    bool m_changesReported = false; // the backend tells of changes: no tick needed to look
+    double m_tickQuality = 0.6;     // of the running capture
+    int m_grabIntervalMs = 67;      // 1 / fps
     QSet<quint32> m_allowedViewers;
     quint16 m_pagePort = 0;                               // the browser deck's port, whose pages may read the stream
     std::optional<channels::MethodResult> m_pendingStart; // a start waiting for the backend

@@ -5,6 +5,7 @@
 // slow viewer gets fewer frames and nobody ever waits for it. A viewer that takes
 // no part for the stall limit while one waits for it is let go.
 #include <QByteArray>
+#include <QSize>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +60,10 @@ public:
     void close();
     bool isViewer() const { return m_viewer; }
     void markViewer() { m_viewer = true; }
+    // The picture size the viewer asked for; empty for the display's own. The server
+    // sets and reads it under its own lock.
+    QSize askedSize() const { return m_askedSize; }
+    void setAskedSize(QSize size) { m_askedSize = size; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -76,6 +81,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_finished = false;
     std::atomic<bool> m_viewer = false;
+    QSize m_askedSize;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

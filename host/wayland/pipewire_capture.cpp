@@ -160,15 +160,21 @@ void PipeWireCapture::copyOut(const spa_buffer *buffer)
         std::swap(m_back, m_fresh);
         m_hasFresh = true;
     }
-    m_changed = true;
+    if (!m_changed.exchange(true))
+        emitFromStream(&PipeWireCapture::changed);
     if (m_frames.fetch_add(1) == 0)
-        QMetaObject::invokeMethod(
-            this,
-            [this, run = m_run.load()] {
-                if (run == m_run)
-                    Q_EMIT firstFrame();
-            },
-            Qt::QueuedConnection);
+        emitFromStream(&PipeWireCapture::firstFrame);
+}
+
+void PipeWireCapture::emitFromStream(void (PipeWireCapture::*signal)())
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, signal, run = m_run.load()] {
+            if (run == m_run)
+                Q_EMIT(this->*signal)();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<RawFrame> PipeWireCapture::latest()

@@ -48,6 +48,8 @@ Q_SIGNALS:
     // The stream is negotiated and running (frames may still wait for a change on screen).
     void streaming();
     void firstFrame();
+    // A frame arrived while takeChanged() would have answered false: at most one waits.
+    void changed();
     // The stream failed or was taken away.
     void ended(const QString &reason);
 
@@ -61,6 +63,8 @@ private:
     struct Events; // PipeWire's callbacks
     friend struct Events;
     void copyOut(const spa_buffer *buffer);
+    // From the PipeWire thread: `signal` on the main thread, unless the stream was stopped meanwhile.
+    void emitFromStream(void (PipeWireCapture::*signal)());
 
     pw_thread_loop *m_loop = nullptr;
     pw_context *m_context = nullptr;

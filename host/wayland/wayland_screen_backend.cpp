@@ -65,6 +65,14 @@ WaylandScreenBackend::~WaylandScreenBackend()
     endShare();
 }
 
+bool WaylandScreenBackend::watchChanges(std::function<void()> onChange)
+{
+    disconnect(m_changeWatch);
+    if (onChange)
+        m_changeWatch = connect(&m_capture, &PipeWireCapture::changed, this, std::move(onChange));
+    return true;
+}
+
 void WaylandScreenBackend::logOffer()
 {
     const bool virtualInput = m_link.ensure() && m_link.hasVirtualInput();

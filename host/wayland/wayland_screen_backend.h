@@ -50,6 +50,7 @@ public:
     void endShare() override;
     std::optional<RawFrame> grab(quint32 displayId) override;
     bool screenMayHaveChanged() override { return m_capture.takeChanged(); }
+    bool watchChanges(std::function<void()> onChange) override;
     void click(QPointF point, int button) override;
     void move(QPointF point) override;
     void scroll(int vertical, int horizontal) override;
@@ -81,6 +82,7 @@ private:
     WlrVirtualInput m_virtual{m_link};
     std::unique_ptr<PortalShareSession> m_session;
     PipeWireCapture m_capture;
+    QMetaObject::Connection m_changeWatch;
     std::function<void(ShareStart)> m_pendingDone;
     QTimer m_streamLimit;
     QTimer m_firstFrameWait;

@@ -1,6 +1,8 @@
 #include "host/x11/x11_damage_watch.h"
 
+#include <QMetaObject>
 #include <cstdlib>
+#include <utility>
 
 namespace orvane::host {
 
@@ -39,6 +41,73 @@ void X11DamageWatch::watch()
     while (xcb_generic_event_t *event = xcb_poll_for_event(c))
         std::free(event);
     m_damage = damage;
+    m_pending = false;
+    listen();
+}
+
+void X11DamageWatch::listen()
+{
+    m_notifier.reset();
+    if (!m_onChange || !m_damage)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_x.get()), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        if (xcb_connection_has_error(m_x.get())) {
+            // The server went away: a capture tick reconnects, this socket says no more.
+            m_notifier->setEnabled(false);
+            noteChange();
+        } else if (drain(false)) {
+            noteChange();
+        }
+    });
+}
+
+bool X11DamageWatch::notify(std::function<void()> onChange)
+{
+    m_onChange = std::move(onChange);
+    m_notifier.reset();
+    if (!m_onChange || !m_x.ensure())
+        return false;
+    if (m_generation != m_x.generation() || !m_damage) {
+        m_generation = m_x.generation();
+        watch();
+    } else {
+        listen(); // the damage object of this connection serves on
+    }
+    return watching();
+}
+
+void X11DamageWatch::collectQueued()
+{
+    if (m_damage && m_x.get() && m_generation == m_x.generation() && drain(true))
+        noteChange();
+}
+
+bool X11DamageWatch::drain(bool queuedOnly)
+{
+    // Nothing else reads this connection's events. Any of them counts as a change:
+    // a damage report, an error, or a notice such as a new keyboard mapping.
+    bool any = false;
+    while (xcb_generic_event_t *event = queuedOnly ? xcb_poll_for_queued_event(m_x.get())
+                                                   : xcb_poll_for_event(m_x.get())) {
+        any = true;
+        std::free(event);
+    }
+    return any;
+}
+
+void X11DamageWatch::noteChange()
+{
+    if (std::exchange(m_pending, true) || !m_onChange || !m_notifier)
+        return;
+    // Later, from the event loop: the caller may be in the middle of a grab.
+    QMetaObject::invokeMethod(
+        m_notifier.get(),
+        [this] {
+            if (m_pending && m_onChange)
+                m_onChange();
+        },
+        Qt::QueuedConnection);
 }
 
 bool X11DamageWatch::takeChanged()
@@ -53,18 +122,17 @@ bool X11DamageWatch::takeChanged()
     }
     if (!m_damage)
         return true;
-    // Nothing else reads this connection's events. Any of them counts as a change:
-    // a damage report, an error, or a notice such as a new keyboard mapping.
-    bool changed = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_x.get())) {
-        changed = true;
-        std::free(event);
-    }
+    const bool drained = drain(false);
+    const bool changed = std::exchange(m_pending, false) || drained;
     if (xcb_connection_has_error(m_x.get()))
         return true;
     if (changed) {
         xcb_damage_subtract(m_x.get(), m_damage, XCB_NONE, XCB_NONE);
         xcb_flush(m_x.get());
+        // A flush also reads what waits on the socket: a report that came in with it
+        // now sits in xcb's queue, where the socket no longer shows it.
+        if (drain(true))
+            noteChange();
     }
     return changed;
 }

@@ -32,7 +32,12 @@ X11ScreenBackend::X11ScreenBackend(QByteArray displayName)
     : m_x(std::move(displayName)), m_grabber(m_x), m_damage(m_x), m_typer(m_x)
 {}
 
-QList<DisplayInfo> X11ScreenBackend::displays() { return readX11Displays(m_x); }
+QList<DisplayInfo> X11ScreenBackend::displays()
+{
+    QList<DisplayInfo> list = readX11Displays(m_x);
+    m_damage.collectQueued();
+    return list;
+}
 
 bool X11ScreenBackend::screenRecordingAllowed() { return m_x.ensure(); }
 
@@ -44,7 +49,9 @@ std::optional<RawFrame> X11ScreenBackend::grab(quint32 displayId)
     auto it = std::find_if(list.begin(), list.end(), [&](const DisplayInfo &d) { return d.id == displayId; });
     if (it == list.end())
         return std::nullopt;
-    return m_grabber.grab(it->bounds);
+    auto frame = m_grabber.grab(it->bounds);
+    m_damage.collectQueued();
+    return frame;
 }
 
 void X11ScreenBackend::fake(quint8 type, quint8 detail, int x, int y)
@@ -62,6 +69,7 @@ void X11ScreenBackend::click(QPointF point, int button)
     fake(XCB_BUTTON_PRESS, x11Button);
     fake(XCB_BUTTON_RELEASE, x11Button);
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::move(QPointF point)
@@ -70,6 +78,7 @@ void X11ScreenBackend::move(QPointF point)
         return;
     fake(XCB_MOTION_NOTIFY, 0, toCoordinate(point.x()), toCoordinate(point.y()));
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::scroll(int vertical, int horizontal)
@@ -88,6 +97,7 @@ void X11ScreenBackend::scroll(int vertical, int horizontal)
     steps(vertical, kWheelUp, kWheelDown, press);
     steps(horizontal, kWheelLeft, kWheelRight, press);
     xcb_flush(m_x.get());
+    m_damage.collectQueued(); // a flush reads what waits on the socket too
 }
 
 void X11ScreenBackend::typeText(const QString &text)

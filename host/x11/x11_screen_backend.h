@@ -23,6 +23,7 @@ public:
     bool accessibilityTrusted(bool prompt) override;
     std::optional<RawFrame> grab(quint32 displayId) override;
     bool screenMayHaveChanged() override { return m_damage.takeChanged(); }
+    bool watchChanges(std::function<void()> onChange) override { return m_damage.notify(std::move(onChange)); }
     void click(QPointF point, int button) override;
     void move(QPointF point) override;
     void scroll(int vertical, int horizontal) override;

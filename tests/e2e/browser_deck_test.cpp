@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 using namespace orvane::test;
 using namespace std::chrono_literals;
@@ -311,11 +312,20 @@ TEST_F(BrowserDeck, TheLinkWithACodePairsByItselfAndShowsTheScreen)
     EXPECT_TRUE(std::all_of(counts.cbegin(), counts.cend(), [](int n) { return n >= 2; }))
         << counts.size() << ": " << counts.value(0) << " " << counts.value(1) << " " << counts.value(2);
 
-    // A window in the middle of the desktop's display takes the tap and the text.
+    // The page asked for its screen's pixels: the desktop scaled its picture down to them.
     const Json size = browser.execute("const i = document.getElementById('screenImage');"
-                                      " return [i.naturalWidth, i.naturalHeight]");
-    const int width = size[0].get<int>();
-    const int height = size[1].get<int>();
+                                      " const r = window.devicePixelRatio || 1;"
+                                      " return [i.naturalWidth, i.naturalHeight, Math.round(screen.width * r),"
+                                      " Math.round(screen.height * r)]");
+    EXPECT_LE(size[0].get<int>(), size[2].get<int>()) << "no wider than the page's screen";
+    EXPECT_LE(size[1].get<int>(), size[3].get<int>()) << "no taller than the page's screen";
+
+    // A window in the middle of the desktop's display takes the tap and the text.
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const int width = root->width_in_pixels;
+    const int height = root->height_in_pixels;
+    xcb_disconnect(x);
     X11TestWindow window(QRect(width / 4, height / 4, width / 2, height / 2), 0x18d2c2);
     ASSERT_TRUE(window.isOpen());
     window.focus();

@@ -1,6 +1,7 @@
 // Capture paced by the screen, on a real X server (Xvfb): a still screen is sent
-// again once a second and never encoded anew, while every change is sent on the
-// next capture tick.
+// again once a second and never encoded anew, while every change is sent at once;
+// a change the backend reports is grabbed without waiting for a tick of the rate.
+#include "host/x11/x11_screen_backend.h"
 #include "host_fixture.h"
 #include "stream_client.h"
 #include "support/private_xvfb.h"
@@ -112,6 +113,91 @@ TEST_F(CapturePace, ChangeIsSentAtOnce)
         }));
         EXPECT_LT(clock.elapsed(), 700) << "the change waited for the repeat instead of being sent";
     }
+}
+
+// A still screen whose changes the test reports, as DAMAGE or PipeWire would.
+class ReportingBackend : public orvane::host::ScreenBackend {
+public:
+    QList<orvane::host::DisplayInfo> displays() override { return {{1, QRect(0, 0, 64, 64), true}}; }
+    bool screenRecordingAllowed() override { return true; }
+    bool accessibilityTrusted(bool) override { return true; }
+    std::optional<orvane::host::RawFrame> grab(quint32) override
+    {
+        ++grabs;
+        return orvane::host::RawFrame{pixels.data(), 64, 64, 64 * 4};
+    }
+    bool screenMayHaveChanged() override { return std::exchange(changed, false); }
+    bool watchChanges(std::function<void()> onChange) override
+    {
+        report = std::move(onChange);
+        return true;
+    }
+    void click(QPointF, int) override {}
+    void move(QPointF) override {}
+    void scroll(int, int) override {}
+    void typeText(const QString &) override {}
+
+    void change()
+    {
+        changed = true;
+        if (report)
+            report();
+    }
+
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(64 * 64 * 4, 0x80);
+    std::function<void()> report;
+    bool changed = false;
+    int grabs = 0;
+};
+
+// Runs what the event loop has due now, without waiting for any timer to come due.
+void runDueEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// At 1 fps a tick-paced capture would look a second later; a reported change is
+// grabbed on the event loop's next turn (once the rate allows: the last grab was
+// long enough ago).
+TEST(CapturePaceReported, AReportedChangeIsGrabbedWithoutWaitingForATick)
+{
+    auto backend = std::make_shared<ReportingBackend>();
+    HostChannels host(backend);
+    host.capture("setAllowedViewers", QVariantMap{{"addresses", QVariantList{"127.0.0.1"}}});
+    const QVariantMap started = host.capture("startCapture", QVariantMap{{"fps", 1}}).toMap();
+    ASSERT_TRUE(backend->report) << "the capture watches for reported changes";
+    ASSERT_TRUE(test::waitUntil([&] { return backend->grabs == 1; })) << "the first image is grabbed at once";
+    StreamClient viewer(quint16(started["port"].toInt()));
+    ASSERT_TRUE(viewer.waitForParts(1));
+    test::spin(1100ms); // the rate allows the next grab now; a still screen is not grabbed
+    EXPECT_EQ(backend->grabs, 1);
+
+    backend->change();
+    runDueEvents();
+    EXPECT_EQ(backend->grabs, 2) << "the change waited for a tick";
+
+    host.capture("stopCapture");
+    EXPECT_FALSE(backend->report) << "a stopped capture stops watching";
+}
+
+// DAMAGE tells of a change through the connection's socket: nobody has to ask.
+TEST_F(CapturePace, XDamageReportsAChangeByItself)
+{
+    orvane::host::X11ScreenBackend backend;
+    int reports = 0;
+    ASSERT_TRUE(backend.watchChanges([&] { ++reports; }));
+    backend.screenMayHaveChanged();
+    window->fill(kColours[1]);
+    ASSERT_TRUE(test::waitUntil([&] { return reports > 0; }));
+    EXPECT_TRUE(backend.screenMayHaveChanged());
+    EXPECT_FALSE(backend.screenMayHaveChanged()) << "reported once";
+
+    backend.watchChanges({});
+    const int before = reports;
+    window->fill(kColours[2]);
+    test::spin(300ms);
+    EXPECT_EQ(reports, before) << "no report after watching stopped";
 }
 
 } // namespace

@@ -134,7 +134,8 @@ TEST(ScreenViewerPointer, ClicksScrollsAndTypesOnTheRealDesktop)
     ASSERT_TRUE(share.live());
     EXPECT_TRUE(share.desktop->isSharingScreen);
     EXPECT_EQ(share.viewer()->statusText(), QString("Live · %1 fps").arg(share.viewer()->frameRate()));
-    EXPECT_EQ(share.viewer()->image().size(), QSize(1280, 720));
+    // The desktop's 1280 x 720, scaled down to the phone window's 440 pixels across.
+    EXPECT_EQ(share.viewer()->image().size(), QSize(440, 248));
     share.saveShot("viewer-live");
     share.view->resize(760, 440);
     share.saveShot("viewer-live-landscape");

@@ -45,8 +45,10 @@ void FakeMjpegServer::onConnection()
                 return;
             const QByteArray head = socket->property("head").toByteArray() + socket->readAll();
             socket->setProperty("head", head);
-            if (head.contains("\r\n\r\n"))
+            if (head.contains("\r\n\r\n")) {
+                requestLines << head.left(head.indexOf("\r\n"));
                 serve(socket);
+            }
         });
     }
 }

@@ -30,6 +30,8 @@ public:
     int endlessHeadBytes = 0;
 
     int streamsServed() const { return m_served; }
+    // The request line of every stream asked for, in order ("GET /stream HTTP/1.1").
+    QList<QByteArray> requestLines;
     // Connections accepted that the client has not closed yet.
     int openConnections() const;
     // Bytes of endless heads written so far.

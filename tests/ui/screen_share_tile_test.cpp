@@ -171,13 +171,22 @@ TEST(ShareCard, KeyboardReachesAndPressesTheShareButton)
     EXPECT_TRUE(waitUntil([&] { return !card.store->isSharingScreen; }));
 }
 
-TEST(ShareCard, StatusDotPulsesForTheWholeLifeOfTheCard)
+// A running animation redraws the whole window on every frame: the dot pulses only
+// while a share runs (and the window is in front), and holds still otherwise.
+TEST(ShareCard, StatusDotPulsesOnlyWhileSharing)
 {
     ShareCard card(true);
     ASSERT_TRUE(card.view);
+    card.view->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.view.get()));
     QQuickItem *root = card.item("screenShareTile");
     ASSERT_TRUE(root);
-    // Not sharing: the dot does not use the pulse, but it runs all the same.
+    const double still = root->property("pulse").toDouble();
+    spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(root->property("pulse").toDouble(), still) << "not sharing: nothing moves";
+
+    waitFor(card.store->toggleScreenShare());
+    ASSERT_TRUE(card.store->isSharingScreen);
     QList<double> seen;
     waitUntil([&] {
         seen << root->property("pulse").toDouble();

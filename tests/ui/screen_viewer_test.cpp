@@ -561,6 +561,26 @@ TEST(ScreenViewerView, EachFailureHasItsText)
     EXPECT_TRUE(accessibleNames(view.get(), QAccessible::StaticText).contains(viewer()->portNote()));
 }
 
+// The desktop scales its picture to what the phone's screen can show: the stream is
+// asked for at the window's pixels, and again at the turned size when it turns.
+TEST(ScreenViewerView, AsksForItsScreensPixelsAndAgainWhenItTurns)
+{
+    ViewerRig rig;
+    rig.phone->requestScreenShare();
+    ASSERT_TRUE(rig.live());
+    const qreal ratio = rig.view->devicePixelRatio();
+    const auto asked = [ratio](int width, int height) {
+        return QByteArray("GET /stream?size=") + QByteArray::number(qRound(width * ratio)) + "x"
+            + QByteArray::number(qRound(height * ratio)) + " HTTP/1.1";
+    };
+    ASSERT_EQ(rig.stream.requestLines.size(), 1);
+    EXPECT_EQ(rig.stream.requestLines.last(), asked(390, 700));
+    rig.click("landscapeButton");
+    ASSERT_TRUE(waitUntil([&] { return rig.stream.requestLines.size() == 2; }));
+    EXPECT_EQ(rig.stream.requestLines.last(), asked(700, 390));
+    ASSERT_TRUE(rig.live()) << "the picture stays up while it is asked for again";
+}
+
 TEST(ScreenViewerView, TheWindowTurnsWhileShownAndTurnsBackAfter)
 {
     UiStoreFixture hand;

@@ -71,11 +71,14 @@ export class ScreenView {
     this.link.send({ type: "stopScreenShare" });
   }
 
-  // The stream of the share the desktop announced last; an https page reads it over
-  // https (a browser reads nothing plain from a secure page), with the same certificate.
+  // The stream of the share the desktop announced last, at no more than this screen's
+  // pixels (the desktop scales the picture down before sending it); an https page reads
+  // it over https (a browser reads nothing plain from a secure page), same certificate.
   follow() {
     const scheme = location.protocol === "https:" && this.link.shareTls ? "https" : "http";
-    const url = this.link.sharing ? `${scheme}://${location.hostname}:${this.link.sharePort}/stream` : "";
+    const ratio = window.devicePixelRatio || 1;
+    const size = `${Math.round(screen.width * ratio)}x${Math.round(screen.height * ratio)}`;
+    const url = this.link.sharing ? `${scheme}://${location.hostname}:${this.link.sharePort}/stream?size=${size}` : "";
     if (url === this.streamUrl) return;
     this.streamUrl = url;
     this.stopReading();

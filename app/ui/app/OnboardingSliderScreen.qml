@@ -43,40 +43,52 @@ Rectangle {
     Keys.onRightPressed: pager.incrementCurrentIndex()
     Keys.onLeftPressed: pager.decrementCurrentIndex()
 
-    // Drifting soft circles behind the slides.
+    // Soft circles behind the slides, drawn once into a layer: they drift for a short
+    // intro while the window is in front, then hold still, so a screen nobody touches
+    // draws nothing (full-window gradients cost a core on software rendering).
     property real phase
-    SequentialAnimation on phase {
-        loops: Animation.Infinite
-        running: screen.visible
-        NumberAnimation { from: 0; to: 1; duration: 15000; easing.type: Easing.InOutSine }
-        NumberAnimation { from: 1; to: 0; duration: 15000; easing.type: Easing.InOutSine }
+    NumberAnimation on phase {
+        to: 0.25
+        duration: 4000
+        easing.type: Easing.OutSine
+        running: screen.visible && screen.Window.active && screen.phase < 0.25
     }
 
-    RadialGradient {
-        x: Math.cos(Math.PI * screen.phase) * 50 - 100 - 100
-        y: Math.sin(Math.PI * screen.phase) * 100 - 100 - 100
-        width: 600
-        height: 600
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(screen.slideColor.r, screen.slideColor.g, screen.slideColor.b, 0.4) }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
-    }
-
-    RadialGradient {
-        x: screen.width - width - (Math.sin(Math.PI * screen.phase) * 50 - 100) + 125
-        y: screen.height - height - (Math.cos(Math.PI * screen.phase) * 100 - 150) + 125
-        width: 750
-        height: 750
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.3) }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
-    }
-
-    Rectangle {
+    Item {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.3)
+        layer.enabled: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+
+        RadialGradient {
+            x: Math.cos(Math.PI * screen.phase) * 50 - 100 - 100
+            y: Math.sin(Math.PI * screen.phase) * 100 - 100 - 100
+            width: 600
+            height: 600
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(screen.slideColor.r, screen.slideColor.g, screen.slideColor.b, 0.4) }
+                GradientStop { position: 0.5; color: "transparent" }
+            }
+        }
+
+        RadialGradient {
+            x: screen.width - width - (Math.sin(Math.PI * screen.phase) * 50 - 100) + 125
+            y: screen.height - height - (Math.cos(Math.PI * screen.phase) * 100 - 150) + 125
+            width: 750
+            height: 750
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.3) }
+                GradientStop { position: 0.5; color: "transparent" }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
     }
 
     SwipeView {

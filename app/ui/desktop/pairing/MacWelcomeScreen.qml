@@ -19,39 +19,53 @@ Rectangle {
         bridge: Orvane
     }
 
+    // Soft circles behind the card, drawn once into a layer: they drift for a short
+    // intro while the window is in front, then hold still, so that the countdown's
+    // redraw each second is all the screen costs (full-window gradients cost a core on
+    // software rendering).
     property real phase
-    SequentialAnimation on phase {
-        loops: Animation.Infinite
-        running: screen.visible
-        NumberAnimation { from: 0; to: 1; duration: 20000; easing.type: Easing.InOutSine }
-        NumberAnimation { from: 1; to: 0; duration: 20000; easing.type: Easing.InOutSine }
+    NumberAnimation on phase {
+        to: 0.25
+        duration: 4000
+        easing.type: Easing.OutSine
+        running: screen.visible && screen.Window.active && screen.phase < 0.25
     }
 
-    RadialGradient {
-        x: Math.cos(Math.PI * screen.phase) * 100 - 200 - 200
-        y: Math.sin(Math.PI * screen.phase) * 150 - 200 - 200
-        width: 1200
-        height: 1200
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.3) }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
-    }
-
-    RadialGradient {
-        x: screen.width - width - (Math.sin(Math.PI * screen.phase) * 100 - 200) + 225
-        y: screen.height - height - (Math.cos(Math.PI * screen.phase) * 150 - 300) + 225
-        width: 1350
-        height: 1350
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(OV.blue.r, OV.blue.g, OV.blue.b, 0.25) }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
-    }
-
-    Rectangle {
+    Item {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.4)
+        layer.enabled: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+
+        RadialGradient {
+            x: Math.cos(Math.PI * screen.phase) * 100 - 200 - 200
+            y: Math.sin(Math.PI * screen.phase) * 150 - 200 - 200
+            width: 1200
+            height: 1200
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.3) }
+                GradientStop { position: 0.5; color: "transparent" }
+            }
+        }
+
+        RadialGradient {
+            x: screen.width - width - (Math.sin(Math.PI * screen.phase) * 100 - 200) + 225
+            y: screen.height - height - (Math.cos(Math.PI * screen.phase) * 150 - 300) + 225
+            width: 1350
+            height: 1350
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(OV.blue.r, OV.blue.g, OV.blue.b, 0.25) }
+                GradientStop { position: 0.5; color: "transparent" }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.4)
+        }
     }
 
     Flickable {
@@ -88,6 +102,7 @@ Rectangle {
                 Layout.preferredHeight: 80
                 RectangularGlow {
                     anchors.fill: appIcon
+                    cached: true // drawn once, not on every redraw of the countdown
                     glowRadius: 14
                     cornerRadius: 20 + glowRadius
                     color: Qt.rgba(OV.violet.r, OV.violet.g, OV.violet.b, 0.35)

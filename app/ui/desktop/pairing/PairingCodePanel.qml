@@ -30,6 +30,7 @@ ColumnLayout {
         RectangularGlow {
             visible: panel.glow
             anchors.fill: qrBox
+            cached: true // drawn once, not on every redraw of the countdown
             glowRadius: 16
             cornerRadius: qrBox.radius + glowRadius
             color: Qt.rgba(OV.blue.r, OV.blue.g, OV.blue.b, 0.3)

@@ -29,8 +29,10 @@ Rectangle {
         onFailed: text => failureDialog.show(text)
     }
 
+    // Only while sharing, and only while the window is in front: a running animation
+    // redraws the whole window on every frame.
     SequentialAnimation on pulse {
-        running: true
+        running: share.sharing && card.visible && card.Window.active
         loops: Animation.Infinite
         NumberAnimation {
             from: 0.5

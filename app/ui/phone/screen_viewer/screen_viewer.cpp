@@ -133,6 +133,9 @@ void ScreenViewer::_startStream()
     url.setHost(host);
     url.setPort(m_store->screenSharePort);
     url.setPath(QStringLiteral("/stream"));
+    // No more pixels than the screen shows: the desktop scales down before it encodes.
+    if (const QSize pixels = screenPixels(); !pixels.isEmpty())
+        url.setQuery(QStringLiteral("size=%1x%2").arg(pixels.width()).arg(pixels.height()));
     m_stream = new MjpegStream(this);
     connect(m_stream, &MjpegStream::answered, this, [this] {
         m_connecting = false; // "Waiting for first frame…" until one arrives
@@ -297,10 +300,25 @@ void ScreenViewer::zoomOut()
     Q_EMIT pictureChanged();
 }
 
+QSize ScreenViewer::screenPixels() const
+{
+    if (!m_window)
+        return {};
+    const QSize turned = WindowOrientation::turned(
+        m_window->size(), m_landscape ? WindowOrientation::Lock::landscape : WindowOrientation::Lock::portrait);
+    return turned * m_window->devicePixelRatio();
+}
+
 void ScreenViewer::toggleLandscape()
 {
     m_landscape = !m_landscape;
     m_orientation.lock(m_landscape ? WindowOrientation::Lock::landscape : WindowOrientation::Lock::portrait);
+    // The screen turned: the picture is asked for again at its new size, the old one
+    // staying up until the first new frame.
+    if (m_stream) {
+        dropStream();
+        _startStream();
+    }
     Q_EMIT stateChanged();
 }
 

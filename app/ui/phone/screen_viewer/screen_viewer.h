@@ -171,6 +171,8 @@ private:
 
     void _onStoreChange();
     void _startStream();
+    // The window's pixels as its orientation lock turns it: the picture size asked of the desktop.
+    QSize screenPixels() const;
     void _sendClick(QPointF at, int button);
     void _tick();
     void onFrame(const QByteArray &jpeg);
