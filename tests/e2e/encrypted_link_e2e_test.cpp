@@ -221,7 +221,7 @@ TEST_F(EncryptedLinkTest, ThePhonePairedByTheQrLinkSendsNothingReadableOverLoopb
     std::printf("captured %lld bytes over %lld connections' directions (%d link, %d stream)\n",
                 static_cast<long long>(captured), static_cast<long long>(capture.flows().size()), linkFlows,
                 streamFlows);
-    EXPECT_GT(captured, 200 * 1024) << "frames of the screen went by";
+    EXPECT_GT(captured, 64 * 1024) << "frames of the screen (at the phone's size) went by";
 
     // Nothing of what the link carries is readable in it.
     QList<QByteArray> secrets{link->code.toUtf8(),
