@@ -10,8 +10,10 @@
 #include "models/outcomes.h"
 #include "models/settings.h"
 #include "models/tile_run_state.h"
+#include "store/decks_for_phones.h"
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
+#include "store/picture_cache.h"
 #include "store/permissions.h"
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
@@ -27,6 +29,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -240,8 +243,14 @@ public:
     bool desktopAwake() const;
     // The decks a "deckSync" brings (readDeckSync has already left out what is past its
     // bounds and counted it), with the pictures the phone keeps no room for taken out.
+    // `digest`: what a desktop names these decks by for its next "deckPatch".
     void _applyDeckSync(const Json &decks, const QString &activeDeckId, qsizetype decksLeftOut = 0,
-                        qsizetype tilesLeftOut = 0);
+                        qsizetype tilesLeftOut = 0, const QString &digest = {});
+    // What changed since the decks the phone holds; one made for other decks asks
+    // for the whole decks instead.
+    void _applyDeckPatch(const DeckPatchMsg &patch);
+    // A picture the phone asked for by its hash.
+    void _takePicture(PictureMsg picture);
     void _onPhoneDisconnected();
     void onFound(const FoundMac &mac);
     // The phone holds a token to come back to its desktop without a code.
@@ -323,6 +332,7 @@ private:
     static constexpr std::chrono::milliseconds kDeckSyncInterval{100};
     BurstPacer *m_deckSyncPacer = nullptr;
     DecksTextCache m_decksText;
+    DecksForPhones m_decksForPhones;
     mutable QString m_deckSyncCache;       // "deckSync" around m_decksText …
     mutable quint64 m_deckSyncVersion = 0; // … of this version
     mutable QString m_deckSyncCacheActive; // and the active deck id it carries
@@ -382,6 +392,14 @@ private:
     QString m_lastDiscoveredTry; // "host:port" tried because discovery told of it
 
     void _makePhoneServices();
+    // Decks the desktop sent, taken in: pictures named by hash put back from the cache
+    // (the others asked for), then kept when they differ from the decks held.
+    void _takeDecks(QList<Deck> received, const QString &active);
+    void _putPicturesBack(QList<Deck> &list);
+    QString m_decksDigest; // of the decks held, as the desktop named them; empty: none
+    PictureCache m_pictures;
+    QSet<QString> m_picturesAsked;
+    bool m_picturesSeeded = false;
     qint64 m_discoveryListeningSince = 0;
     Deck &deckOrThrow(const QString &deckId);
 

@@ -60,6 +60,7 @@ Json AppStore::_phoneDeviceObject() const
     device["model"] = "Phone";
     device["os"] = toStd(QSysInfo::prettyProductName());
     device["platform"] = "phone";
+    device[kSpeaksKey] = Json::array({kDeckPatchFeature});
     return device;
 }
 

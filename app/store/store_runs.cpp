@@ -10,6 +10,7 @@
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
+#include "store/tile_picture.h"
 
 #include <QDebug>
 
@@ -181,7 +182,7 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
     }
     _setTile(tile.id, TileRunState::Running);
     QPointer<AppStore> self(this);
-    ActionOutcome outcome = co_await client->runTile(tile.toJson());
+    ActionOutcome outcome = co_await client->runTile(tileWithoutPicture(tile));
     outcome.message = boundedText(outcome.message); // as the desktop sent it
     if (!self)
         co_return outcome;

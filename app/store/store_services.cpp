@@ -97,12 +97,14 @@ QCoro::Task<> AppStore::_startMacServices()
     server->setDesktopId(m_desktopId);
     server->setDesktopOs(tools()->name());
     server->setWebDeckLooks(m_env.webDeckLooks);
+    server->setDecksSource({[this] { return deckSyncText(); },
+                            [this] { return m_decksForPhones.texts(decks, activeDeckId); }});
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,
         [this] {
             if (server)
-                server->broadcast(deckSyncText());
+                server->broadcastDecks();
         },
         this);
     connect(server, &MacServer::pairedPeersChanged, this, [this] {
