@@ -10,6 +10,7 @@
 #include "models/outcomes.h"
 #include "models/settings.h"
 #include "models/tile_run_state.h"
+#include "store/activity_log.h"
 #include "store/decks_for_phones.h"
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
@@ -329,6 +330,8 @@ private:
     void startSaveInBackground();
     QString documentText() const;
     bool m_savePending = false;
+    // Runs are logged here rather than by saving the document (see ActivityLog).
+    std::unique_ptr<ActivityLog> m_activityLog;
     // Deck changes reach phones as at most one "deckSync" per interval, the newest.
     static constexpr std::chrono::milliseconds kDeckSyncInterval{100};
     BurstPacer *m_deckSyncPacer = nullptr;
