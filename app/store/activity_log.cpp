@@ -42,9 +42,9 @@ QList<ActionResult> entriesOf(const QByteArray &text)
 
 ActivityLog::ActivityLog(QString path) : m_path(std::move(path))
 {
-    m_writer = QThread::create([this] { writerLoop(); });
-    m_writer->setObjectName(QStringLiteral("activity-writer"));
-    m_writer->start();
+    m_syncer = QThread::create([this] { syncLoop(); });
+    m_syncer->setObjectName(QStringLiteral("activity-sync"));
+    m_syncer->start();
 }
 
 ActivityLog::~ActivityLog()
@@ -54,8 +54,8 @@ ActivityLog::~ActivityLog()
         m_stopping = true;
         m_wake.wakeAll();
     }
-    m_writer->wait();
-    delete m_writer;
+    m_syncer->wait();
+    delete m_syncer;
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -80,14 +80,36 @@ void ActivityLog::append(const ActionResult &entry)
     const QByteArray line = QByteArray::fromStdString(entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace))
         + '\n';
     QMutexLocker lock(&m_mutex);
-    m_pending.append(line);
+    if (!openForAppend())
+        return;
+    // One write: the line goes down whole or, after a crash in the middle of it, is
+    // cut short at the end of the file (mended on the next start).
+    const char *data = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(m_fd, data, size_t(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            qCWarning(lcStore).noquote() << QStringLiteral("Cannot write the run log: ") + qt_error_string(errno);
+            return;
+        }
+        data += wrote;
+        left -= wrote;
+    }
+    m_recent.append(line);
+    if (m_recent.size() > kActivityLimit)
+        m_recent.removeFirst();
+    ++m_lines;
+    m_syncWanted = true;
+    m_compactWanted = m_lines >= kCompactAt;
     m_wake.wakeAll();
 }
 
 void ActivityLog::flush()
 {
     QMutexLocker lock(&m_mutex);
-    while (!m_pending.isEmpty() || m_writing)
+    while (m_syncWanted || m_compactWanted || m_syncing)
         m_idle.wait(&m_mutex);
 }
 
@@ -141,50 +163,26 @@ void ActivityLog::compact()
     openForAppend();
 }
 
-void ActivityLog::writerLoop()
+void ActivityLog::syncLoop()
 {
     QMutexLocker lock(&m_mutex);
     while (true) {
-        while (!m_stopping && m_pending.isEmpty())
+        while (!m_stopping && !m_syncWanted && !m_compactWanted)
             m_wake.wait(&m_mutex);
-        if (m_pending.isEmpty() && m_stopping)
+        if (!m_syncWanted && !m_compactWanted && m_stopping)
             return;
-        const QByteArray lines = std::exchange(m_pending, {});
-        m_writing = true;
+        if (std::exchange(m_compactWanted, false))
+            compact();
+        m_syncWanted = false;
+        const int fd = m_fd >= 0 ? ::dup(m_fd) : -1;
+        m_syncing = true;
         lock.unlock();
-
-        if (openForAppend()) {
-            // One write per batch: a run's line goes down whole or, after a crash, not at all
-            // (a line cut short is mended on the next start).
-            const char *data = lines.constData();
-            qsizetype left = lines.size();
-            while (left > 0) {
-                const ssize_t wrote = ::write(m_fd, data, size_t(left));
-                if (wrote < 0 && errno == EINTR)
-                    continue;
-                if (wrote <= 0) {
-                    qCWarning(lcStore).noquote() << QStringLiteral("Cannot write the run log: ") + qt_error_string(errno);
-                    break;
-                }
-                data += wrote;
-                left -= wrote;
-            }
-            ::fdatasync(m_fd);
-            qsizetype start = 0;
-            while (start < lines.size()) {
-                const qsizetype next = lines.indexOf('\n', start);
-                m_recent.append(lines.mid(start, next + 1 - start));
-                start = next + 1;
-                ++m_lines;
-            }
-            while (m_recent.size() > kActivityLimit)
-                m_recent.removeFirst();
-            if (m_lines >= kCompactAt)
-                compact();
+        if (fd >= 0) { // appends go on meanwhile
+            ::fdatasync(fd);
+            ::close(fd);
         }
-
         lock.relock();
-        m_writing = false;
+        m_syncing = false;
         m_idle.wakeAll();
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The run log on disk: activity.jsonl beside preferences.json, one entry a line,
 // appended as runs are logged, so a run writes its own entry and not the whole
-// document. A background writer appends in order and syncs each batch; the file is
-// rewritten with its kActivityLimit newest entries once it holds twice that many.
+// document. The line is written at once (a process killed after it survives), synced
+// to the disk by a background thread, and the file is rewritten with its
+// kActivityLimit newest entries once it holds twice that many.
 //
 // The document under "orvane.v1" still carries "activity" as of its last write;
 // readers take the union of both (readActivity), newest first.
@@ -34,26 +35,27 @@ public:
     static QList<ActionResult> read(const QString &path);
     QList<ActionResult> read() const { return read(m_path); }
 
-    // Hands the entry to the writer; on disk soon, after every entry appended before it.
+    // Writes the entry's line now; the disk sync follows in the background.
     void append(const ActionResult &entry);
-    // Blocks until every appended entry is on disk.
+    // Blocks until every appended entry is synced to the disk.
     void flush();
 
 private:
-    void writerLoop();
-    // Opens the file for appending; a last line cut short is cut off first.
+    void syncLoop();
+    // Opens the file for appending; a last line cut short is cut off first. Under m_mutex.
     bool openForAppend();
-    void compact(); // the newest entries only, written anew
+    void compact(); // the newest entries only, written anew; under m_mutex
 
     QString m_path;
     QMutex m_mutex;
     QWaitCondition m_wake;
     QWaitCondition m_idle;
-    QByteArray m_pending; // lines not yet written
-    bool m_writing = false;
+    bool m_syncWanted = false;
+    bool m_compactWanted = false;
+    bool m_syncing = false;
     bool m_stopping = false;
-    QThread *m_writer = nullptr;
-    // Writer thread only.
+    QThread *m_syncer = nullptr;
+    // Under m_mutex.
     int m_fd = -1;
     QList<QByteArray> m_recent; // the newest lines, oldest first, for compaction
     qsizetype m_lines = 0;      // lines in the file
