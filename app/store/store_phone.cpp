@@ -177,9 +177,22 @@ const Tile *firstTileWithId(const Deck &deck, const QString &id)
 }
 
 // The decks a patch makes of the decks the phone holds; throws when it names a deck or
-// a tile the phone does not hold, or brings one that does not decode.
+// a tile the phone does not hold, or brings one that does not decode. Kept within the
+// bounds of a whole sync: a deck keeps the tiles its slots show, and pictures past the
+// total a phone keeps are left out (a tile named many times is not copied many times).
 QList<Deck> patchedDecks(const QList<Deck> &held, const Json &patch)
 {
+    qsizetype pictureBytes = 0;
+    const auto bounded = [&pictureBytes](Tile tile) {
+        const auto picture = tile.actionConfig.find(kCustomImageKey);
+        if (picture != tile.actionConfig.end() && picture->is_string()) {
+            const auto size = qsizetype(picture->get_ref<const std::string &>().size());
+            pictureBytes += size;
+            if (size > TilePictureLimits::kMaxSentBase64Bytes || pictureBytes > TilePictureLimits::kMaxKeptBase64Bytes)
+                tile.actionConfig.erase(picture);
+        }
+        return tile;
+    };
     const auto heldDeck = [&held](const QString &id) -> const Deck * {
         for (const Deck &deck : held)
             if (deck.id == id)
@@ -193,6 +206,10 @@ QList<Deck> patchedDecks(const QList<Deck> &held, const Json &patch)
             const Deck *kept = heldDeck(toQString(entry.get<std::string>()));
             if (!kept)
                 throw DecodeError("it names a deck the phone does not hold");
+            for (const Tile &tile : kept->tiles)
+                if (const auto picture = tile.actionConfig.find(kCustomImageKey);
+                    picture != tile.actionConfig.end() && picture->is_string())
+                    pictureBytes += qsizetype(picture->get_ref<const std::string &>().size());
             next.append(*kept); // shares the tiles: nothing is copied
             continue;
         }
@@ -203,17 +220,22 @@ QList<Deck> patchedDecks(const QList<Deck> &held, const Json &patch)
         Deck deck = Deck::fromJson(header);
         deck.name = boundedText(deck.name, kMaxNameLength);
         const Deck *before = heldDeck(deck.id);
+        bool taken[kDeckSlots] = {};
         for (const Json &item : entry["tiles"]) {
+            const Tile *kept = nullptr;
+            std::optional<Tile> sent;
             if (item.is_string()) {
-                const Tile *kept = before ? firstTileWithId(*before, toQString(item.get<std::string>())) : nullptr;
+                kept = before ? firstTileWithId(*before, toQString(item.get<std::string>())) : nullptr;
                 if (!kept)
                     throw DecodeError("it names a tile the phone does not hold");
-                deck.tiles.append(*kept);
-                continue;
+            } else {
+                sent = Tile::fromJson(item);
+                sent->label = boundedText(sent->label, kMaxNameLength);
             }
-            Tile tile = Tile::fromJson(item);
-            tile.label = boundedText(tile.label, kMaxNameLength);
-            deck.tiles.append(std::move(tile));
+            const qint64 slot = kept ? kept->position : sent->position;
+            if (slot < 0 || slot >= kDeckSlots || std::exchange(taken[slot], true))
+                continue; // no slot shows it
+            deck.tiles.append(bounded(kept ? *kept : std::move(*sent)));
         }
         next.append(std::move(deck));
     }
@@ -268,6 +290,7 @@ void AppStore::_takeDecks(QList<Deck> received, const QString &active)
 void AppStore::_putPicturesBack(QList<Deck> &list)
 {
     QSet<QString> missing;
+    qsizetype putBack = 0; // one cached picture named by many tiles is kept within the total too
     const auto anyNamed = [&list] {
         for (const Deck &deck : std::as_const(list))
             for (const Tile &tile : deck.tiles)
@@ -292,10 +315,13 @@ void AppStore::_putPicturesBack(QList<Deck> &list)
             const std::optional<QString> hash = pictureHashOf(tile);
             if (!hash)
                 continue;
-            if (const std::string *picture = m_pictures.find(*hash))
-                putPictureBack(tile, *picture);
-            else
+            if (const std::string *picture = m_pictures.find(*hash)) {
+                putBack += qsizetype(picture->size());
+                if (putBack <= TilePictureLimits::kMaxKeptBase64Bytes)
+                    putPictureBack(tile, *picture);
+            } else {
                 missing.insert(*hash);
+            }
         }
     }
     for (const QString &hash : std::as_const(missing)) {
