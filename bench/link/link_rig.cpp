@@ -65,7 +65,6 @@ LinkRig::LinkRig(bool images)
     // As the phone app sends a tap: a request id of its clock's microseconds, the tile without its picture.
     m_runFrame = dumpJson(Msg::run(QStringLiteral("1767225600000000"), tileWithoutPicture(tile))).toStdString();
     m_wholeTileFrameBytes = dumpJson(Msg::run(QStringLiteral("1767225600000000"), tile.toJson())).toUtf8().size();
-    m_filesAtReset = filesNow();
 }
 
 qint64 LinkRig::documentBytes() const { return QFileInfo(m_prefs->filePath()).size(); }
@@ -109,7 +108,6 @@ void LinkRig::resetCounters()
     }
     m_rtts.clear();
     flushSaves();
-    m_filesAtReset = filesNow();
 }
 
 void LinkRig::startRuns(int runsPerPhone)
@@ -163,16 +161,42 @@ QHash<QString, LinkRig::FileState> LinkRig::filesNow() const
     return files;
 }
 
-qint64 LinkRig::bytesWritten() const
+namespace {
+qint64 kernelWriteBytes()
 {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toLongLong();
+    return 0;
+}
+} // namespace
+
+LinkRig::DiskFigures LinkRig::measureDiskPerRun(int runs)
+{
+    flushSaves();
+    Phone &phone = *m_phones.front();
+    auto before = filesNow();
+    const qint64 kernelBefore = kernelWriteBytes();
     qint64 written = 0;
-    const auto now = filesNow();
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const auto was = m_filesAtReset.constFind(it.key());
-        written += was == m_filesAtReset.cend() || was->inode != it->inode ? it->size
-                                                                            : std::max<qint64>(0, it->size - was->size);
+    for (int i = 0; i < runs; ++i) {
+        const qint64 done = m_runsDone;
+        m_stopped = true; // one run, no follow-up
+        sendRun(phone);
+        spinUntil([&] { return m_runsDone > done; }, 5000);
+        spinUntil([] { return false; }, 1); // what the run set off has started
+        const auto now = filesNow();
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const auto was = before.constFind(it.key());
+            written += was == before.cend() || was->inode != it->inode ? it->size
+                                                                        : std::max<qint64>(0, it->size - was->size);
+        }
+        before = now;
     }
-    return written;
+    flushSaves();
+    return {double(written) / runs, double(kernelWriteBytes() - kernelBefore) / runs};
 }
 
 void LinkRig::flushSaves()

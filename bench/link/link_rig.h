@@ -57,9 +57,15 @@ public:
     qint64 wholeTileFrameBytes() const { return m_wholeTileFrameBytes; }
     // The size of the saved preferences file (what saving the whole document writes).
     qint64 documentBytes() const;
-    // Bytes the desktop wrote to its configuration folder since the last resetCounters():
-    // a file written anew counts whole, one appended to by its growth.
-    qint64 bytesWritten() const;
+    // What the desktop writes to its configuration folder per run, over `runs` runs of the
+    // first phone one at a time, the folder looked at after each: a file written anew
+    // counts whole, one appended to by its growth. Also the kernel's count of bytes this
+    // process sent towards the disk (/proc/self/io write_bytes: whole pages) per run.
+    struct DiskFigures {
+        double bytesPerRun = 0;
+        double kernelBytesPerRun = 0;
+    };
+    DiskFigures measureDiskPerRun(int runs);
     // Writes what is waiting to be saved.
     void flushSaves();
 
@@ -72,7 +78,6 @@ private:
         qint64 size = 0;
     };
     QHash<QString, FileState> filesNow() const;
-    QHash<QString, FileState> m_filesAtReset;
     QTemporaryDir m_dir;
     std::unique_ptr<PreferencesStore> m_prefs;
     std::unique_ptr<AppStore> m_store;

@@ -46,6 +46,7 @@ struct RunFigures {
     qint64 upPerTap = 0;
     qint64 upPerTapWholeTile = 0;
     double diskPerRun = 0;
+    double kernelPerRun = 0;
     qint64 documentBytes = 0;
 };
 
@@ -72,14 +73,18 @@ RunFigures runScenario(const Scenario &scenario, int phoneCount, int runsPerPhon
         return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, size_t(q * double(rtts.size())))];
     };
     const double runs = double(rtts.size());
-    std::printf("%-16s phones=%-3d runs=%-6.0f p50=%7.3f ms  p99=%7.3f ms  runs/s=%7.0f  CPU/1000 runs=%7.1f ms  "
-                "up/tap=%4lld B  down/run=%5.0f B  disk/run=%6.0f B\n",
+    std::printf("%-16s phones=%-3d runs=%-6.0f p50=%7.3f ms  p99=%7.3f ms  runs/s=%7.0f  CPU/1000 runs=%6.1f ms  "
+                "up/tap=%4lld B  down/run=%4.0f B\n",
                 scenario.name, phoneCount, runs, pct(0.50), pct(0.99), runs / seconds, runs ? cpu * 1e6 / runs : 0,
-                static_cast<long long>(rig.runFrameBytes()), runs ? double(rig.totalBytes()) / runs : 0,
-                runs ? double(rig.bytesWritten()) / runs : 0);
+                static_cast<long long>(rig.runFrameBytes()), runs ? double(rig.totalBytes()) / runs : 0);
     std::fflush(stdout);
-    return {runs / seconds, rig.runFrameBytes(), rig.wholeTileFrameBytes(), runs ? double(rig.bytesWritten()) / runs : 0,
-            rig.documentBytes()};
+    RunFigures figures{runs / seconds, rig.runFrameBytes(), rig.wholeTileFrameBytes(), 0, 0, rig.documentBytes()};
+    if (phoneCount == 1) {
+        const LinkRig::DiskFigures disk = rig.measureDiskPerRun(200);
+        figures.diskPerRun = disk.bytesPerRun;
+        figures.kernelPerRun = disk.kernelBytesPerRun;
+    }
+    return figures;
 }
 
 double median(std::vector<double> values)
@@ -304,10 +309,11 @@ int main(int argc, char **argv)
                 "(target >= 0.5 from 1 and 50)\n",
                 perSecond[1][0] / std::max(1.0, perSecond[0][0]), perSecond[1][1] / std::max(1.0, perSecond[0][1]),
                 perSecond[1][2] / std::max(1.0, perSecond[0][2]));
-    std::printf("image decks, per tap: %lld B uploaded (the tile with its picture: %lld B; target <= 1024 B), "
-                "%.0f B written to disk (saving the whole document: %lld B; target <= 8192 B)\n",
+    std::printf("image decks, per tap: %lld B uploaded (the tile with its picture: %lld B; target <= 1024 B); "
+                "%.0f B written to the configuration folder, %.0f B by the kernel's count of pages "
+                "(saving the whole document: %lld B; target <= 8192 B)\n",
                 static_cast<long long>(images.upPerTap), static_cast<long long>(images.upPerTapWholeTile),
-                images.diskPerRun, static_cast<long long>(images.documentBytes));
+                images.diskPerRun, images.kernelPerRun, static_cast<long long>(images.documentBytes));
     std::fflush(stdout);
     runLabelEdit();
     runBurst(10);
