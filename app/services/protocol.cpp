@@ -303,7 +303,8 @@ std::optional<ResumeRequest> readResume(const Json &msg)
 bool speaksDeckPatches(const Json &device)
 {
     const Json *speaks = present(device, kSpeaksKey);
-    return speaks && speaks->is_array() && std::find(speaks->begin(), speaks->end(), Json(kDeckPatchFeature)) != speaks->end();
+    return speaks && speaks->is_array()
+        && std::find(speaks->begin(), speaks->end(), Json(kDeckPatchFeature)) != speaks->end();
 }
 
 QString deviceName(const Json &device) { return textOf(device, "name", QStringLiteral("Phone")); }

@@ -77,8 +77,8 @@ QList<ActionResult> ActivityLog::read(const QString &path)
 
 void ActivityLog::append(const ActionResult &entry)
 {
-    const QByteArray line = QByteArray::fromStdString(entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace))
-        + '\n';
+    const QByteArray line =
+        QByteArray::fromStdString(entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace)) + '\n';
     QMutexLocker lock(&m_mutex);
     if (!openForAppend())
         return;

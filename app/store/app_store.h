@@ -70,7 +70,7 @@ struct AppStoreEnvironment {
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
-    bool speaksDeckPatches = true; // phone: false pairs as a phone that knows whole "deckSync"s only
+    bool speaksDeckPatches = true;                   // phone: false pairs as a phone that knows whole "deckSync"s only
     // The browser deck's /deck/looks.json (ui::webDeckLooksJson()); empty: the page
     // draws the default look.
     QByteArray webDeckLooks;

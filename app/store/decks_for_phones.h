@@ -29,9 +29,9 @@ private:
     QList<Deck> m_seen; // shares the decks' storage: the same storage is the same decks
     QString m_seenActive;
     bool m_computed = false;
-    Json m_light = Json::array();             // the decks with pictures by hash, as last sent
-    QHash<QString, std::string> m_pictures;   // hash → Base64 picture, of the current decks
-    QHash<QString, QString> m_hashOfTile;     // tile id → hash of its picture
+    Json m_light = Json::array();           // the decks with pictures by hash, as last sent
+    QHash<QString, std::string> m_pictures; // hash → Base64 picture, of the current decks
+    QHash<QString, QString> m_hashOfTile;   // tile id → hash of its picture
     DeckTexts m_texts;
 };
 

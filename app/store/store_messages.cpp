@@ -16,8 +16,9 @@ void AppStore::_registerDesktopMessages()
     server->handle(MsgType::getAppIcon, [this](Json m) { return _answerAppIcon(std::move(m)); });
     server->handle(MsgType::getPicture, [this](Json m) {
         const std::optional<QString> hash = readGetPicture(m);
-        return MacServer::replyNow(hash ? MacServer::Reply(dumpJson(Msg::picture(*hash, m_decksForPhones.picture(*hash))))
-                                        : MacServer::Reply());
+        return MacServer::replyNow(
+            hash ? MacServer::Reply(dumpJson(Msg::picture(*hash, m_decksForPhones.picture(*hash))))
+                 : MacServer::Reply());
     });
     server->handle(MsgType::requestScreenShare, [this](Json) {
         onScreenShareRequest(true);

@@ -308,7 +308,8 @@ void AppStore::_putPicturesBack(QList<Deck> &list)
             for (const Tile &tile : deck.tiles)
                 if (const auto picture = tile.actionConfig.find(kCustomImageKey);
                     picture != tile.actionConfig.end() && picture->is_string())
-                    m_pictures.insert(pictureHash(picture->get_ref<const std::string &>()), picture->get<std::string>());
+                    m_pictures.insert(pictureHash(picture->get_ref<const std::string &>()),
+                                      picture->get<std::string>());
     }
     for (Deck &deck : list) {
         for (Tile &tile : deck.tiles) {

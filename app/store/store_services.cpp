@@ -97,8 +97,8 @@ QCoro::Task<> AppStore::_startMacServices()
     server->setDesktopId(m_desktopId);
     server->setDesktopOs(tools()->name());
     server->setWebDeckLooks(m_env.webDeckLooks);
-    server->setDecksSource({[this] { return deckSyncText(); },
-                            [this] { return m_decksForPhones.texts(decks, activeDeckId); }});
+    server->setDecksSource(
+        {[this] { return deckSyncText(); }, [this] { return m_decksForPhones.texts(decks, activeDeckId); }});
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,

@@ -191,7 +191,7 @@ LinkRig::DiskFigures LinkRig::measureDiskPerRun(int runs)
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
             const auto was = before.constFind(it.key());
             written += was == before.cend() || was->inode != it->inode ? it->size
-                                                                        : std::max<qint64>(0, it->size - was->size);
+                                                                       : std::max<qint64>(0, it->size - was->size);
         }
         before = now;
     }

@@ -260,8 +260,9 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
 TEST_F(BrowserDeck, ARunCarriesNoPicture)
 {
     ASSERT_TRUE(pairedByLink());
-    browser.execute("window.sentFrames = []; const send = WebSocket.prototype.send;"
-                    " WebSocket.prototype.send = function (data) { window.sentFrames.push(data); return send.call(this, data); }");
+    browser.execute(
+        "window.sentFrames = []; const send = WebSocket.prototype.send;"
+        " WebSocket.prototype.send = function (data) { window.sentFrames.push(data); return send.call(this, data); }");
     ASSERT_TRUE(browser.click("[data-tile-id='tile_web']")) << browser.lastError.toStdString();
     ASSERT_TRUE(browser.waitFor("return window.sentFrames.some((f) => JSON.parse(f).type === 'run')"));
     const Json run = browser.execute("return window.sentFrames.find((f) => JSON.parse(f).type === 'run')");

@@ -178,17 +178,27 @@ namespace {
 QString pictureDeckDocument()
 {
     Json tiles = Json::array();
-    tiles.push_back({{"id", "tile_wait"}, {"label", "Wait"}, {"icon", "timer"}, {"color", "amber"},
-                     {"actionType", "delay"}, {"actionConfig", {{"ms", 1}}}, {"position", 0}});
+    tiles.push_back({{"id", "tile_wait"},
+                     {"label", "Wait"},
+                     {"icon", "timer"},
+                     {"color", "amber"},
+                     {"actionType", "delay"},
+                     {"actionConfig", {{"ms", 1}}},
+                     {"position", 0}});
     for (int i = 1; i < 8; ++i)
-        tiles.push_back({{"id", "tile_img" + std::to_string(i)}, {"label", "Picture"}, {"icon", "image"},
-                         {"color", "teal"}, {"actionType", "delay"},
-                         {"actionConfig",
-                          {{"ms", 1}, {"customImageBase64", QByteArray(75 * 1024, char('a' + i)).toBase64().toStdString()}}},
-                         {"position", i}});
-    const Json doc = {{"decks", Json::array({{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", tiles}}})},
-                      {"activeDeckId", "deck_a"},
-                      {"settings", {{"macName", "Desk"}}}};
+        tiles.push_back(
+            {{"id", "tile_img" + std::to_string(i)},
+             {"label", "Picture"},
+             {"icon", "image"},
+             {"color", "teal"},
+             {"actionType", "delay"},
+             {"actionConfig",
+              {{"ms", 1}, {"customImageBase64", QByteArray(75 * 1024, char('a' + i)).toBase64().toStdString()}}},
+             {"position", i}});
+    const Json doc = {
+        {"decks", Json::array({{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", tiles}}})},
+        {"activeDeckId", "deck_a"},
+        {"settings", {{"macName", "Desk"}}}};
     return QString::fromStdString(doc.dump());
 }
 
@@ -210,7 +220,8 @@ testing::AssertionResult documentsWhole(const QString &dir, const Json &decks)
     const QList<QByteArray> lines = log.left(log.lastIndexOf('\n') + 1).split('\n');
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         if (!parseJson(lines[i]))
-            return testing::AssertionFailure() << "run log line " << i << " is not whole: " << lines[i].left(80).constData();
+            return testing::AssertionFailure()
+                << "run log line " << i << " is not whole: " << lines[i].left(80).constData();
     return testing::AssertionSuccess();
 }
 

@@ -57,8 +57,7 @@ OrvaneProcess::Json OrvaneProcess::savedDocument() const
     for (const Json &entry : document.value("activity", Json::array())) {
         try {
             fromDocument.append(orvane::ActionResult::fromJson(entry));
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     const auto logged = orvane::ActivityLog::read(
         orvane::ActivityLog::besidePreferences(QDir(configDir).filePath("preferences.json")));

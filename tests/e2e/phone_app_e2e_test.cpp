@@ -407,21 +407,29 @@ TEST(PhoneApp, ARunCarriesNoPicture)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     const std::string picture = png.toBase64().toStdString();
-    const orvane::Json tile = {{"id", "tile_photo"}, {"label", "Photo"}, {"icon", "image"}, {"color", "teal"},
-                               {"actionType", "delay"}, {"actionConfig", {{"ms", 1}, {"customImageBase64", picture}}},
-                               {"requiresConfirmation", false}, {"position", 0}, {"sound", nullptr}};
+    const orvane::Json tile = {{"id", "tile_photo"},
+                               {"label", "Photo"},
+                               {"icon", "image"},
+                               {"color", "teal"},
+                               {"actionType", "delay"},
+                               {"actionConfig", {{"ms", 1}, {"customImageBase64", picture}}},
+                               {"requiresConfirmation", false},
+                               {"position", 0},
+                               {"sound", nullptr}};
     FakeMac desktop;
     desktop.answer = [&](QWebSocket *socket, const orvane::Json &msg) {
         const std::string type = msg.value("type", "");
         if (type == "pair")
             desktop.sendTo(socket, orvane::Msg::pairResult(true, std::nullopt, desktop.name, desktop.address));
         else if (type == "requestSync")
-            desktop.sendTo(socket, {{"type", "deckSync"},
-                                    {"decks", {{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", {tile}}}}},
-                                    {"activeDeckId", "deck_a"}});
+            desktop.sendTo(socket,
+                           {{"type", "deckSync"},
+                            {"decks", {{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", {tile}}}}},
+                            {"activeDeckId", "deck_a"}});
         else if (type == "run")
-            desktop.sendTo(socket, orvane::Msg::result(QString::fromStdString(msg.value("requestId", "")), "tile_photo",
-                                                       "success", "Ran"));
+            desktop.sendTo(socket,
+                           orvane::Msg::result(QString::fromStdString(msg.value("requestId", "")), "tile_photo",
+                                               "success", "Ran"));
     };
 
     QProcessEnvironment env = bus.environment();

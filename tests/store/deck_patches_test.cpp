@@ -74,8 +74,8 @@ protected:
 
     bool holdTheDesktopsDecks()
     {
-        return waitUntil([&] { return patching.store->decks == desktop->decks && whole.store->decks == desktop->decks; },
-                         5s);
+        return waitUntil(
+            [&] { return patching.store->decks == desktop->decks && whole.store->decks == desktop->decks; }, 5s);
     }
 
     QTemporaryDir desktopDir;

@@ -322,7 +322,8 @@ qint64 bytesWrittenSince(const QHash<QString, FileState> &before, const QString 
     qint64 written = 0;
     for (const auto &[name, now] : filesIn(dir).asKeyValueRange()) {
         const auto was = before.constFind(name);
-        written += was == before.cend() || was->inode != now.inode ? now.size : std::max<qint64>(0, now.size - was->size);
+        written += was == before.cend() || was->inode != now.inode ? now.size
+                                                                   : std::max<qint64>(0, now.size - was->size);
     }
     return written;
 }
