@@ -83,6 +83,25 @@ public:
         return testing::AssertionSuccess();
     }
 
+    // From a first start to "Connect via IP Address" with `address` typed and confirmed.
+    testing::AssertionResult connectToTypedAddress(const AccessibilityBus &bus, const QString &address)
+    {
+        if (auto onboarded = passOnboarding(); !onboarded)
+            return onboarded;
+        for (const char *button : {"Pair with computer", "Connect via IP Address"})
+            if (!press("push button", button))
+                return testing::AssertionFailure() << "no \"" << button << "\": " << shown();
+        const auto field = bus.find("orvane", "text", "IP address");
+        if (!field)
+            return testing::AssertionFailure() << "no address field: " << shown();
+        clickCentreOf(field->box);
+        QProcess::execute("xdotool", {"key", "ctrl+a"});
+        QProcess::execute("xdotool", {"type", address});
+        if (!press("push button", "OK"))
+            return testing::AssertionFailure() << "no \"OK\": " << shown();
+        return testing::AssertionSuccess();
+    }
+
 private:
     const AccessibilityBus &m_bus;
     PhoneProgram &m_phone;
@@ -370,18 +389,9 @@ TEST(PhoneApp, PairsByATypedAddressWithItsPort)
     PhoneProgram phone(env);
     ASSERT_TRUE(phone.started());
     Controls ui(bus, phone);
-    auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
     auto shown = [&] { return ui.shown(); };
-    ASSERT_TRUE(ui.passOnboarding());
-    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
-    ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
-    const auto field = bus.find("orvane", "text", "IP address");
-    ASSERT_TRUE(field) << shown();
-    clickCentreOf(field->box);
     const QString address = "127.0.0.1:" + QString::number(desktop.port());
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", address});
-    ASSERT_TRUE(press("push button", "OK")) << shown();
+    ASSERT_TRUE(ui.connectToTypedAddress(bus, address));
     ASSERT_TRUE(bus.find("orvane", "label", "Connecting manually to " + address)) << shown();
     spin(300ms);
     xdotool({"type", code});
@@ -439,15 +449,7 @@ TEST(PhoneApp, ARunCarriesNoPicture)
     Controls ui(bus, phone);
     auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
     auto shown = [&] { return ui.shown(); };
-    ASSERT_TRUE(ui.passOnboarding());
-    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
-    ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
-    const auto field = bus.find("orvane", "text", "IP address");
-    ASSERT_TRUE(field) << shown();
-    clickCentreOf(field->box);
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", "127.0.0.1:" + QString::number(desktop.port())});
-    ASSERT_TRUE(press("push button", "OK")) << shown();
+    ASSERT_TRUE(ui.connectToTypedAddress(bus, "127.0.0.1:" + QString::number(desktop.port())));
     spin(300ms);
     xdotool({"type", FakeMac::kCode});
     ASSERT_TRUE(press("push button", "Photo")) << shown();
