@@ -124,10 +124,12 @@ bool ActivityLog::openForAppend()
     const qsizetype whole = existing.lastIndexOf('\n') + 1;
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (m_fd < 0) {
-        qCWarning(lcStore).noquote() << QStringLiteral("Cannot write the run log ") + m_path + QStringLiteral(": ")
-                + qt_error_string(errno);
+        if (!std::exchange(m_cannotOpen, true)) // said once, not at every run
+            qCWarning(lcStore).noquote() << QStringLiteral("Cannot write the run log ") + m_path + QStringLiteral(": ")
+                    + qt_error_string(errno);
         return false;
     }
+    m_cannotOpen = false;
     if (whole < existing.size() && ::ftruncate(m_fd, whole) != 0) // a line a crash cut short: the next starts clean
         qCWarning(lcStore).noquote() << QStringLiteral("Cannot mend the run log: ") + qt_error_string(errno);
     qsizetype start = 0;

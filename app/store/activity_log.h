@@ -57,6 +57,7 @@ private:
     QThread *m_syncer = nullptr;
     // Under m_mutex.
     int m_fd = -1;
+    bool m_cannotOpen = false;
     QList<QByteArray> m_recent; // the newest lines, oldest first, for compaction
     qsizetype m_lines = 0;      // lines in the file
 };
