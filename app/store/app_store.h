@@ -158,7 +158,7 @@ public:
 
     // ---- change flow ----
     void announce();
-    // `decksChanged` false: only the log, devices or settings changed, so phones
+    // `decksChanged` false: only devices, settings or permissions changed, so phones
     // need no new "deckSync" (the decks' text is re-encoded only if they changed).
     void _changed(bool decksChanged = true);
     // The "deckSync" message for the current decks, encoded once per change.
