@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     readDiscoveryDatagram(bytes, QHostAddress(QHostAddress::LocalHost));
 
+    parsePhoneMessage(QString::fromUtf8(bytes));
     auto incoming = parseIncoming(QString::fromUtf8(bytes));
     if (!incoming)
         return 0;
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (auto sync = readDeckSync(msg))
         for (const Json &deck : sync->decks)
             tolerant([&] { Deck::fromJson(deck); });
+    if (auto patch = readDeckPatch(msg))
+        for (const Json &deck : patch->decks)
+            if (deck.is_object())
+                tolerant([&] { Deck::fromJson(deck); });
+    readPicture(msg);
+    readGetPicture(msg);
     readForceDeck(msg);
     readLiveData(msg);
     readScreenShareStarted(msg);

@@ -112,7 +112,8 @@ namespace {
 //    value, as Json::parse does.
 class BoundedBuilder {
 public:
-    explicit BoundedBuilder(Json &root) : m_root(root) {}
+    // `skippedKey`: members of that name are left out, wherever they are (empty: none).
+    explicit BoundedBuilder(Json &root, std::string_view skippedKey = {}) : m_root(root), m_skippedKey(skippedKey) {}
 
     bool null() { return put(nullptr) != nullptr; }
     bool boolean(bool value) { return put(value) != nullptr; }
@@ -130,6 +131,11 @@ public:
     bool key(std::string &name)
     {
         Open &top = m_open.back();
+        if (!m_skippedKey.empty() && m_sinkDepth == 0 && name == m_skippedKey) {
+            m_sink = nullptr;
+            m_slot = &m_sink; // the value lands here and is dropped with the next
+            return true;
+        }
         auto &entries = static_cast<Entries &>(top.value->get_ref<Json::object_t &>());
         if (Json *existing = top.findOrIndex(entries, name)) {
             m_slot = existing;
@@ -221,6 +227,8 @@ private:
             return false;
         // Stays valid while open: its parent takes no other value until it closes.
         m_open.push_back(Open{value, {}});
+        if (value == &m_sink)
+            m_sinkDepth = m_open.size(); // what is inside a skipped value is not looked at
         return true;
     }
 
@@ -228,11 +236,18 @@ private:
     {
         if (m_open.empty())
             return false;
+        if (m_open.size() == m_sinkDepth) {
+            m_sinkDepth = 0;
+            m_sink = nullptr;
+        }
         m_open.pop_back();
         return true;
     }
 
     Json &m_root;
+    std::string_view m_skippedKey;
+    Json m_sink;                 // the value of a skipped member, while it is read
+    std::size_t m_sinkDepth = 0; // nesting at which a skipped object or list is open
     std::vector<Open> m_open;
     Json *m_slot = nullptr; // an object's member whose key came last
 };
@@ -248,6 +263,15 @@ std::optional<Json> parseJson(const QByteArray &utf8)
 }
 
 std::optional<Json> parseJson(const QString &text) { return parseJson(text.toUtf8()); }
+
+std::optional<Json> parseJsonSkipping(const QByteArray &utf8, std::string_view skippedKey)
+{
+    Json value;
+    BoundedBuilder builder(value, skippedKey);
+    if (!Json::sax_parse(utf8.constData(), utf8.constData() + utf8.size(), &builder))
+        return std::nullopt;
+    return value;
+}
 
 QString dumpJson(const Json &value)
 {

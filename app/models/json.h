@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvane {
 
@@ -49,6 +50,9 @@ inline constexpr int kMaxJsonDepth = 128;
 // constant time however many it has.
 std::optional<Json> parseJson(const QString &text);
 std::optional<Json> parseJson(const QByteArray &utf8);
+// The same, leaving out every member named `skippedKey` at any depth: its value is
+// read past, never kept.
+std::optional<Json> parseJsonSkipping(const QByteArray &utf8, std::string_view skippedKey);
 QString dumpJson(const Json &value);
 
 } // namespace orvane

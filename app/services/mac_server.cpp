@@ -208,7 +208,7 @@ int MacServer::unpairedCount(const std::optional<QHostAddress> &from) const
 
 QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
 {
-    auto incoming = parseIncoming(frame);
+    auto incoming = parsePhoneMessage(frame);
     if (!incoming || !socket)
         co_return;
     Client *client = find(socket);
@@ -236,6 +236,10 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
     }
     if (!client->paired) // nothing else is honoured before pairing
         co_return;
+    if (type == MsgType::requestSync && m_decksSource.texts) {
+        sendDecks(*client, m_decksSource.texts(), /*always=*/true);
+        co_return;
+    }
     if (type == MsgType::renameDevice) { // about the device this link paired as
         if (const auto name = readRenameDevice(incoming->body); name && m_callbacks.onRenamed)
             m_callbacks.onRenamed(client->deviceId, *name);
@@ -309,6 +313,8 @@ void MacServer::settle(QWebSocket *socket, const PairOutcome &outcome, const Jso
         client->paired = true;
         client->deviceId = outcome.deviceId;
         client->tokenUnsure = outcome.resumeToken.has_value();
+        client->patches = speaksDeckPatches(device);
+        client->decksDigest.clear();
         Q_EMIT pairedPeersChanged();
     }
     sendTo(socket, dumpJson(Msg::pairResult(outcome.ok, outcome.error, m_macName, m_macAddress, outcome.resumeToken)));
@@ -350,6 +356,32 @@ void MacServer::broadcast(const QString &text)
     for (Client &c : clients)
         if (c.paired && (kind.isEmpty() || noteState(c, kind, digest)))
             deliver(c.socket, text);
+}
+
+void MacServer::broadcastDecks()
+{
+    if (!m_decksSource.texts)
+        return;
+    const DeckTexts texts = m_decksSource.texts();
+    for (qsizetype i = 0; i < clients.size(); ++i) // delivering may cut a phone off, never remove it
+        if (clients[i].paired)
+            sendDecks(clients[i], texts, /*always=*/false);
+}
+
+void MacServer::sendDecks(Client &client, const DeckTexts &texts, bool always)
+{
+    // The digest names the decks, pictures and all (by their hashes): whole syncs are
+    // told apart by it too, never by hashing their megabytes again.
+    if (!client.patches) {
+        if (noteState(client, QString(MsgType::deckSync), texts.digest.toLatin1()) || always)
+            deliver(client.socket, m_decksSource.whole());
+        return;
+    }
+    const QString held = std::exchange(client.decksDigest, texts.digest);
+    if (held == texts.digest && !always)
+        return;
+    const bool patchable = !always && !texts.patch.isEmpty() && held == texts.base;
+    deliver(client.socket, patchable ? texts.patch : texts.light);
 }
 
 void MacServer::sendTo(Connection connection, const QString &text)

@@ -6,6 +6,7 @@
 #include "models/json.h"
 #include "models/outcomes.h"
 #include "models/ports.h"
+#include "services/protocol.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -109,6 +110,18 @@ public:
     void broadcast(const QString &text);
     // Sends to one connection, always (a phone that asks gets its answer).
     void sendTo(Connection connection, const QString &text);
+    // The decks after a change, to every paired phone that does not hold them yet: the
+    // whole "deckSync" to phones that know only it, and to phones that speak patches
+    // the "deckPatch" from the decks they hold, else the decks with pictures by hash.
+    // Both come from the decks' source; the whole text only when a phone needs it.
+    void broadcastDecks();
+    // The decks as they are now: the whole "deckSync", and what phones that speak
+    // patches get. "requestSync" is answered from them, whole or by hash.
+    struct DecksSource {
+        std::function<QString()> whole;
+        std::function<DeckTexts()> texts;
+    };
+    void setDecksSource(DecksSource source) { m_decksSource = std::move(source); }
     bool hasClients() const;
 
     // The handler for messages of `type` from paired phones ("ping", "pair" and
@@ -153,6 +166,8 @@ private:
         QPointer<QTimer> stalled;   // runs while messages wait and nothing is taken
         // Per whole-state kind, the digest of the last such message handed to it.
         QHash<QString, QByteArray> sentStates;
+        bool patches = false; // it said it speaks "deckPatch"
+        QString decksDigest;  // the decks it was last handed, when it does
     };
 
     void _handle(QWebSocket *socket);
@@ -168,6 +183,8 @@ private:
     // Closes the paired links of `deviceId` other than `keep`, which leave the list at once.
     void closeLinks(const QString &deviceId, QWebSocket *keep, const QString &why);
     QCoro::Task<> dispatch(QPointer<QWebSocket> socket, QString type, Json msg);
+    // The decks for one phone; `always`: also when it holds them (it asked).
+    void sendDecks(Client &client, const DeckTexts &texts, bool always);
     Client *find(QWebSocket *socket);
     // Unpaired connections, all of them or those from one address.
     int unpairedCount(const std::optional<QHostAddress> &from = std::nullopt) const;
@@ -194,6 +211,7 @@ private:
     std::optional<QSslConfiguration> m_tls;
     Callbacks m_callbacks;
     QHash<QString, Handler> m_handlers;
+    DecksSource m_decksSource;
     QList<quint16> m_ports;
     Limits m_limits;
     int m_port = kLinkPort;

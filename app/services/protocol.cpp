@@ -1,5 +1,7 @@
 #include "services/protocol.h"
 
+#include "models/picture_ref.h"
+
 #include "models/bounded_text.h"
 
 namespace orvane {
@@ -97,15 +99,42 @@ Json deckSync(const QList<Deck> &decks, const QString &activeDeckId)
     return j;
 }
 
-QString deckSyncText(const QString &decksJson, const QString &activeDeckId)
+QString deckSyncText(const QString &decksJson, const QString &activeDeckId, const QString &digest)
 {
     Json tail = Json::object();
     tail["activeDeckId"] = toStd(activeDeckId);
+    if (!digest.isEmpty())
+        tail["digest"] = toStd(digest);
     const QString rest = dumpJson(tail); // {"activeDeckId":"…"}
     QString text = QLatin1String("{\"type\":\"") + MsgType::deckSync + QLatin1String("\",\"decks\":");
     text.reserve(text.size() + decksJson.size() + rest.size());
     text.append(decksJson).append(QLatin1Char(',')).append(QStringView(rest).sliced(1));
     return text;
+}
+
+Json deckPatch(const QString &base, const QString &digest, Json decks, const QString &activeDeckId)
+{
+    Json j = typed(MsgType::deckPatch);
+    j["base"] = toStd(base);
+    j["digest"] = toStd(digest);
+    j["decks"] = std::move(decks);
+    j["activeDeckId"] = toStd(activeDeckId);
+    return j;
+}
+
+Json picture(const QString &hash, const std::string *base64)
+{
+    Json j = typed(MsgType::picture);
+    j["hash"] = toStd(hash);
+    j["base64"] = base64 ? Json(*base64) : Json(nullptr);
+    return j;
+}
+
+Json getPicture(const QString &hash)
+{
+    Json j = typed(MsgType::getPicture);
+    j["hash"] = toStd(hash);
+    return j;
 }
 
 Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message)
@@ -239,6 +268,14 @@ std::optional<Incoming> parseIncoming(const QString &frame)
     return Incoming{textOf(*parsed, "type"), std::move(*parsed)};
 }
 
+std::optional<Incoming> parsePhoneMessage(const QString &frame)
+{
+    auto parsed = parseJsonSkipping(frame.toUtf8(), kCustomImageKey);
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    return Incoming{textOf(*parsed, "type"), std::move(*parsed)};
+}
+
 std::optional<PairRequest> readPair(const Json &msg)
 {
     PairRequest r;
@@ -263,6 +300,13 @@ std::optional<ResumeRequest> readResume(const Json &msg)
     if (r.token.isEmpty() || r.token.size() > kMaxTokenLength)
         return std::nullopt;
     return r;
+}
+
+bool speaksDeckPatches(const Json &device)
+{
+    const Json *speaks = present(device, kSpeaksKey);
+    return speaks && speaks->is_array()
+        && std::find(speaks->begin(), speaks->end(), Json(kDeckPatchFeature)) != speaks->end();
 }
 
 QString deviceName(const Json &device) { return textOf(device, "name", QStringLiteral("Phone")); }
@@ -412,6 +456,7 @@ std::optional<DeckSyncMsg> readDeckSync(const Json &msg)
     if (!decks || !decks->is_array())
         return std::nullopt;
     DeckSyncMsg sync{Json::array(), textOf(msg, "activeDeckId", QString())};
+    sync.digest = boundedText(textOf(msg, "digest", QString()), kMaxNameLength);
     for (const Json &deck : *decks) {
         if (sync.decks.size() == std::size_t(kMaxSyncedDecks)) {
             ++sync.decksLeftOut;
@@ -420,6 +465,43 @@ std::optional<DeckSyncMsg> readDeckSync(const Json &msg)
         sync.decks.push_back(shownPart(deck, sync.tilesLeftOut));
     }
     return sync;
+}
+
+std::optional<DeckPatchMsg> readDeckPatch(const Json &msg)
+{
+    const Json *decks = present(msg, "decks");
+    if (!decks || !decks->is_array() || decks->size() > std::size_t(kMaxSyncedDecks))
+        return std::nullopt;
+    for (const Json &deck : *decks) {
+        if (deck.is_string())
+            continue;
+        const Json *tiles = deck.is_object() ? present(deck, "tiles") : nullptr;
+        if (!tiles || !tiles->is_array() || tiles->size() > std::size_t(kMaxPatchTiles))
+            return std::nullopt;
+    }
+    return DeckPatchMsg{boundedText(textOf(msg, "base", QString()), kMaxNameLength),
+                        boundedText(textOf(msg, "digest", QString()), kMaxNameLength), *decks,
+                        textOf(msg, "activeDeckId", QString())};
+}
+
+std::optional<PictureMsg> readPicture(const Json &msg)
+{
+    PictureMsg picture{textOf(msg, "hash", QString()), std::nullopt};
+    if (!isPictureHash(picture.hash))
+        return std::nullopt;
+    const auto base64 = msg.find("base64");
+    if (base64 == msg.end() || base64->is_null())
+        return picture;
+    if (!base64->is_string())
+        return std::nullopt;
+    picture.base64 = base64->get<std::string>();
+    return picture;
+}
+
+std::optional<QString> readGetPicture(const Json &msg)
+{
+    const QString hash = textOf(msg, "hash", QString());
+    return isPictureHash(hash) ? std::optional(hash) : std::nullopt;
 }
 
 QString readForceDeck(const Json &msg) { return textOf(msg, "deckId", QString()); }

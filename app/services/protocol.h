@@ -29,6 +29,10 @@ inline constexpr QLatin1String appIconResult{"appIconResult"};
 inline constexpr QLatin1String screenShareStarted{"screenShareStarted"};
 inline constexpr QLatin1String screenShareStopped{"screenShareStopped"};
 inline constexpr QLatin1String pong{"pong"};
+// To phones that speak patches (kDeckPatchFeature): what changed since the decks
+// before, and a picture they asked for.
+inline constexpr QLatin1String deckPatch{"deckPatch"};
+inline constexpr QLatin1String picture{"picture"};
 // phone → desktop
 inline constexpr QLatin1String pair{"pair"};
 inline constexpr QLatin1String resume{"resume"};
@@ -43,6 +47,8 @@ inline constexpr QLatin1String remoteMove{"remoteMove"};
 inline constexpr QLatin1String remoteText{"remoteText"};
 // The phone took a new name; a desktop that does not know it ignores it.
 inline constexpr QLatin1String renameDevice{"renameDevice"};
+// A phone that speaks patches asks for a picture by its hash.
+inline constexpr QLatin1String getPicture{"getPicture"};
 // either way: the other side answers "pong"
 inline constexpr QLatin1String ping{"ping"};
 } // namespace MsgType
@@ -60,7 +66,14 @@ Json pairResult(bool ok, const std::optional<QString> &error, const QString &mac
 Json deckSync(const QList<Deck> &decks, const QString &activeDeckId);
 // The same message, encoded, around decks already encoded (dumpJson of decksToJson):
 // the decks with their images are encoded once per change, not once per message.
-QString deckSyncText(const QString &decksJson, const QString &activeDeckId);
+// `digest`, for phones that speak patches: names these decks for the next "deckPatch".
+QString deckSyncText(const QString &decksJson, const QString &activeDeckId, const QString &digest = {});
+// `decks`: per deck in order, its id when the phone keeps the deck it holds, else the
+// deck whose "tiles" hold, per tile, its id when the phone keeps that tile of that
+// deck, else the tile (pictures by kCustomImageHashKey).
+Json deckPatch(const QString &base, const QString &digest, Json decks, const QString &activeDeckId);
+// `base64` null: the desktop holds no such picture.
+Json picture(const QString &hash, const std::string *base64);
 Json result(const QString &requestId, const QString &tileId, const QString &status, const QString &message);
 Json forceDeck(const QString &deckId);
 Json liveData(const QMap<QString, QString> &data);
@@ -82,8 +95,18 @@ Json remoteClick(double x, double y, int button);
 Json remoteScroll(double dx, double dy);
 Json remoteText(const QString &text);
 Json renameDevice(const QString &name);
+Json getPicture(const QString &hash);
 Json ping();
 } // namespace Msg
+
+// The decks as phones that speak patches get them after a change (made once per
+// change by the desktop's store, see DecksForPhones).
+struct DeckTexts {
+    QString light;  // "deckSync" with pictures by hash and a "digest"
+    QString patch;  // "deckPatch" from `base` to `digest`; empty when the light sync is as small
+    QString base;   // digest of the decks sent before; empty for the first
+    QString digest; // of these decks and the active deck id
+};
 
 // A frame as received: a JSON object with its "type" as text; nullopt for
 // anything else (not JSON, not an object), which is dropped silently.
@@ -92,6 +115,10 @@ struct Incoming {
     Json body;
 };
 std::optional<Incoming> parseIncoming(const QString &frame);
+// What a desktop reads of a phone's frame: the same, without tile pictures. It runs
+// its own copy of a tile, so the picture an older phone sends in "run" is read past
+// and never kept.
+std::optional<Incoming> parsePhoneMessage(const QString &frame);
 
 // ---- what the desktop reads ----
 struct PairRequest {
@@ -118,6 +145,12 @@ inline const QString kOnlyEncryptedPhones = QStringLiteral(
 // What a desktop answers a token handed out over TLS that came over a plain link.
 inline const QString kEncryptedPairing = QStringLiteral(
     "This phone paired over an encrypted link and can come back only over one.");
+
+// What a phone's device object ("pair", "resume") lists under "speaks": a desktop that
+// knows none of it ignores the key.
+inline constexpr char kSpeaksKey[] = "speaks";
+inline constexpr char kDeckPatchFeature[] = "deckPatch";
+bool speaksDeckPatches(const Json &device);
 
 QString deviceName(const Json &device);     // "name" as text, default "Phone"
 QString devicePlatform(const Json &device); // "platform" as text, default "phone"
@@ -180,10 +213,31 @@ inline constexpr int kMaxSyncedDecks = 64;
 struct DeckSyncMsg {
     Json decks; // a list
     QString activeDeckId;
+    QString digest; // to phones that speak patches
     qsizetype decksLeftOut = 0;
     qsizetype tilesLeftOut = 0;
 };
 std::optional<DeckSyncMsg> readDeckSync(const Json &msg);
+
+// A "deckPatch" is read within the same bounds: at most kMaxSyncedDecks decks and
+// kMaxPatchTiles entries in a deck; one past them is dropped (the phone then asks
+// for the whole decks).
+inline constexpr qsizetype kMaxPatchTiles = 64;
+struct DeckPatchMsg {
+    QString base;
+    QString digest;
+    Json decks; // a list of deck ids and deck objects
+    QString activeDeckId;
+};
+std::optional<DeckPatchMsg> readDeckPatch(const Json &msg);
+struct PictureMsg {
+    QString hash;
+    std::optional<std::string> base64;
+};
+// Null when "hash" is not a picture hash or "base64" is neither text nor null.
+std::optional<PictureMsg> readPicture(const Json &msg);
+// The hash of a "getPicture"; none when it is not a picture hash.
+std::optional<QString> readGetPicture(const Json &msg);
 
 QString readForceDeck(const Json &msg);
 // "liveData": at most kMaxLiveValues entries are read (the desktop sends a handful);

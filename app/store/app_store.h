@@ -10,8 +10,11 @@
 #include "models/outcomes.h"
 #include "models/settings.h"
 #include "models/tile_run_state.h"
+#include "store/activity_log.h"
+#include "store/decks_for_phones.h"
 #include "store/decks_text_cache.h"
 #include "store/pairing_guard.h"
+#include "store/picture_cache.h"
 #include "store/permissions.h"
 #include "store/phone_link_memory.h"
 #include "store/resume_tokens.h"
@@ -28,6 +31,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -69,6 +73,7 @@ struct AppStoreEnvironment {
     PhoneClientTimeouts phoneTimeouts;
     channels::ChannelMessenger *messenger = nullptr; // null: the process's messenger
     bool startServices = true;                       // false: load only, no server/advertiser/browser/poll
+    bool speaksDeckPatches = true;                   // phone: false pairs as a phone that knows whole "deckSync"s only
     // The browser deck's /deck/looks.json (ui::webDeckLooksJson()); empty: the page
     // draws the default look.
     QByteArray webDeckLooks;
@@ -161,7 +166,7 @@ public:
 
     // ---- change flow ----
     void announce();
-    // `decksChanged` false: only the log, devices or settings changed, so phones
+    // `decksChanged` false: only devices, settings or permissions changed, so phones
     // need no new "deckSync" (the decks' text is re-encoded only if they changed).
     void _changed(bool decksChanged = true);
     // The "deckSync" message for the current decks, encoded once per change.
@@ -267,8 +272,14 @@ public:
     bool desktopAwake() const;
     // The decks a "deckSync" brings (readDeckSync has already left out what is past its
     // bounds and counted it), with the pictures the phone keeps no room for taken out.
+    // `digest`: what a desktop names these decks by for its next "deckPatch".
     void _applyDeckSync(const Json &decks, const QString &activeDeckId, qsizetype decksLeftOut = 0,
-                        qsizetype tilesLeftOut = 0);
+                        qsizetype tilesLeftOut = 0, const QString &digest = {});
+    // What changed since the decks the phone holds; one made for other decks asks
+    // for the whole decks instead.
+    void _applyDeckPatch(const DeckPatchMsg &patch);
+    // A picture the phone asked for by its hash.
+    void _takePicture(PictureMsg picture);
     void _onPhoneDisconnected();
     void onFound(const FoundMac &mac);
     // The phone holds a token to come back to its desktop without a code.
@@ -354,10 +365,13 @@ private:
     void startSaveInBackground();
     QString documentText() const;
     bool m_savePending = false;
+    // Runs are logged here rather than by saving the document (see ActivityLog).
+    std::unique_ptr<ActivityLog> m_activityLog;
     // Deck changes reach phones as at most one "deckSync" per interval, the newest.
     static constexpr std::chrono::milliseconds kDeckSyncInterval{100};
     BurstPacer *m_deckSyncPacer = nullptr;
     DecksTextCache m_decksText;
+    DecksForPhones m_decksForPhones;
     mutable QString m_deckSyncCache;       // "deckSync" around m_decksText …
     mutable quint64 m_deckSyncVersion = 0; // … of this version
     mutable QString m_deckSyncCacheActive; // and the active deck id it carries
@@ -422,6 +436,14 @@ private:
     QString m_lastDiscoveredTry; // "host:port" tried because discovery told of it
 
     void _makePhoneServices();
+    // Decks the desktop sent, taken in: pictures named by hash put back from the cache
+    // (the others asked for), then kept when they differ from the decks held.
+    void _takeDecks(QList<Deck> received, const QString &active);
+    void _putPicturesBack(QList<Deck> &list);
+    QString m_decksDigest; // of the decks held, as the desktop named them; empty: none
+    PictureCache m_pictures;
+    QSet<QString> m_picturesAsked;
+    bool m_picturesSeeded = false;
     qint64 m_discoveryListeningSince = 0;
     Deck &deckOrThrow(const QString &deckId);
 

@@ -5,6 +5,7 @@
 #include "services/burst_pacer.h"
 #include "services/mac_server.h"
 #include "services/protocol.h"
+#include "store/activity_log.h"
 #include "store/preferences_store.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ AppStore::AppStore(bool desktopSide, AppStoreEnvironment environment, QObject *p
         m_ownPrefs = std::make_unique<PreferencesStore>(isMac ? dir : QDir(dir).filePath(QStringLiteral("phone")));
         m_prefs = m_ownPrefs.get();
     }
+    m_activityLog = std::make_unique<ActivityLog>(ActivityLog::besidePreferences(m_prefs->filePath()));
     _init(); // runs on; views wait for `ready`
 }
 

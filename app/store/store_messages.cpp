@@ -14,7 +14,12 @@ void AppStore::_registerDesktopMessages()
 {
     server->handle(MsgType::run, [this](Json m) { return _answerRun(std::move(m)); });
     server->handle(MsgType::getAppIcon, [this](Json m) { return _answerAppIcon(std::move(m)); });
-    server->handle(MsgType::requestSync, [this](Json) { return MacServer::replyNow(deckSyncText()); });
+    server->handle(MsgType::getPicture, [this](Json m) {
+        const std::optional<QString> hash = readGetPicture(m);
+        return MacServer::replyNow(
+            hash ? MacServer::Reply(dumpJson(Msg::picture(*hash, m_decksForPhones.picture(*hash))))
+                 : MacServer::Reply());
+    });
     server->handle(MsgType::requestScreenShare, [this](Json) {
         onScreenShareRequest(true);
         return MacServer::replyNow();
@@ -36,7 +41,17 @@ void AppStore::_registerPhoneMessages()
     client->handle(MsgType::hello, [this](const Json &m) { _onHello(readHello(m)); });
     client->handle(MsgType::deckSync, [this](const Json &m) {
         if (auto sync = readDeckSync(m))
-            _applyDeckSync(sync->decks, sync->activeDeckId, sync->decksLeftOut, sync->tilesLeftOut);
+            _applyDeckSync(sync->decks, sync->activeDeckId, sync->decksLeftOut, sync->tilesLeftOut, sync->digest);
+    });
+    client->handle(MsgType::deckPatch, [this](const Json &m) {
+        if (auto patch = readDeckPatch(m))
+            _applyDeckPatch(*patch);
+        else if (client)
+            client->sendRequestSync(); // past its bounds: the whole decks are read within them
+    });
+    client->handle(MsgType::picture, [this](const Json &m) {
+        if (auto picture = readPicture(m))
+            _takePicture(std::move(*picture));
     });
     client->handle(MsgType::forceDeck, [this](const Json &m) { _onForceDeck(readForceDeck(m)); });
     client->handle(MsgType::liveData, [this](const Json &m) {

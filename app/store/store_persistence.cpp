@@ -4,6 +4,7 @@
 #include "catalog/catalog.h"
 #include "logging.h"
 #include "services/actions/command_set.h"
+#include "store/activity_log.h"
 #include "store/preferences_store.h"
 
 #include <QDebug>
@@ -83,8 +84,11 @@ QCoro::Task<> AppStore::_load()
         qCWarning(lcStore).noquote() << QString::fromLatin1("Error loading prefs: ") + m_prefs->loadError();
 
     QPointer<AppStore> self(this);
+    // Runs logged since the document was last written are in the run log.
+    const auto takeLoggedRuns = [this] { activity = mergedActivity(activity, m_activityLog->read()); };
     if (!stored) {
         _startFresh();
+        takeLoggedRuns();
         co_await _saveQuietly();
         co_return;
     }
@@ -95,8 +99,10 @@ QCoro::Task<> AppStore::_load()
         m_prefs->keepFileBeforeOverwrite();
         _useTemplateDecks();
         permissions = _defaultPerms();
+        takeLoggedRuns();
         co_return; // nothing is saved: the stored text stays until the next change, which copies it aside first
     }
+    takeLoggedRuns();
     if (_renameOldDefaults()) {
         co_await _saveQuietly();
         if (!self)

@@ -140,7 +140,7 @@ bool AppStore::desktopAwake() const
 }
 
 void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsizetype decksLeftOut,
-                              qsizetype tilesLeftOut)
+                              qsizetype tilesLeftOut, const QString &digest)
 {
     QList<Deck> received;
     received.reserve(qsizetype(decksJson.size()));
@@ -163,15 +163,122 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsiz
                    .arg(decksLeftOut)
                    .arg(tilesLeftOut)
                    .arg(picturesLeftOut);
+    m_decksDigest = digest;
+    _takeDecks(std::move(received), active);
+}
+
+namespace {
+const Tile *firstTileWithId(const Deck &deck, const QString &id)
+{
+    for (const Tile &tile : deck.tiles)
+        if (tile.id == id)
+            return &tile;
+    return nullptr;
+}
+
+// The decks a patch makes of the decks the phone holds; throws when it names a deck or
+// a tile the phone does not hold, or brings one that does not decode. Kept within the
+// bounds of a whole sync: a deck keeps the tiles its slots show, and pictures past the
+// total a phone keeps are left out (a tile named many times is not copied many times).
+QList<Deck> patchedDecks(const QList<Deck> &held, const Json &patch)
+{
+    qsizetype pictureBytes = 0;
+    const auto bounded = [&pictureBytes](Tile tile) {
+        const auto picture = tile.actionConfig.find(kCustomImageKey);
+        if (picture != tile.actionConfig.end() && picture->is_string()) {
+            const auto size = qsizetype(picture->get_ref<const std::string &>().size());
+            pictureBytes += size;
+            if (size > TilePictureLimits::kMaxSentBase64Bytes || pictureBytes > TilePictureLimits::kMaxKeptBase64Bytes)
+                tile.actionConfig.erase(picture);
+        }
+        return tile;
+    };
+    const auto heldDeck = [&held](const QString &id) -> const Deck * {
+        for (const Deck &deck : held)
+            if (deck.id == id)
+                return &deck;
+        return nullptr;
+    };
+    QList<Deck> next;
+    next.reserve(qsizetype(patch.size()));
+    for (const Json &entry : patch) {
+        if (entry.is_string()) {
+            const Deck *kept = heldDeck(toQString(entry.get<std::string>()));
+            if (!kept)
+                throw DecodeError("it names a deck the phone does not hold");
+            for (const Tile &tile : kept->tiles)
+                if (const auto picture = tile.actionConfig.find(kCustomImageKey);
+                    picture != tile.actionConfig.end() && picture->is_string())
+                    pictureBytes += qsizetype(picture->get_ref<const std::string &>().size());
+            next.append(*kept); // shares the tiles: nothing is copied
+            continue;
+        }
+        Json header = Json::object();
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "tiles")
+                header[it.key()] = it.value();
+        Deck deck = Deck::fromJson(header);
+        deck.name = boundedText(deck.name, kMaxNameLength);
+        const Deck *before = heldDeck(deck.id);
+        bool taken[kDeckSlots] = {};
+        for (const Json &item : entry["tiles"]) {
+            const Tile *kept = nullptr;
+            std::optional<Tile> sent;
+            if (item.is_string()) {
+                kept = before ? firstTileWithId(*before, toQString(item.get<std::string>())) : nullptr;
+                if (!kept)
+                    throw DecodeError("it names a tile the phone does not hold");
+            } else {
+                sent = Tile::fromJson(item);
+                sent->label = boundedText(sent->label, kMaxNameLength);
+            }
+            const qint64 slot = kept ? kept->position : sent->position;
+            if (slot < 0 || slot >= kDeckSlots || std::exchange(taken[slot], true))
+                continue; // no slot shows it
+            deck.tiles.append(bounded(kept ? *kept : std::move(*sent)));
+        }
+        next.append(std::move(deck));
+    }
+    return next;
+}
+} // namespace
+
+void AppStore::_applyDeckPatch(const DeckPatchMsg &patch)
+{
+    // A patch applies to the decks it was made from; after one lost or out of turn
+    // the phone asks for the whole decks again.
+    const auto resync = [this](const QString &why) {
+        qCInfo(lcStore).noquote() << QString::fromLatin1("deckPatch not applied (%1): asking for the decks").arg(why);
+        m_decksDigest.clear();
+        if (client)
+            client->sendRequestSync();
+    };
+    if (m_decksDigest.isEmpty() || patch.base != m_decksDigest) {
+        resync(QString::fromLatin1("made for other decks"));
+        return;
+    }
+    QList<Deck> next;
+    try {
+        next = patchedDecks(decks, patch.decks);
+    } catch (const std::exception &e) {
+        resync(boundedText(QString::fromUtf8(e.what())));
+        return;
+    }
+    m_decksDigest = patch.digest;
+    _takeDecks(std::move(next), patch.activeDeckId);
+}
+
+void AppStore::_takeDecks(QList<Deck> received, const QString &active)
+{
+    _putPicturesBack(received);
     // The page on screen is the user's: a sync (one follows every change on the
     // desktop) never swipes it away. The desktop's choice counts only when the
     // phone's own deck is gone; pages otherwise move on a swipe or "forceDeck".
     const bool ownDeckKept = std::any_of(received.cbegin(), received.cend(),
                                          [&](const Deck &d) { return d.id == activeDeckId; });
     const QString nextActive = ownDeckKept || active.isEmpty() ? activeDeckId : active;
-    // The desktop sends every deck after each of its changes and runs, so most syncs
-    // bring what the phone already has: those change nothing, announce nothing and
-    // write nothing (the document on disk already says the same).
+    // Most syncs bring what the phone already has: those change nothing, announce
+    // nothing and write nothing (the document on disk already says the same).
     if (received == decks && nextActive == activeDeckId)
         return;
     decks = std::move(received);
@@ -180,8 +287,84 @@ void AppStore::_applyDeckSync(const Json &decksJson, const QString &active, qsiz
     startSaveInBackground();
 }
 
+void AppStore::_putPicturesBack(QList<Deck> &list)
+{
+    QSet<QString> missing;
+    qsizetype putBack = 0; // one cached picture named by many tiles is kept within the total too
+    const auto anyNamed = [&list] {
+        for (const Deck &deck : std::as_const(list))
+            for (const Tile &tile : deck.tiles)
+                if (pictureHashOf(tile))
+                    return true;
+        return false;
+    };
+    if (!anyNamed())
+        return; // nothing to write: the decks' storage stays shared
+    if (!m_picturesSeeded) {
+        // The pictures the phone holds from before (a sync of whole pictures, or a
+        // start from its saved decks) are in the cache the first time one is named.
+        m_picturesSeeded = true;
+        for (const Deck &deck : std::as_const(decks))
+            for (const Tile &tile : deck.tiles)
+                if (const auto picture = tile.actionConfig.find(kCustomImageKey);
+                    picture != tile.actionConfig.end() && picture->is_string())
+                    m_pictures.insert(pictureHash(picture->get_ref<const std::string &>()),
+                                      picture->get<std::string>());
+    }
+    for (Deck &deck : list) {
+        for (Tile &tile : deck.tiles) {
+            const std::optional<QString> hash = pictureHashOf(tile);
+            if (!hash)
+                continue;
+            if (const std::string *picture = m_pictures.find(*hash)) {
+                putBack += qsizetype(picture->size());
+                if (putBack <= TilePictureLimits::kMaxKeptBase64Bytes)
+                    putPictureBack(tile, *picture);
+            } else {
+                missing.insert(*hash);
+            }
+        }
+    }
+    for (const QString &hash : std::as_const(missing)) {
+        if (!client || m_picturesAsked.size() >= PictureCache::kMaxPictures || m_picturesAsked.contains(hash))
+            continue;
+        m_picturesAsked.insert(hash);
+        client->_send(Msg::getPicture(hash));
+    }
+}
+
+void AppStore::_takePicture(PictureMsg picture)
+{
+    if (!m_picturesAsked.remove(picture.hash) || !picture.base64)
+        return; // not asked for, or the desktop no longer has it (a newer sync names another)
+    // The desktop is untrusted too: a picture is kept only within the bounds of one
+    // sent picture, and only under its own hash.
+    if (qsizetype(picture.base64->size()) > TilePictureLimits::kMaxSentBase64Bytes
+        || pictureHash(*picture.base64) != picture.hash) {
+        qCWarning(lcStore).noquote() << QString::fromLatin1("Picture from the desktop does not match its hash");
+        return;
+    }
+    m_pictures.insert(picture.hash, *picture.base64);
+    bool changed = false;
+    for (Deck &deck : decks) {
+        for (Tile &tile : deck.tiles) {
+            if (pictureHashOf(tile) == picture.hash) {
+                putPictureBack(tile, *picture.base64);
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+        return;
+    announce();
+    startSaveInBackground();
+}
+
 void AppStore::_onPhoneDisconnected()
 {
+    // Answers still awaited are lost with the link; the next one starts from a whole sync.
+    m_picturesAsked.clear();
+    m_decksDigest.clear();
     if (m_resumeInFlight)
         return; // a resume attempt's own link: the attempt decides what follows
     if (connectionStatus == ConnectionStatus::connected) {

@@ -60,6 +60,8 @@ Json AppStore::_phoneDeviceObject() const
     device["model"] = "Phone";
     device["os"] = toStd(QSysInfo::prettyProductName());
     device["platform"] = "phone";
+    if (m_env.speaksDeckPatches)
+        device[kSpeaksKey] = Json::array({kDeckPatchFeature});
     return device;
 }
 

@@ -10,6 +10,8 @@
 #include "services/mac_server.h"
 #include "services/phone_client.h"
 #include "services/protocol.h"
+#include "store/activity_log.h"
+#include "store/tile_picture.h"
 
 #include <QDebug>
 
@@ -57,8 +59,10 @@ bool AppStore::_permitKind(ActionType type)
     const auto status = permissionOf(permissions, *category).value_or(PermStatus::ask);
     if (status == PermStatus::denied)
         return false;
-    if (status == PermStatus::ask)
-        setPermission(permissions, *category, PermStatus::allowed); // saved by the run's logging
+    if (status == PermStatus::ask) {
+        setPermission(permissions, *category, PermStatus::allowed);
+        startSaveInBackground(); // runs write only their log entry, so the document is saved here
+    }
     return true;
 }
 
@@ -163,7 +167,9 @@ ActionResult AppStore::_logResult(const Tile &tile, const QString &status, const
     activity.prepend(entry);
     if (activity.size() > kActivityLimit)
         activity.resize(kActivityLimit);
-    _changed(/*decksChanged=*/false);
+    // The entry alone goes to disk; the document carries the log as of its next write.
+    m_activityLog->append(entry);
+    announce();
     return entry;
 }
 
@@ -181,7 +187,7 @@ QCoro::Task<ActionOutcome> AppStore::runTile(Tile tile)
     }
     _setTile(tile.id, TileRunState::Running);
     QPointer<AppStore> self(this);
-    ActionOutcome outcome = co_await client->runTile(tile.toJson());
+    ActionOutcome outcome = co_await client->runTile(tileWithoutPicture(tile));
     outcome.message = boundedText(outcome.message); // as the desktop sent it
     if (!self)
         co_return outcome;

@@ -100,12 +100,14 @@ QCoro::Task<> AppStore::_startMacServices()
     server->setWebDeckLooks(m_env.webDeckLooks);
     if (!m_identity.isNull())
         server->setTls(m_identity.serverConfiguration());
+    server->setDecksSource(
+        {[this] { return deckSyncText(); }, [this] { return m_decksForPhones.texts(decks, activeDeckId); }});
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,
         [this] {
             if (server)
-                server->broadcast(deckSyncText());
+                server->broadcastDecks();
         },
         this);
     connect(server, &MacServer::pairedPeersChanged, this, [this] {

@@ -4,9 +4,12 @@
 // 128 × 128 JPEG; too large or not a picture gives the reason instead.
 #include "models/deck.h"
 #include "models/json.h"
+#include "models/picture_ref.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <string>
 
 namespace orvane {
 
@@ -27,7 +30,6 @@ struct TilePictureLimits {
     static constexpr qsizetype kMaxKeptBase64Bytes = 64 * 1024 * 1024;
 };
 
-inline constexpr char kCustomImageKey[] = "customImageBase64";
 inline const QString kPictureTooLarge = QStringLiteral("Image too large (max 2 MB)");
 inline const QString kPhotoTooLarge = QStringLiteral("Image too large (max 40 MB)");
 

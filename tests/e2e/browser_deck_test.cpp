@@ -33,7 +33,7 @@ const char *kTwoDeckDocument = R"({"decks":[
  {"id":"deck_a","name":"Work","icon":"code","theme":"default","tiles":[
   {"id":"tile_wait","label":"Wait","icon":"timer","color":"amber","actionType":"delay","actionConfig":{"ms":5},"position":0},
   {"id":"tile_hi","label":"Say hi","icon":"terminal","color":"violet","actionType":"shell","actionConfig":{"command":"echo hello-from-desk"},"requiresConfirmation":true,"position":1},
-  {"id":"tile_web","label":"Docs","icon":"globe","color":"blue","actionType":"webhook","actionConfig":{},"position":3}]},
+  {"id":"tile_web","label":"Docs","icon":"globe","color":"blue","actionType":"webhook","actionConfig":{"customImageBase64":"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="},"position":3}]},
  {"id":"deck_b","name":"Media","icon":"music","theme":"neon","targetApp":"Spotify","tiles":[
   {"id":"tile_play","label":"Play","icon":"play","color":"green","actionType":"media","actionConfig":{},"position":0},
   {"id":"tile_mic","label":"Mute Mic","icon":"mic","color":"coral","actionType":"muteMic","actionConfig":{},"position":1},
@@ -262,6 +262,24 @@ TEST_F(BrowserDeck, PairsOnTheKeypadRunsTilesAndFollowsTheDesktop)
     EXPECT_EQ(shownDeck(browser), "deck_a");
 
     EXPECT_EQ(browser.consoleErrors(), QStringList());
+}
+
+// A run names the tile and leaves its picture on the phone: the desktop runs its own copy.
+TEST_F(BrowserDeck, ARunCarriesNoPicture)
+{
+    ASSERT_TRUE(pairedByLink());
+    browser.execute(
+        "window.sentFrames = []; const send = WebSocket.prototype.send;"
+        " WebSocket.prototype.send = function (data) { window.sentFrames.push(data); return send.call(this, data); }");
+    ASSERT_TRUE(browser.click("[data-tile-id='tile_web']")) << browser.lastError.toStdString();
+    ASSERT_TRUE(browser.waitFor("return window.sentFrames.some((f) => JSON.parse(f).type === 'run')"));
+    const Json run = browser.execute("return window.sentFrames.find((f) => JSON.parse(f).type === 'run')");
+    const Json frame = Json::parse(run.get<std::string>());
+    EXPECT_EQ(frame["tile"]["id"], "tile_web");
+    EXPECT_EQ(frame["tile"]["label"], "Docs");
+    EXPECT_FALSE(frame["tile"]["actionConfig"].contains("customImageBase64")) << frame.dump();
+    EXPECT_LT(run.get<std::string>().size(), 1024u);
+    EXPECT_TRUE(savedRun(app, "tile_web").is_object()) << "the desktop ran it";
 }
 
 TEST_F(BrowserDeck, AWrongCodeShowsTheDesktopsRefusal)

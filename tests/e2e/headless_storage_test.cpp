@@ -1,11 +1,15 @@
 // The headless desktop program with a stored document it cannot load or cannot save:
 // nothing the user stored is lost, and the link server comes up regardless.
 #include "orvane_process.h"
+#include "models/action_result.h"
+#include "models/deck.h"
 #include "services/protocol.h"
 #include "support/test_support.h"
 #include "support/ws_peer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -166,4 +170,98 @@ TEST(HeadlessStorage, ServesWhenPreferencesCannotBeSaved)
         }
         QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+namespace {
+
+// A deck whose pictures make the document large, and a quick tile to run.
+QString pictureDeckDocument()
+{
+    Json tiles = Json::array();
+    tiles.push_back({{"id", "tile_wait"},
+                     {"label", "Wait"},
+                     {"icon", "timer"},
+                     {"color", "amber"},
+                     {"actionType", "delay"},
+                     {"actionConfig", {{"ms", 1}}},
+                     {"position", 0}});
+    for (int i = 1; i < 8; ++i)
+        tiles.push_back(
+            {{"id", "tile_img" + std::to_string(i)},
+             {"label", "Picture"},
+             {"icon", "image"},
+             {"color", "teal"},
+             {"actionType", "delay"},
+             {"actionConfig",
+              {{"ms", 1}, {"customImageBase64", QByteArray(75 * 1024, char('a' + i)).toBase64().toStdString()}}},
+             {"position", i}});
+    const Json doc = {
+        {"decks", Json::array({{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", tiles}}})},
+        {"activeDeckId", "deck_a"},
+        {"settings", {{"macName", "Desk"}}}};
+    return QString::fromStdString(doc.dump());
+}
+
+// Every stored document is whole: preferences.json and the document in it parse, the
+// decks keep every picture, and each line of the run log but a last one cut short
+// is a whole entry.
+testing::AssertionResult documentsWhole(const QString &dir, const Json &decks)
+{
+    const auto prefs = parseJson(readFile(QDir(dir).filePath("preferences.json")));
+    if (!prefs || !prefs->is_object() || !(*prefs)["orvane.v1"].is_string())
+        return testing::AssertionFailure() << "preferences.json is not whole";
+    const auto doc = parseJson(QByteArray::fromStdString((*prefs)["orvane.v1"].get<std::string>()));
+    if (!doc || !doc->is_object() || !(*doc)["decks"].is_array() || (*doc)["decks"].size() != decks.size())
+        return testing::AssertionFailure() << "the document's decks are not whole";
+    for (std::size_t i = 0; i < decks.size(); ++i)
+        if (Deck::fromJson((*doc)["decks"][i]) != Deck::fromJson(decks[i]))
+            return testing::AssertionFailure() << "deck " << i << " is not as stored";
+    const QByteArray log = readFile(QDir(dir).filePath("activity.jsonl"));
+    const QList<QByteArray> lines = log.left(log.lastIndexOf('\n') + 1).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (!parseJson(lines[i]))
+            return testing::AssertionFailure()
+                << "run log line " << i << " is not whole: " << lines[i].left(80).constData();
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// kill -9 at any moment of a stream of runs (each logged) and of pairings (each saving
+// the document): every document stays whole, and every run whose result the phone got
+// is in the log when the desktop starts again.
+TEST(HeadlessStorage, KillsDuringRunsLeaveEveryDocumentWhole)
+{
+    OrvaneProcess app;
+    app.writeDocument(pictureDeckDocument());
+    const Json decks = parseJson(pictureDeckDocument()).value()["decks"];
+    QRandomGenerator random(36);
+    qsizetype answered = 0; // runs whose result arrived, over all rounds
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(app.start({"--headless", "--pair"})) << app.errors().toStdString();
+        const qsizetype logged = app.savedDocument()["activity"].size();
+        EXPECT_GE(logged, std::min<qsizetype>(answered, kActivityLimit)) << "a run the phone heard of was lost";
+        WsPeer peer;
+        ASSERT_TRUE(peer.open(app.url()));
+        ASSERT_TRUE(peer.next("hello"));
+        peer.send(Msg::pair(app.nextPairingCode(), {{"name", "Ann"}}));
+        ASSERT_TRUE(peer.next("pairResult"));
+        // Runs one after another, a new name now and then (a document save), until the kill.
+        const auto killAt = std::chrono::milliseconds(random.bounded(5, 120));
+        QElapsedTimer clock;
+        clock.start();
+        int sent = 0;
+        while (clock.elapsed() < killAt.count()) {
+            peer.send(Msg::run(QString::number(sent), {{"id", "tile_wait"}}));
+            if (++sent % 5 == 0)
+                peer.send(Msg::renameDevice(QString("Ann %1").arg(sent)));
+            if (peer.next("result", std::chrono::seconds(1)))
+                ++answered;
+        }
+        ASSERT_TRUE(app.kill());
+        ASSERT_TRUE(documentsWhole(app.configDir, decks));
+    }
+    ASSERT_TRUE(app.start({"--headless"}));
+    EXPECT_EQ(app.savedDocument()["activity"].size(), std::min<qsizetype>(answered, kActivityLimit));
 }

@@ -1,5 +1,7 @@
 #include "orvane_process.h"
 
+#include "store/activity_log.h"
+
 #include "services/protocol.h"
 #include "support/test_support.h"
 #include "support/ws_peer.h"
@@ -49,7 +51,23 @@ OrvaneProcess::Json OrvaneProcess::savedDocument() const
     Json prefs = Json::parse(file.readAll().toStdString(), nullptr, false);
     if (!prefs.is_object() || !prefs.contains("orvane.v1"))
         return {};
-    return Json::parse(prefs["orvane.v1"].get<std::string>(), nullptr, false);
+    Json document = Json::parse(prefs["orvane.v1"].get<std::string>(), nullptr, false);
+    // Runs logged since the document was written are in the run log beside it.
+    QList<orvane::ActionResult> fromDocument;
+    for (const Json &entry : document.value("activity", Json::array())) {
+        try {
+            fromDocument.append(orvane::ActionResult::fromJson(entry));
+        } catch (const std::exception &) {}
+    }
+    const auto logged = orvane::ActivityLog::read(
+        orvane::ActivityLog::besidePreferences(QDir(configDir).filePath("preferences.json")));
+    if (document.is_object() && (document.contains("activity") || !logged.isEmpty())) {
+        Json activity = Json::array();
+        for (const auto &entry : orvane::mergedActivity(fromDocument, logged))
+            activity.push_back(entry.toJson());
+        document["activity"] = std::move(activity);
+    }
+    return document;
 }
 
 bool OrvaneProcess::start(QStringList arguments, std::chrono::milliseconds limit)

@@ -6,14 +6,18 @@
 // "Disconnect" and "Reconnect", the phone's name, and "Forget".
 #include "orvane_process.h"
 #include "phone_program.h"
+#include "services/protocol.h"
 #include "support/accessibility_bus.h"
+#include "support/fake_mac.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
 #include "support/window_manager.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -298,18 +302,9 @@ TEST(PhoneApp, PairsByATypedAddressWithItsPort)
     PhoneProgram phone(env);
     ASSERT_TRUE(phone.started());
     Controls ui(bus, phone);
-    auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
     auto shown = [&] { return ui.shown(); };
-    ASSERT_TRUE(ui.passOnboarding());
-    ASSERT_TRUE(press("push button", "Pair with computer")) << shown();
-    ASSERT_TRUE(press("push button", "Connect via IP Address")) << shown();
-    const auto field = bus.find("orvane", "text", "IP address");
-    ASSERT_TRUE(field) << shown();
-    clickCentreOf(field->box);
     const QString address = "127.0.0.1:" + QString::number(desktop.port());
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", address});
-    ASSERT_TRUE(press("push button", "OK")) << shown();
+    ASSERT_TRUE(ui.connectToTypedAddress(bus, address));
     ASSERT_TRUE(bus.find("orvane", "label", "Connecting manually to " + address)) << shown();
     spin(300ms);
     xdotool({"type", code});
@@ -469,4 +464,65 @@ TEST(PhoneApp, RunsEveryFirstLinuxTileOrNamesThePackageToInstall)
     turnPage("Left");
     for (const Case &c : media)
         expectMissing(c);
+// The phone program sends a run with the tile and without its picture: the desktop
+// runs its own copy, so a tap costs a few hundred bytes however large the picture.
+TEST(PhoneApp, ARunCarriesNoPicture)
+{
+    PrivateXvfb display;
+    ASSERT_TRUE(display.isRunning());
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "dbus and at-spi2-core are installed by scripts/install-deps";
+
+    QImage image(96, 96, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const std::string picture = png.toBase64().toStdString();
+    const orvane::Json tile = {{"id", "tile_photo"},
+                               {"label", "Photo"},
+                               {"icon", "image"},
+                               {"color", "teal"},
+                               {"actionType", "delay"},
+                               {"actionConfig", {{"ms", 1}, {"customImageBase64", picture}}},
+                               {"requiresConfirmation", false},
+                               {"position", 0},
+                               {"sound", nullptr}};
+    FakeMac desktop;
+    desktop.answer = [&](QWebSocket *socket, const orvane::Json &msg) {
+        const std::string type = msg.value("type", "");
+        if (type == "pair")
+            desktop.sendTo(socket, orvane::Msg::pairResult(true, std::nullopt, desktop.name, desktop.address));
+        else if (type == "requestSync")
+            desktop.sendTo(socket,
+                           {{"type", "deckSync"},
+                            {"decks", {{{"id", "deck_a"}, {"name", "Work"}, {"icon", "code"}, {"tiles", {tile}}}}},
+                            {"activeDeckId", "deck_a"}});
+        else if (type == "run")
+            desktop.sendTo(socket,
+                           orvane::Msg::result(QString::fromStdString(msg.value("requestId", "")), "tile_photo",
+                                               "success", "Ran"));
+    };
+
+    QProcessEnvironment env = bus.environment();
+    env.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort())); // it hears nobody
+    PhoneProgram phone(env);
+    ASSERT_TRUE(phone.started());
+    Controls ui(bus, phone);
+    auto press = [&](const QString &role, const QString &name) { return ui.press(role, name); };
+    auto shown = [&] { return ui.shown(); };
+    ASSERT_TRUE(ui.connectToTypedAddress(bus, "127.0.0.1:" + QString::number(desktop.port())));
+    spin(300ms);
+    xdotool({"type", FakeMac::kCode});
+    ASSERT_TRUE(press("push button", "Photo")) << shown();
+
+    const auto run = desktop.next("run");
+    ASSERT_TRUE(run) << shown();
+    EXPECT_EQ((*run)["tile"]["id"], "tile_photo");
+    EXPECT_EQ((*run)["tile"]["actionConfig"], orvane::Json({{"ms", 1}})) << "everything but the picture";
+    EXPECT_LT(run->dump().size(), 1024u);
+    EXPECT_GT(picture.size(), 4096u) << "a picture several times what the run may carry";
 }

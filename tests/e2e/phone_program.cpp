@@ -71,4 +71,22 @@ testing::AssertionResult Controls::passOnboarding()
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult Controls::connectToTypedAddress(const AccessibilityBus &bus, const QString &address)
+{
+    if (auto onboarded = passOnboarding(); !onboarded)
+        return onboarded;
+    for (const char *button : {"Pair with computer", "Connect via IP Address"})
+        if (!press("push button", button))
+            return testing::AssertionFailure() << "no \"" << button << "\": " << shown();
+    const auto field = bus.find("orvane", "text", "IP address");
+    if (!field)
+        return testing::AssertionFailure() << "no address field: " << shown();
+    clickCentreOf(field->box);
+    QProcess::execute("xdotool", {"key", "ctrl+a"});
+    QProcess::execute("xdotool", {"type", address});
+    if (!press("push button", "OK"))
+        return testing::AssertionFailure() << "no \"OK\": " << shown();
+    return testing::AssertionSuccess();
+}
+
 } // namespace orvane::test

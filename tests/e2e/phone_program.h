@@ -53,6 +53,8 @@ public:
     std::string shown() { return phoneShows(m_bus, m_phone); }
     // The three slides of a first start.
     testing::AssertionResult passOnboarding();
+    // From a first start to "Connect via IP Address" with `address` typed and confirmed.
+    testing::AssertionResult connectToTypedAddress(const AccessibilityBus &bus, const QString &address);
 
 private:
     const AccessibilityBus &m_bus;

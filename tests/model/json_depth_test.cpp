@@ -129,3 +129,34 @@ TEST(JsonDepth, WideObjectsParseInLinearTime)
 }
 
 } // namespace
+
+// parseJsonSkipping leaves out every member of the skipped name, whatever its value
+// and wherever it stands, and keeps everything else as parseJson does.
+TEST(JsonDepth, SkippedMembersAreLeftOutWherever)
+{
+    struct Case {
+        const char *text;
+        const char *kept; // what parseJson of this gives; "" for malformed
+    };
+    const Case cases[] = {
+        {R"({"a":1,"pic":"xxxx","b":2})", R"({"a":1,"b":2})"},
+        {R"({"tile":{"actionConfig":{"ms":1,"pic":"xxxx"}}})", R"({"tile":{"actionConfig":{"ms":1}}})"},
+        {R"({"pic":{"pic":[1,{"pic":2}],"x":3},"y":[{"pic":null,"z":4}]})", R"({"y":[{"z":4}]})"},
+        {R"([{"pic":1},{"pic":[1,2,3]},"pic"])", R"([{},{},"pic"])"},
+        {R"({"pic":"x","pic":"y","a":1})", R"({"a":1})"},
+        {R"({"a":{"pic":1})", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = parseJsonSkipping(QByteArray(c.text), "pic");
+        if (!*c.kept) {
+            EXPECT_FALSE(parsed);
+            continue;
+        }
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(*parsed, Json::parse(c.kept));
+    }
+    // The depth bound holds inside a skipped value too.
+    EXPECT_FALSE(parseJsonSkipping(QByteArray::fromStdString("{\"pic\":" + arrays(kMaxJsonDepth + 1) + "}"), "pic"));
+    EXPECT_TRUE(parseJsonSkipping(QByteArray::fromStdString("{\"pic\":" + arrays(kMaxJsonDepth - 1) + "}"), "pic"));
+}

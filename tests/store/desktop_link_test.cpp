@@ -2,9 +2,13 @@
 #include "desktop_link_fixture.h"
 #include "ids.h"
 #include "services/certificate_pin.h"
+#include "models/picture_ref.h"
 #include "services/protocol.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 
@@ -345,6 +349,71 @@ TEST_F(DesktopLinkTest, ARunSendsItsResultAndNoDecks)
     runTile(*peer, storedTileJson("tile_delay"));
     EXPECT_TRUE(peer->silentFor(300ms));
     EXPECT_EQ(peer->received.size(), before + 1); // the result alone
+}
+
+// What each file in the folder gained since `before`: all of a file written anew (a
+// new inode, as a save replaces it), the growth of one appended to.
+struct FileState {
+    quint64 inode = 0;
+    qint64 size = 0;
+};
+QHash<QString, FileState> filesIn(const QString &dir)
+{
+    QHash<QString, FileState> files;
+    for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(info.filePath()).constData(), &st) == 0)
+            files.insert(info.fileName(), {quint64(st.st_ino), qint64(st.st_size)});
+    }
+    return files;
+}
+qint64 bytesWrittenSince(const QHash<QString, FileState> &before, const QString &dir)
+{
+    qint64 written = 0;
+    for (const auto &[name, now] : filesIn(dir).asKeyValueRange()) {
+        const auto was = before.constFind(name);
+        written += was == before.cend() || was->inode != now.inode ? now.size
+                                                                   : std::max<qint64>(0, now.size - was->size);
+    }
+    return written;
+}
+
+// With 100 KB pictures on every tile, a logged run writes its own log entry and not
+// the document: the bytes that reach the folder per run stay within 8 KB.
+TEST_F(DesktopLinkTest, ARunWritesItsLogEntryNotTheDocument)
+{
+    start();
+    for (int i = 0; i < 6; ++i) {
+        Tile t = store->decks[0].tiles[1];
+        t.id = QString("tile_img%1").arg(i);
+        t.actionConfig[kCustomImageKey] = QByteArray(75 * 1024, char('a' + i)).toBase64().toStdString();
+        store->addTile("deck_a", t);
+    }
+    auto peer = pairedPeer();
+    ASSERT_TRUE(waitUntil([&] { return f.storedJson()["devices"].size() == 1; }));
+    f.prefs->flush();
+    const qint64 documentBytes = QFileInfo(f.prefs->filePath()).size();
+    ASSERT_GT(documentBytes, 600 * 1024);
+
+    const auto before = filesIn(f.dir.path());
+    constexpr int kRuns = 20;
+    for (int i = 0; i < kRuns; ++i)
+        ASSERT_EQ(runTile(*peer, storedTileJson("tile_img3"), QString("r%1").arg(i))["status"], "success");
+    spin(100ms); // a save the runs set off would have started by now
+    f.prefs->flush();
+    const qint64 perRun = bytesWrittenSince(before, f.dir.path()) / kRuns;
+    std::printf("bytes written per run: %lld (the document is %lld)\n", static_cast<long long>(perRun),
+                static_cast<long long>(documentBytes));
+    EXPECT_LE(perRun, 8 * 1024);
+    EXPECT_GT(perRun, 0) << "each run is on disk";
+    EXPECT_EQ(filesIn(f.dir.path()).value("preferences.json").inode, before.value("preferences.json").inode);
+
+    // Started again, the store has every run, newest first.
+    store.reset();
+    startOnStoredDocument();
+    ASSERT_GE(store->activity.size(), kRuns);
+    EXPECT_EQ(store->activity[0].tileId, "tile_img3");
+    EXPECT_GT(store->activity[0].startedAt, 0);
 }
 
 TEST_F(DesktopLinkTest, ABurstOfEditsReachesPhonesAsFewDeckSyncsEndingWithTheNewest)

@@ -466,3 +466,52 @@ TEST(StorePersistence, DeckSyncWritesOnlyWhatChanged)
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(f.storedJson()["decks"][0]["name"], "Renamed");
 }
+
+namespace {
+ActionResult entryNumbered(int n)
+{
+    return ActionResult{.id = QString("res_%1").arg(n), .tileId = "tile", .status = "success", .startedAt = n};
+}
+} // namespace
+
+// The run log: a line a crash cut short is left out and the next entry starts on a line
+// of its own; past twice the kept count it is rewritten with the newest, which a store
+// started on it (and an older document) then holds, each entry once.
+TEST(StorePersistence, RunLogMendsACutLineAndKeepsTheNewest)
+{
+    StoreFixture f;
+    const QString path = ActivityLog::besidePreferences(f.prefs->filePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(entryNumbered(1).toJson().dump()) + "\n{\"id\":\"res_2\",\"sta");
+    }
+    EXPECT_EQ(ActivityLog::read(path), QList<ActionResult>{entryNumbered(1)});
+    {
+        ActivityLog log(path);
+        log.append(entryNumbered(3));
+        log.flush();
+    }
+    EXPECT_EQ(ActivityLog::read(path), (QList<ActionResult>{entryNumbered(3), entryNumbered(1)}));
+
+    {
+        ActivityLog log(path);
+        for (int n = 4; n <= 2 * kActivityLimit + 10; ++n)
+            log.append(entryNumbered(n));
+        log.flush();
+    }
+    const QList<ActionResult> kept = ActivityLog::read(path);
+    ASSERT_LE(kept.size(), 2 * kActivityLimit);
+    ASSERT_GE(kept.size(), kActivityLimit);
+    EXPECT_EQ(kept.first(), entryNumbered(2 * kActivityLimit + 10));
+
+    // The document still holds an older log with one entry also in the file.
+    f.storeDocument(R"({"decks":[{"id":"d","name":"D","icon":"grid"}],"activity":[)"
+                    + QString::fromStdString(entryNumbered(2 * kActivityLimit + 10).toJson().dump()) + ","
+                    + QString::fromStdString(entryNumbered(0).toJson().dump()) + "]}");
+    auto store = f.makeStore(true);
+    ASSERT_TRUE(waitUntil([&] { return store->ready; }));
+    ASSERT_EQ(store->activity.size(), kept.size() + 1);
+    EXPECT_EQ(store->activity.first(), entryNumbered(2 * kActivityLimit + 10));
+    EXPECT_EQ(store->activity.last(), entryNumbered(0));
+}

@@ -24,6 +24,12 @@ function requestId() {
   return String(lastRequestMicros);
 }
 
+// The tile as "run" sends it: the desktop runs its own copy, so the picture stays here.
+function withoutPicture(tile) {
+  const { customImageBase64: _picture, ...config } = tile.actionConfig ?? {};
+  return { ...tile, actionConfig: config };
+}
+
 export class Link extends EventTarget {
   constructor(url) {
     super();
@@ -124,7 +130,7 @@ export class Link extends EventTarget {
         resolve({ status: "failed", message: `Timed out waiting for ${this.words.the}` });
       }, constants.runTimeoutMs);
       this.waiters.set(id, (answer) => { clearTimeout(timer); resolve(answer); });
-      if (!this.send({ type: "run", requestId: id, tile })) {
+      if (!this.send({ type: "run", requestId: id, tile: withoutPicture(tile) })) {
         clearTimeout(timer);
         this.waiters.delete(id);
         resolve({ status: "offline", message: `Offline — ${this.words.called} unreachable` });
