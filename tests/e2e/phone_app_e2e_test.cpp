@@ -464,6 +464,8 @@ TEST(PhoneApp, RunsEveryFirstLinuxTileOrNamesThePackageToInstall)
     turnPage("Left");
     for (const Case &c : media)
         expectMissing(c);
+}
+
 // The phone program sends a run with the tile and without its picture: the desktop
 // runs its own copy, so a tap costs a few hundred bytes however large the picture.
 TEST(PhoneApp, ARunCarriesNoPicture)
