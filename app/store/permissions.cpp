@@ -10,6 +10,8 @@ PermissionMap defaultPermissions()
         {QStringLiteral("snippet"), PermStatus::allowed},  {QStringLiteral("media"), PermStatus::allowed},
         {QStringLiteral("microphone"), PermStatus::ask},   {QStringLiteral("camera"), PermStatus::ask},
         {QStringLiteral("meeting"), PermStatus::allowed},
+        // Plugins run programs the user installed; asked like the shell.
+        {QStringLiteral("plugin"), PermStatus::ask},
     };
 }
 

@@ -41,6 +41,7 @@ QCoro::Task<> AppStore::_init()
         desktopOs = tools()->name();
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
+        _startPlugins();
         if (m_env.startServices) {
             co_await _startMacServices();
             if (!self)

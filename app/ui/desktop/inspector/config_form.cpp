@@ -299,7 +299,7 @@ QList<FormChoice> buildKindChoices(bool withMacro)
     QList<FormChoice> out;
     QList<ActionType> seen;
     for (const ActionDef &def : catalog()) {
-        if (seen.contains(def.type) || (!withMacro && def.type == ActionType::macro))
+        if (seen.contains(def.type) || def.type == ActionType::plugin || (!withMacro && def.type == ActionType::macro))
             continue;
         seen.append(def.type);
         out.append(

@@ -44,7 +44,8 @@ struct FormField {
 };
 
 // The kinds a tile can be turned into: the first catalogue entry of each kind, in
-// catalogue order, labelled "Media" for media (34 entries).
+// catalogue order, labelled "Media" for media (the 34 built-in kinds; a plugin's
+// actions come from the palette).
 const QList<FormChoice> &kindChoices();
 // The same without macro: the kinds a macro step can take (33 entries).
 const QList<FormChoice> &stepKindChoices();
