@@ -305,6 +305,14 @@ Item {
                 Accessible.name: catalog.tab === CatalogModel.Apps ? "Apps" : "Controls"
                 Keys.onEscapePressed: catalog.clearSelection()
 
+                // The plugins' sections follow the built-in controls and scroll with them.
+                footer: PluginCatalogSections {
+                    width: gridArea.width - 8
+                    catalog: catalog
+                    dragProxy: carrier
+                    geometry: gridArea.geometry
+                }
+
                 // The roles come through `model`: as required properties of their own
                 // they would shadow the entry's properties of the same names.
                 delegate: CatalogItem {

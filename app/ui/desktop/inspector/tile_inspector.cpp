@@ -7,6 +7,7 @@
 #include "store/tile_picture.h"
 #include "ui/tiles/button_sounds.h"
 #include "ui/desktop/inspector/config_form.h"
+#include "ui/desktop/inspector/plugin_form.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QCoro/QCoroTask>
@@ -262,6 +263,31 @@ void TileInspector::editValues(int step, const QVariantMap &values)
         store(edited, {});
     else
         store(withConfigValue(*m_tile, "actions", stepsWithConfig(steps, step, edited.actionConfig)), {});
+}
+
+void TileInspector::editHotkey(int step, const QString &key, const QVariantMap &values)
+{
+    if (key == QLatin1String("hotkeyKey")) {
+        editValues(step, values);
+        return;
+    }
+    // A plugin's combination field holds one text; a toggle sends only its own key.
+    const FormField *field = nullptr;
+    const std::vector<FormField> form = m_tile ? formAt(*m_tile, step, {}) : std::vector<FormField>{};
+    field = fieldOf(form, toStd(key));
+    if (!field || field->kind != FormField::Kind::hotkey)
+        return;
+    QVariantMap merged;
+    for (const auto &[name, value] : field->hotkey.items())
+        merged.insert(toQString(name), value.is_boolean() ? QVariant(value.get<bool>()) : QVariant(anyToText(value)));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    editConfig(step, field->key, toStd(combinationFromHotkey(merged)), /*quietForm=*/false);
+}
+
+void TileInspector::editSwitch(int step, const QString &key, bool on)
+{
+    editConfig(step, toStd(key), on, /*quietForm=*/false);
 }
 
 void TileInspector::editFolder(int step, const QString &key, const QUrl &folder)
