@@ -7,21 +7,32 @@
 #include "services/actions/plugins/plugin_tile.h"
 #include "services/burst_pacer.h"
 
+#include <QSet>
+
 namespace orvane {
 
 namespace {
 // Pushes from many tiles at once reach the phones as one message per interval.
 constexpr std::chrono::milliseconds kLiveDataInterval{100};
 
-// Sets or (empty) removes a live-data entry; true when it changed.
+// Sets a live-data entry; true when it changed. An entry is emptied, never removed:
+// phones keep what a message leaves out.
 bool putLive(QMap<QString, QString> &liveData, const QString &key, const QString &value)
 {
-    if (value.isEmpty())
-        return liveData.remove(key) > 0;
-    if (liveData.value(key) == value && liveData.contains(key))
+    const auto it = liveData.constFind(key);
+    if (it == liveData.cend() ? value.isEmpty() : *it == value)
         return false;
     liveData.insert(key, value);
     return true;
+}
+
+// The plugin entries of tiles the desktop no longer holds (the phones' copies stay
+// with the deleted tiles, which they no longer show).
+void forgetDeletedTiles(QMap<QString, QString> &liveData, const QSet<QString> &heldKeys)
+{
+    for (auto it = liveData.begin(); it != liveData.end();)
+        it = it.key().startsWith(QLatin1String("plugin:")) && !heldKeys.contains(it.key()) ? liveData.erase(it)
+                                                                                                : std::next(it);
 }
 } // namespace
 
@@ -41,16 +52,19 @@ void AppStore::_followPluginTiles()
     plugins->setDecks(decks);
     bool changed = false;
     const plugins::PluginScan &installed = plugins::installedPlugins();
+    QSet<QString> heldKeys;
     for (const Deck &deck : decks)
         for (const Tile &tile : deck.tiles) {
             if (tile.actionType != ActionType::plugin)
                 continue;
             const QString labelKey = plugins::liveLabelKey(tile.id);
+            heldKeys << plugins::liveValueKey(tile.id) << labelKey << plugins::liveIconKey(tile.id);
             if (!installed.find(plugins::pluginIdOf(tile)))
                 changed |= putLive(liveData, labelKey, plugins::missingPluginLabel());
             else if (liveData.value(labelKey) == plugins::missingPluginLabel())
                 changed |= putLive(liveData, labelKey, {});
         }
+    forgetDeletedTiles(liveData, heldKeys);
     if (changed)
         m_liveDataPacer->request();
 }
