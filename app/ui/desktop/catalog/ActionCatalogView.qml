@@ -306,12 +306,7 @@ Item {
                 Keys.onEscapePressed: catalog.clearSelection()
 
                 // The plugins' sections follow the built-in controls and scroll with them.
-                footer: PluginCatalogSections {
-                    width: gridArea.width - 8
-                    catalog: catalog
-                    dragProxy: carrier
-                    geometry: gridArea.geometry
-                }
+                footer: pluginFooter.sections
 
                 // The roles come through `model`: as required properties of their own
                 // they would shadow the entry's properties of the same names.
@@ -334,6 +329,14 @@ Item {
                         catalog.toggleSelection(index)
                     }
                 }
+            }
+
+            PluginCatalogFooter {
+                id: pluginFooter
+                catalogModel: catalog
+                dragProxy: carrier
+                geometry: gridArea.geometry
+                width: gridArea.width - 8
             }
 
             ScrollBar {

@@ -35,7 +35,8 @@ Rectangle {
         width: square.size * 0.6
         height: width
         source: square.picture
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         asynchronous: true
     }

@@ -9,14 +9,14 @@ import Orvane
 ColumnLayout {
     id: sections
 
-    property CatalogModel catalog
+    property CatalogModel catalogModel
     property CatalogDragProxy dragProxy
     property var geometry: ({})
 
     spacing: 10
 
     Repeater {
-        model: sections.catalog ? sections.catalog.pluginSections : []
+        model: sections.catalogModel ? sections.catalogModel.pluginSections : []
         delegate: ColumnLayout {
             id: section
             required property var modelData
@@ -48,8 +48,8 @@ ColumnLayout {
                         height: sections.geometry.cellHeight || 90
                         activeFocusOnTab: true
                         dragProxy: sections.dragProxy
-                        selected: modelData.entryKey === sections.catalog.selectedKey
-                        onPicked: sections.catalog.togglePluginSelection(modelData.entryKey, modelData.actionJson)
+                        selected: modelData.entryKey === sections.catalogModel.selectedKey
+                        onPicked: sections.catalogModel.togglePluginSelection(modelData.entryKey, modelData.actionJson)
                     }
                 }
             }
@@ -57,7 +57,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: sections.catalog && sections.catalog.tab === CatalogModel.Controls ? sections.catalog.pluginProblems : []
+        model: sections.catalogModel && sections.catalogModel.tab === CatalogModel.Controls ? sections.catalogModel.pluginProblems : []
         delegate: Text {
             required property var modelData
             Layout.fillWidth: true
