@@ -32,7 +32,7 @@ void forgetDeletedTiles(QMap<QString, QString> &liveData, const QSet<QString> &h
 {
     for (auto it = liveData.begin(); it != liveData.end();)
         it = it.key().startsWith(QLatin1String("plugin:")) && !heldKeys.contains(it.key()) ? liveData.erase(it)
-                                                                                                : std::next(it);
+                                                                                           : std::next(it);
 }
 } // namespace
 
@@ -43,7 +43,8 @@ void AppStore::_startPlugins()
         _onPluginState(pluginId, state);
     };
     executor->setPlugins(plugins);
-    m_liveDataPacer = new BurstPacer(kLiveDataInterval, [this] { broadcastLiveData(); }, this);
+    m_liveDataPacer = new BurstPacer(
+        kLiveDataInterval, [this] { broadcastLiveData(); }, this);
     _followPluginTiles();
 }
 

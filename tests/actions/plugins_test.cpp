@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "id is missing"},
         ManifestCase{"id with a slash", R"({"id":"../x","name":"D","version":"1","program":"./run.sh","actions":[]})",
                      "id \"../x\" may hold only letters, digits, '.', '_' and '-'"},
-        ManifestCase{"newer protocol", R"({"protocol":2,"id":"demo"})", "protocol 2 is newer than this Orvane speaks (1)"},
+        ManifestCase{"newer protocol", R"({"protocol":2,"id":"demo"})",
+                     "protocol 2 is newer than this Orvane speaks (1)"},
         ManifestCase{"no actions", manifestWith("[]"), "actions must list at least one action"},
         ManifestCase{"program outside", manifestWith(R"([{"name":"go"}])", R"("./nothing.sh")"),
                      "program \"./nothing.sh\" is not in the plugin's folder"},
@@ -114,10 +115,11 @@ TEST(PluginScan, FindsGoodFoldersListsBadOnesAndKeepsTheFirstOfAnId)
     for (const PluginProblem &p : scan.problems)
         problems << QDir(p.folder).dirName() + ": " + p.error;
     problems.sort();
-    EXPECT_EQ(problems, QStringList({"broken: manifest.json is not valid JSON",
-                                     "demo-again: the id \"demo\" is taken by a plugin found earlier, in "
-                                         + user.filePath("demo"),
-                                     "empty: manifest.json is missing"}));
+    EXPECT_EQ(
+        problems,
+        QStringList({"broken: manifest.json is not valid JSON",
+                     "demo-again: the id \"demo\" is taken by a plugin found earlier, in " + user.filePath("demo"),
+                     "empty: manifest.json is missing"}));
 }
 
 // A real program behind a plugin, with limits short enough for a test.
@@ -211,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, PluginFaults,
     ::testing::Values(
         Misbehaviour{"crashes", "read -r line; read -r line; read -r line; kill -SEGV $$", "Plugin “Demo” crashed"},
-        Misbehaviour{"exits", "read -r line; read -r line; read -r line; exit 3", "Plugin “Demo” stopped (exit code 3)"},
+        Misbehaviour{"exits", "read -r line; read -r line; read -r line; exit 3",
+                     "Plugin “Demo” stopped (exit code 3)"},
         Misbehaviour{"never answers", "while read -r line; do :; done", "Plugin “Demo” did not answer within 1.5 s"},
         Misbehaviour{"prints 100 MB of lines", "head -c 100000000 /dev/zero | tr '\\0' '\\n'; sleep 30",
                      "Plugin “Demo” wrote too much output and was stopped"},

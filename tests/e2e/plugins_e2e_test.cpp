@@ -41,8 +41,12 @@ Json pluginTile(const char *id, const char *plugin, const char *action, Json set
 {
     settings["plugin"] = plugin;
     settings["action"] = action;
-    return {{"id", id},          {"label", id},           {"icon", "zap"},
-            {"color", "violet"}, {"actionType", "plugin"}, {"actionConfig", std::move(settings)}};
+    return {{"id", id},
+            {"label", id},
+            {"icon", "zap"},
+            {"color", "violet"},
+            {"actionType", "plugin"},
+            {"actionConfig", std::move(settings)}};
 }
 
 // The live data of the next "liveData" message that has `key`.
@@ -160,7 +164,8 @@ TEST(PluginsE2E, LiveStatesReachThePhonesTile)
     const ActionOutcome outcome = test::waitFor(phone.runTile(phone.decks[0].tiles[0]));
     EXPECT_EQ(outcome, ActionOutcome({"Counting down from 2 s", kSuccess}));
     const QString value = plugins::liveValueKey("tile_down"), label = plugins::liveLabelKey("tile_down");
-    EXPECT_TRUE(waitUntil([&] { return phone.liveData.value(label) == "2 s"; }, 5s)) << phone.liveData.value(label).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return phone.liveData.value(label) == "2 s"; }, 5s))
+        << phone.liveData.value(label).toStdString();
     EXPECT_TRUE(waitUntil([&] { return phone.liveData.value(label) == "Done"; }, 5s));
     EXPECT_EQ(phone.liveData.value(value), "");
     // The desktop's own views read the same state.

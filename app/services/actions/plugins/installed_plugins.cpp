@@ -56,8 +56,9 @@ PluginScan scanPlugins(const QStringList &searchFolders)
             PluginManifest &manifest = std::get<PluginManifest>(read);
             if (scan.find(manifest.id)) {
                 // The user's own copy comes first and stays.
-                scan.problems.append({folder, QStringLiteral("the id \"%1\" is taken by a plugin found earlier, in %2")
-                                                  .arg(manifest.id, scan.find(manifest.id)->folder)});
+                scan.problems.append({folder,
+                                      QStringLiteral("the id \"%1\" is taken by a plugin found earlier, in %2")
+                                          .arg(manifest.id, scan.find(manifest.id)->folder)});
                 continue;
             }
             scan.plugins.append(std::move(manifest));
@@ -71,10 +72,11 @@ const PluginScan &installedPlugins()
     if (!cached()) {
         cached() = scanPlugins(pluginSearchFolders());
         for (const PluginManifest &plugin : cached()->plugins)
-            qCInfo(lcActions).noquote() << QStringLiteral("Plugin \u201c%1\u201d %2 from %3")
-                                               .arg(plugin.name, plugin.version, plugin.folder);
+            qCInfo(lcActions).noquote()
+                << QStringLiteral("Plugin \u201c%1\u201d %2 from %3").arg(plugin.name, plugin.version, plugin.folder);
         for (const PluginProblem &problem : cached()->problems)
-            qCWarning(lcActions).noquote() << QStringLiteral("Plugin skipped: %1: %2").arg(problem.folder, problem.error);
+            qCWarning(lcActions).noquote()
+                << QStringLiteral("Plugin skipped: %1: %2").arg(problem.folder, problem.error);
     }
     return *cached();
 }

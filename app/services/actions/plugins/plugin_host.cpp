@@ -28,7 +28,8 @@ QCoro::Task<ActionOutcome> PluginHost::run(QString tileId, Json actionConfig)
     if (!plugin)
         co_return failed(QStringLiteral("Plugin \u201c%1\u201d is not installed").arg(pluginId));
     if (!plugin->action(actionName))
-        co_return failed(QStringLiteral("Plugin \u201c%1\u201d has no action \u201c%2\u201d").arg(plugin->name, actionName));
+        co_return failed(
+            QStringLiteral("Plugin \u201c%1\u201d has no action \u201c%2\u201d").arg(plugin->name, actionName));
     co_return co_await processFor(*plugin)->run(actionName, tileId, pluginSettings(actionConfig));
 }
 

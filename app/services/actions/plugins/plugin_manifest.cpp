@@ -90,10 +90,10 @@ Json fieldDefault(const Json &field, FieldKind kind, const QString &at)
     const Json *value = member(field, "default");
     if (!value)
         return nullptr;
-    const bool fits = kind == FieldKind::number   ? value->is_number_integer()
-        : kind == FieldKind::toggle               ? value->is_boolean()
-        : kind == FieldKind::secret               ? false // a built-in secret is no secret
-                                                  : value->is_string();
+    const bool fits = kind == FieldKind::number ? value->is_number_integer()
+        : kind == FieldKind::toggle             ? value->is_boolean()
+        : kind == FieldKind::secret             ? false // a built-in secret is no secret
+                                                : value->is_string();
     if (!fits)
         fail(kind == FieldKind::secret ? at + QStringLiteral(".default is not allowed for a secret")
                                        : at + QStringLiteral(".default has the wrong type for its field"));

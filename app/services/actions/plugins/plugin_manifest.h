@@ -24,7 +24,7 @@ struct PluginField {
     QString label;
     QString hint;
     bool multiline = false;
-    Json defaultValue; // null when the manifest gives none
+    Json defaultValue;                          // null when the manifest gives none
     QList<std::pair<QString, QString>> choices; // choice: value, label
 };
 

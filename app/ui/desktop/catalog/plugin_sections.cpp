@@ -16,9 +16,12 @@ ActionDef pluginActionDef(const plugins::PluginManifest &plugin, const plugins::
             config[toStd(field.key)] = field.defaultValue;
     if (!action.picture.isEmpty())
         config[kCustomImageKey] = action.picture.toBase64().toStdString();
-    return ActionDef{ActionType::plugin, action.label,
+    return ActionDef{ActionType::plugin,
+                     action.label,
                      action.description.isEmpty() ? plugin.name : action.description,
-                     action.icon.isEmpty() ? QStringLiteral("zap") : action.icon, action.color, std::move(config)};
+                     action.icon.isEmpty() ? QStringLiteral("zap") : action.icon,
+                     action.color,
+                     std::move(config)};
 }
 
 QVariantList pluginSections(const plugins::PluginScan &scan, const QString &query)
@@ -33,11 +36,12 @@ QVariantList pluginSections(const plugins::PluginScan &scan, const QString &quer
             const QString picture = action.picture.isEmpty()
                 ? QString()
                 : QStringLiteral("data:image;base64,") + QString::fromLatin1(action.picture.toBase64());
-            entries.append(QVariantMap{{QStringLiteral("entryKey"), QStringLiteral("plugin:%1/%2").arg(plugin.id, action.name)},
-                                       {QStringLiteral("label"), def.label},
-                                       {QStringLiteral("icon"), def.icon},
-                                       {QStringLiteral("picture"), picture},
-                                       {QStringLiteral("actionJson"), actionDefToJsonText(def)}});
+            entries.append(
+                QVariantMap{{QStringLiteral("entryKey"), QStringLiteral("plugin:%1/%2").arg(plugin.id, action.name)},
+                            {QStringLiteral("label"), def.label},
+                            {QStringLiteral("icon"), def.icon},
+                            {QStringLiteral("picture"), picture},
+                            {QStringLiteral("actionJson"), actionDefToJsonText(def)}});
         }
         if (!entries.isEmpty())
             sections.append(QVariantMap{{QStringLiteral("title"), plugin.name}, {QStringLiteral("entries"), entries}});
@@ -49,7 +53,8 @@ QVariantList pluginProblems(const plugins::PluginScan &scan)
 {
     QVariantList problems;
     for (const plugins::PluginProblem &problem : scan.problems)
-        problems.append(QVariantMap{{QStringLiteral("folder"), problem.folder}, {QStringLiteral("error"), problem.error}});
+        problems.append(
+            QVariantMap{{QStringLiteral("folder"), problem.folder}, {QStringLiteral("error"), problem.error}});
     return problems;
 }
 

@@ -14,10 +14,7 @@ using plugins::FieldKind;
 constexpr std::pair<const char *, const char *> kModifiers[] = {
     {"super", "hotkeyCmd"}, {"shift", "hotkeyShift"}, {"alt", "hotkeyOpt"}, {"ctrl", "hotkeyCtrl"}};
 
-FormField note(QString text)
-{
-    return FormField{.kind = Kind::note, .key = {}, .label = std::move(text)};
-}
+FormField note(QString text) { return FormField{.kind = Kind::note, .key = {}, .label = std::move(text)}; }
 
 FormField fieldFor(const plugins::PluginField &f, const Json &config)
 {
@@ -28,8 +25,14 @@ FormField fieldFor(const plugins::PluginField &f, const Json &config)
     FormField field{.key = key, .label = f.label, .hint = f.hint};
     field.multiline = f.multiline;
     switch (f.kind) {
-    case FieldKind::text: field.kind = Kind::text; field.text = text; break;
-    case FieldKind::number: field.kind = Kind::number; field.text = text; break;
+    case FieldKind::text:
+        field.kind = Kind::text;
+        field.text = text;
+        break;
+    case FieldKind::number:
+        field.kind = Kind::number;
+        field.text = text;
+        break;
     case FieldKind::secret:
         // Never shown back: only whether one is stored.
         field.kind = Kind::password;
@@ -69,8 +72,8 @@ std::vector<FormField> pluginForm(const Tile &tile)
     if (!action)
         return {note(QStringLiteral("The plugin \u201c%1\u201d has no action \u201c%2\u201d.")
                          .arg(plugin->name, plugins::actionNameOf(tile)))};
-    std::vector<FormField> form{
-        note(QStringLiteral("%1 \u2014 from the plugin \u201c%2\u201d %3").arg(action->label, plugin->name, plugin->version))};
+    std::vector<FormField> form{note(QStringLiteral("%1 \u2014 from the plugin \u201c%2\u201d %3")
+                                         .arg(action->label, plugin->name, plugin->version))};
     for (const plugins::PluginField &f : action->fields)
         form.push_back(fieldFor(f, tile.actionConfig));
     return form;
@@ -78,8 +81,8 @@ std::vector<FormField> pluginForm(const Tile &tile)
 
 Json hotkeyFromCombination(const QString &combination)
 {
-    Json hotkey = {{"hotkeyKey", ""}, {"hotkeyCmd", false}, {"hotkeyShift", false}, {"hotkeyOpt", false},
-                   {"hotkeyCtrl", false}};
+    Json hotkey = {
+        {"hotkeyKey", ""}, {"hotkeyCmd", false}, {"hotkeyShift", false}, {"hotkeyOpt", false}, {"hotkeyCtrl", false}};
     const QStringList words = combination.split(u'+', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString word = words[i].trimmed().toLower();

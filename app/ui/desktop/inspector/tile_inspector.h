@@ -95,7 +95,7 @@ public:
     Q_INVOKABLE void editText(int step, const QString &key, const QString &text);
     Q_INVOKABLE void editNumber(int step, const QString &key, const QString &text);
     Q_INVOKABLE void editChoice(int step, const QString &key, int index);
-    Q_INVOKABLE void editValues(int step, const QVariantMap &values);              // e.g. a captured hotkey
+    Q_INVOKABLE void editValues(int step, const QVariantMap &values); // e.g. a captured hotkey
     // A key-combination field: a hotkey tile's own keys, or a plugin field's text.
     Q_INVOKABLE void editHotkey(int step, const QString &key, const QVariantMap &values);
     Q_INVOKABLE void editSwitch(int step, const QString &key, bool on);
