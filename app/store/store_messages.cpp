@@ -14,7 +14,14 @@ void AppStore::_registerDesktopMessages()
 {
     server->handle(MsgType::run, [this](Json m) { return _answerRun(std::move(m)); });
     server->handle(MsgType::getAppIcon, [this](Json m) { return _answerAppIcon(std::move(m)); });
-    server->handle(MsgType::requestSync, [this](Json) { return MacServer::replyNow(deckSyncText()); });
+    server->handle(MsgType::requestSync, [this](Json) {
+        // The live states follow the decks: a phone that comes later sees the faces at
+        // once (a plugin's count, "Plugin missing") rather than at their next change.
+        MacServer::Reply reply(deckSyncText());
+        if (!liveData.isEmpty())
+            reply.messages.append(dumpJson(Msg::liveData(liveData)));
+        return MacServer::replyNow(std::move(reply));
+    });
     server->handle(MsgType::requestScreenShare, [this](Json) {
         onScreenShareRequest(true);
         return MacServer::replyNow();

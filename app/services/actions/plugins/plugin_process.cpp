@@ -47,6 +47,18 @@ PluginProcess::~PluginProcess()
 
 QString PluginProcess::name() const { return m_manifest.name; }
 
+QString PluginProcess::tooMuch() const
+{
+    return QStringLiteral("Plugin \u201c%1\u201d wrote too much output and was stopped").arg(name());
+}
+
+QString PluginProcess::tooLong() const
+{
+    return QStringLiteral("Plugin \u201c%1\u201d wrote a line longer than %2 KiB and was stopped")
+        .arg(name())
+        .arg(m_limits.maxLineBytes / 1024);
+}
+
 qint64 PluginProcess::processId() const { return m_process ? m_process->processId() : 0; }
 
 void PluginProcess::start()
@@ -158,7 +170,7 @@ void PluginProcess::readErrors()
         if (chunk.isEmpty())
             return;
         if (overBudget(chunk.size())) {
-            fail(QStringLiteral("Plugin \u201c%1\u201d wrote too much output and was stopped").arg(name()));
+            fail(tooMuch());
             return;
         }
     }
@@ -171,7 +183,7 @@ void PluginProcess::readOutput()
         if (chunk.isEmpty())
             return;
         if (overBudget(chunk.size())) {
-            fail(QStringLiteral("Plugin \u201c%1\u201d wrote too much output and was stopped").arg(name()));
+            fail(tooMuch());
             return;
         }
         qsizetype from = 0;
@@ -180,9 +192,7 @@ void PluginProcess::readOutput()
             from = end + 1;
             const QByteArray line = std::exchange(m_line, {});
             if (line.size() > m_limits.maxLineBytes) {
-                fail(QStringLiteral("Plugin \u201c%1\u201d wrote a line longer than %2 KiB and was stopped")
-                         .arg(name())
-                         .arg(m_limits.maxLineBytes / 1024));
+                fail(tooLong());
                 return;
             }
             handleLine(line);
@@ -191,9 +201,7 @@ void PluginProcess::readOutput()
         }
         m_line.append(chunk.constData() + from, chunk.size() - from);
         if (m_line.size() > m_limits.maxLineBytes) {
-            fail(QStringLiteral("Plugin \u201c%1\u201d wrote a line longer than %2 KiB and was stopped")
-                     .arg(name())
-                     .arg(m_limits.maxLineBytes / 1024));
+            fail(tooLong());
             return;
         }
     }

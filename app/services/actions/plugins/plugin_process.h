@@ -72,6 +72,9 @@ private:
     void exited();
     void endPending(const QString &message);
     QString name() const;
+    // Why a flooding program was stopped.
+    QString tooMuch() const;
+    QString tooLong() const;
 
     PluginManifest m_manifest;
     PluginLimits m_limits;
