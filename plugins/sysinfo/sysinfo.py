@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """An Orvane plugin in Python: a tile that shows the load, memory or uptime of this
 computer, and keeps its face up to date. Orvane writes one JSON object a line to our
 standard input and reads our answers, one a line, from our standard output (see the
