@@ -46,7 +46,8 @@ TEST(PluginForm, SecretsStayHiddenAndKeyCombinationsAreStoredAsText)
 {
     PluginInstalled installed;
     InspectorOverStore s(demoTile("demo"));
-    EXPECT_EQ(s.inspector.fields().value(0).toMap().value("label").toString(), "go \u2014 from the plugin \u201cDemo\u201d 2.1");
+    EXPECT_EQ(s.inspector.fields().value(0).toMap().value("label").toString(),
+              "go \u2014 from the plugin \u201cDemo\u201d 2.1");
 
     s.inspector.editText(-1, "token", "hunter2");
     EXPECT_EQ(s.config()["token"], "hunter2");
@@ -71,11 +72,27 @@ TEST(PluginForm, CombinationTextsReadBack)
         const char *text;
         Json hotkey;
     } cases[] = {
-        {"ctrl+shift+m", {{"hotkeyKey", "m"}, {"hotkeyCmd", false}, {"hotkeyShift", true}, {"hotkeyOpt", false}, {"hotkeyCtrl", true}}},
-        {"super+Return", {{"hotkeyKey", "Return"}, {"hotkeyCmd", true}, {"hotkeyShift", false}, {"hotkeyOpt", false}, {"hotkeyCtrl", false}}},
+        {"ctrl+shift+m",
+         {{"hotkeyKey", "m"}, {"hotkeyCmd", false}, {"hotkeyShift", true}, {"hotkeyOpt", false}, {"hotkeyCtrl", true}}},
+        {"super+Return",
+         {{"hotkeyKey", "Return"},
+          {"hotkeyCmd", true},
+          {"hotkeyShift", false},
+          {"hotkeyOpt", false},
+          {"hotkeyCtrl", false}}},
         // "shift" alone is the key, not a modifier of nothing.
-        {"shift", {{"hotkeyKey", "shift"}, {"hotkeyCmd", false}, {"hotkeyShift", false}, {"hotkeyOpt", false}, {"hotkeyCtrl", false}}},
-        {"", {{"hotkeyKey", ""}, {"hotkeyCmd", false}, {"hotkeyShift", false}, {"hotkeyOpt", false}, {"hotkeyCtrl", false}}},
+        {"shift",
+         {{"hotkeyKey", "shift"},
+          {"hotkeyCmd", false},
+          {"hotkeyShift", false},
+          {"hotkeyOpt", false},
+          {"hotkeyCtrl", false}}},
+        {"",
+         {{"hotkeyKey", ""},
+          {"hotkeyCmd", false},
+          {"hotkeyShift", false},
+          {"hotkeyOpt", false},
+          {"hotkeyCtrl", false}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ui::hotkeyFromCombination(c.text), c.hotkey) << c.text;

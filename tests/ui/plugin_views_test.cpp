@@ -136,3 +136,29 @@ TEST(PluginViews, InspectorDrawsTheManifestsFormAndTestRunsThePlugin)
     EXPECT_EQ(d.config("tile_info")["live"], false);
     d.screenshot("plugins_inspector_sysinfo.png");
 }
+
+// The phone's copy of a plugin tile takes the face its plugin pushed: the label over
+// the tile's own, and the reading beside it as a screen reader reads a live tile.
+TEST(PluginViews, PhoneTileShowsThePushedFace)
+{
+    UiStoreFixture f;
+    Json doc = uiDocument(true);
+    Json deck = {{"id", "deck_p"}, {"name", "Plugins"}, {"icon", "layers"}, {"theme", "default"}};
+    deck["tiles"] = Json::array({pluginTile("t_tea", "Tea", "counter", "count", Json::object()).toJson()});
+    doc["decks"] = Json::array({deck});
+    doc["activeDeckId"] = "deck_p";
+    f.storeDocument(doc);
+    auto store = f.makeStore(false);
+    store->connectionStatus = ConnectionStatus::connected;
+    auto view = showRootView(store.get(), false, {390, 844});
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Tea").has_value(); }))
+        << accessibleNames(view.get(), QAccessible::Button).join(" | ").toStdString();
+
+    store->liveData.insert("plugin:t_tea", "3");
+    store->liveData.insert("plugin:t_tea:label", "Count 3");
+    store->announce();
+    EXPECT_TRUE(waitUntil([&] { return findAccessible(view.get(), QAccessible::Button, "Count 3, 3").has_value(); }))
+        << accessibleNames(view.get(), QAccessible::Button).join(" | ").toStdString();
+    EXPECT_FALSE(findAccessible(view.get(), QAccessible::Button, "Tea"));
+}
