@@ -12,6 +12,8 @@ QtObject {
     property var geometry: ({})
     property real width: 0
 
+    // Unbound on purpose (see above), so the linter's rule for bound ids is off here.
+    // qmllint disable unqualified
     readonly property Component sections: Component {
         PluginCatalogSections {
             objectName: "pluginSections"
@@ -21,4 +23,5 @@ QtObject {
             geometry: footer.geometry
         }
     }
+    // qmllint enable unqualified
 }
