@@ -117,6 +117,7 @@ TEST(PluginViews, InspectorDrawsTheManifestsFormAndTestRunsThePlugin)
     ASSERT_TRUE(d.view);
     ASSERT_TRUE(d.click(QAccessible::Button, slotNamePrefix(0) + "Tea"));
     EXPECT_TRUE(d.node(QAccessible::StaticText, "Count \u2014 from the plugin \u201cCounter\u201d 1.0"));
+    EXPECT_EQ(findItem(*d.view, "kindList")->property("displayText").toString(), "Plugin: Counter");
     ASSERT_TRUE(d.click(QAccessible::EditableText, "Step"));
     QTest::keyClick(d.view.get(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(d.view.get(), '3');

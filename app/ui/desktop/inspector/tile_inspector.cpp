@@ -8,6 +8,8 @@
 #include "ui/tiles/button_sounds.h"
 #include "ui/desktop/inspector/config_form.h"
 #include "ui/desktop/inspector/plugin_form.h"
+#include "services/actions/plugins/installed_plugins.h"
+#include "services/actions/plugins/plugin_tile.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QCoro/QCoroTask>
@@ -121,6 +123,15 @@ void TileInspector::store(const Tile &edited, const QString &coalesceKey, bool q
 int TileInspector::kindIndex() const
 {
     return m_tile ? kindChoiceIndex(orvane::ui::kindChoices(), m_tile->actionType) : -1;
+}
+
+QString TileInspector::kindText() const
+{
+    if (!m_tile || m_tile->actionType != ActionType::plugin)
+        return QStringLiteral("Choose\u2026");
+    const QString id = plugins::pluginIdOf(*m_tile);
+    const plugins::PluginManifest *plugin = plugins::installedPlugins().find(id);
+    return QStringLiteral("Plugin: ") + (plugin ? plugin->name : id);
 }
 
 int TileInspector::soundIndex() const

@@ -34,7 +34,9 @@ class TileInspector : public QObject {
     Q_PROPERTY(QString color READ color NOTIFY tileChanged)
     Q_PROPERTY(bool customColor READ customColor NOTIFY tileChanged) // a "#…" colour
     Q_PROPERTY(QString icon READ icon NOTIFY tileChanged)
-    Q_PROPERTY(int kindIndex READ kindIndex NOTIFY tileChanged)   // into kindChoices
+    Q_PROPERTY(int kindIndex READ kindIndex NOTIFY tileChanged) // into kindChoices
+    // What the kind list shows when the kind is none of its entries (a plugin's action).
+    Q_PROPERTY(QString kindText READ kindText NOTIFY tileChanged)
     Q_PROPERTY(int soundIndex READ soundIndex NOTIFY tileChanged) // into soundChoices; 0 is "None"
     Q_PROPERTY(bool hasCustomImage READ hasCustomImage NOTIFY tileChanged)
     // The configuration form (see config_form.h); it changes only when what it shows
@@ -69,6 +71,7 @@ public:
     bool customColor() const { return color().startsWith(QLatin1Char('#')); }
     QString icon() const { return m_tile ? m_tile->icon : QString(); }
     int kindIndex() const;
+    QString kindText() const;
     int soundIndex() const;
     bool hasCustomImage() const;
     QVariantList fields() const { return m_form; }
