@@ -82,6 +82,8 @@ TEST(PluginsE2E, HeadlessDesktopRunsPluginsAndOutlivesTheirFaults)
                                  pluginTile("tile_flood", "floody", "go"), pluginTile("tile_gone", "gone", "go")});
     OrvaneProcess app;
     app.environment.insert("ORVANE_PLUGIN_DIRS", plugins.path() + ":" + ORVANE_EXAMPLE_PLUGINS);
+    // Its announcements go to a port of its own: other tests' phones listen meanwhile.
+    app.environment.insert("ORVANE_DISCOVERY_PORT", QString::number(freeUdpPort()));
     WsPeer phone;
     ASSERT_TRUE(startPairedOnDeck(app, phone, deck));
 
