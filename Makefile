@@ -93,7 +93,8 @@ format-check: deps
 # fuzz/make-seeds). The MJPEG body target fuzzes from its committed seeds only, and so
 # does the HTTP head target (the stream server's request head, the link port's front
 # door and its /deck router), with inputs of at most 20 KiB (the door reads 16 KiB) and
-# the words of fuzz/http_heads.dict.
+# the words of fuzz/http_heads.dict; the plugin manifest target too, with inputs up to
+# the 256 KiB a manifest may have.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD = build-fuzz
 FUZZ_OPTS = -max_len=1048576 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
@@ -102,9 +103,10 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
 	  -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_wire_messages fuzz_server_dispatch fuzz_store_document fuzz_mjpeg_body \
-	  fuzz_http_heads
+	  fuzz_http_heads fuzz_plugin_manifest
 	@rm -rf $(FUZZ_BUILD)/seeds && fuzz/make-seeds $(FUZZ_BUILD)/seeds
-	@mkdir -p $(FUZZ_BUILD)/corpus/wire $(FUZZ_BUILD)/corpus/store $(FUZZ_BUILD)/corpus/mjpeg $(FUZZ_BUILD)/corpus/http
+	@mkdir -p $(FUZZ_BUILD)/corpus/wire $(FUZZ_BUILD)/corpus/store $(FUZZ_BUILD)/corpus/mjpeg $(FUZZ_BUILD)/corpus/http \
+	  $(FUZZ_BUILD)/corpus/plugin
 	@# New inputs go to the first folder; the committed and generated seeds are read only.
 	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -runs=0 $(FUZZ_BUILD)/seeds/wire-large
 	$(FUZZ_BUILD)/fuzz/fuzz_wire_messages $(FUZZ_OPTS) -max_total_time=$(FUZZ_SECONDS) \
@@ -119,3 +121,5 @@ fuzz: deps
 	  $(FUZZ_BUILD)/corpus/mjpeg fuzz/corpus/mjpeg
 	$(FUZZ_BUILD)/fuzz/fuzz_http_heads $(FUZZ_OPTS) -max_len=20480 -dict=fuzz/http_heads.dict \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/http fuzz/corpus/http
+	$(FUZZ_BUILD)/fuzz/fuzz_plugin_manifest $(FUZZ_OPTS) -max_len=262144 -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/plugin fuzz/corpus/plugin

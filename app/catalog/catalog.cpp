@@ -84,6 +84,8 @@ const QList<ActionDef> &catalog()
              {"smartHomeCommand", "toggle"}}),
         def(T::openFolder, "Open Folder", "Open a folder in Finder", "folder", "blue", {{"folderPath", "/Users"}}),
         def(T::toggleRecording, "Record", "Start or stop screen recording", "video", "coral"),
+        // Not offered as such: the palette lists each plugin's own actions instead.
+        def(T::plugin, "Plugin action", "An action a plugin adds", "zap", "violet"),
     };
     return entries;
 }

@@ -21,7 +21,8 @@ struct ActionDef {
     Json config; // default actionConfig of a new tile of this kind
 };
 
-// The 36 fixed entries, in catalogue order.
+// The 37 fixed entries, in catalogue order (the last, `plugin`, stands for every
+// plugin's actions).
 const QList<ActionDef> &catalog();
 
 // The first catalogue entry of the kind (for media: "Previous").

@@ -10,7 +10,7 @@ QList<ActionDef> catalogControls()
 {
     QList<ActionDef> controls;
     for (const ActionDef &def : catalog())
-        if (def.type != ActionType::openApp)
+        if (def.type != ActionType::openApp && def.type != ActionType::plugin)
             controls.append(def);
     return controls;
 }

@@ -34,7 +34,7 @@ struct CatalogChoice {
 // The search field's text as a query: trimmed, lower-cased.
 QString catalogQuery(const QString &searchText);
 
-// The catalogue without its "Launch App" entries, in catalogue order.
+// The catalogue without its "Launch App" and plugin entries, in catalogue order.
 QList<ActionDef> catalogControls();
 
 // An application entry's `isSystem` is true / its `modified` milliseconds (0 when absent).

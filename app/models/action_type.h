@@ -1,5 +1,5 @@
 #pragma once
-// The 34 action kinds and the one table that describes them. A kind's name is the
+// The action kinds (34 built in, and `plugin` for actions that plugins add) and the one table that describes them. A kind's name is the
 // stored and wire form of a tile's kind; its permission category is what the
 // desktop's permission settings are keyed on; a toggle kind switches something on
 // and off and reports which it is.
@@ -44,6 +44,8 @@ enum class ActionType {
     smartHome,
     openFolder,
     toggleRecording,
+    // An action of a plugin: its actionConfig names the plugin and the action.
+    plugin,
 };
 
 struct ActionKind {
@@ -91,10 +93,11 @@ inline constexpr std::array kActionKinds{
     ActionKind{ActionType::smartHome, "smartHome", ""},
     ActionKind{ActionType::openFolder, "openFolder", ""},
     ActionKind{ActionType::toggleRecording, "toggleRecording", "", /*toggle=*/true},
+    ActionKind{ActionType::plugin, "plugin", "plugin"},
 };
 
 inline constexpr int kActionTypeCount = int(kActionKinds.size());
-static_assert(kActionTypeCount == int(ActionType::toggleRecording) + 1, "every action kind has a row");
+static_assert(kActionTypeCount == int(ActionType::plugin) + 1, "every action kind has a row");
 static_assert(
     [] {
         for (size_t i = 0; i < kActionKinds.size(); ++i)

@@ -238,6 +238,8 @@ QCoro::Task<> MacServer::onMessage(QPointer<QWebSocket> socket, QString frame)
         co_return;
     if (type == MsgType::requestSync && m_decksSource.texts) {
         sendDecks(*client, m_decksSource.texts(), /*always=*/true);
+        if (const QString live = m_decksSource.live ? m_decksSource.live() : QString(); !live.isEmpty())
+            sendTo(socket, live);
         co_return;
     }
     if (type == MsgType::renameDevice) { // about the device this link paired as

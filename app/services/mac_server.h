@@ -120,6 +120,9 @@ public:
     struct DecksSource {
         std::function<QString()> whole;
         std::function<DeckTexts()> texts;
+        // The live states ("liveData"), or empty: a phone that syncs sees the faces at
+        // once (a plugin's count, a CPU reading) rather than at their next change.
+        std::function<QString()> live;
     };
     void setDecksSource(DecksSource source) { m_decksSource = std::move(source); }
     bool hasClients() const;

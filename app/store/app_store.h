@@ -55,6 +55,11 @@ class MacServer;
 class PhoneClient;
 class PreferencesStore;
 class ScreenCaptureService;
+namespace plugins {
+class PluginHost;
+struct PluginLimits;
+struct PluginLiveState;
+} // namespace plugins
 
 // What a store needs from its surroundings; tests replace parts of it.
 struct AppStoreEnvironment {
@@ -77,6 +82,8 @@ struct AppStoreEnvironment {
     // The browser deck's /deck/looks.json (ui::webDeckLooksJson()); empty: the page
     // draws the default look.
     QByteArray webDeckLooks;
+    // Desktop: the plugins' time limit, output bounds and back-off (null: the defaults).
+    std::shared_ptr<plugins::PluginLimits> pluginLimits;
 };
 
 class AppStore : public QObject {
@@ -123,6 +130,7 @@ public:
     MacServer *server = nullptr;
     DiscoveryAdvertiser *advertiser = nullptr;
     ActionExecutor *executor = nullptr;
+    plugins::PluginHost *plugins = nullptr; // desktop
     PhoneClient *client = nullptr;
     DiscoveryBrowser *browser = nullptr;
     QTimer *pairingTimer = nullptr;
@@ -375,6 +383,13 @@ private:
     mutable QString m_deckSyncCache;       // "deckSync" around m_decksText …
     mutable quint64 m_deckSyncVersion = 0; // … of this version
     mutable QString m_deckSyncCacheActive; // and the active deck id it carries
+
+    // ---- plugins (store_plugins.cpp) ----
+    void _startPlugins();
+    // The plugins learn their tiles; a tile whose plugin is missing says so on its face.
+    void _followPluginTiles();
+    void _onPluginState(const QString &pluginId, const plugins::PluginLiveState &state);
+    BurstPacer *m_liveDataPacer = nullptr;
 
     // ---- the poll's two jobs ----
     QCoro::Task<> _followFrontApp();

@@ -5,11 +5,17 @@ namespace orvane {
 PermissionMap defaultPermissions()
 {
     return {
-        {QStringLiteral("openApp"), PermStatus::allowed},  {QStringLiteral("openUrl"), PermStatus::allowed},
-        {QStringLiteral("shortcut"), PermStatus::allowed}, {QStringLiteral("shell"), PermStatus::ask},
-        {QStringLiteral("snippet"), PermStatus::allowed},  {QStringLiteral("media"), PermStatus::allowed},
-        {QStringLiteral("microphone"), PermStatus::ask},   {QStringLiteral("camera"), PermStatus::ask},
+        {QStringLiteral("openApp"), PermStatus::allowed},
+        {QStringLiteral("openUrl"), PermStatus::allowed},
+        {QStringLiteral("shortcut"), PermStatus::allowed},
+        {QStringLiteral("shell"), PermStatus::ask},
+        {QStringLiteral("snippet"), PermStatus::allowed},
+        {QStringLiteral("media"), PermStatus::allowed},
+        {QStringLiteral("microphone"), PermStatus::ask},
+        {QStringLiteral("camera"), PermStatus::ask},
         {QStringLiteral("meeting"), PermStatus::allowed},
+        // Plugins run programs the user installed; asked like the shell.
+        {QStringLiteral("plugin"), PermStatus::ask},
     };
 }
 

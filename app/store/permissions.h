@@ -14,7 +14,7 @@ namespace orvane {
 // defaults are kept after them.
 using PermissionMap = QList<QPair<QString, PermStatus>>;
 
-// The nine categories with their default status, in order.
+// The ten categories with their default status, in order.
 PermissionMap defaultPermissions();
 
 // The category an action kind falls under; none for kinds never checked.

@@ -84,6 +84,8 @@ void AppStore::_changed(bool decksChanged)
     // server also skips phones that hold the decks already (an edit undone, say).
     if (decksChanged && isMac && server && m_deckSyncPacer)
         m_deckSyncPacer->request();
+    if (decksChanged && plugins)
+        _followPluginTiles();
 }
 
 QCoro::Task<> AppStore::whenReady()

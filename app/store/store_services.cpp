@@ -42,6 +42,7 @@ QCoro::Task<> AppStore::_init()
         _loadIdentity();
         executor = new ActionExecutor(
             tools(), [this](ActionType type) { return _permitKind(type); }, this);
+        _startPlugins();
         if (m_env.startServices) {
             co_await _startMacServices();
             if (!self)
@@ -100,8 +101,9 @@ QCoro::Task<> AppStore::_startMacServices()
     server->setWebDeckLooks(m_env.webDeckLooks);
     if (!m_identity.isNull())
         server->setTls(m_identity.serverConfiguration());
-    server->setDecksSource(
-        {[this] { return deckSyncText(); }, [this] { return m_decksForPhones.texts(decks, activeDeckId); }});
+    server->setDecksSource({[this] { return deckSyncText(); },
+                            [this] { return m_decksForPhones.texts(decks, activeDeckId); },
+                            [this] { return liveData.isEmpty() ? QString() : dumpJson(Msg::liveData(liveData)); }});
     _registerDesktopMessages();
     m_deckSyncPacer = new BurstPacer(
         kDeckSyncInterval,

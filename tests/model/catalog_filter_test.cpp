@@ -41,7 +41,7 @@ QStringList controlLabels()
 {
     QStringList labels;
     for (const ActionDef &d : catalog())
-        if (d.type != ActionType::openApp)
+        if (d.type != ActionType::openApp && d.type != ActionType::plugin)
             labels << d.label;
     return labels;
 }
@@ -55,7 +55,7 @@ TEST(CatalogFilter, QueryIsTrimmedAndLowerCased)
     EXPECT_EQ(catalogQuery("   "), "");
 }
 
-TEST(CatalogFilter, ControlsAreTheCatalogueWithoutLaunchApp)
+TEST(CatalogFilter, ControlsAreTheCatalogueWithoutLaunchAppOrThePluginEntry)
 {
     const QList<ActionDef> controls = catalogControls();
     EXPECT_EQ(controls.size(), 35);

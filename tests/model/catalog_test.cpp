@@ -10,9 +10,9 @@
 
 using namespace orvane;
 
-TEST(Catalog, HasThirtySixEntriesCoveringEveryKind)
+TEST(Catalog, HasThirtySevenEntriesCoveringEveryKind)
 {
-    EXPECT_EQ(catalog().size(), 36);
+    EXPECT_EQ(catalog().size(), 37);
     for (ActionType type : allActionTypes()) {
         const auto count = std::count_if(catalog().begin(), catalog().end(),
                                          [&](const ActionDef &d) { return d.type == type; });
@@ -20,7 +20,8 @@ TEST(Catalog, HasThirtySixEntriesCoveringEveryKind)
         EXPECT_EQ(actionDef(type).type, type);
     }
     EXPECT_EQ(catalog().first().type, ActionType::brightnessDown);
-    EXPECT_EQ(catalog().last().type, ActionType::toggleRecording);
+    EXPECT_EQ(catalog()[35].type, ActionType::toggleRecording);
+    EXPECT_EQ(catalog().last().type, ActionType::plugin); // stands for every plugin's actions
     for (const ActionDef &d : catalog())
         EXPECT_TRUE(d.config.is_object()) << d.label.toStdString();
 }

@@ -47,7 +47,7 @@ TEST(StorePersistence, FirstRunBuildsTemplatesAndSaves)
     EXPECT_EQ(store->macName, "Mac"); // keeps its initial value on a first run
     EXPECT_EQ(permissionsText(*store),
               "openApp=allowed,openUrl=allowed,shortcut=allowed,shell=ask,snippet=allowed,media=allowed,"
-              "microphone=ask,camera=ask,meeting=allowed");
+              "microphone=ask,camera=ask,meeting=allowed,plugin=ask");
     const Json saved = f.storedJson();
     std::vector<std::string> keys;
     for (auto it = saved.begin(); it != saved.end(); ++it)
@@ -123,7 +123,7 @@ TEST(StorePersistence, RepairsAndRenames)
              EXPECT_EQ(permissionsText(s),
                        "openApp=allowed,openUrl=allowed,shortcut=allowed,shell=allowed,"
                        "snippet=allowed,media=allowed,microphone=ask,camera=ask,meeting=allowed,"
-                       "teleport=denied");
+                       "plugin=ask,teleport=denied");
          }},
     };
     for (const Case &c : cases) {

@@ -47,10 +47,12 @@ struct InspectorFixture : InspectorOverStore {
 
 } // namespace
 
-TEST(TileInspector, OffersEveryKindOnceAndMacroStepsAllButMacro)
+TEST(TileInspector, OffersEveryBuiltInKindOnceAndMacroStepsAllButMacro)
 {
-    EXPECT_EQ(ui::kindChoices().size(), kActionTypeCount);
-    EXPECT_EQ(ui::stepKindChoices().size(), kActionTypeCount - 1);
+    // A plugin's actions are picked from the palette, never as a bare kind.
+    EXPECT_EQ(ui::kindChoices().size(), kActionTypeCount - 1);
+    EXPECT_EQ(ui::stepKindChoices().size(), kActionTypeCount - 2);
+    EXPECT_EQ(ui::kindChoiceIndex(ui::kindChoices(), ActionType::plugin), -1);
     EXPECT_EQ(ui::kindChoiceIndex(ui::stepKindChoices(), ActionType::macro), -1);
     const ui::FormChoice &media = ui::kindChoices()[ui::kindChoiceIndex(ui::kindChoices(), ActionType::media)];
     EXPECT_EQ(media.label, "Media");

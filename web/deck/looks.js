@@ -52,9 +52,23 @@ export function accentFor(color) {
   return fallback;
 }
 
-// The live state of a toggle kind takes over the face.
+// A plugin's live value for its tile: kept under the tile's own id, as every tile of
+// a plugin has a state of its own.
+export function liveValueOf(tile, liveData) {
+  return tile.actionType === "plugin" ? liveData[`plugin:${tile.id}`] : liveData[tile.actionType];
+}
+
+// The live state of a toggle kind takes over the face; a plugin may set its tile's
+// label and icon.
 export function faceOf(tile, liveData) {
   const face = { label: String(tile.label ?? ""), icon: String(tile.icon ?? ""), accent: accentFor(tile.color) };
+  if (tile.actionType === "plugin") {
+    const label = liveData[`plugin:${tile.id}:label`];
+    const icon = liveData[`plugin:${tile.id}:icon`];
+    if (typeof label === "string" && label) face.label = label;
+    if (typeof icon === "string" && icon) face.icon = icon;
+    return face;
+  }
   const toggle = objectOr(entry(looks.toggles, tile.actionType), null);
   if (!toggle) return face;
   const state = liveData[tile.actionType];

@@ -1,5 +1,5 @@
 // One tile button: its themed face, run state, lock badge and press feedback.
-import { applyFrame, emojiFor, faceOf, frameIn, glyphFor, paint, slotColor, themeLook } from "./looks.js";
+import { applyFrame, emojiFor, faceOf, frameIn, liveValueOf, glyphFor, paint, slotColor, themeLook } from "./looks.js";
 import { buzz } from "./haptics.js";
 
 const STATE_WORDS = { running: "running", success: "done", failed: "failed", disabled: "offline" };
@@ -56,7 +56,7 @@ function content(tile, face, layout, state, custom, liveData, appIcon) {
       box.append(picture(custom));
       return box;
     }
-    const live = liveData[tile.actionType];
+    const live = liveValueOf(tile, liveData);
     if (live !== undefined && live !== "") {
       const column = span("tile-live");
       column.append(symbol(face.icon), span("tile-live-value", live));

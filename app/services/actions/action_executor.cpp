@@ -3,6 +3,7 @@
 
 #include "models/bounded_text.h"
 #include "services/actions/integrations/integrations.h"
+#include "services/actions/plugins/plugin_host.h"
 #include "services/actions/step_failure.h"
 
 #include <QNetworkAccessManager>
@@ -17,16 +18,16 @@ ActionExecutor::~ActionExecutor() = default;
 
 QCoro::Task<ActionOutcome> ActionExecutor::run(const Tile &tile)
 {
-    // Only the kind and configuration matter; copying them keeps the running task
-    // independent of the caller's tile.
-    return _run(tile.actionType, tile.actionConfig);
+    // Only the kind and configuration matter (and, for a plugin, whose live state the
+    // tile shows); copying them keeps the running task independent of the caller's tile.
+    return _run(tile.id, tile.actionType, tile.actionConfig);
 }
 
-QCoro::Task<ActionOutcome> ActionExecutor::_run(ActionType kind, Json config)
+QCoro::Task<ActionOutcome> ActionExecutor::_run(QString tileId, ActionType kind, Json config)
 {
     ActionOutcome outcome;
     try {
-        outcome = co_await dispatch(kind, config);
+        outcome = co_await dispatch(tileId, kind, config);
     } catch (const StepFailure &e) {
         outcome = failed(e.message());
     } catch (const std::exception &e) {
@@ -39,7 +40,7 @@ QCoro::Task<ActionOutcome> ActionExecutor::_run(ActionType kind, Json config)
     co_return outcome;
 }
 
-QCoro::Task<ActionOutcome> ActionExecutor::dispatch(ActionType kind, const Json &config)
+QCoro::Task<ActionOutcome> ActionExecutor::dispatch(const QString &tileId, ActionType kind, const Json &config)
 {
     using T = ActionType;
     switch (kind) {
@@ -80,6 +81,10 @@ QCoro::Task<ActionOutcome> ActionExecutor::dispatch(ActionType kind, const Json 
     case T::smartHome: co_return co_await integrations::_runSmartHome(*m_net, config);
     case T::openFolder: co_return co_await _runOpenFolder(config);
     case T::toggleRecording: co_return co_await _runToggleRecording();
+    case T::plugin:
+        if (!m_plugins)
+            co_return failed(QStringLiteral("Plugins are not available here"));
+        co_return co_await m_plugins->run(tileId, config);
     }
     co_return failed(QStringLiteral("Execution error: unknown action kind"));
 }

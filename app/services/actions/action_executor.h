@@ -18,6 +18,10 @@ class QNetworkAccessManager;
 
 namespace orvane {
 
+namespace plugins {
+class PluginHost;
+}
+
 // Desktop state the store publishes as live data after the matching actions run.
 struct MacEnv {
     bool micMuted = false;
@@ -54,10 +58,12 @@ public:
     CommandSet &tools() const { return *m_tools; }
     // Whether a screen recording started here is running.
     bool hasRecorder() const { return recorder != nullptr; }
+    // Where `plugin` tiles run; without one they fail.
+    void setPlugins(plugins::PluginHost *plugins) { m_plugins = plugins; }
 
 private:
-    QCoro::Task<ActionOutcome> _run(ActionType kind, Json config);
-    QCoro::Task<ActionOutcome> dispatch(ActionType kind, const Json &config);
+    QCoro::Task<ActionOutcome> _run(QString tileId, ActionType kind, Json config);
+    QCoro::Task<ActionOutcome> dispatch(const QString &tileId, ActionType kind, const Json &config);
 
     // Apps, links, shortcuts, folders.
     QCoro::Task<ActionOutcome> _runOpenApp(const Json &config);
@@ -105,6 +111,7 @@ private:
     // The running screen recording, if one was started here.
     std::shared_ptr<RunningProcess> recorder;
     QNetworkAccessManager *m_net;
+    plugins::PluginHost *m_plugins = nullptr; // the store's, which outlives this
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ui/tiles/tile_face.h"
 
+#include "services/actions/plugins/plugin_tile.h"
 #include "ui/common/theme.h"
 
 namespace orvane::ui {
@@ -38,6 +39,15 @@ TileFace tileFace(const Tile &tile, const QMap<QString, QString> &liveData)
     const TileColors colors = ovTile(tile.color);
     TileFace face{tile.label, tile.icon, colors.background, colors.foreground,
                   liveData.value(actionTypeName(tile.actionType))};
+    if (tile.actionType == ActionType::plugin) {
+        // A plugin's state is the tile's own: value, and a label or icon it chose.
+        const plugins::PluginLiveFace live = plugins::pluginLiveFace(tile.id, liveData);
+        face.liveValue = live.value;
+        if (!live.label.isEmpty())
+            face.label = live.label;
+        if (!live.icon.isEmpty())
+            face.icon = live.icon;
+    }
     if (const std::optional<ToggleFace> toggle = toggleFace(tile.actionType)) {
         const bool on = toggle->isOn(face.liveValue);
         face.label = on ? toggle->onLabel : toggle->offLabel;

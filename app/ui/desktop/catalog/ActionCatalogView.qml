@@ -305,6 +305,9 @@ Item {
                 Accessible.name: catalog.tab === CatalogModel.Apps ? "Apps" : "Controls"
                 Keys.onEscapePressed: catalog.clearSelection()
 
+                // The plugins' sections follow the built-in controls and scroll with them.
+                footer: pluginFooter.sections
+
                 // The roles come through `model`: as required properties of their own
                 // they would shadow the entry's properties of the same names.
                 delegate: CatalogItem {
@@ -326,6 +329,14 @@ Item {
                         catalog.toggleSelection(index)
                     }
                 }
+            }
+
+            PluginCatalogFooter {
+                id: pluginFooter
+                catalogModel: catalog
+                dragProxy: carrier
+                geometry: gridArea.geometry
+                width: gridArea.width - 8
             }
 
             ScrollBar {

@@ -11,6 +11,8 @@ Rectangle {
 
     property string icon: ""
     property string appPath: ""
+    // A plugin's own picture for its action (a data URL), drawn in place of the glyph.
+    property string picture: ""
     property real size: 64
 
     width: size
@@ -22,9 +24,21 @@ Rectangle {
 
     MaterialIcon {
         anchors.centerIn: parent
-        visible: square.appPath === ""
+        visible: square.appPath === "" && square.picture === ""
         size: square.size / 2
         name: square.icon
+    }
+
+    Image {
+        anchors.centerIn: parent
+        visible: square.picture !== ""
+        width: square.size * 0.6
+        height: width
+        source: square.picture
+        sourceSize.width: 128
+        sourceSize.height: 128
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
     }
 
     Repeater {

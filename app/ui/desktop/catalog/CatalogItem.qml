@@ -10,6 +10,7 @@ Item {
     property string label: ""
     property string icon: ""
     property string appPath: ""
+    property string picture: ""
     property string actionJson: ""
     property bool selected: false
     // Carries the entry across the window while it is dragged.
@@ -51,6 +52,7 @@ Item {
         size: Math.min(64, entry.width)
         icon: entry.icon
         appPath: entry.appPath
+        picture: entry.picture
 
         // The pick, for placing without a drag.
         Rectangle {

@@ -2,6 +2,7 @@
 
 #include "catalog/action_def_json.h"
 #include "catalog/catalog_grid.h"
+#include "ui/desktop/catalog/plugin_sections.h"
 
 namespace orvane::ui {
 
@@ -134,6 +135,16 @@ void CatalogModel::rebuild()
         selectionShown = selectionShown || all[i].value(EntryKeyRole).toString() == m_selectedKey;
     }
     show(rows);
+    const QVariantList sections = m_choice.tab == CatalogTab::Controls
+        ? orvane::ui::pluginSections(plugins::installedPlugins(), m_choice.query)
+        : QVariantList();
+    if (sections != m_pluginSections) {
+        m_pluginSections = sections;
+        Q_EMIT pluginSectionsChanged();
+    }
+    for (const QVariant &section : m_pluginSections)
+        for (const QVariant &entry : section.toMap().value(QStringLiteral("entries")).toList())
+            selectionShown = selectionShown || entry.toMap().value(QStringLiteral("entryKey")) == m_selectedKey;
     // What cannot be seen cannot stay picked.
     if (!selectionShown)
         setSelection({}, {});
@@ -181,6 +192,16 @@ void CatalogModel::toggleSelection(int row)
 }
 
 void CatalogModel::clearSelection() { setSelection({}, {}); }
+
+void CatalogModel::togglePluginSelection(const QString &entryKey, const QString &actionJson)
+{
+    if (entryKey == m_selectedKey)
+        setSelection({}, {});
+    else
+        setSelection(entryKey, actionJson);
+}
+
+QVariantList CatalogModel::pluginProblems() const { return orvane::ui::pluginProblems(plugins::installedPlugins()); }
 
 void CatalogModel::setSelection(const QString &key, const QString &json)
 {

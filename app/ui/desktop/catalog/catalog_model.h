@@ -27,6 +27,10 @@ class CatalogModel : public orvane::ui::KeyedListModel {
     // The entry picked without dragging (keyboard, switch access), "" when none.
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedActionJson READ selectedActionJson NOTIFY selectionChanged)
+    // The installed plugins' actions under their names (Controls tab, searched), and the
+    // plugin folders that were skipped (plugin_sections.h).
+    Q_PROPERTY(QVariantList pluginSections READ pluginSections NOTIFY pluginSectionsChanged)
+    Q_PROPERTY(QVariantList pluginProblems READ pluginProblems CONSTANT)
 public:
     enum Role {
         EntryKeyRole = Qt::UserRole + 1,
@@ -58,6 +62,8 @@ public:
     bool loading() const { return m_source->isScanning(); }
     QString selectedKey() const { return m_selectedKey; }
     QString selectedActionJson() const { return m_selectedJson; }
+    QVariantList pluginSections() const { return m_pluginSections; }
+    QVariantList pluginProblems() const;
 
     // Scans the applications again when the list is empty and no scan is under way
     // (the palette calls it whenever it is shown; every change of choice does too).
@@ -65,6 +71,8 @@ public:
     // Selects the entry of the row, or clears the selection when it is that entry.
     Q_INVOKABLE void toggleSelection(int row);
     Q_INVOKABLE void clearSelection();
+    // Selects a plugin section's entry, or clears the selection when it is that entry.
+    Q_INVOKABLE void togglePluginSelection(const QString &entryKey, const QString &actionJson);
     // {columns, cellWidth, cellHeight, spacing} for a grid `width` wide.
     Q_INVOKABLE QVariantMap gridGeometry(qreal width) const;
 
@@ -76,6 +84,7 @@ Q_SIGNALS:
     void compactChanged();
     void loadingChanged();
     void selectionChanged();
+    void pluginSectionsChanged();
 
 private:
     void appsScanned();
@@ -102,6 +111,7 @@ private:
     QString m_selectedKey;
     QString m_selectedJson;
     QStringList m_shownKeys;
+    QVariantList m_pluginSections;
 };
 
 } // namespace orvane::ui

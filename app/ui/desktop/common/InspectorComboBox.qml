@@ -12,13 +12,15 @@ ComboBox {
     property int chosenIndex: -1
     property bool showIcons: false
     property string accessibleName: ""
+    // Shown while no entry is chosen.
+    property string noneText: "Choose\u2026"
     signal chosen(int index)
 
     implicitHeight: 34
     model: entries
     textRole: "label"
     currentIndex: chosenIndex
-    displayText: chosenIndex >= 0 && chosenIndex < entries.length ? entries[chosenIndex].label : "Choose\u2026"
+    displayText: chosenIndex >= 0 && chosenIndex < entries.length ? entries[chosenIndex].label : noneText
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
     Accessible.name: accessibleName

@@ -25,6 +25,6 @@ ColumnLayout {
         shift: hotkey.values.hotkeyShift === true
         opt: hotkey.values.hotkeyOpt === true
         ctrl: hotkey.values.hotkeyCtrl === true
-        onEdited: values => hotkey.inspector.editValues(hotkey.step, values)
+        onEdited: values => hotkey.inspector.editHotkey(hotkey.step, hotkey.field.key, values)
     }
 }

@@ -17,7 +17,9 @@ ColumnLayout {
         "choice": "ConfigChoiceField.qml",
         "folder": "ConfigFolderField.qml",
         "steps": "MacroStepEditor.qml",
-        "hotkey": "ConfigHotkeyField.qml"
+        "hotkey": "ConfigHotkeyField.qml",
+        "toggle": "ConfigSwitchField.qml",
+        "note": "ConfigNoteField.qml"
     })
 
     spacing: 14

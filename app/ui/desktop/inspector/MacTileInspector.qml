@@ -89,6 +89,7 @@ Rectangle {
                 Layout.fillWidth: true
                 entries: inspector.kindChoices
                 chosenIndex: inspector.kindIndex
+                noneText: inspector.kindText
                 showIcons: true
                 accessibleName: "Action"
                 onChosen: index => inspector.chooseKind(index)

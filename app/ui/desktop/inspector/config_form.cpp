@@ -3,6 +3,7 @@
 #include "catalog/catalog.h"
 #include "models/command_words.h"
 #include "store/tile_edits.h"
+#include "ui/desktop/inspector/plugin_form.h"
 
 #include <QVariantMap>
 
@@ -290,6 +291,7 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
         f.kind = Kind::folder;
         return {std::move(f)};
     }
+    case T::plugin: return pluginForm(tile);
     default: return {};
     }
 }
@@ -299,7 +301,7 @@ QList<FormChoice> buildKindChoices(bool withMacro)
     QList<FormChoice> out;
     QList<ActionType> seen;
     for (const ActionDef &def : catalog()) {
-        if (seen.contains(def.type) || (!withMacro && def.type == ActionType::macro))
+        if (seen.contains(def.type) || def.type == ActionType::plugin || (!withMacro && def.type == ActionType::macro))
             continue;
         seen.append(def.type);
         out.append(
@@ -318,6 +320,8 @@ const char *kindName(Kind kind)
     case Kind::folder: return "folder";
     case Kind::hotkey: return "hotkey";
     case Kind::steps: return "steps";
+    case Kind::toggle: return "toggle";
+    case Kind::note: return "note";
     }
     return "text";
 }

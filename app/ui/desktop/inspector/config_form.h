@@ -28,7 +28,8 @@ struct FormStep {
 };
 
 struct FormField {
-    enum class Kind { text, number, choice, password, folder, hotkey, steps };
+    // note: a line of text, nothing to edit; toggle: a switch (`hasValue` is its state).
+    enum class Kind { text, number, choice, password, folder, hotkey, steps, toggle, note };
     Kind kind = Kind::text;
     std::string key;
     QString label;
@@ -36,7 +37,7 @@ struct FormField {
     bool mono = false;
     bool multiline = false;
     QString text;              // starting text; a password field always starts empty
-    bool hasValue = false;     // password: a value is stored
+    bool hasValue = false;     // password: a value is stored; toggle: on
     QList<FormChoice> choices; // choice
     int chosen = -1;           // choice: the entry shown as chosen, or -1
     Json hotkey;               // hotkey: the five hotkey keys as stored
@@ -44,7 +45,8 @@ struct FormField {
 };
 
 // The kinds a tile can be turned into: the first catalogue entry of each kind, in
-// catalogue order, labelled "Media" for media (34 entries).
+// catalogue order, labelled "Media" for media (the 34 built-in kinds; a plugin's
+// actions come from the palette).
 const QList<FormChoice> &kindChoices();
 // The same without macro: the kinds a macro step can take (33 entries).
 const QList<FormChoice> &stepKindChoices();

@@ -9,6 +9,9 @@
 #include "ui/tiles/tile_image_cache.h"
 #include "ui/tiles/tile_image_key.h"
 #include "ui/desktop/inspector/config_form.h"
+#include "ui/desktop/inspector/plugin_form.h"
+#include "services/actions/plugins/installed_plugins.h"
+#include "services/actions/plugins/plugin_tile.h"
 #include "ui/bridge/store_bridge.h"
 
 #include <QCoro/QCoroTask>
@@ -130,6 +133,15 @@ void TileInspector::store(const Tile &edited, const QString &coalesceKey, bool q
 int TileInspector::kindIndex() const
 {
     return m_tile ? kindChoiceIndex(orvane::ui::kindChoices(), m_tile->actionType) : -1;
+}
+
+QString TileInspector::kindText() const
+{
+    if (!m_tile || m_tile->actionType != ActionType::plugin)
+        return QStringLiteral("Choose\u2026");
+    const QString id = plugins::pluginIdOf(*m_tile);
+    const plugins::PluginManifest *plugin = plugins::installedPlugins().find(id);
+    return QStringLiteral("Plugin: ") + (plugin ? plugin->name : id);
 }
 
 int TileInspector::soundIndex() const
@@ -298,6 +310,31 @@ void TileInspector::editValues(int step, const QVariantMap &values)
         store(edited, {});
     else
         store(withConfigValue(*m_tile, "actions", stepsWithConfig(steps, step, edited.actionConfig)), {});
+}
+
+void TileInspector::editHotkey(int step, const QString &key, const QVariantMap &values)
+{
+    if (key == QLatin1String("hotkeyKey")) {
+        editValues(step, values);
+        return;
+    }
+    // A plugin's combination field holds one text; a toggle sends only its own key.
+    const FormField *field = nullptr;
+    const std::vector<FormField> form = m_tile ? formAt(*m_tile, step, {}) : std::vector<FormField>{};
+    field = fieldOf(form, toStd(key));
+    if (!field || field->kind != FormField::Kind::hotkey)
+        return;
+    QVariantMap merged;
+    for (const auto &[name, value] : field->hotkey.items())
+        merged.insert(toQString(name), value.is_boolean() ? QVariant(value.get<bool>()) : QVariant(anyToText(value)));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    editConfig(step, field->key, toStd(combinationFromHotkey(merged)), /*quietForm=*/false);
+}
+
+void TileInspector::editSwitch(int step, const QString &key, bool on)
+{
+    editConfig(step, toStd(key), on, /*quietForm=*/false);
 }
 
 void TileInspector::editFolder(int step, const QString &key, const QUrl &folder)

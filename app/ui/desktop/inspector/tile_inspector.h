@@ -34,7 +34,9 @@ class TileInspector : public QObject {
     Q_PROPERTY(QString color READ color NOTIFY tileChanged)
     Q_PROPERTY(bool customColor READ customColor NOTIFY tileChanged) // a "#…" colour
     Q_PROPERTY(QString icon READ icon NOTIFY tileChanged)
-    Q_PROPERTY(int kindIndex READ kindIndex NOTIFY tileChanged)   // into kindChoices
+    Q_PROPERTY(int kindIndex READ kindIndex NOTIFY tileChanged) // into kindChoices
+    // What the kind list shows when the kind is none of its entries (a plugin's action).
+    Q_PROPERTY(QString kindText READ kindText NOTIFY tileChanged)
     Q_PROPERTY(int soundIndex READ soundIndex NOTIFY tileChanged) // into soundChoices; 0 is "None"
     Q_PROPERTY(bool hasCustomImage READ hasCustomImage NOTIFY tileChanged)
     // The picture's "image://tile/<key>" for its preview; "" without one.
@@ -78,6 +80,7 @@ public:
     bool customColor() const { return color().startsWith(QLatin1Char('#')); }
     QString icon() const { return m_tile ? m_tile->icon : QString(); }
     int kindIndex() const;
+    QString kindText() const;
     int soundIndex() const;
     bool hasCustomImage() const;
     QString customImageSource() const;
@@ -109,7 +112,10 @@ public:
     Q_INVOKABLE void editText(int step, const QString &key, const QString &text);
     Q_INVOKABLE void editNumber(int step, const QString &key, const QString &text);
     Q_INVOKABLE void editChoice(int step, const QString &key, int index);
-    Q_INVOKABLE void editValues(int step, const QVariantMap &values);              // e.g. a captured hotkey
+    Q_INVOKABLE void editValues(int step, const QVariantMap &values); // e.g. a captured hotkey
+    // A key-combination field: a hotkey tile's own keys, or a plugin field's text.
+    Q_INVOKABLE void editHotkey(int step, const QString &key, const QVariantMap &values);
+    Q_INVOKABLE void editSwitch(int step, const QString &key, bool on);
     Q_INVOKABLE void editFolder(int step, const QString &key, const QUrl &folder); // from the folder chooser
     Q_INVOKABLE void setStepKind(int step, int kindIndex);
     Q_INVOKABLE void removeStep(int step);

@@ -44,6 +44,7 @@ Item {
         actionType: tile.actionType
         liveValue: tile.liveValue
         label: tile.label
+        faceLabel: tile.faceLabel
         hapticFeedback: Orvane.hapticFeedback
         soundFeedback: Orvane.soundFeedback
         hasOwnSound: tile.sound !== ""

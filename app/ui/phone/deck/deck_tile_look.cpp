@@ -109,7 +109,10 @@ DeckTileLook deckTileLook(const DeckTileInput &in)
     look.opacity = disabled ? 0.55 : 1;
     look.scale = in.pressed && !disabled ? 0.96 : 1;
     const QString state = deckTileStateText(in);
-    look.accessibleName = state.isEmpty() ? in.label : in.label + QStringLiteral(", ") + state;
+    // A toggle's face label reads its state ("Unmute Mic"), which the state words say
+    // already; any other tile is read as its face shows it.
+    const QString &name = isToggle(in.actionType) || in.faceLabel.isEmpty() ? in.label : in.faceLabel;
+    look.accessibleName = state.isEmpty() ? name : name + QStringLiteral(", ") + state;
     return look;
 }
 

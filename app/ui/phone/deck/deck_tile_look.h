@@ -48,6 +48,7 @@ struct DeckTileInput : TileSlotInput {
     QString actionType; // kind name
     QString liveValue;  // liveData under the kind name; "" when none
     QString label;      // the tile's own label
+    QString faceLabel;  // the label its face shows (a plugin's pushed label); "" for the own
 };
 
 // The frame (with its gloss) is the theme's for the phone.

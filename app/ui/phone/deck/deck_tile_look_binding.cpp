@@ -65,4 +65,6 @@ void DeckTileLookBinding::setActionType(const QString &kind) { setInput(m_input.
 void DeckTileLookBinding::setLiveValue(const QString &value) { setInput(m_input.liveValue, value); }
 void DeckTileLookBinding::setLabel(const QString &label) { setInput(m_input.label, label); }
 
+void DeckTileLookBinding::setFaceLabel(const QString &label) { setInput(m_input.faceLabel, label); }
+
 } // namespace orvane::ui

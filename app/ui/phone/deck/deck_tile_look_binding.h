@@ -24,6 +24,7 @@ class DeckTileLookBinding : public orvane::ui::TileFrameBinding {
     Q_PROPERTY(QString actionType READ actionType WRITE setActionType NOTIFY inputChanged)
     Q_PROPERTY(QString liveValue READ liveValue WRITE setLiveValue NOTIFY inputChanged)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged)
+    Q_PROPERTY(QString faceLabel READ faceLabel WRITE setFaceLabel NOTIFY inputChanged)
     // What a touch gives besides the tap.
     Q_PROPERTY(bool hapticFeedback MEMBER m_haptic NOTIFY inputChanged)
     Q_PROPERTY(bool soundFeedback MEMBER m_sound NOTIFY inputChanged)
@@ -67,6 +68,8 @@ public:
     void setLiveValue(const QString &value);
     QString label() const { return m_input.label; }
     void setLabel(const QString &label);
+    QString faceLabel() const { return m_input.faceLabel; }
+    void setFaceLabel(const QString &label);
 
     bool pressed() const { return m_input.pressed; }
     DeckTileState state() const { return m_look.state; }
