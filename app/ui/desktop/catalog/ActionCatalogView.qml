@@ -292,7 +292,8 @@ Item {
                 height: parent.height
                 cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
                 cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
-                model: catalog
+                visible: catalog.tab === CatalogModel.Apps
+                model: visible ? catalog : null
                 // Rows above and below the view are made ahead, so scrolling does not
                 // create delegates in bursts.
                 cacheBuffer: 2 * cellHeight
@@ -315,6 +316,7 @@ Item {
                     icon: model.icon
                     appPath: model.appPath
                     actionJson: model.actionJson
+                    description: model.description
                     width: gridArea.geometry.cellWidth
                     height: gridArea.geometry.cellHeight
                     focus: GridView.isCurrentItem
@@ -328,8 +330,84 @@ Item {
                 }
             }
 
+
+            // The controls, one titled grid per group; Tab moves between groups,
+            // the arrow keys within one.
+            ListView {
+                id: groupList
+                objectName: "controlGroups"
+                visible: catalog.tab === CatalogModel.Controls
+                anchors.fill: parent
+                model: visible ? catalog.groups : []
+                spacing: 10
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: "Controls"
+
+                delegate: Column {
+                    id: group
+                    required property var modelData
+                    width: groupList.width
+                    spacing: 6
+
+                    Text {
+                        objectName: "groupTitle:" + group.modelData.title
+                        text: group.modelData.title
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 11
+                        font.bold: true
+                        font.letterSpacing: 0.6
+                        font.capitalization: Font.AllUppercase
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+
+                    GridView {
+                        id: groupGrid
+                        objectName: "controlGroup:" + group.modelData.title
+                        width: parent.width + gridArea.geometry.spacing + 1
+                        height: Math.ceil(count / Math.max(1, gridArea.geometry.columns)) * cellHeight
+                        cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
+                        cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
+                        interactive: false
+                        model: group.modelData.count
+                        activeFocusOnTab: true
+                        keyNavigationEnabled: true
+                        highlightFollowsCurrentItem: false
+                        Accessible.role: Accessible.List
+                        Accessible.name: group.modelData.title
+                        Keys.onEscapePressed: catalog.clearSelection()
+
+                        delegate: CatalogItem {
+                            id: control
+                            required property int index
+                            readonly property int row: group.modelData.first + index
+                            readonly property var entry: catalog.get(row)
+
+                            label: entry.label || ""
+                            icon: entry.icon || ""
+                            description: entry.description || ""
+                            actionJson: entry.actionJson || ""
+                            width: gridArea.geometry.cellWidth
+                            height: gridArea.geometry.cellHeight
+                            focus: GridView.isCurrentItem
+                            dragProxy: carrier
+                            selected: entry.entryKey === catalog.selectedKey
+                            onPicked: {
+                                groupGrid.currentIndex = index
+                                groupGrid.forceActiveFocus()
+                                catalog.toggleSelection(row)
+                            }
+                        }
+                    }
+                }
+            }
+
             ScrollBar {
                 id: scrollBar
+                visible: grid.visible
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
 // One entry of the catalogue palette: its icon square over its label, cut to one
@@ -8,6 +9,8 @@ Item {
     id: entry
 
     property string label: ""
+    // One line under the label in the tool tip, which holds the whole label.
+    property string description: ""
     property string icon: ""
     property string appPath: ""
     property string actionJson: ""
@@ -26,6 +29,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.description: description
     Accessible.focusable: true
     Accessible.selectable: true
     Accessible.selected: selected
@@ -77,6 +81,10 @@ Item {
         textFormat: Text.PlainText
     }
 
+    ToolTip.visible: pointer.containsMouse && !dragging
+    ToolTip.delay: 500
+    ToolTip.text: description !== "" ? label + "\n" + description : label
+
     MouseArea {
         id: pointer
 
@@ -86,6 +94,7 @@ Item {
         property bool dragged: false
 
         anchors.fill: parent
+        hoverEnabled: true
         // The grid scrolls by wheel and bar; a press on an entry belongs to the drag.
         preventStealing: true
         cursorShape: dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor

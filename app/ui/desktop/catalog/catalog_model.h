@@ -27,6 +27,9 @@ class CatalogModel : public orvane::ui::KeyedListModel {
     // The entry picked without dragging (keyboard, switch access), "" when none.
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedActionJson READ selectedActionJson NOTIFY selectionChanged)
+    // The rows shown, by group: [{title, first, count, keys}] in showing order (the
+    // applications are one group without a title).
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
 public:
     enum Role {
         EntryKeyRole = Qt::UserRole + 1,
@@ -36,6 +39,8 @@ public:
         AppPathRole, // "" unless an application entry
         IsSystemRole,
         ActionJsonRole, // actionDefToJsonText of the entry: what a drag carries
+        DescriptionRole,
+        GroupRole, // the title of the entry's group ("" for applications)
     };
     Q_ENUM(Role)
 
@@ -58,6 +63,7 @@ public:
     bool loading() const { return m_source->isScanning(); }
     QString selectedKey() const { return m_selectedKey; }
     QString selectedActionJson() const { return m_selectedJson; }
+    QVariantList groups() const { return m_groups; }
 
     // Scans the applications again when the list is empty and no scan is under way
     // (the palette calls it whenever it is shown; every change of choice does too).
@@ -76,6 +82,7 @@ Q_SIGNALS:
     void compactChanged();
     void loadingChanged();
     void selectionChanged();
+    void groupsChanged();
 
 private:
     void appsScanned();
@@ -102,6 +109,7 @@ private:
     QString m_selectedKey;
     QString m_selectedJson;
     QStringList m_shownKeys;
+    QVariantList m_groups;
 };
 
 } // namespace orvane::ui

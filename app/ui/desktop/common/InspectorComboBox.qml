@@ -32,12 +32,56 @@ ComboBox {
         id: item
         required property var modelData
         required property int index
+        // Entries that carry a group (the kind lists) are headed by it where it begins.
+        readonly property string groupTitle: modelData.group || ""
+        readonly property bool startsGroup: groupTitle !== ""
+                                            && (index === 0 || (box.entries[index - 1].group || "") !== groupTitle)
+        readonly property int headingHeight: startsGroup ? 26 : 0
         width: box.width
-        height: 30
+        height: 30 + headingHeight
+        topPadding: headingHeight
         text: modelData.label
         Accessible.name: modelData.label
+        Accessible.description: groupTitle
         highlighted: box.highlightedIndex === index
+        Text {
+            objectName: "kindGroup:" + item.groupTitle
+            visible: item.startsGroup
+            x: 10
+            y: 8
+            text: item.groupTitle
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 10
+            font.bold: true
+            font.letterSpacing: 0.6
+            font.capitalization: Font.AllUppercase
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
         contentItem: Row {
+            spacing: 8
+            MaterialIcon {
+                visible: box.showIcons
+                anchors.verticalCenter: parent.verticalCenter
+                name: item.modelData.icon || ""
+                size: 16
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.modelData.label
+                color: item.index === box.chosenIndex ? OV.teal : "white"
+                font.pixelSize: 13
+            }
+        }
+        background: Rectangle {
+            y: item.headingHeight
+            height: 30
+            color: item.highlighted ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+        }
+    }
+
+    contentItem: Row {
             spacing: 8
             MaterialIcon {
                 visible: box.showIcons

@@ -17,7 +17,8 @@ ColumnLayout {
         "choice": "ConfigChoiceField.qml",
         "folder": "ConfigFolderField.qml",
         "steps": "MacroStepEditor.qml",
-        "hotkey": "ConfigHotkeyField.qml"
+        "hotkey": "ConfigHotkeyField.qml",
+        "suggest": "ConfigSuggestField.qml"
     })
 
     spacing: 14

@@ -15,7 +15,8 @@ namespace orvane::ui {
 struct FormChoice {
     QString value;
     QString label;
-    QString icon; // kind lists only
+    QString icon;  // kind lists only
+    QString group; // kind lists only: the title of the kind's group
 };
 
 struct FormField;
@@ -28,7 +29,7 @@ struct FormStep {
 };
 
 struct FormField {
-    enum class Kind { text, number, choice, password, folder, hotkey, steps };
+    enum class Kind { text, number, choice, password, folder, hotkey, steps, suggest };
     Kind kind = Kind::text;
     std::string key;
     QString label;
@@ -41,10 +42,12 @@ struct FormField {
     int chosen = -1;           // choice: the entry shown as chosen, or -1
     Json hotkey;               // hotkey: the five hotkey keys as stored
     std::vector<FormStep> steps;
+    QString suggestions; // suggest: the list offered beside the typed text ("obsScenes", "obsInputs")
 };
 
-// The kinds a tile can be turned into: the first catalogue entry of each kind, in
-// catalogue order, labelled "Media" for media (34 entries).
+// The kinds a tile can be turned into: the first catalogue entry of each kind, by
+// group (action_groups.h) and in catalogue order within one, labelled "Media" for
+// media (34 entries).
 const QList<FormChoice> &kindChoices();
 // The same without macro: the kinds a macro step can take (33 entries).
 const QList<FormChoice> &stepKindChoices();
