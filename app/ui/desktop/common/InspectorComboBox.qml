@@ -59,6 +59,29 @@ ComboBox {
             Accessible.name: text
         }
         contentItem: Row {
+            spacing: 8
+            MaterialIcon {
+                visible: box.showIcons
+                anchors.verticalCenter: parent.verticalCenter
+                name: item.modelData.icon || ""
+                size: 16
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.modelData.label
+                color: item.index === box.chosenIndex ? OV.teal : "white"
+                font.pixelSize: 13
+            }
+        }
+        background: Rectangle {
+            y: item.headingHeight
+            height: 30
+            color: item.highlighted ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+        }
+    }
+
+    contentItem: Row {
         leftPadding: 10
         spacing: 8
         MaterialIcon {
