@@ -331,74 +331,94 @@ Item {
             }
 
 
-            // The controls, one titled grid per group; Tab moves between groups,
-            // the arrow keys within one.
-            ListView {
+            // The controls, one titled grid per group (all made at once: a screen
+            // reader finds every group); Tab moves between groups, the arrow keys
+            // within one, and the view follows the entry that has the focus.
+            Flickable {
                 id: groupList
                 objectName: "controlGroups"
                 visible: catalog.tab === CatalogModel.Controls
                 anchors.fill: parent
-                model: visible ? catalog.groups : []
-                spacing: 10
+                contentWidth: width
+                contentHeight: groupColumn.implicitHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
-                Accessible.role: Accessible.List
-                Accessible.name: "Controls"
 
-                delegate: Column {
-                    id: group
-                    required property var modelData
+                function reveal(item: Item) {
+                    const top = item.mapToItem(groupColumn, 0, 0).y
+                    if (top < contentY)
+                        contentY = top
+                    else if (top + item.height > contentY + height)
+                        contentY = Math.min(top + item.height - height, contentHeight - height)
+                }
+
+                Column {
+                    id: groupColumn
                     width: groupList.width
-                    spacing: 6
+                    spacing: 10
 
-                    Text {
-                        objectName: "groupTitle:" + group.modelData.title
-                        text: group.modelData.title
-                        color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 11
-                        font.bold: true
-                        font.letterSpacing: 0.6
-                        font.capitalization: Font.AllUppercase
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
+                    Repeater {
+                        model: groupList.visible ? catalog.groups : []
 
-                    GridView {
-                        id: groupGrid
-                        objectName: "controlGroup:" + group.modelData.title
-                        width: parent.width + gridArea.geometry.spacing + 1
-                        height: Math.ceil(count / Math.max(1, gridArea.geometry.columns)) * cellHeight
-                        cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
-                        cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
-                        interactive: false
-                        model: group.modelData.count
-                        activeFocusOnTab: true
-                        keyNavigationEnabled: true
-                        highlightFollowsCurrentItem: false
-                        Accessible.role: Accessible.List
-                        Accessible.name: group.modelData.title
-                        Keys.onEscapePressed: catalog.clearSelection()
+                        delegate: Column {
+                            id: group
+                            required property var modelData
+                            width: groupColumn.width
+                            spacing: 6
 
-                        delegate: CatalogItem {
-                            id: control
-                            required property int index
-                            readonly property int row: group.modelData.first + index
-                            readonly property var entry: catalog.get(row)
+                            Text {
+                                objectName: "groupTitle:" + group.modelData.title
+                                text: group.modelData.title
+                                color: Qt.rgba(1, 1, 1, 0.6)
+                                font.pixelSize: 11
+                                font.bold: true
+                                font.letterSpacing: 0.6
+                                font.capitalization: Font.AllUppercase
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
 
-                            label: entry.label || ""
-                            icon: entry.icon || ""
-                            description: entry.description || ""
-                            actionJson: entry.actionJson || ""
-                            width: gridArea.geometry.cellWidth
-                            height: gridArea.geometry.cellHeight
-                            focus: GridView.isCurrentItem
-                            dragProxy: carrier
-                            selected: entry.entryKey === catalog.selectedKey
-                            onPicked: {
-                                groupGrid.currentIndex = index
-                                groupGrid.forceActiveFocus()
-                                catalog.toggleSelection(row)
+                            GridView {
+                                id: groupGrid
+                                objectName: "controlGroup:" + group.modelData.title
+                                width: parent.width + gridArea.geometry.spacing + 1
+                                height: Math.ceil(count / Math.max(1, gridArea.geometry.columns)) * cellHeight
+                                cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
+                                cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
+                                interactive: false
+                                model: group.modelData.count
+                                activeFocusOnTab: true
+                                keyNavigationEnabled: true
+                                highlightFollowsCurrentItem: false
+                                Accessible.role: Accessible.List
+                                Accessible.name: group.modelData.title
+                                Keys.onEscapePressed: catalog.clearSelection()
+
+                                delegate: CatalogItem {
+                                    required property int index
+                                    readonly property int row: group.modelData.first + index
+                                    readonly property var entry: catalog.get(row)
+
+                                    label: entry.label || ""
+                                    icon: entry.icon || ""
+                                    description: entry.description || ""
+                                    actionJson: entry.actionJson || ""
+                                    width: gridArea.geometry.cellWidth
+                                    height: gridArea.geometry.cellHeight
+                                    focus: GridView.isCurrentItem
+                                    dragProxy: carrier
+                                    selected: entry.entryKey === catalog.selectedKey
+                                    onActiveFocusChanged: {
+                                        if (activeFocus)
+                                            groupList.reveal(this)
+                                    }
+                                    onPicked: {
+                                        groupGrid.currentIndex = index
+                                        groupGrid.forceActiveFocus()
+                                        catalog.toggleSelection(row)
+                                    }
+                                }
                             }
                         }
                     }
