@@ -168,6 +168,13 @@ Rectangle {
 
         SideBarLink {
             Layout.fillWidth: true
+            glyph: "history"
+            text: "Activity"
+            onActivated: activityDialog.open()
+        }
+
+        SideBarLink {
+            Layout.fillWidth: true
             glyph: "info_outlined"
             text: "About Orvane"
             trailing: AppInfo.versionLabel
@@ -214,6 +221,11 @@ Rectangle {
 
     PairingDialog {
         id: pairingDialog
+    }
+
+    ActivityDialog {
+        id: activityDialog
+        objectName: "activityDialog"
     }
 
     AboutDialog {
