@@ -81,9 +81,13 @@ Item {
         textFormat: Text.PlainText
     }
 
-    ToolTip.visible: pointer.containsMouse && !dragging
+    ToolTip.visible: hover.hovered && !dragging
     ToolTip.delay: 500
     ToolTip.text: description !== "" ? label + "\n" + description : label
+
+    HoverHandler {
+        id: hover
+    }
 
     MouseArea {
         id: pointer
@@ -94,7 +98,6 @@ Item {
         property bool dragged: false
 
         anchors.fill: parent
-        hoverEnabled: true
         // The grid scrolls by wheel and bar; a press on an entry belongs to the drag.
         preventStealing: true
         cursorShape: dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor

@@ -99,8 +99,8 @@ Dialog {
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
             Accessible.name: "Installed applications"
-            Keys.onReturnPressed: if (currentItem) currentItem.pick()
-            Keys.onEnterPressed: if (currentItem) currentItem.pick()
+            Keys.onReturnPressed: if (currentItem) currentItem.choose()
+            Keys.onEnterPressed: if (currentItem) currentItem.choose()
             Keys.onUpPressed: event => {
                 event.accepted = currentIndex > 0
                 if (currentIndex > 0)
@@ -115,7 +115,8 @@ Dialog {
                 required property string name
                 required property string target
                 required property string appPath
-                function pick() {
+                required property string detail
+                function choose() {
                     field.text = target
                     field.forceActiveFocus()
                 }
@@ -123,8 +124,8 @@ Dialog {
                 height: 34
                 highlighted: ListView.isCurrentItem && picks.activeFocus
                 Accessible.role: Accessible.ListItem
-                Accessible.name: name === target ? name : name + ", switches on " + target
-                onClicked: pick()
+                Accessible.name: detail === "" ? name : name + ", switches on " + detail
+                onClicked: choose()
                 contentItem: Row {
                     spacing: 8
                     MacAppIcon {
@@ -141,8 +142,8 @@ Dialog {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: pick.target !== pick.name
-                        text: pick.target
+                        visible: pick.detail !== ""
+                        text: pick.detail
                         color: Qt.rgba(1, 1, 1, 0.45)
                         font.pixelSize: 11
                         textFormat: Text.PlainText

@@ -19,6 +19,7 @@ public:
         NameRole = Qt::UserRole + 1,
         TargetRole, // what choosing it stores
         AppPathRole,
+        DetailRole, // the target when it is not the name (case aside), else ""
     };
     Q_ENUM(Role)
 
