@@ -193,7 +193,9 @@ TEST_F(ObsTest, ServerClosingFirstIsReportedAsPrematureClose)
     EXPECT_EQ(run({}), (ActionOutcome{"OBS connection closed prematurely", kFailed}));
 
     // Dropped without a closing handshake (deferred: aborting inside its own signal upsets Qt).
-    obs.onIdentify = [](QWebSocket &client, const Json &) { QTimer::singleShot(0, &client, [&client] { client.abort(); }); };
+    obs.onIdentify = [](QWebSocket &client, const Json &) {
+        QTimer::singleShot(0, &client, [&client] { client.abort(); });
+    };
     EXPECT_EQ(run({}), (ActionOutcome{"OBS connection closed prematurely", kFailed}));
 }
 
@@ -241,10 +243,10 @@ TEST_F(ObsTest, UnknownSceneOrSourceIsNamed)
     obs.onRequest = [](QWebSocket &client, const Json &request) {
         const Json &d = request.at("d");
         Json status = {{"result", false}, {"code", 600}, {"comment", "No source was found by the name of `x`."}};
-        client.sendTextMessage(QString::fromStdString(
-            Json{{"op", 7},
-                 {"d", {{"requestType", d.at("requestType")}, {"requestId", d.at("requestId")}, {"requestStatus", status}}}}
-                .dump()));
+        client.sendTextMessage(QString::fromStdString(Json{
+            {"op", 7},
+            {"d", {{"requestType", d.at("requestType")}, {"requestId", d.at("requestId")}, {"requestStatus", status}}}}
+                                                          .dump()));
     };
     EXPECT_EQ(run({{"obsCommand", "switchScene"}, {"obsScene", "Nope"}}),
               (ActionOutcome{"OBS error: no scene named \u201CNope\u201D", kFailed}));

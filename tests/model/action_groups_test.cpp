@@ -44,14 +44,11 @@ TEST(ActionGroups, EntriesNamingTheirOwnGroupFollowTheBuiltInOnes)
     ActionDef pluginA{ActionType::shell, "Deploy", "", "rocket", "ink", Json::object(), "Acme tools"};
     ActionDef pluginB{ActionType::webhook, "Ping", "", "bell", "ink", Json::object(), "Beta kit"};
     ActionDef pluginA2{ActionType::shell, "Rollback", "", "refresh", "ink", Json::object(), "Acme tools"};
-    const QList<ActionDef> entries = {pluginA, actionDef(ActionType::statCpu), pluginB, actionDef(ActionType::shell),
+    const QList<ActionDef> entries = {pluginA,  actionDef(ActionType::statCpu), pluginB, actionDef(ActionType::shell),
                                       pluginA2, actionDef(ActionType::openUrl)};
     const QList<std::pair<QString, QStringList>> expected = {
-        {"Apps and links", {"Open URL"}},
-        {"Live data", {"CPU Load"}},
-        {"Automation", {"Shell command"}},
-        {"Acme tools", {"Deploy", "Rollback"}},
-        {"Beta kit", {"Ping"}},
+        {"Apps and links", {"Open URL"}},       {"Live data", {"CPU Load"}}, {"Automation", {"Shell command"}},
+        {"Acme tools", {"Deploy", "Rollback"}}, {"Beta kit", {"Ping"}},
     };
     EXPECT_EQ(runsOf(groupedByAction(entries)), expected);
 }

@@ -9,6 +9,8 @@
 #include "view_helpers.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -355,4 +357,22 @@ TEST(ActionCatalogView, AccessibleNames)
     }
     for (const char *label : {"Shell command", "System Action", "Discord Control", "Smart Home"})
         EXPECT_TRUE(nodes.contains({QAccessible::Button, label})) << label;
+
+    // The label is cut under its icon; resting the pointer on it shows it whole.
+    scene.type("shell");
+    QQuickItem *shell = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shell = scene.item("controlGroup:Automation")) && scene.listed() == 1; }));
+    QQuickItem *entry = nullptr;
+    QMetaObject::invokeMethod(shell, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, 0));
+    ASSERT_TRUE(entry);
+    QTest::mouseMove(&scene.view, scene.centreOf(entry) + QPoint(-5, -5));
+    QTest::mouseMove(&scene.view, scene.centreOf(entry));
+    QObject *tip = findNamed(entry, "catalogToolTip"); // a popup, not an item
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(waitUntil([&] { return tip->property("visible").toBool(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(tip->property("text").toString(), "Shell command\nRun a terminal command");
+    QDir shots(QCoreApplication::applicationDirPath() + "/../screenshots");
+    shots.mkpath(".");
+    spin(std::chrono::milliseconds(300)); // the tip fades in
+    EXPECT_TRUE(scene.view.grabWindow().save(shots.absoluteFilePath("catalog-tooltip.png")));
 }

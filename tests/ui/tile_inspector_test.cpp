@@ -194,7 +194,10 @@ TEST(TileInspector, FieldsFollowTheChosenCommand)
         QStringList keys;
     };
     const QList<Case> cases = {
-        {"obs record", ActionType::obs, {{"obsCommand", "toggleRecord"}}, {"obsCommand", "obsHost", "obsPort", "obsPassword"}},
+        {"obs record",
+         ActionType::obs,
+         {{"obsCommand", "toggleRecord"}},
+         {"obsCommand", "obsHost", "obsPort", "obsPassword"}},
         {"obs scene",
          ActionType::obs,
          {{"obsCommand", "switchScene"}},

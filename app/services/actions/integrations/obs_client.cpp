@@ -112,10 +112,10 @@ void ObsClient::_identify(const Json &hello)
         if (!auth->is_object())
             throw std::runtime_error("\"authentication\" is not an object");
         if (_endpoint.password.isEmpty())
-            return _settle(failed(QStringLiteral("OBS asks for a password: enter the one shown in %1")
-                                      .arg(kPasswordWhere)));
-        identify["authentication"] =
-            toStd(obsAuthentication(_endpoint.password, textOf(*auth, "salt"), textOf(*auth, "challenge")));
+            return _settle(
+                failed(QStringLiteral("OBS asks for a password: enter the one shown in %1").arg(kPasswordWhere)));
+        identify["authentication"] = toStd(
+            obsAuthentication(_endpoint.password, textOf(*auth, "salt"), textOf(*auth, "challenge")));
         _sentPassword = true;
     }
     _send(Json{{"op", int(Identify)}, {"d", identify}});
@@ -160,9 +160,8 @@ void ObsClient::_onError(QAbstractSocket::SocketError error)
 void ObsClient::_onDisconnected()
 {
     if (_sentPassword && int(_socket.closeCode()) == kAuthenticationFailed)
-        return _settle(
-            failed(QStringLiteral("OBS refused the password: check it against %1").arg(kPasswordWhere)),
-            Ending::Abort);
+        return _settle(failed(QStringLiteral("OBS refused the password: check it against %1").arg(kPasswordWhere)),
+                       Ending::Abort);
     _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : _couldNotConnect()),
             Ending::Abort);
 }

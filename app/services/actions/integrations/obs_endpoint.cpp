@@ -16,8 +16,8 @@ bool usableHost(const QString &host)
 {
     if (QHostAddress(host).protocol() != QAbstractSocket::UnknownNetworkLayerProtocol)
         return true;
-    static const QRegularExpression name(
-        QStringLiteral("^(?=.{1,253}$)([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    static const QRegularExpression name(QStringLiteral("^(?=.{1,253}$)([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)("
+                                                        "\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
     return name.match(host).hasMatch();
 }
 
@@ -50,8 +50,8 @@ std::variant<ObsEndpoint, ActionOutcome> obsEndpointFor(const Json &config)
     if (!host.isEmpty()) {
         // "[::1]" as people copy it from an address bar.
         const QString bare = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))
-                                 ? host.mid(1, host.size() - 2)
-                                 : host;
+            ? host.mid(1, host.size() - 2)
+            : host;
         if (!usableHost(bare))
             return failed(QStringLiteral("Invalid OBS host: ") + host.left(64));
         endpoint.host = bare;

@@ -13,8 +13,7 @@ ActivityListModel::ActivityListModel(QObject *parent)
                       {MessageRole, "message"},
                       {SpokenRole, "spoken"}},
                      EntryIdRole, parent)
-{
-}
+{}
 
 void ActivityListModel::setBridge(StoreBridge *bridge)
 {
@@ -42,8 +41,8 @@ KeyedListModel::Row ActivityListModel::rowFor(const ActionResult &entry, const Q
     QString spoken = QStringLiteral("%1, %2 from %3, %4").arg(when, label, device, ended);
     if (!entry.message.isEmpty())
         spoken += QStringLiteral(": ") + entry.message;
-    return {{EntryIdRole, entry.id},  {WhenRole, when},
-            {TileLabelRole, label},   {DeviceRole, device},
+    return {{EntryIdRole, entry.id},     {WhenRole, when},
+            {TileLabelRole, label},      {DeviceRole, device},
             {OutcomeRole, int(outcome)}, {MessageRole, entry.message},
             {SpokenRole, spoken}};
 }

@@ -81,12 +81,15 @@ Item {
         textFormat: Text.PlainText
     }
 
-    ToolTip.visible: hover.hovered && !dragging
-    ToolTip.delay: 500
-    ToolTip.text: description !== "" ? label + "\n" + description : label
-
     HoverHandler {
         id: hover
+    }
+
+    ToolTip {
+        objectName: "catalogToolTip"
+        visible: hover.hovered && !entry.dragging
+        delay: 500
+        text: entry.description !== "" ? entry.label + "\n" + entry.description : entry.label
     }
 
     MouseArea {

@@ -151,8 +151,8 @@ void CatalogModel::rebuild()
         QVariantMap last = groups.last().toMap();
         last[QStringLiteral("count")] = last.value(QStringLiteral("count")).toInt() + 1;
         // The keys tell a group of other entries from one of the same size.
-        last[QStringLiteral("keys")] =
-            last.value(QStringLiteral("keys")).toStringList() << rows[i].value(EntryKeyRole).toString();
+        last[QStringLiteral("keys")] = last.value(QStringLiteral("keys")).toStringList()
+            << rows[i].value(EntryKeyRole).toString();
         groups.last() = last;
     }
     if (groups != m_groups) {

@@ -17,11 +17,11 @@ QList<KeyedListModel::Row> rowsOf(const QList<ActionDef> &apps, bool macNames)
         if (target.isEmpty() || seen.contains(target, Qt::CaseInsensitive))
             continue;
         seen << target;
-        rows.append({{AutoSwitchApps::NameRole, app.label},
-                     {AutoSwitchApps::TargetRole, target},
-                     {AutoSwitchApps::AppPathRole, textOf(app.config, "appPath")},
-                     {AutoSwitchApps::DetailRole,
-                      target.compare(app.label, Qt::CaseInsensitive) == 0 ? QString() : target}});
+        rows.append(
+            {{AutoSwitchApps::NameRole, app.label},
+             {AutoSwitchApps::TargetRole, target},
+             {AutoSwitchApps::AppPathRole, textOf(app.config, "appPath")},
+             {AutoSwitchApps::DetailRole, target.compare(app.label, Qt::CaseInsensitive) == 0 ? QString() : target}});
     }
     return rows;
 }
@@ -29,7 +29,8 @@ QList<KeyedListModel::Row> rowsOf(const QList<ActionDef> &apps, bool macNames)
 } // namespace
 
 AutoSwitchApps::AutoSwitchApps(QObject *parent)
-    : KeyedListModel({{NameRole, "name"}, {TargetRole, "target"}, {AppPathRole, "appPath"}, {DetailRole, "detail"}}, TargetRole, parent),
+    : KeyedListModel({{NameRole, "name"}, {TargetRole, "target"}, {AppPathRole, "appPath"}, {DetailRole, "detail"}},
+                     TargetRole, parent),
       m_source(new InstalledAppsSource(
           [macNames = chosenCommandSetName() == QLatin1String("mac")] {
               InstalledAppsSource::Scan scan = installedAppsScan();
