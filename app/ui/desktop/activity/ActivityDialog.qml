@@ -18,7 +18,12 @@ Dialog {
     height: Math.min(520, parent ? parent.height - 48 : 520)
     padding: 24
     topPadding: 12
-    onOpened: (runs.count > 0 ? runs : closeButton).forceActiveFocus()
+    onOpened: {
+        if (runs.count > 0)
+            runs.forceActiveFocus()
+        else
+            closeButton.forceActiveFocus()
+    }
 
     ActivityListModel {
         id: activity
@@ -41,7 +46,11 @@ Dialog {
         leftPadding: 24
     }
 
-    contentItem: Item {
+    // A child rather than the contentItem: the list's id must resolve at once.
+    Item {
+        width: dialog.availableWidth
+        height: dialog.availableHeight
+
         ListView {
             id: runs
             objectName: "activityList"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -99,8 +100,15 @@ Dialog {
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
             Accessible.name: "Installed applications"
-            Keys.onReturnPressed: if (currentItem) currentItem.choose()
-            Keys.onEnterPressed: if (currentItem) currentItem.choose()
+
+            // Puts the entry's target in the field, to be saved or edited further.
+            function choose(index: int) {
+                field.text = dialog.suggestions.targetAt(index)
+                field.forceActiveFocus()
+            }
+
+            Keys.onReturnPressed: if (currentIndex >= 0) choose(currentIndex)
+            Keys.onEnterPressed: if (currentIndex >= 0) choose(currentIndex)
             Keys.onUpPressed: event => {
                 event.accepted = currentIndex > 0
                 if (currentIndex > 0)
@@ -113,19 +121,14 @@ Dialog {
                 id: pick
                 required property int index
                 required property string name
-                required property string target
                 required property string appPath
                 required property string detail
-                function choose() {
-                    field.text = target
-                    field.forceActiveFocus()
-                }
                 width: ListView.view.width
                 height: 34
                 highlighted: ListView.isCurrentItem && picks.activeFocus
                 Accessible.role: Accessible.ListItem
                 Accessible.name: detail === "" ? name : name + ", switches on " + detail
-                onClicked: choose()
+                onClicked: picks.choose(index)
                 contentItem: Row {
                     spacing: 8
                     MacAppIcon {

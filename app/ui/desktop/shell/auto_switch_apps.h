@@ -30,6 +30,8 @@ public:
 
     // Scans again (the dialog calls it when it opens).
     Q_INVOKABLE void reload();
+    // What choosing the shown row stores ("" out of range).
+    Q_INVOKABLE QString targetAt(int row) const { return get(row).value(QStringLiteral("target")).toString(); }
 
 Q_SIGNALS:
     void filterTextChanged();
