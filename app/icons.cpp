@@ -71,6 +71,15 @@ const QHash<QString, QString> &iconTable()
         {"cpu", "memory"},
         {"wifi", "wifi"},
         {"battery", "battery_full_rounded"},
+        // Beyond the original table: one glyph of its own for each catalogue control.
+        {"keyboard", "keyboard"},
+        {"home", "home"},
+        {"messageSquare", "forum"},
+        {"webhook", "webhook"},
+        {"hourglass", "hourglass_empty"},
+        {"liveTv", "live_tv"},
+        {"record", "fiber_manual_record"},
+        {"videoCall", "video_call"},
     };
     return table;
 }

@@ -19,6 +19,9 @@ struct ActionDef {
     QString icon;
     QString color;
     Json config; // default actionConfig of a new tile of this kind
+    // The group the palette and the kind lists show it in, when not its kind's
+    // (action_groups.h): a plug-in's entries name their plug-in. Not stored.
+    QString group = {};
 };
 
 // The 37 fixed entries, in catalogue order (the last, `plugin`, stands for every

@@ -1,5 +1,7 @@
 #include "catalog/catalog_filter.h"
 
+#include "catalog/action_groups.h"
+
 #include <algorithm>
 
 namespace orvane {
@@ -12,7 +14,7 @@ QList<ActionDef> catalogControls()
     for (const ActionDef &def : catalog())
         if (def.type != ActionType::openApp && def.type != ActionType::plugin)
             controls.append(def);
-    return controls;
+    return groupedByAction(std::move(controls));
 }
 
 bool isSystemApp(const ActionDef &def)

@@ -34,7 +34,8 @@ struct CatalogChoice {
 // The search field's text as a query: trimmed, lower-cased.
 QString catalogQuery(const QString &searchText);
 
-// The catalogue without its "Launch App" and plugin entries, in catalogue order.
+// The catalogue without its "Launch App" and plugin entries, by group (action_groups.h),
+// in catalogue order within each.
 QList<ActionDef> catalogControls();
 
 // An application entry's `isSystem` is true / its `modified` milliseconds (0 when absent).
@@ -42,7 +43,7 @@ bool isSystemApp(const ActionDef &def);
 qint64 appModified(const ActionDef &def);
 
 // The positions in `entries` (the list of the choice's tab) to show, in showing
-// order. Controls keep their order; applications are filtered and sorted.
+// order. Controls keep their grouped order; applications are filtered and sorted.
 QList<qsizetype> filteredCatalogRows(const QList<ActionDef> &entries, const CatalogChoice &choice);
 
 // The entries shown for the choice, taken from apps or controls by its tab.

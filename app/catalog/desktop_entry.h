@@ -7,11 +7,12 @@
 namespace orvane {
 
 struct DesktopEntry {
-    QString path; // the file read
-    QString type; // Type=, e.g. "Application"
-    QString name; // Name= (the unlocalised one)
-    QString icon; // Icon=: a theme name or an absolute path
-    QString exec; // Exec=, escapes decoded, field codes left as written
+    QString path;           // the file read
+    QString type;           // Type=, e.g. "Application"
+    QString name;           // Name= (the unlocalised one)
+    QString icon;           // Icon=: a theme name or an absolute path
+    QString exec;           // Exec=, escapes decoded, field codes left as written
+    QString startupWmClass; // StartupWMClass=: the window class its windows carry, when given
     bool noDisplay = false;
     bool hidden = false;
 };

@@ -1,6 +1,7 @@
 // OBS requests against an in-process obs-websocket v5 server on loopback.
 #include "support/service_fakes.h"
 #include "services/actions/integrations/obs_client.h"
+#include "services/actions/integrations/obs_names.h"
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
@@ -14,14 +15,26 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kCouldNotConnect = QStringLiteral(
-    "Could not connect to OBS. Ensure OBS is running and WebSockets (port 4455, no password) is enabled.");
+QString couldNotConnect(quint16 port)
+{
+    return QStringLiteral("Could not connect to OBS at 127.0.0.1:%1. Ensure OBS is running and its WebSocket "
+                          "server is enabled (OBS \u203A Tools \u203A WebSocket Server Settings).")
+        .arg(port);
+}
+
+// The tile's configuration aimed at a port.
+Json at(quint16 port, Json config)
+{
+    if (!config.contains("obsPort"))
+        config["obsPort"] = port;
+    return config;
+}
 
 class ObsTest : public ::testing::Test {
 protected:
     // Short limits keep the failure cases quick; the product uses ObsOptions{}.
-    ObsOptions quick() const { return {obs.port(), 500ms, 300ms}; }
-    ActionOutcome run(const Json &config) { return test::waitFor(_runObs(config, quick())); }
+    static ObsOptions quick() { return {500ms, 300ms}; }
+    ActionOutcome run(const Json &config) { return test::waitFor(_runObs(at(obs.port(), config), quick())); }
 
     test::ObsFake obs;
 };
@@ -29,9 +42,11 @@ protected:
 TEST_F(ObsTest, ProductUsesTheObsPortAndItsTimeLimits)
 {
     const ObsOptions options;
-    EXPECT_EQ(options.port, 4455);
     EXPECT_EQ(options.connectLimit, 2s);
     EXPECT_EQ(options.exchangeLimit, 3s);
+    const auto endpoint = obsEndpointFor(Json::object());
+    ASSERT_TRUE(std::holds_alternative<ObsEndpoint>(endpoint));
+    EXPECT_EQ(std::get<ObsEndpoint>(endpoint).url(), QUrl("ws://127.0.0.1:4455"));
 }
 
 TEST_F(ObsTest, HelloIdentifyRequestResponse)
@@ -113,7 +128,7 @@ TEST_F(ObsTest, ResponseForAnotherRequestIsIgnoredUntilTheThreeSecondLimit)
     };
     QElapsedTimer clock;
     clock.start();
-    const auto outcome = test::waitFor(_runObs(Json{{"obsCommand", "toggleRecord"}}, ObsOptions{.port = obs.port()}));
+    const auto outcome = test::waitFor(_runObs(at(obs.port(), {{"obsCommand", "toggleRecord"}}), ObsOptions{}));
     EXPECT_EQ(outcome, (ActionOutcome{"OBS command timed out", kFailed}));
     EXPECT_GE(clock.elapsed(), 2990);
     EXPECT_LT(clock.elapsed(), 4500);
@@ -134,9 +149,9 @@ TEST_F(ObsTest, NothingListeningFailsWithinTwoSeconds)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto outcome = test::waitFor(
-        _runObs(Json{{"obsCommand", "toggleRecord"}}, ObsOptions{.port = test::closedPort()}));
-    EXPECT_EQ(outcome, (ActionOutcome{kCouldNotConnect, kFailed}));
+    const quint16 port = test::closedPort();
+    const auto outcome = test::waitFor(_runObs(at(port, {{"obsCommand", "toggleRecord"}}), ObsOptions{}));
+    EXPECT_EQ(outcome, (ActionOutcome{couldNotConnect(port), kFailed}));
     EXPECT_LT(clock.elapsed(), 2100);
 }
 
@@ -144,8 +159,8 @@ TEST_F(ObsTest, HandshakeThatNeverCompletesHitsTheConnectLimit)
 {
     test::HttpFake silent;
     silent.respond = [](const test::RecordedRequest &) { return test::ScriptedAnswer{.silent = true}; };
-    const auto outcome = test::waitFor(_runObs(Json::object(), ObsOptions{silent.port(), 300ms, 300ms}));
-    EXPECT_EQ(outcome, (ActionOutcome{kCouldNotConnect, kFailed}));
+    const auto outcome = test::waitFor(_runObs(at(silent.port(), Json::object()), ObsOptions{300ms, 300ms}));
+    EXPECT_EQ(outcome, (ActionOutcome{couldNotConnect(silent.port()), kFailed}));
     EXPECT_EQ(silent.requests.size(), 1); // the upgrade request arrived
     EXPECT_TRUE(test::waitUntil([&] { return silent.openConnections() == 0; }));
 }
@@ -174,11 +189,13 @@ TEST_F(ObsTest, MessagesThatCannotBeHandledEndTheExchange)
 
 TEST_F(ObsTest, ServerClosingFirstIsReportedAsPrematureClose)
 {
-    obs.onIdentify = [](QWebSocket &client) { client.close(QWebSocketProtocol::CloseCodeNormal); };
+    obs.onIdentify = [](QWebSocket &client, const Json &) { client.close(QWebSocketProtocol::CloseCodeNormal); };
     EXPECT_EQ(run({}), (ActionOutcome{"OBS connection closed prematurely", kFailed}));
 
     // Dropped without a closing handshake (deferred: aborting inside its own signal upsets Qt).
-    obs.onIdentify = [](QWebSocket &client) { QTimer::singleShot(0, &client, [&client] { client.abort(); }); };
+    obs.onIdentify = [](QWebSocket &client, const Json &) {
+        QTimer::singleShot(0, &client, [&client] { client.abort(); });
+    };
     EXPECT_EQ(run({}), (ActionOutcome{"OBS connection closed prematurely", kFailed}));
 }
 
@@ -187,6 +204,122 @@ TEST_F(ObsTest, NoHelloMeansTimeOut)
     obs.sendHello = false;
     EXPECT_EQ(run({}), (ActionOutcome{"OBS command timed out", kFailed}));
     EXPECT_TRUE(obs.received.isEmpty());
+}
+
+TEST(ObsAuthentication, AnswersTheChallengeAsObsWebSocketDocumentsIt)
+{
+    // The protocol's own worked example (password, salt, challenge), answer computed apart.
+    EXPECT_EQ(obsAuthentication("supersecretpassword", "PZVbYpvAnZut2SS6JNJytDm9", "ztTBnnuqrqaKDzRM3xcVdbYm"),
+              "zZgWipvwSGrw748kHN4gNpBC1IaeiiWX3Hjkrm849Sc=");
+}
+
+TEST_F(ObsTest, PasswordProtectedServer)
+{
+    obs.password = "hunter2";
+    const QString where = QStringLiteral("OBS \u203A Tools \u203A WebSocket Server Settings");
+    struct Case {
+        const char *name;
+        Json config;
+        ActionOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"right password", {{"obsPassword", "hunter2"}}, {"OBS: executed ToggleRecord successfully", kSuccess}},
+        {"wrong password",
+         {{"obsPassword", "hunter3"}},
+         {"OBS refused the password: check it against " + where, kFailed}},
+        {"no password", Json::object(), {"OBS asks for a password: enter the one shown in " + where, kFailed}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        obs.received.clear();
+        EXPECT_EQ(run(c.config), c.outcome);
+        EXPECT_FALSE(obs.received.join('\n').contains("hunter")) << "the password itself went over the wire";
+        EXPECT_TRUE(test::waitUntil([&] { return obs.openConnections() == 0; }));
+    }
+}
+
+TEST_F(ObsTest, UnknownSceneOrSourceIsNamed)
+{
+    obs.onRequest = [](QWebSocket &client, const Json &request) {
+        const Json &d = request.at("d");
+        Json status = {{"result", false}, {"code", 600}, {"comment", "No source was found by the name of `x`."}};
+        client.sendTextMessage(QString::fromStdString(Json{
+            {"op", 7},
+            {"d", {{"requestType", d.at("requestType")}, {"requestId", d.at("requestId")}, {"requestStatus", status}}}}
+                                                          .dump()));
+    };
+    EXPECT_EQ(run({{"obsCommand", "switchScene"}, {"obsScene", "Nope"}}),
+              (ActionOutcome{"OBS error: no scene named \u201CNope\u201D", kFailed}));
+    EXPECT_EQ(run({{"obsCommand", "toggleMuteAudio"}, {"obsSource", "Mic"}}),
+              (ActionOutcome{"OBS error: no audio source named \u201CMic\u201D", kFailed}));
+    // Other requests keep OBS's own words.
+    EXPECT_EQ(run({{"obsCommand", "toggleStream"}}),
+              (ActionOutcome{"OBS error: No source was found by the name of `x`.", kFailed}));
+}
+
+TEST_F(ObsTest, HostAndPortComeFromTheTile)
+{
+    EXPECT_EQ(run({{"obsHost", "localhost"}}).status, kSuccess);
+    EXPECT_EQ(run({{"obsHost", " 127.0.0.1 "}, {"obsPort", QString::number(obs.port()).toStdString()}}).status,
+              kSuccess);
+    struct Case {
+        Json config;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{{"obsHost", "host/path"}}, "Invalid OBS host: host/path"},
+        {{{"obsHost", "user@host"}}, "Invalid OBS host: user@host"},
+        {{{"obsHost", "-oops"}}, "Invalid OBS host: -oops"},
+        {{{"obsPort", 0}}, "Invalid OBS port: 0"},
+        {{{"obsPort", 70000}}, "Invalid OBS port: 70000"},
+        {{{"obsPort", "44x"}}, "Invalid OBS port: 44x"},
+    };
+    const int before = obs.connections;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.config.dump());
+        EXPECT_EQ(run(c.config), (ActionOutcome{c.message, kFailed}));
+    }
+    EXPECT_EQ(obs.connections, before);
+}
+
+TEST_F(ObsTest, SceneAndInputListsAsObsReportsThem)
+{
+    obs.password = "pw";
+    obs.onRequest = [](QWebSocket &client, const Json &request) {
+        const Json &d = request.at("d");
+        Json data;
+        if (d.at("requestType") == "GetSceneList") {
+            Json scenes = Json::array({{{"sceneName", "Bottom"}, {"sceneIndex", 0}},
+                                       {{"sceneName", "Top"}, {"sceneIndex", 1}},
+                                       {{"sceneIndex", 2}},
+                                       {{"sceneName", std::string(300, 'x')}}});
+            data = {{"currentProgramSceneName", "Top"}, {"scenes", scenes}};
+        } else {
+            data = {{"inputs", Json::array({{{"inputName", "Mic/Aux"}}, {{"inputName", "Desktop Audio"}}, "junk"})}};
+        }
+        Json message = {{"op", 7},
+                        {"d",
+                         {{"requestType", d.at("requestType")},
+                          {"requestId", d.at("requestId")},
+                          {"requestStatus", {{"result", true}, {"code", 100}}},
+                          {"responseData", data}}}};
+        client.sendTextMessage(QString::fromStdString(message.dump()));
+    };
+    const Json config = at(obs.port(), {{"obsPassword", "pw"}});
+    const ObsNames scenes = test::waitFor(obsNames(config, ObsNameList::scenes, quick()));
+    EXPECT_EQ(scenes.outcome.status, kSuccess);
+    EXPECT_EQ(scenes.names, (QStringList{"Top", "Bottom"}));
+    const ObsNames inputs = test::waitFor(obsNames(config, ObsNameList::inputs, quick()));
+    EXPECT_EQ(inputs.names, (QStringList{"Mic/Aux", "Desktop Audio"}));
+
+    const ObsNames refused = test::waitFor(obsNames(at(obs.port(), Json::object()), ObsNameList::scenes, quick()));
+    EXPECT_EQ(refused.outcome.status, kFailed);
+    EXPECT_TRUE(refused.names.isEmpty());
+
+    Json many = {{"inputs", Json::array()}};
+    for (int i = 0; i < 2 * kMaxObsNames; ++i)
+        many["inputs"].push_back({{"inputName", "in" + std::to_string(i)}});
+    EXPECT_EQ(obsNamesIn(many, ObsNameList::inputs).size(), kMaxObsNames);
 }
 
 } // namespace

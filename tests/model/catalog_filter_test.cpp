@@ -46,6 +46,12 @@ QStringList controlLabels()
     return labels;
 }
 
+QStringList sorted(QStringList labels)
+{
+    labels.sort();
+    return labels;
+}
+
 } // namespace
 
 TEST(CatalogFilter, QueryIsTrimmedAndLowerCased)
@@ -59,7 +65,8 @@ TEST(CatalogFilter, ControlsAreTheCatalogueWithoutLaunchAppOrThePluginEntry)
 {
     const QList<ActionDef> controls = catalogControls();
     EXPECT_EQ(controls.size(), 35);
-    EXPECT_EQ(labelsOf(controls), controlLabels());
+    // The same entries; their order is the groups' (action_groups_test.cpp).
+    EXPECT_EQ(sorted(labelsOf(controls)), sorted(controlLabels()));
     EXPECT_FALSE(labelsOf(controls).contains("Launch App"));
 }
 
@@ -71,7 +78,7 @@ TEST(CatalogFilter, ListedEntries)
         QStringList labels;
     };
     const QList<ActionDef> controls = catalogControls();
-    const QStringList allControls = controlLabels();
+    const QStringList allControls = labelsOf(controls);
     const Case cases[] = {
         {"apps alphabetically by default", {}, {"Calendar", "KeySafe", "notes", "Safari", "SafeNet", "Terminal"}},
         {"a query matches labels in any case",
@@ -91,10 +98,10 @@ TEST(CatalogFilter, ListedEntries)
          {CatalogTab::Apps, "saf", AppFilter::Installed, AppSort::Newest},
          {"SafeNet", "KeySafe"}},
         {"a query nothing matches", {CatalogTab::Apps, "zzz"}, {}},
-        {"controls keep catalogue order, whatever the filter and sort",
+        {"controls keep their grouped order, whatever the filter and sort",
          {CatalogTab::Controls, {}, AppFilter::System, AppSort::Newest},
          allControls},
-        {"controls searched, in catalogue order", {CatalogTab::Controls, "vol"}, {"Vol -", "Vol +"}},
+        {"controls searched, in their order", {CatalogTab::Controls, "vol"}, {"Vol -", "Vol +"}},
         {"controls never list Launch App", {CatalogTab::Controls, "launch"}, {}},
     };
     for (const Case &c : cases)

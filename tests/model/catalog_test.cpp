@@ -40,7 +40,7 @@ TEST(Catalog, ActionDefLookups)
         {ActionType::openUrl, "Open URL", "globe", "blue", {{"url", "https://"}}},
         {ActionType::meeting, "Join Meeting", "monitorPlay", "blue", {{"url", "https://"}}},
         {ActionType::openApp, "Launch App", "appWindow", "blue", {{"appName", "Safari"}}},
-        {ActionType::toggleRecording, "Record", "video", "coral", Json::object()},
+        {ActionType::toggleRecording, "Record", "record", "coral", Json::object()},
         {ActionType::hotkey,
          "Hotkey",
          "keyboard",
@@ -52,7 +52,7 @@ TEST(Catalog, ActionDefLookups)
           {"hotkeyCtrl", false}}},
         {ActionType::webhook,
          "Webhook",
-         "globe",
+         "webhook",
          "blue",
          {{"method", "POST"}, {"url", "https://"}, {"headers", "{}"}, {"body", "{}"}}},
         {ActionType::smartHome,
@@ -124,9 +124,10 @@ TEST(Icons, IconForLooksUpAndFallsBackToBolt)
         {"moon", "nightlight_round"},
         {"battery", "battery_full_rounded"},
         {"zap", "bolt"},
-        {"keyboard", "bolt"},
-        {"home", "bolt"},
-        {"messageSquare", "bolt"},
+        // Three names the original table lacked, which drew the bolt too.
+        {"keyboard", "keyboard"},
+        {"home", "home"},
+        {"messageSquare", "forum"},
         {"", "bolt"},
         {"Play", "bolt"}, // names are case-sensitive
     };

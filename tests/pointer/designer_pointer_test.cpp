@@ -1,5 +1,6 @@
 // The designer under a real pointer: xdotool moves the X server's pointer over a
 // real window, so presses, drags and drops take the same path as a person's hand.
+#include "catalog/catalog_filter.h"
 #include "pointer_designer.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,8 @@ TEST(DesignerPointer, DragsPlaceAndSwapTilesAndCtrlZRestoresTheSavedDocument)
     const int empty = int(d.store->findDeck(deckId)->tiles.size());
     ASSERT_LT(empty, kDeckSlots);
     ASSERT_FALSE(inSlot(empty));
-    const ActionDef &control = catalog().at(1);
+    // One of the first group's, which the palette shows without scrolling.
+    const ActionDef control = catalogControls().at(1);
     ASSERT_NE(control.type, ActionType::openApp);
     clickWithPointer(d.centreOf(QAccessible::Button, "Controls"));
     dragWithPointer(d.centreOf(QAccessible::Button, control.label), d.slotCentre(empty));

@@ -91,8 +91,10 @@ inline QString screenshotPath(const QString &name)
 
 // The desktop shell over a real store, in a real X11 window.
 struct PointerDesigner {
-    PointerDesigner()
+    // `withServices`: the link server listens on a loopback port, for a phone of the test's own.
+    explicit PointerDesigner(bool withServices = false)
     {
+        f.withServices = withServices;
         f.storeDocument(uiDocument(true, {pairedPhone()}));
         store = f.makeStore(true);
         view = showRootView(store.get(), true, {1100, 760});

@@ -1,5 +1,6 @@
 #include "support/service_fakes.h"
 
+#include <QCryptographicHash>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <stdexcept>
@@ -103,11 +104,28 @@ void HttpFake::_read(QTcpSocket *socket)
     }
 }
 
+namespace {
+const char *const kObsChallenge = "ztTBnnuqrqaKDzRM3xcVdbYm";
+const char *const kObsSalt = "PZVbYpvAnZut2SS6JNJytDm9";
+} // namespace
+
 ObsFake::ObsFake() : _server(QStringLiteral("obs-fake"), QWebSocketServer::NonSecureMode)
 {
     if (!_server.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("ObsFake: cannot listen");
-    onIdentify = [](QWebSocket &client) {
+    onIdentify = [this](QWebSocket &client, const Json &identify) {
+        if (!password.isEmpty()) {
+            // As obs-websocket computes it, written out here rather than borrowed from the client.
+            const QByteArray secret =
+                QCryptographicHash::hash((password + kObsSalt).toUtf8(), QCryptographicHash::Sha256).toBase64();
+            const QByteArray expected =
+                QCryptographicHash::hash(secret + QByteArray(kObsChallenge), QCryptographicHash::Sha256).toBase64();
+            const Json &d = identify.at("d");
+            if (!d.contains("authentication") || d.at("authentication") != expected.toStdString()) {
+                client.close(QWebSocketProtocol::CloseCode(4009), QStringLiteral("Authentication failed."));
+                return;
+            }
+        }
         client.sendTextMessage(QStringLiteral(R"({"op":2,"d":{"negotiatedRpcVersion":1}})"));
     };
     onRequest = [](QWebSocket &client, const Json &request) {
@@ -124,9 +142,12 @@ ObsFake::ObsFake() : _server(QStringLiteral("obs-fake"), QWebSocketServer::NonSe
                 _clients.removeAll(client);
                 client->deleteLater();
             });
-            if (sendHello)
-                client->sendTextMessage(
-                    QStringLiteral(R"({"op":0,"d":{"obsWebSocketVersion":"5.0.0","rpcVersion":1}})"));
+            if (!sendHello)
+                continue;
+            Json hello = {{"op", 0}, {"d", {{"obsWebSocketVersion", "5.0.0"}, {"rpcVersion", 1}}}};
+            if (!password.isEmpty())
+                hello["d"]["authentication"] = {{"challenge", kObsChallenge}, {"salt", kObsSalt}};
+            client->sendTextMessage(QString::fromStdString(hello.dump()));
         }
     });
 }
@@ -137,7 +158,7 @@ void ObsFake::_onText(QWebSocket &client, const QString &text)
     const Json message = Json::parse(text.toStdString());
     const int op = message.value("op", -1);
     if (op == 1 && onIdentify)
-        onIdentify(client);
+        onIdentify(client, message);
     else if (op == 6 && onRequest)
         onRequest(client, message);
 }

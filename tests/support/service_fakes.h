@@ -65,8 +65,11 @@ public:
     int connections = 0;
     QStringList received; // text messages from the client, in order
     bool sendHello = true;
+    // Set: Hello asks for it, and the default Identify handler closes with
+    // 4009 (authentication failed) unless the answer to its challenge is right.
+    QString password;
     // Called for Identify (op 1); the default answers Identified.
-    std::function<void(QWebSocket &)> onIdentify;
+    std::function<void(QWebSocket &, const Json &identify)> onIdentify;
     // Called for Request (op 6); the default answers success for its requestId.
     std::function<void(QWebSocket &, const Json &request)> onRequest;
 

@@ -186,8 +186,8 @@ TEST(CatalogModel, PickingWithoutADrag)
     EXPECT_EQ(model->selectedKey(), "");
 
     // An entry the search hides is no longer picked; one it keeps is.
-    model->toggleSelection(0); // "Dim"
-    model->setSearchText("dim");
+    model->toggleSelection(0); // "Switch Deck"
+    model->setSearchText("switch");
     EXPECT_NE(model->selectedActionJson(), "");
     model->setSearchText("vol");
     EXPECT_EQ(model->selectedActionJson(), "");

@@ -1,6 +1,7 @@
 // The catalogue palette loaded as the designer shows it, with its real model over
 // the test's own applications: tabs, search, menu, pick and drag to a drop area.
 #include "catalog/action_def_json.h"
+#include "catalog/action_groups.h"
 #include "catalog/catalog_filter.h"
 #include "support/temp_applications.h"
 #include "support/test_support.h"
@@ -8,6 +9,8 @@
 #include "view_helpers.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -68,7 +71,28 @@ public:
         return found && found->isVisible();
     }
     QString countText() { return item("entryCount")->property("text").toString(); }
-    int listed() { return grid->property("count").toInt(); }
+    // The entries listed: the applications' grid, or the controls' grids of every group.
+    int listed()
+    {
+        if (grid->isVisible())
+            return grid->property("count").toInt();
+        int count = 0;
+        for (QQuickItem *group : controlGroups())
+            count += group->property("count").toInt();
+        return count;
+    }
+    QList<QQuickItem *> controlGroups()
+    {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName().startsWith("controlGroup:") && item->isVisible())
+                out << item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(view.contentItem());
+        return out;
+    }
     QQuickItem *entry(int index)
     {
         QQuickItem *found = nullptr;
@@ -262,7 +286,9 @@ TEST(ActionCatalogView, PickingWithoutADrag)
     TempApplications apps;
     PaletteScene scene;
     scene.click("controlsTab");
-    ASSERT_TRUE(waitUntil([&] { return scene.entry(1) != nullptr; }));
+    // The first group's grid takes the keys; its first entries are the first controls.
+    ASSERT_TRUE(waitUntil([&] { return (scene.grid = scene.item("controlGroup:Apps and links")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return scene.entry(2) != nullptr; }));
     const QList<ActionDef> controls = catalogControls();
     auto picked = [&] { return scene.palette->property("selectedActionJson").toString(); };
 
@@ -318,4 +344,35 @@ TEST(ActionCatalogView, AccessibleNames)
     };
     for (const auto &node : expected)
         EXPECT_TRUE(nodes.contains(node)) << node.second.toStdString();
+
+    // The controls: one named list per group under its heading, each entry named in full.
+    scene.click("controlsTab");
+    ASSERT_TRUE(waitUntil([&] { return scene.listed() == 35; }));
+    spin(std::chrono::milliseconds(50));
+    nodes.clear();
+    collectAccessible(QAccessible::queryAccessibleInterface(&scene.view), nodes);
+    for (const ActionGroupTitle &group : kActionGroups) {
+        EXPECT_TRUE(nodes.contains({QAccessible::List, group.title})) << group.title;
+        EXPECT_TRUE(nodes.contains({QAccessible::Heading, group.title})) << group.title;
+    }
+    for (const char *label : {"Shell command", "System Action", "Discord Control", "Smart Home"})
+        EXPECT_TRUE(nodes.contains({QAccessible::Button, label})) << label;
+
+    // The label is cut under its icon; resting the pointer on it shows it whole.
+    scene.type("shell");
+    QQuickItem *shell = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shell = scene.item("controlGroup:Automation")) && scene.listed() == 1; }));
+    QQuickItem *entry = nullptr;
+    QMetaObject::invokeMethod(shell, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, 0));
+    ASSERT_TRUE(entry);
+    QTest::mouseMove(&scene.view, scene.centreOf(entry) + QPoint(-5, -5));
+    QTest::mouseMove(&scene.view, scene.centreOf(entry));
+    QObject *tip = findNamed(entry, "catalogToolTip"); // a popup, not an item
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(waitUntil([&] { return tip->property("visible").toBool(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(tip->property("text").toString(), "Shell command\nRun a terminal command");
+    QDir shots(QCoreApplication::applicationDirPath() + "/../screenshots");
+    shots.mkpath(".");
+    spin(std::chrono::milliseconds(300)); // the tip fades in
+    EXPECT_TRUE(scene.view.grabWindow().save(shots.absoluteFilePath("catalog-tooltip.png")));
 }

@@ -56,7 +56,7 @@ TEST(IconFonts, RegularDrawsEveryStyleWhenTheStyledFontsAreMissing)
     EXPECT_EQ(fonts.glyph("mail_outline").text, ch(0xe0e1));
     // An unknown glyph draws the bolt rather than nothing.
     EXPECT_EQ(fonts.glyph("no_such_glyph").text, ch(0xea0b));
-    EXPECT_EQ(fonts.forIcon("keyboard").text, ch(0xea0b));
+    EXPECT_EQ(fonts.forIcon("noSuchIcon").text, ch(0xea0b));
 }
 
 TEST(IconFonts, StyledFontsFromTheCacheFolder)

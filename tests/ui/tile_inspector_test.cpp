@@ -56,8 +56,11 @@ TEST(TileInspector, OffersEveryBuiltInKindOnceAndMacroStepsAllButMacro)
     EXPECT_EQ(ui::kindChoiceIndex(ui::stepKindChoices(), ActionType::macro), -1);
     const ui::FormChoice &media = ui::kindChoices()[ui::kindChoiceIndex(ui::kindChoices(), ActionType::media)];
     EXPECT_EQ(media.label, "Media");
-    // First appearance in the catalogue decides the order.
-    EXPECT_EQ(ui::kindChoices().first().value, actionTypeName(catalog().first().type));
+    // By group, first appearance in the catalogue within one; each carries its group's title.
+    EXPECT_EQ(ui::kindChoices().first().value, "switchPage");
+    EXPECT_EQ(ui::kindChoices().first().group, "Apps and links");
+    EXPECT_EQ(ui::kindChoices()[ui::kindChoiceIndex(ui::kindChoices(), ActionType::openApp)].group, "Apps and links");
+    EXPECT_EQ(ui::kindChoices().last().group, "Automation");
 }
 
 TEST(TileInspector, KindChangeReplacesTheConfigurationAndKeepsTheLook)
@@ -193,9 +196,18 @@ TEST(TileInspector, FieldsFollowTheChosenCommand)
         QStringList keys;
     };
     const QList<Case> cases = {
-        {"obs record", ActionType::obs, {{"obsCommand", "toggleRecord"}}, {"obsCommand"}},
-        {"obs scene", ActionType::obs, {{"obsCommand", "switchScene"}}, {"obsCommand", "obsScene"}},
-        {"obs audio", ActionType::obs, {{"obsCommand", "toggleMuteAudio"}}, {"obsCommand", "obsSource"}},
+        {"obs record",
+         ActionType::obs,
+         {{"obsCommand", "toggleRecord"}},
+         {"obsCommand", "obsHost", "obsPort", "obsPassword"}},
+        {"obs scene",
+         ActionType::obs,
+         {{"obsCommand", "switchScene"}},
+         {"obsCommand", "obsScene", "obsHost", "obsPort", "obsPassword"}},
+        {"obs audio",
+         ActionType::obs,
+         {{"obsCommand", "toggleMuteAudio"}},
+         {"obsCommand", "obsSource", "obsHost", "obsPort", "obsPassword"}},
         {"spotify next", ActionType::spotify, {{"spotifyCommand", "next"}}, {"spotifyCommand"}},
         {"spotify uri", ActionType::spotify, {{"spotifyCommand", "playUri"}}, {"spotifyCommand", "spotifyUri"}},
         {"home assistant",
@@ -222,20 +234,25 @@ TEST(TileInspector, FieldsFollowTheChosenCommand)
     }
 }
 
-TEST(TileInspector, AStoredTokenIsNeverHandedToTheView)
+TEST(TileInspector, AStoredSecretIsNeverHandedToTheView)
 {
-    InspectorFixture x;
-    x.chooseKind(ActionType::smartHome);
-    EXPECT_FALSE(x.field("smartHomeToken").value("hasValue").toBool());
-    x.inspector.editText(-1, "smartHomeToken", "s3cret-token");
-    EXPECT_EQ(x.config()["smartHomeToken"], "s3cret-token");
-    const QVariantMap token = x.field("smartHomeToken");
-    EXPECT_EQ(token.value("kind"), "password");
-    EXPECT_EQ(token.value("text"), "");
-    EXPECT_TRUE(token.value("hasValue").toBool());
-    for (const QVariant &f : x.inspector.fields())
-        EXPECT_FALSE(f.toMap().value("text").toString().contains("s3cret"))
-            << f.toMap().value("key").toString().toStdString();
+    const std::pair<ActionType, const char *> secrets[] = {{ActionType::smartHome, "smartHomeToken"},
+                                                           {ActionType::obs, "obsPassword"}};
+    for (const auto &[kind, key] : secrets) {
+        SCOPED_TRACE(key);
+        InspectorFixture x;
+        x.chooseKind(kind);
+        EXPECT_FALSE(x.field(key).value("hasValue").toBool());
+        x.inspector.editText(-1, key, "s3cret-token");
+        EXPECT_EQ(x.config()[key], "s3cret-token");
+        const QVariantMap secret = x.field(key);
+        EXPECT_EQ(secret.value("kind"), "password");
+        EXPECT_EQ(secret.value("text"), "");
+        EXPECT_TRUE(secret.value("hasValue").toBool());
+        for (const QVariant &f : x.inspector.fields())
+            EXPECT_FALSE(f.toMap().value("text").toString().contains("s3cret"))
+                << f.toMap().value("key").toString().toStdString();
+    }
 }
 
 TEST(TileInspector, TypingStoresEachKeystrokeAsOneUndoStep)

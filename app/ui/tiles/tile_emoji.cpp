@@ -74,6 +74,14 @@ const QList<std::pair<QString, QString>> &iconNameEmoji()
         {QStringLiteral("cpu"), QStringLiteral("\U0001F9EE")},
         {QStringLiteral("wifi"), QStringLiteral("\U0001F4F6")},
         {QStringLiteral("battery"), QStringLiteral("\U0001F50B")},
+        {QStringLiteral("keyboard"), QStringLiteral("\U0001F523")},
+        {QStringLiteral("home"), QStringLiteral("\U0001F3E0")},
+        {QStringLiteral("messageSquare"), QStringLiteral("\U0001F4AC")},
+        {QStringLiteral("webhook"), QStringLiteral("\U0001FA9D")},
+        {QStringLiteral("hourglass"), QStringLiteral("\u231B")},
+        {QStringLiteral("liveTv"), QStringLiteral("\U0001F4E1")},
+        {QStringLiteral("record"), QStringLiteral("\U0001F534")},
+        {QStringLiteral("videoCall"), QStringLiteral("\U0001F4F9")},
     };
     return table;
 }

@@ -10,17 +10,22 @@ namespace orvane::integrations {
 
 namespace {
 
-// OBS messages are small; Qt's default limits (about 2 GiB) are not.
+// OBS messages are small; Qt's default limits (about 2 GiB) are not. A scene
+// collection with hundreds of inputs still lists in well under this.
 constexpr qint64 kMaxIncoming = 1 << 20;
 
-const QString kCouldNotConnect = QStringLiteral(
-    "Could not connect to OBS. Ensure OBS is running and WebSockets (port 4455, no password) is enabled.");
-
 enum ObsOp { Hello = 0, Identify = 1, Identified = 2, Request = 6, RequestResponse = 7 };
+// The close code obs-websocket ends a connection with after a wrong password.
+constexpr int kAuthenticationFailed = 4009;
+// The request status of a scene or input that does not exist.
+constexpr int kResourceNotFound = 600;
+
+const QString kPasswordWhere = QStringLiteral("OBS \u203A Tools \u203A WebSocket Server Settings");
 
 } // namespace
 
-ObsClient::ObsClient(ObsOptions options, QObject *parent) : QObject(parent), _options(options)
+ObsClient::ObsClient(ObsEndpoint endpoint, ObsOptions options, QObject *parent)
+    : QObject(parent), _endpoint(std::move(endpoint)), _options(options)
 {
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
@@ -28,7 +33,7 @@ ObsClient::ObsClient(ObsOptions options, QObject *parent) : QObject(parent), _op
     _socket.setMaxAllowedIncomingMessageSize(kMaxIncoming);
 }
 
-QCoro::Task<ActionOutcome> ObsClient::execute(ObsRequest request)
+QCoro::Task<ObsReply> ObsClient::call(ObsRequest request)
 {
     _request = std::move(request);
     connect(&_socket, &QWebSocket::connected, this, &ObsClient::_onConnected);
@@ -38,10 +43,17 @@ QCoro::Task<ActionOutcome> ObsClient::execute(ObsRequest request)
     connect(&_timer, &QTimer::timeout, this, &ObsClient::_onTimeout);
 
     _timer.start(_options.connectLimit);
-    _socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(_options.port)));
+    _socket.open(_endpoint.url());
     if (!_outcome)
         co_await qCoro(this, &ObsClient::settled);
-    co_return *_outcome;
+    co_return ObsReply{*_outcome, _data};
+}
+
+QString ObsClient::_couldNotConnect() const
+{
+    return QStringLiteral("Could not connect to OBS at %1. Ensure OBS is running and its WebSocket server is "
+                          "enabled (%2).")
+        .arg(_endpoint.address(), kPasswordWhere);
 }
 
 void ObsClient::_onConnected()
@@ -71,8 +83,12 @@ void ObsClient::_handle(const QString &text)
     if (op == message.end() || !op->is_number_integer())
         return;
 
+    const auto d = message.find("d");
+    const bool hasD = d != message.end() && !d->is_null();
+    if (hasD && !d->is_object())
+        throw std::runtime_error("\"d\" is not an object");
     switch (op->get<int>()) {
-    case Hello: _send(Json{{"op", int(Identify)}, {"d", {{"rpcVersion", 1}}}}); return;
+    case Hello: _identify(hasD ? *d : Json::object()); return;
     case Identified:
         _send(Json{{"op", int(Request)},
                    {"d",
@@ -80,29 +96,51 @@ void ObsClient::_handle(const QString &text)
                      {"requestId", kObsRequestId},
                      {"requestData", _request.requestData}}}});
         return;
-    case RequestResponse: {
-        const auto d = message.find("d");
-        if (d == message.end() || d->is_null())
-            return;
-        if (!d->is_object())
-            throw std::runtime_error("\"d\" is not an object");
-        const auto id = d->find("requestId");
-        if (id == d->end() || *id != kObsRequestId)
-            return; // an answer to someone else's request
-        const Json &status = d->at("requestStatus");
-        if (!status.is_object())
-            throw std::runtime_error("\"requestStatus\" is not an object");
-        const auto result = status.find("result");
-        if (result != status.end() && *result == true) {
-            _settle(
-                succeeded(QStringLiteral("OBS: executed ") + _request.requestType + QStringLiteral(" successfully")));
-            return;
-        }
-        _settle(failed(QStringLiteral("OBS error: ") + textOf(status, "comment", QStringLiteral("Unknown error"))));
+    case RequestResponse:
+        if (hasD)
+            _answered(*d);
         return;
-    }
     default: return; // events and anything newer than this client
     }
+}
+
+void ObsClient::_identify(const Json &hello)
+{
+    Json identify{{"rpcVersion", 1}};
+    const auto auth = hello.find("authentication");
+    if (auth != hello.end() && !auth->is_null()) {
+        if (!auth->is_object())
+            throw std::runtime_error("\"authentication\" is not an object");
+        if (_endpoint.password.isEmpty())
+            return _settle(
+                failed(QStringLiteral("OBS asks for a password: enter the one shown in %1").arg(kPasswordWhere)));
+        identify["authentication"] = toStd(
+            obsAuthentication(_endpoint.password, textOf(*auth, "salt"), textOf(*auth, "challenge")));
+        _sentPassword = true;
+    }
+    _send(Json{{"op", int(Identify)}, {"d", identify}});
+}
+
+void ObsClient::_answered(const Json &d)
+{
+    const auto id = d.find("requestId");
+    if (id == d.end() || *id != kObsRequestId)
+        return; // an answer to someone else's request
+    const Json &status = d.at("requestStatus");
+    if (!status.is_object())
+        throw std::runtime_error("\"requestStatus\" is not an object");
+    const auto result = status.find("result");
+    if (result != status.end() && *result == true) {
+        const auto data = d.find("responseData");
+        if (data != d.end() && data->is_object())
+            _data = *data;
+        _settle(succeeded(QStringLiteral("OBS: executed ") + _request.requestType + QStringLiteral(" successfully")));
+        return;
+    }
+    const auto code = status.find("code");
+    if (!_request.notFound.isEmpty() && code != status.end() && *code == kResourceNotFound)
+        return _settle(failed(QStringLiteral("OBS error: ") + _request.notFound));
+    _settle(failed(QStringLiteral("OBS error: ") + textOf(status, "comment", QStringLiteral("Unknown error"))));
 }
 
 void ObsClient::_send(const Json &message) { _socket.sendTextMessage(dumpJson(message)); }
@@ -110,7 +148,7 @@ void ObsClient::_send(const Json &message) { _socket.sendTextMessage(dumpJson(me
 void ObsClient::_onError(QAbstractSocket::SocketError error)
 {
     if (!_connected) {
-        _settle(failed(kCouldNotConnect), Ending::Abort);
+        _settle(failed(_couldNotConnect()), Ending::Abort);
         return;
     }
     // A peer that simply goes away has closed the stream rather than broken it.
@@ -121,12 +159,16 @@ void ObsClient::_onError(QAbstractSocket::SocketError error)
 
 void ObsClient::_onDisconnected()
 {
-    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : kCouldNotConnect), Ending::Abort);
+    if (_sentPassword && int(_socket.closeCode()) == kAuthenticationFailed)
+        return _settle(failed(QStringLiteral("OBS refused the password: check it against %1").arg(kPasswordWhere)),
+                       Ending::Abort);
+    _settle(failed(_connected ? QStringLiteral("OBS connection closed prematurely") : _couldNotConnect()),
+            Ending::Abort);
 }
 
 void ObsClient::_onTimeout()
 {
-    _settle(failed(_connected ? QStringLiteral("OBS command timed out") : kCouldNotConnect));
+    _settle(failed(_connected ? QStringLiteral("OBS command timed out") : _couldNotConnect()));
 }
 
 void ObsClient::_settle(ActionOutcome outcome, Ending ending)
@@ -146,19 +188,28 @@ void ObsClient::_settle(ActionOutcome outcome, Ending ending)
     Q_EMIT settled();
 }
 
-QCoro::Task<ActionOutcome> _runObs(Json config, ObsOptions options)
+QCoro::Task<ObsReply> obsCall(Json config, ObsRequest request, ObsOptions options)
 {
     try {
-        auto request = obsRequestFor(config);
-        if (auto *refused = std::get_if<ActionOutcome>(&request))
-            co_return *refused;
+        auto endpoint = obsEndpointFor(config);
+        if (auto *refused = std::get_if<ActionOutcome>(&endpoint))
+            co_return ObsReply{*refused};
         // Deleted later: the last signal it handled may still be on the stack.
-        std::unique_ptr<ObsClient, void (*)(ObsClient *)> client(new ObsClient(options),
-                                                                 [](ObsClient *c) { c->deleteLater(); });
-        co_return co_await client->execute(std::get<ObsRequest>(std::move(request)));
+        std::unique_ptr<ObsClient, void (*)(ObsClient *)> client(
+            new ObsClient(std::get<ObsEndpoint>(std::move(endpoint)), options), [](ObsClient *c) { c->deleteLater(); });
+        co_return co_await client->call(std::move(request));
     } catch (const std::exception &error) {
-        co_return executionError(QString::fromUtf8(error.what()));
+        co_return ObsReply{executionError(QString::fromUtf8(error.what()))};
     }
+}
+
+QCoro::Task<ActionOutcome> _runObs(Json config, ObsOptions options)
+{
+    auto request = obsRequestFor(config);
+    if (auto *refused = std::get_if<ActionOutcome>(&request))
+        co_return *refused;
+    ObsReply reply = co_await obsCall(std::move(config), std::get<ObsRequest>(std::move(request)), options);
+    co_return reply.outcome;
 }
 
 QCoro::Task<ActionOutcome> _runObs(Json config) { return _runObs(std::move(config), ObsOptions{}); }

@@ -21,11 +21,13 @@ std::variant<ObsRequest, ActionOutcome> obsRequestFor(const Json &config)
     case ObsCommand::switchScene:
         if (scene.isEmpty())
             return failed(QStringLiteral("Scene name is empty"));
-        return ObsRequest{QStringLiteral("SetCurrentProgramScene"), Json{{"sceneName", toStd(scene)}}};
+        return ObsRequest{QStringLiteral("SetCurrentProgramScene"), Json{{"sceneName", toStd(scene)}},
+                          QStringLiteral("no scene named \u201C%1\u201D").arg(scene)};
     case ObsCommand::toggleMuteAudio:
         if (source.isEmpty())
             return failed(QStringLiteral("Audio source is empty"));
-        return ObsRequest{QStringLiteral("ToggleInputMute"), Json{{"inputName", toStd(source)}}};
+        return ObsRequest{QStringLiteral("ToggleInputMute"), Json{{"inputName", toStd(source)}},
+                          QStringLiteral("no audio source named \u201C%1\u201D").arg(source)};
     }
     Q_UNREACHABLE();
 }

@@ -9,6 +9,8 @@ namespace orvane::integrations {
 struct ObsRequest {
     QString requestType;
     Json requestData = Json::object();
+    // Said after "OBS error: " when OBS knows no such resource ("" keeps its comment).
+    QString notFound = {};
 };
 
 // The request for `obsCommand` (with `obsScene` / `obsSource`), or the failed

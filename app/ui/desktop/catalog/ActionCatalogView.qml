@@ -292,7 +292,8 @@ Item {
                 height: parent.height
                 cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
                 cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
-                model: catalog
+                visible: catalog.tab === CatalogModel.Apps
+                model: visible ? catalog : null
                 // Rows above and below the view are made ahead, so scrolling does not
                 // create delegates in bursts.
                 cacheBuffer: 2 * cellHeight
@@ -305,9 +306,6 @@ Item {
                 Accessible.name: catalog.tab === CatalogModel.Apps ? "Apps" : "Controls"
                 Keys.onEscapePressed: catalog.clearSelection()
 
-                // The plugins' sections follow the built-in controls and scroll with them.
-                footer: pluginFooter.sections
-
                 // The roles come through `model`: as required properties of their own
                 // they would shadow the entry's properties of the same names.
                 delegate: CatalogItem {
@@ -318,6 +316,7 @@ Item {
                     icon: model.icon
                     appPath: model.appPath
                     actionJson: model.actionJson
+                    description: model.description
                     width: gridArea.geometry.cellWidth
                     height: gridArea.geometry.cellHeight
                     focus: GridView.isCurrentItem
@@ -331,16 +330,112 @@ Item {
                 }
             }
 
-            PluginCatalogFooter {
-                id: pluginFooter
-                catalogModel: catalog
-                dragProxy: carrier
-                geometry: gridArea.geometry
-                width: gridArea.width - 8
+
+            // The controls, one titled grid per group (all made at once: a screen
+            // reader finds every group); Tab moves between groups, the arrow keys
+            // within one, and the view follows the entry that has the focus.
+            Flickable {
+                id: groupList
+                objectName: "controlGroups"
+                visible: catalog.tab === CatalogModel.Controls
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: groupColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                function reveal(item: Item) {
+                    const top = item.mapToItem(groupColumn, 0, 0).y
+                    if (top < contentY)
+                        contentY = top
+                    else if (top + item.height > contentY + height)
+                        contentY = Math.min(top + item.height - height, contentHeight - height)
+                }
+
+                Column {
+                    id: groupColumn
+                    width: groupList.width
+                    spacing: 10
+
+                    Repeater {
+                        model: groupList.visible ? catalog.groups : []
+
+                        delegate: Column {
+                            id: group
+                            required property var modelData
+                            width: groupColumn.width
+                            spacing: 6
+
+                            Text {
+                                objectName: "groupTitle:" + group.modelData.title
+                                text: group.modelData.title
+                                color: Qt.rgba(1, 1, 1, 0.6)
+                                font.pixelSize: 11
+                                font.bold: true
+                                font.letterSpacing: 0.6
+                                font.capitalization: Font.AllUppercase
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+
+                            GridView {
+                                id: groupGrid
+                                objectName: "controlGroup:" + group.modelData.title
+                                width: parent.width + gridArea.geometry.spacing + 1
+                                height: Math.ceil(count / Math.max(1, gridArea.geometry.columns)) * cellHeight
+                                cellWidth: gridArea.geometry.cellWidth + gridArea.geometry.spacing
+                                cellHeight: gridArea.geometry.cellHeight + gridArea.geometry.spacing
+                                interactive: false
+                                model: group.modelData.count
+                                activeFocusOnTab: true
+                                keyNavigationEnabled: true
+                                highlightFollowsCurrentItem: false
+                                Accessible.role: Accessible.List
+                                Accessible.name: group.modelData.title
+                                Keys.onEscapePressed: catalog.clearSelection()
+
+                                delegate: CatalogItem {
+                                    required property int index
+                                    readonly property int row: group.modelData.first + index
+                                    readonly property var entry: catalog.get(row)
+
+                                    label: entry.label || ""
+                                    icon: entry.icon || ""
+                                    description: entry.description || ""
+                                    actionJson: entry.actionJson || ""
+                                    width: gridArea.geometry.cellWidth
+                                    height: gridArea.geometry.cellHeight
+                                    focus: GridView.isCurrentItem
+                                    dragProxy: carrier
+                                    selected: entry.entryKey === catalog.selectedKey
+                                    onActiveFocusChanged: {
+                                        if (activeFocus)
+                                            groupList.reveal(this)
+                                    }
+                                    onPicked: {
+                                        groupGrid.currentIndex = index
+                                        groupGrid.forceActiveFocus()
+                                        catalog.toggleSelection(row)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    // The plugins' actions follow the built-in groups, a section each.
+                    PluginCatalogSections {
+                        objectName: "pluginSections"
+                        width: groupColumn.width
+                        catalogModel: catalog
+                        dragProxy: carrier
+                        geometry: gridArea.geometry
+                    }
+                }
             }
 
             ScrollBar {
                 id: scrollBar
+                visible: grid.visible
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right

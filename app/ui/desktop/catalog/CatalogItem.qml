@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
 // One entry of the catalogue palette: its icon square over its label, cut to one
@@ -8,6 +9,8 @@ Item {
     id: entry
 
     property string label: ""
+    // One line under the label in the tool tip, which holds the whole label.
+    property string description: ""
     property string icon: ""
     property string appPath: ""
     property string picture: ""
@@ -27,6 +30,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.description: description
     Accessible.focusable: true
     Accessible.selectable: true
     Accessible.selected: selected
@@ -77,6 +81,17 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
         textFormat: Text.PlainText
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ToolTip {
+        objectName: "catalogToolTip"
+        visible: hover.hovered && !entry.dragging
+        delay: 500
+        text: entry.description !== "" ? entry.label + "\n" + entry.description : entry.label
     }
 
     MouseArea {

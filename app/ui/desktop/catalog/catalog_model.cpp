@@ -1,6 +1,7 @@
 #include "ui/desktop/catalog/catalog_model.h"
 
 #include "catalog/action_def_json.h"
+#include "catalog/action_groups.h"
 #include "catalog/catalog_grid.h"
 #include "ui/desktop/catalog/plugin_sections.h"
 
@@ -15,7 +16,9 @@ CatalogModel::CatalogModel(InstalledAppsSource *source, QObject *parent)
                       {ActionTypeRole, "actionType"},
                       {AppPathRole, "appPath"},
                       {IsSystemRole, "isSystem"},
-                      {ActionJsonRole, "actionJson"}},
+                      {ActionJsonRole, "actionJson"},
+                      {DescriptionRole, "description"},
+                      {GroupRole, "group"}},
                      EntryKeyRole, parent),
       m_source(source), m_controls(catalogControls()), m_controlRows(rowsFor(m_controls, QStringLiteral("control:")))
 {
@@ -50,7 +53,9 @@ QList<KeyedListModel::Row> CatalogModel::rowsFor(const QList<ActionDef> &entries
                      {ActionTypeRole, actionTypeName(def.type)},
                      {AppPathRole, appPath},
                      {IsSystemRole, isSystemApp(def)},
-                     {ActionJsonRole, actionDefToJsonText(def)}});
+                     {ActionJsonRole, actionDefToJsonText(def)},
+                     {DescriptionRole, def.description},
+                     {GroupRole, def.type == ActionType::openApp ? QString() : groupTitleOf(def)}});
     }
     return rows;
 }
@@ -135,6 +140,26 @@ void CatalogModel::rebuild()
         selectionShown = selectionShown || all[i].value(EntryKeyRole).toString() == m_selectedKey;
     }
     show(rows);
+    // The shown rows are in group order already: each group is one run of them.
+    QVariantList groups;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString title = rows[i].value(GroupRole).toString();
+        if (groups.isEmpty() || groups.last().toMap().value(QStringLiteral("title")).toString() != title)
+            groups.append(QVariantMap{{QStringLiteral("title"), title},
+                                      {QStringLiteral("first"), int(i)},
+                                      {QStringLiteral("count"), 0},
+                                      {QStringLiteral("keys"), QStringList()}});
+        QVariantMap last = groups.last().toMap();
+        last[QStringLiteral("count")] = last.value(QStringLiteral("count")).toInt() + 1;
+        // The keys tell a group of other entries from one of the same size.
+        last[QStringLiteral("keys")] = last.value(QStringLiteral("keys")).toStringList()
+            << rows[i].value(EntryKeyRole).toString();
+        groups.last() = last;
+    }
+    if (groups != m_groups) {
+        m_groups = std::move(groups);
+        Q_EMIT groupsChanged();
+    }
     const QVariantList sections = m_choice.tab == CatalogTab::Controls
         ? orvane::ui::pluginSections(plugins::installedPlugins(), m_choice.query)
         : QVariantList();

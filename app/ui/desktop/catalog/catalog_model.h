@@ -31,6 +31,9 @@ class CatalogModel : public orvane::ui::KeyedListModel {
     // plugin folders that were skipped (plugin_sections.h).
     Q_PROPERTY(QVariantList pluginSections READ pluginSections NOTIFY pluginSectionsChanged)
     Q_PROPERTY(QVariantList pluginProblems READ pluginProblems CONSTANT)
+    // The rows shown, by group: [{title, first, count, keys}] in showing order (the
+    // applications are one group without a title).
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
 public:
     enum Role {
         EntryKeyRole = Qt::UserRole + 1,
@@ -40,6 +43,8 @@ public:
         AppPathRole, // "" unless an application entry
         IsSystemRole,
         ActionJsonRole, // actionDefToJsonText of the entry: what a drag carries
+        DescriptionRole,
+        GroupRole, // the title of the entry's group ("" for applications)
     };
     Q_ENUM(Role)
 
@@ -64,6 +69,7 @@ public:
     QString selectedActionJson() const { return m_selectedJson; }
     QVariantList pluginSections() const { return m_pluginSections; }
     QVariantList pluginProblems() const;
+    QVariantList groups() const { return m_groups; }
 
     // Scans the applications again when the list is empty and no scan is under way
     // (the palette calls it whenever it is shown; every change of choice does too).
@@ -85,6 +91,7 @@ Q_SIGNALS:
     void loadingChanged();
     void selectionChanged();
     void pluginSectionsChanged();
+    void groupsChanged();
 
 private:
     void appsScanned();
@@ -112,6 +119,7 @@ private:
     QString m_selectedJson;
     QStringList m_shownKeys;
     QVariantList m_pluginSections;
+    QVariantList m_groups;
 };
 
 } // namespace orvane::ui

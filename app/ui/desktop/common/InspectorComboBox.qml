@@ -34,11 +34,32 @@ ComboBox {
         id: item
         required property var modelData
         required property int index
+        // Entries that carry a group (the kind lists) are headed by it where it begins.
+        readonly property string groupTitle: modelData.group || ""
+        readonly property bool startsGroup: groupTitle !== ""
+                                            && (index === 0 || (box.entries[index - 1].group || "") !== groupTitle)
+        readonly property int headingHeight: startsGroup ? 26 : 0
         width: box.width
-        height: 30
+        height: 30 + headingHeight
+        topPadding: headingHeight
         text: modelData.label
         Accessible.name: modelData.label
+        Accessible.description: groupTitle
         highlighted: box.highlightedIndex === index
+        Text {
+            objectName: "kindGroup:" + item.groupTitle
+            visible: item.startsGroup
+            x: 10
+            y: 8
+            text: item.groupTitle
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.pixelSize: 10
+            font.bold: true
+            font.letterSpacing: 0.6
+            font.capitalization: Font.AllUppercase
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
         contentItem: Row {
             spacing: 8
             MaterialIcon {
@@ -56,6 +77,8 @@ ComboBox {
             }
         }
         background: Rectangle {
+            y: item.headingHeight
+            height: 30
             color: item.highlighted ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
         }
     }

@@ -19,7 +19,8 @@ ColumnLayout {
         "steps": "MacroStepEditor.qml",
         "hotkey": "ConfigHotkeyField.qml",
         "toggle": "ConfigSwitchField.qml",
-        "note": "ConfigNoteField.qml"
+        "note": "ConfigNoteField.qml",
+        "suggest": "ConfigSuggestField.qml"
     })
 
     spacing: 14

@@ -1,5 +1,6 @@
 #include "ui/desktop/inspector/config_form.h"
 
+#include "catalog/action_groups.h"
 #include "catalog/catalog.h"
 #include "models/command_words.h"
 #include "store/tile_edits.h"
@@ -150,6 +151,25 @@ const char *choiceText(SmartHomeProvider provider)
     return "";
 }
 
+// A secret: it starts empty and only says whether one is stored.
+FormField passwordField(const Json &config, std::string key, QString label, QString hint)
+{
+    FormField f{.kind = Kind::password, .key = std::move(key), .label = std::move(label), .hint = std::move(hint)};
+    f.hasValue = !storedText(config, f.key).isEmpty();
+    if (f.hasValue)
+        f.hint = QStringLiteral("Saved \u2014 type to replace");
+    return f;
+}
+
+// A text field with a list to pick from beside it (typing stays possible).
+FormField suggestField(const Json &config, std::string key, QString label, QString hint, QString suggestions)
+{
+    FormField f = textField(config, std::move(key), std::move(label), std::move(hint));
+    f.kind = Kind::suggest;
+    f.suggestions = std::move(suggestions);
+    return f;
+}
+
 enum class Absent { shown, notShown };
 
 // A choice field over one of the configuration's command tables, in its order.
@@ -182,14 +202,8 @@ std::vector<FormField> smartHomeForm(const Json &c)
     if (provider == SmartHomeProvider::homeAssistant) {
         form.push_back(textField(c, "smartHomeUrl", QStringLiteral("Server URL"),
                                  QStringLiteral("http://homeassistant.local:8123")));
-        FormField token{.kind = Kind::password,
-                        .key = "smartHomeToken",
-                        .label = QStringLiteral("Access token"),
-                        .hint = QStringLiteral("Long-lived access token")};
-        token.hasValue = !storedText(c, token.key).isEmpty();
-        if (token.hasValue)
-            token.hint = QStringLiteral("Saved \u2014 type to replace");
-        form.push_back(std::move(token));
+        form.push_back(passwordField(c, "smartHomeToken", QStringLiteral("Access token"),
+                                     QStringLiteral("Long-lived access token")));
         form.push_back(textField(c, "smartHomeEntity", QStringLiteral("Entity ID"), QStringLiteral("light.kitchen")));
         form.push_back(
             textField(c, "smartHomeCommand", QStringLiteral("Service"), QStringLiteral("toggle, turn_on or turn_off")));
@@ -271,9 +285,16 @@ std::vector<FormField> formFor(const Tile &tile, const QList<Deck> &decks, int d
         std::vector<FormField> form{commandField(c, kObsCommands, QStringLiteral("OBS command"))};
         const auto command = chosenCommand(form.front(), kObsCommands);
         if (command == ObsCommand::switchScene)
-            form.push_back(textField(c, "obsScene", QStringLiteral("Scene name"), QStringLiteral("Scene")));
+            form.push_back(suggestField(c, "obsScene", QStringLiteral("Scene name"), QStringLiteral("Scene"),
+                                        QStringLiteral("obsScenes")));
         if (command == ObsCommand::toggleMuteAudio)
-            form.push_back(textField(c, "obsSource", QStringLiteral("Audio source"), QStringLiteral("Mic/Aux")));
+            form.push_back(suggestField(c, "obsSource", QStringLiteral("Audio source"), QStringLiteral("Mic/Aux"),
+                                        QStringLiteral("obsInputs")));
+        // Where OBS listens; empty fields mean OBS's own defaults on this computer.
+        form.push_back(textField(c, "obsHost", QStringLiteral("OBS host"), QStringLiteral("127.0.0.1")));
+        form.push_back(textField(c, "obsPort", QStringLiteral("OBS port"), QStringLiteral("4455")));
+        form.push_back(passwordField(c, "obsPassword", QStringLiteral("OBS password"),
+                                     QStringLiteral("Server Password in OBS's WebSocket settings")));
         return form;
     }
     case T::spotify: {
@@ -300,12 +321,12 @@ QList<FormChoice> buildKindChoices(bool withMacro)
 {
     QList<FormChoice> out;
     QList<ActionType> seen;
-    for (const ActionDef &def : catalog()) {
+    for (const ActionDef &def : groupedByAction(catalog())) {
         if (seen.contains(def.type) || def.type == ActionType::plugin || (!withMacro && def.type == ActionType::macro))
             continue;
         seen.append(def.type);
-        out.append(
-            {actionTypeName(def.type), def.type == ActionType::media ? QStringLiteral("Media") : def.label, def.icon});
+        out.append({actionTypeName(def.type), def.type == ActionType::media ? QStringLiteral("Media") : def.label,
+                    def.icon, groupTitleOf(def)});
     }
     return out;
 }
@@ -322,6 +343,7 @@ const char *kindName(Kind kind)
     case Kind::steps: return "steps";
     case Kind::toggle: return "toggle";
     case Kind::note: return "note";
+    case Kind::suggest: return "suggest";
     }
     return "text";
 }
@@ -381,8 +403,10 @@ QVariantList choicesToVariant(const QList<FormChoice> &choices)
 {
     QVariantList out;
     for (const FormChoice &c : choices)
-        out.append(QVariantMap{
-            {QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}, {QStringLiteral("icon"), c.icon}});
+        out.append(QVariantMap{{QStringLiteral("value"), c.value},
+                               {QStringLiteral("label"), c.label},
+                               {QStringLiteral("icon"), c.icon},
+                               {QStringLiteral("group"), c.group}});
     return out;
 }
 
@@ -399,7 +423,8 @@ QVariantList formToVariant(const std::vector<FormField> &form)
                       {QStringLiteral("text"), f.text},
                       {QStringLiteral("hasValue"), f.hasValue},
                       {QStringLiteral("choices"), choicesToVariant(f.choices)},
-                      {QStringLiteral("chosen"), f.chosen}};
+                      {QStringLiteral("chosen"), f.chosen},
+                      {QStringLiteral("suggestions"), f.suggestions}};
         if (f.kind == Kind::hotkey)
             m.insert(QStringLiteral("hotkey"), hotkeyToVariant(f.hotkey));
         if (f.kind == Kind::steps) {

@@ -15,7 +15,8 @@ namespace orvane::ui {
 struct FormChoice {
     QString value;
     QString label;
-    QString icon; // kind lists only
+    QString icon;  // kind lists only
+    QString group; // kind lists only: the title of the kind's group
 };
 
 struct FormField;
@@ -29,7 +30,7 @@ struct FormStep {
 
 struct FormField {
     // note: a line of text, nothing to edit; toggle: a switch (`hasValue` is its state).
-    enum class Kind { text, number, choice, password, folder, hotkey, steps, toggle, note };
+    enum class Kind { text, number, choice, password, folder, hotkey, steps, toggle, note, suggest };
     Kind kind = Kind::text;
     std::string key;
     QString label;
@@ -42,11 +43,12 @@ struct FormField {
     int chosen = -1;           // choice: the entry shown as chosen, or -1
     Json hotkey;               // hotkey: the five hotkey keys as stored
     std::vector<FormStep> steps;
+    QString suggestions; // suggest: the list offered beside the typed text ("obsScenes", "obsInputs")
 };
 
-// The kinds a tile can be turned into: the first catalogue entry of each kind, in
-// catalogue order, labelled "Media" for media (the 34 built-in kinds; a plugin's
-// actions come from the palette).
+// The kinds a tile can be turned into: the first catalogue entry of each kind, by
+// group (action_groups.h) and in catalogue order within one, labelled "Media" for
+// media (the 34 built-in kinds; a plugin's actions come from the palette).
 const QList<FormChoice> &kindChoices();
 // The same without macro: the kinds a macro step can take (33 entries).
 const QList<FormChoice> &stepKindChoices();

@@ -410,6 +410,16 @@ void TileInspector::removeTile()
         m_follower.bridge()->deleteTile(m_deckId, m_tileId);
 }
 
+Json TileInspector::configAt(int step) const
+{
+    if (!m_tile)
+        return Json::object();
+    if (step < 0)
+        return m_tile->actionConfig;
+    const Json steps = macroSteps(m_tile->actionConfig);
+    return size_t(step) < steps.size() ? stepTile(steps[size_t(step)]).actionConfig : Json::object();
+}
+
 void TileInspector::runTest()
 {
     AppStore *s = m_follower.store();

@@ -96,6 +96,9 @@ public:
     QString imageError() const { return m_imageError; }
     TileRunState testStatus() const { return m_testStatus; }
     QString testMessage() const { return m_testMessage; }
+    // The configuration of the tile (`step` -1) or of one of its macro steps, for
+    // C++ helpers of the form; secrets included, so never handed to QML.
+    Json configAt(int step) const;
 
     // ---- the look ----
     Q_INVOKABLE void setLabel(const QString &label);

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
@@ -47,6 +48,7 @@ Rectangle {
                 required property int tileCount
                 required property bool isActive
                 required property var preview
+                required property string targetApp
 
                 width: ListView.view.width
                 height: 52
@@ -58,7 +60,8 @@ Rectangle {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.name
-                Accessible.description: subtitle.text
+                Accessible.description: entry.targetApp === "" ? subtitle.text
+                                                               : subtitle.text + ", switches to this page when " + entry.targetApp + " is in front"
                 Accessible.onPressAction: Orvane.setActiveDeck(entry.deckId)
                 Keys.onReturnPressed: Orvane.setActiveDeck(entry.deckId)
                 Keys.onEnterPressed: Orvane.setActiveDeck(entry.deckId)
@@ -86,10 +89,24 @@ Rectangle {
                         }
                         Text {
                             id: subtitle
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
                             text: Orvane.pageSubtitle(entry.index, entry.tileCount)
                             color: Qt.rgba(1, 1, 1, 0.6) // reads at 4.5:1 on the highlighted entry too
                             font.pixelSize: 11
                         }
+                    }
+
+                    // The page follows an application in front.
+                    MaterialIcon {
+                        objectName: "autoSwitchMark"
+                        visible: entry.targetApp !== ""
+                        glyph: "sync_alt"
+                        size: 16
+                        color: OV.teal
+                        ToolTip.visible: autoSwitchHover.hovered
+                        ToolTip.text: "Switches to this page when " + entry.targetApp + " is in front"
+                        HoverHandler { id: autoSwitchHover }
                     }
                 }
 
@@ -168,6 +185,13 @@ Rectangle {
 
         SideBarLink {
             Layout.fillWidth: true
+            glyph: "history"
+            text: "Activity"
+            onActivated: activityDialog.open()
+        }
+
+        SideBarLink {
+            Layout.fillWidth: true
             glyph: "info_outlined"
             text: "About Orvane"
             trailing: AppInfo.versionLabel
@@ -209,11 +233,17 @@ Rectangle {
         title: "Auto-switch Target"
         hint: "e.g. Spotify, Code, Safari"
         note: "Leave empty to disable"
+        suggestions: AutoSwitchApps {}
         onSaved: (deckId, text) => Orvane.updateDeckTargetApp(deckId, text)
     }
 
     PairingDialog {
         id: pairingDialog
+    }
+
+    ActivityDialog {
+        id: activityDialog
+        objectName: "activityDialog"
     }
 
     AboutDialog {

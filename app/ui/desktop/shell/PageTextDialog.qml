@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +13,9 @@ Dialog {
     property string initialText: ""
     property string hint: ""
     property string note: ""
+    // Names to pick from under the field ({name, target, appPath} rows), narrowed by
+    // what is typed; picking one puts its target in the field. None: a plain field.
+    property AutoSwitchApps suggestions: null
     signal saved(string deckId, string text)
 
     function openFor(forDeckId: string, text: string) {
@@ -31,6 +35,8 @@ Dialog {
     width: 380
     padding: 24
     onOpened: {
+        if (suggestions)
+            suggestions.reload()
         field.text = initialText
         field.cursorPosition = field.length
         field.forceActiveFocus()
@@ -72,6 +78,85 @@ Dialog {
                 border.color: field.activeFocus ? OV.teal : Qt.rgba(1, 1, 1, 0.12)
             }
             onAccepted: dialog.save()
+            onTextEdited: if (dialog.suggestions) dialog.suggestions.filterText = text
+            Keys.onDownPressed: event => {
+                event.accepted = picks.visible
+                if (picks.visible) {
+                    picks.currentIndex = 0
+                    picks.forceActiveFocus()
+                }
+            }
+        }
+        ListView {
+            id: picks
+            objectName: "appPicks"
+            visible: dialog.suggestions !== null && count > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 6 * 34)
+            clip: true
+            model: dialog.suggestions
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            ScrollBar.vertical: ScrollBar {}
+            Accessible.role: Accessible.List
+            Accessible.name: "Installed applications"
+
+            // Puts the entry's target in the field, to be saved or edited further.
+            function choose(index: int) {
+                field.text = dialog.suggestions.targetAt(index)
+                field.forceActiveFocus()
+            }
+
+            Keys.onReturnPressed: if (currentIndex >= 0) choose(currentIndex)
+            Keys.onEnterPressed: if (currentIndex >= 0) choose(currentIndex)
+            Keys.onUpPressed: event => {
+                event.accepted = currentIndex > 0
+                if (currentIndex > 0)
+                    decrementCurrentIndex()
+                else
+                    field.forceActiveFocus()
+            }
+
+            delegate: ItemDelegate {
+                id: pick
+                required property int index
+                required property string name
+                required property string appPath
+                required property string detail
+                width: ListView.view.width
+                height: 34
+                highlighted: ListView.isCurrentItem && picks.activeFocus
+                Accessible.role: Accessible.ListItem
+                Accessible.name: detail === "" ? name : name + ", switches on " + detail
+                onClicked: picks.choose(index)
+                contentItem: Row {
+                    spacing: 8
+                    MacAppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        appPath: pick.appPath
+                        size: 20
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: pick.name
+                        color: "white"
+                        font.pixelSize: 13
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: pick.detail !== ""
+                        text: pick.detail
+                        color: Qt.rgba(1, 1, 1, 0.45)
+                        font.pixelSize: 11
+                        textFormat: Text.PlainText
+                    }
+                }
+                background: Rectangle {
+                    radius: 6
+                    color: pick.highlighted || pick.hovered ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+                }
+            }
         }
         Text {
             visible: dialog.note !== ""
