@@ -29,7 +29,7 @@ public:
         env.tools = makeCommandSet("mac", runner);
         env.hostName = [hostName] { return std::optional<QString>(hostName); };
         env.linkPorts = {0};
-        env.discoveryPort = discoveryPort;
+        env.discoveryPort = 0;
         env.startServices = services;
         env.phoneTimeouts = phoneTimeouts;
         auto store = std::make_unique<AppStore>(isMac, env);
@@ -46,8 +46,6 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<PreferencesStore> prefs;
-    // 0: the usual discovery port, where every other test's desktop may be heard too.
-    quint16 discoveryPort = 0;
     // A phone store's link limits: short, so that the time-out paths run quickly.
     PhoneClientTimeouts phoneTimeouts{std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(3),
                                       std::chrono::seconds(2)};

@@ -21,8 +21,6 @@ class PhoneEntryFixture {
 public:
     PhoneEntryFixture()
     {
-        // A port of their own: what the phone hears is this desktop, never another test's.
-        desktopSide.discoveryPort = phoneSide.discoveryPort = freeUdpPort();
         desktop = desktopSide.makeStore(true, true, "desk");
         phone = phoneSide.makeStore(false, true);
         bridge = std::make_unique<ui::StoreBridge>(phone.get());
