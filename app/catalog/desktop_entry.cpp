@@ -77,6 +77,8 @@ std::optional<DesktopEntry> readDesktopEntry(const QString &path)
             entry.icon = value;
         else if (key == QLatin1String("Exec"))
             entry.exec = value;
+        else if (key == QLatin1String("StartupWMClass"))
+            entry.startupWMClass = value;
         else if (key == QLatin1String("NoDisplay"))
             entry.noDisplay = isTrue(value);
         else if (key == QLatin1String("Hidden"))

@@ -159,8 +159,10 @@ QCoro::Task<> AppStore::_followFrontApp()
     if (!self || front.isEmpty() || front == lastFrontApp)
         co_return;
     lastFrontApp = front;
+    // The front application's other names (an app id's installed Name, say) count too.
+    const QStringList names = commands->namesOfApp(front);
     for (const Deck &deck : decks) {
-        if (!deck.targetApp || deck.targetApp->trimmed().toLower() != front.toLower())
+        if (!deck.targetApp || !names.contains(deck.targetApp->trimmed(), Qt::CaseInsensitive))
             continue;
         if (deck.id != activeDeckId) {
             activeDeckId = deck.id;

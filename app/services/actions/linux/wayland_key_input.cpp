@@ -1,0 +1,127 @@
+#include "services/actions/linux/wayland_key_input.h"
+
+#include "services/actions/linux/call_app_keys.h"
+#include "services/actions/linux/key_names.h"
+#include "services/actions/step_failure.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+namespace orvane {
+
+namespace {
+
+Hotkey ctrlV()
+{
+    Hotkey key;
+    key.key = QStringLiteral("v");
+    key.control = true;
+    return key;
+}
+
+ProcessResult answered(int exitCode, QString stdOut = {}, QString stdErr = {})
+{
+    ProcessResult r;
+    r.started = true;
+    r.exitCode = exitCode;
+    r.stdOut = std::move(stdOut);
+    r.stdErr = std::move(stdErr);
+    return r;
+}
+
+} // namespace
+
+QStringList wtypeArguments(const Hotkey &key)
+{
+    QStringList modifiers;
+    if (key.command)
+        modifiers << QStringLiteral("logo");
+    if (key.shift)
+        modifiers << QStringLiteral("shift");
+    if (key.option)
+        modifiers << QStringLiteral("alt");
+    if (key.control)
+        modifiers << QStringLiteral("ctrl");
+    QStringList args;
+    for (const QString &m : modifiers)
+        args << QStringLiteral("-M") << m;
+    // The word after -k is always read as a key name, never as an option.
+    args << QStringLiteral("-k") << keysymName(key.key);
+    for (auto m = modifiers.crbegin(); m != modifiers.crend(); ++m)
+        args << QStringLiteral("-m") << *m;
+    return args;
+}
+
+std::optional<QList<quint32>> portalKeysyms(const Hotkey &key)
+{
+    const xkb_keysym_t keysym = xkb_keysym_from_name(keysymName(key.key).toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
+    if (keysym == XKB_KEY_NoSymbol)
+        return std::nullopt;
+    QList<quint32> keys;
+    if (key.command)
+        keys << XKB_KEY_Super_L;
+    if (key.shift)
+        keys << XKB_KEY_Shift_L;
+    if (key.option)
+        keys << XKB_KEY_Alt_L;
+    if (key.control)
+        keys << XKB_KEY_Control_L;
+    keys << keysym;
+    return keys;
+}
+
+WaylandKeyInput::WaylandKeyInput(DesktopPrograms programs, DesktopKind kind, DesktopSessionClient session)
+    : m_programs(std::move(programs)), m_kind(kind), m_session(std::move(session))
+{}
+
+QCoro::Task<ProcessResult> WaylandKeyInput::press(Hotkey key)
+{
+    if (m_kind == DesktopKind::wlroots)
+        co_return co_await m_programs.exec(QStringLiteral("wtype"), wtypeArguments(key));
+    const auto keysyms = portalKeysyms(key);
+    if (!keysyms)
+        co_return answered(1, {}, QStringLiteral("no key is called ") + key.key);
+    const QString refused = co_await m_session.pressKeys(*keysyms);
+    co_return refused.isEmpty() ? answered(0) : answered(1, {}, refused);
+}
+
+QCoro::Task<> WaylandKeyInput::paste(QString text)
+{
+    co_await m_programs.exec(QStringLiteral("wl-copy"), QStringList(), RunOptions::withInput(text.toUtf8()));
+    co_await press(ctrlV());
+}
+
+QCoro::Task<ProcessResult> WaylandKeyInput::hotkey(Hotkey key) { return press(std::move(key)); }
+
+QCoro::Task<> WaylandKeyInput::dictation()
+{
+    throw StepFailure(QStringLiteral("Dictation is not available on this system"));
+    co_return;
+}
+
+QCoro::Task<ProcessResult> WaylandKeyInput::discord(DiscordCommand command)
+{
+    // Discord's own Linux packages give "discord"; the flatpak "com.discordapp.Discord".
+    return pressForApp(kDiscordName, {QStringLiteral("discord"), QStringLiteral("com.discordapp.Discord")},
+                       discordKeys(command), true);
+}
+
+QCoro::Task<ProcessResult> WaylandKeyInput::zoom(ZoomCommand command)
+{
+    return pressForApp(kZoomName, {QStringLiteral("zoom"), QStringLiteral("Zoom"), QStringLiteral("us.zoom.Zoom")},
+                       zoomKeys(command), !isZoomGlobalShortcut(command));
+}
+
+QCoro::Task<ProcessResult> WaylandKeyInput::pressForApp(QString appName, QStringList appIds, Hotkey key,
+                                                        bool needsFront)
+{
+    if (needsFront) {
+        const std::optional<QString> front = co_await m_session.frontApp();
+        if (front && !appIds.contains(*front, Qt::CaseInsensitive))
+            co_return answered(1, QStringLiteral("Bring %1 to the front first: on Wayland its shortcuts reach only its own window").arg(appName));
+    }
+    ProcessResult r = co_await press(std::move(key));
+    r.stdOut = r.ok() ? QStringLiteral("success") : r.stdErr.trimmed();
+    co_return r;
+}
+
+} // namespace orvane
