@@ -7,11 +7,11 @@
 namespace orvane {
 
 struct DesktopEntry {
-    QString path; // the file read
-    QString type; // Type=, e.g. "Application"
-    QString name; // Name= (the unlocalised one)
-    QString icon; // Icon=: a theme name or an absolute path
-    QString exec; // Exec=, escapes decoded, field codes left as written
+    QString path;           // the file read
+    QString type;           // Type=, e.g. "Application"
+    QString name;           // Name= (the unlocalised one)
+    QString icon;           // Icon=: a theme name or an absolute path
+    QString exec;           // Exec=, escapes decoded, field codes left as written
     QString startupWMClass; // StartupWMClass=: the class (Wayland: app id) its windows carry
     bool noDisplay = false;
     bool hidden = false;

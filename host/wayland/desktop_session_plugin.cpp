@@ -111,12 +111,11 @@ void DesktopSessionPlugin::onKeyboardReady()
 void DesktopSessionPlugin::onKeyboardFailed(const QString &code, const QString &detail)
 {
     qCWarning(lcHost).noquote() << QStringLiteral("Remote keyboard for tiles: ") + detail;
-    const QString message =
-        code == QLatin1String("SHARE_REFUSED")
-            ? QStringLiteral("the desktop's remote-desktop dialog was refused: run the tile again and allow the "
-                             "keyboard (\"Allow remote interaction\")")
-            : QStringLiteral("this desktop offers no remote keyboard (install xdg-desktop-portal with its GNOME or "
-                             "KDE portal)");
+    const QString message = code == QLatin1String("SHARE_REFUSED")
+        ? QStringLiteral("the desktop's remote-desktop dialog was refused: run the tile again and allow the "
+                         "keyboard (\"Allow remote interaction\")")
+        : QStringLiteral("this desktop offers no remote keyboard (install xdg-desktop-portal with its GNOME or "
+                         "KDE portal)");
     for (KeyCall &call : m_waitingKeys)
         call.result.error(QStringLiteral("PERMISSION_DENIED"), message);
     m_waitingKeys.clear();
@@ -146,26 +145,27 @@ void DesktopSessionPlugin::takeScreenshot(const QVariant &argument, channels::Me
         return;
     }
     const QVariantMap options{{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}};
-    PortalRequest::call(
-        m_bus, kScreenshotPortal, QStringLiteral("Screenshot"), {QString()}, options, kScreenshotLimit, this,
-        [path, result](uint response, const QVariantMap &results, const QString &error) {
-            const QUrl uri(results.value(QStringLiteral("uri")).toString());
-            if (response != PortalRequest::success || !uri.isLocalFile()) {
-                result.error(QStringLiteral("SCREENSHOT_FAILED"),
-                             response == PortalRequest::noResponse ? error
-                                                                   : QStringLiteral("the portal answered %1").arg(response));
-                return;
-            }
-            // The portal saves where it likes (Pictures); the tile's file name and folder rule.
-            const QString saved = uri.toLocalFile();
-            QFile::remove(path);
-            if (!QFile::rename(saved, path) && !QFile::copy(saved, path)) {
-                result.error(QStringLiteral("SCREENSHOT_FAILED"), QStringLiteral("cannot move ") + saved);
-                return;
-            }
-            QFile::remove(saved);
-            result.success(true);
-        });
+    PortalRequest::call(m_bus, kScreenshotPortal, QStringLiteral("Screenshot"), {QString()}, options, kScreenshotLimit,
+                        this, [path, result](uint response, const QVariantMap &results, const QString &error) {
+                            const QUrl uri(results.value(QStringLiteral("uri")).toString());
+                            if (response != PortalRequest::success || !uri.isLocalFile()) {
+                                result.error(QStringLiteral("SCREENSHOT_FAILED"),
+                                             response == PortalRequest::noResponse
+                                                 ? error
+                                                 : QStringLiteral("the portal answered %1").arg(response));
+                                return;
+                            }
+                            // The portal saves where it likes (Pictures); the tile's file name and folder rule.
+                            const QString saved = uri.toLocalFile();
+                            QFile::remove(path);
+                            if (!QFile::rename(saved, path) && !QFile::copy(saved, path)) {
+                                result.error(QStringLiteral("SCREENSHOT_FAILED"),
+                                             QStringLiteral("cannot move ") + saved);
+                                return;
+                            }
+                            QFile::remove(saved);
+                            result.success(true);
+                        });
 }
 
 } // namespace orvane::host

@@ -1,7 +1,7 @@
-// The linux command set with recorded processes: programs, arguments and
-// standard input per kind, and the linux-only outcomes (missing programs,
-// missing applications, Wayland).
-#include "executor_fixture.h"
+// The linux command set on X11 with recorded processes: programs, arguments and
+// standard input per kind, and the linux-only outcomes (missing programs, missing
+// applications). Wayland sessions: linux_wayland_commands_test.cpp.
+#include "linux_cases.h"
 
 #include "services/actions/system_process_runner.h"
 
@@ -12,16 +12,7 @@ namespace {
 
 using T = ActionType;
 
-struct LinuxCase {
-    const char *name;
-    ActionType kind;
-    Json config;
-    QList<RecordedCall> calls;
-    ActionOutcome whenOk;
-    ActionOutcome whenFailing; // every program exits 1 with "boom" on standard error
-};
-
-void PrintTo(const LinuxCase &c, std::ostream *os) { *os << c.name; }
+} // namespace
 
 QList<LinuxCase> linuxCases()
 {
@@ -190,7 +181,7 @@ QList<LinuxCase> linuxCases()
          Json::object(),
          {call(
              xdo,
-             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+ctrl+m"})},
          ok("Discord: executed action"),
          bad("boom")},
         {"discordDeafen",
@@ -198,7 +189,7 @@ QList<LinuxCase> linuxCases()
          {{"discordCommand", "deafen"}},
          {call(
              xdo,
-             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+d"})},
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+ctrl+d"})},
          ok("Discord: executed action"),
          bad("boom")},
         {"discordOverlay",
@@ -224,7 +215,7 @@ QList<LinuxCase> linuxCases()
          T::zoom,
          {{"zoomCommand", "shareScreen"}},
          {call(xdo,
-               {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+shift+s"})},
+               {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+alt+s"})},
          ok("Zoom: executed action"),
          bad("boom")},
         {"zoomLeave",
@@ -236,20 +227,11 @@ QList<LinuxCase> linuxCases()
     };
 }
 
-class LinuxKinds : public LinuxExecutorTest, public ::testing::WithParamInterface<LinuxCase> {};
+namespace {
 
-TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers)
-{
-    const LinuxCase &c = GetParam();
-    EXPECT_EQ(run(c.kind, c.config), c.whenOk);
-    EXPECT_EQ(runner->calls(), c.calls);
+class LinuxKinds : public LinuxKindsTest {};
 
-    runner->clearCalls();
-    for (const RecordedCall &expected : c.calls)
-        runner->answer(expected.program, {1, {}, QStringLiteral("boom\n")});
-    EXPECT_EQ(run(c.kind, c.config), c.whenFailing);
-    EXPECT_EQ(runner->calls(), c.calls);
-}
+TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers) { expectIssuedAndRead(); }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LinuxKinds, ::testing::ValuesIn(linuxCases()),
                          [](const auto &row) { return std::string(row.param.name); });
@@ -489,27 +471,6 @@ TEST_F(LinuxExecutorTest, MissingProgramsNameTheirPackage)
     runner->setMissing(QStringLiteral("ffmpeg"));
     EXPECT_EQ(run(T::toggleRecording), bad("Missing program: ffmpeg (install the ffmpeg package)"));
     EXPECT_FALSE(executor->env().recording);
-}
-
-TEST_F(LinuxExecutorTest, XStepsRefuseAWaylandOnlySession)
-{
-    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
-    qunsetenv("DISPLAY");
-    qputenv("WAYLAND_DISPLAY", "wayland-0");
-    for (ActionType kind : {T::snippet, T::hotkey, T::screenshot, T::toggleRecording, T::discord, T::zoom}) {
-        const Json config = kind == T::hotkey ? Json{{"hotkeyKey", "a"}} : Json::object();
-        EXPECT_EQ(run(kind, config), bad("Not supported on Wayland yet")) << actionTypeName(kind).toStdString();
-    }
-    EXPECT_EQ(run(T::volumeUp), ok("Volume +10%")); // no X needed
-    qputenv("DISPLAY", display);
-    qputenv("WAYLAND_DISPLAY", wayland);
-    if (display.isEmpty())
-        qunsetenv("DISPLAY");
-    if (wayland.isEmpty())
-        qunsetenv("WAYLAND_DISPLAY");
-
-    for (const RecordedCall &c : runner->calls())
-        EXPECT_NE(c.program, "xdotool");
 }
 
 // Every value a tile, the system or another program hands to a linux step, starting

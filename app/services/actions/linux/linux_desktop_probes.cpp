@@ -79,7 +79,8 @@ QStringList LinuxDesktopProbes::namesOfApp(const QString &front)
         if (!entry)
             continue;
         const QString id = QFileInfo(path).completeBaseName();
-        if (id.compare(front, Qt::CaseInsensitive) != 0 && entry->startupWMClass.compare(front, Qt::CaseInsensitive) != 0)
+        if (id.compare(front, Qt::CaseInsensitive) != 0
+            && entry->startupWMClass.compare(front, Qt::CaseInsensitive) != 0)
             continue;
         for (const QString &name : {entry->name, id, entry->startupWMClass})
             if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))

@@ -117,7 +117,10 @@ QCoro::Task<ProcessResult> WaylandKeyInput::pressForApp(QString appName, QString
     if (needsFront) {
         const std::optional<QString> front = co_await m_session.frontApp();
         if (front && !appIds.contains(*front, Qt::CaseInsensitive))
-            co_return answered(1, QStringLiteral("Bring %1 to the front first: on Wayland its shortcuts reach only its own window").arg(appName));
+            co_return answered(
+                1,
+                QStringLiteral("Bring %1 to the front first: on Wayland its shortcuts reach only its own window")
+                    .arg(appName));
     }
     ProcessResult r = co_await press(std::move(key));
     r.stdOut = r.ok() ? QStringLiteral("success") : r.stdErr.trimmed();
