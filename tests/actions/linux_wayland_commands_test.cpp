@@ -49,8 +49,8 @@ QList<LinuxCase> waylandCases()
          {"discordOverlay", T::discord, Json{{"discordCommand", "toggleOverlay"}},
           wtype({"-M", "shift", "-k", "grave", "-m", "shift"}), ok("Discord: executed action"), bad("boom")}},
         {"zoomMute",
-         {"zoomMute", T::zoom, Json::object(), wtype({"-M", "alt", "-k", "a", "-m", "alt"}), ok("Zoom: executed action"),
-          bad("boom")}},
+         {"zoomMute", T::zoom, Json::object(), wtype({"-M", "alt", "-k", "a", "-m", "alt"}),
+          ok("Zoom: executed action"), bad("boom")}},
         {"zoomVideo",
          {"zoomVideo", T::zoom, Json{{"zoomCommand", "toggleVideo"}}, wtype({"-M", "alt", "-k", "v", "-m", "alt"}),
           ok("Zoom: executed action"), bad("boom")}},
@@ -84,7 +84,8 @@ public:
     FakeDesktopSession()
     {
         channels::ChannelMessenger::instance().setHandler(
-            QString(session::channel), [this](const QString &method, const QVariant &argument, channels::MethodResult r) {
+            QString(session::channel),
+            [this](const QString &method, const QVariant &argument, channels::MethodResult r) {
                 calls.append({method, argument});
                 if (method == session::getFrontApp) {
                     r.success(QVariantMap{{session::available, frontApp.has_value()},
@@ -187,8 +188,12 @@ TEST_F(WlrootsExecutorTest, CallAppKeysNeedingTheirWindowWaitForItInFront)
          ok("Discord: executed action"), true},
         {"nothing tells the front", T::discord, Json::object(), std::nullopt, ok("Discord: executed action"), true},
         {"zoom's global mute", T::zoom, Json::object(), "firefox", ok("Zoom: executed action"), true},
-        {"zoom's leave needs its window", T::zoom, {{"zoomCommand", "leaveMeeting"}}, "firefox",
-         bad("Bring Zoom to the front first: on Wayland its shortcuts reach only its own window"), false},
+        {"zoom's leave needs its window",
+         T::zoom,
+         {{"zoomCommand", "leaveMeeting"}},
+         "firefox",
+         bad("Bring Zoom to the front first: on Wayland its shortcuts reach only its own window"),
+         false},
     };
     for (const Case &c : cases) {
         runner->clearCalls();
@@ -318,8 +323,8 @@ protected:
 
     QTemporaryDir m_bin, m_desktop;
     QByteArray m_oldPath;
-    ActionExecutor executor{
-        makeLinuxCommandSet(std::make_shared<SystemProcessRunner>(), {}, {}, DesktopKind::wlroots), {}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>(), {}, {}, DesktopKind::wlroots),
+                            {}};
 };
 
 TEST_F(WaylandFakeTools, StepsRunTheWaylandTools)
