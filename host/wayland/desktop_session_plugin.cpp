@@ -22,8 +22,10 @@ const QString kScreenshotPortal = QStringLiteral("org.freedesktop.portal.Screens
 DesktopSessionPlugin::DesktopSessionPlugin(DesktopKind kind, QObject *parent)
     : QObject(parent), m_kind(kind), m_bus(QDBusConnection::sessionBus())
 {
-    if (m_kind == DesktopKind::wlroots)
-        m_toplevels = std::make_unique<WlrToplevelWatch>();
+    if (m_kind == DesktopKind::wlroots) {
+        m_toplevels = std::make_unique<WlrToplevelWatch>(m_link);
+        connect(&m_link, &WaylandLink::lost, this, [this] { m_virtual.forget(); });
+    }
 }
 
 DesktopSessionPlugin::~DesktopSessionPlugin() = default;
@@ -63,10 +65,6 @@ void DesktopSessionPlugin::frontApp(channels::MethodResult result)
 
 void DesktopSessionPlugin::pressKeys(const QVariant &argument, channels::MethodResult result)
 {
-    if (m_kind == DesktopKind::wlroots) {
-        result.notImplemented(); // the actions press keys with wtype there
-        return;
-    }
     QList<quint32> keysyms;
     for (const QVariant &v : argument.toMap().value(names::keysyms).toList()) {
         bool ok = false;
@@ -76,6 +74,10 @@ void DesktopSessionPlugin::pressKeys(const QVariant &argument, channels::MethodR
     }
     if (keysyms.isEmpty() || keysyms.size() > kMaxKeysPerCall) {
         result.error(QStringLiteral("BAD_ARGUMENT"), QStringLiteral("no keys to press"));
+        return;
+    }
+    if (m_kind == DesktopKind::wlroots) {
+        pressVirtualKeys(keysyms, std::move(result));
         return;
     }
     if (m_waitingKeys.size() >= kMaxWaitingCalls) {
@@ -98,6 +100,33 @@ void DesktopSessionPlugin::pressKeys(const QVariant &argument, channels::MethodR
         m_keyboard.release()->deleteLater();
     });
     m_keyboard->startKeyboard();
+}
+
+void DesktopSessionPlugin::pressVirtualKeys(const QList<quint32> &keysyms, channels::MethodResult result)
+{
+    bool created = false;
+    if (!m_virtual.ensure(&created)) {
+        result.notImplemented(); // no virtual keyboard here: the actions try wtype
+        return;
+    }
+    quint32 modifiers = 0;
+    for (quint32 keysym : keysyms.first(keysyms.size() - 1)) {
+        switch (keysym) {
+        case 0xffe1: modifiers |= WlrVirtualInput::kShiftMask; break;
+        case 0xffe3: modifiers |= WlrVirtualInput::kControlMask; break;
+        case 0xffe9: modifiers |= WlrVirtualInput::kAltMask; break;
+        case 0xffeb: modifiers |= WlrVirtualInput::kSuperMask; break;
+        }
+    }
+    auto press = [this, modifiers, key = keysyms.last(), result] {
+        m_virtual.pressCombo(modifiers, key);
+        result.success(true);
+    };
+    // A new device's first events are lost: it settles first.
+    if (created)
+        QTimer::singleShot(WlrVirtualInput::kSettleTime, this, press);
+    else
+        press();
 }
 
 void DesktopSessionPlugin::onKeyboardReady()

@@ -3,12 +3,16 @@
 //
 //   "getFrontApp"    -> {"available": bool, "appId": text}: wlroots' toplevel list; GNOME
 //                       tells no ordinary program (available false)
-//   "pressKeys"      {"keysyms": [int]} -> true: GNOME and KDE, through a RemoteDesktop
-//                       portal session with the keyboard alone (one dialog, then kept)
+//   "pressKeys"      {"keysyms": [int]} -> true: wlroots' virtual keyboard, made once and
+//                       kept (a new one loses its first events); GNOME and KDE: a
+//                       RemoteDesktop portal session with the keyboard alone (one dialog,
+//                       then kept)
 //   "takeScreenshot" {"path": text} -> true: the Screenshot portal's picture, moved there
 // On X11 every method is answered "not implemented": the actions use X tools there.
 #include "channels/channel_names.h"
 #include "channels/method_channel.h"
+#include "host/wayland/wayland_link.h"
+#include "host/wayland/wlr_virtual_input.h"
 #include "models/desktop_session.h"
 
 #include <QDBusConnection>
@@ -47,6 +51,7 @@ private:
     };
     void frontApp(channels::MethodResult result);
     void pressKeys(const QVariant &argument, channels::MethodResult result);
+    void pressVirtualKeys(const QList<quint32> &keysyms, channels::MethodResult result);
     void onKeyboardReady();
     void onKeyboardFailed(const QString &code, const QString &detail);
     void sendWaitingKeys();
@@ -54,6 +59,9 @@ private:
 
     DesktopKind m_kind;
     QDBusConnection m_bus;
+    // wlroots: one connection for the toplevel list and the virtual keyboard.
+    WaylandLink m_link;
+    WlrVirtualInput m_virtual{m_link};
     std::unique_ptr<WlrToplevelWatch> m_toplevels;
     std::unique_ptr<PortalShareSession> m_keyboard;
     bool m_keyboardReady = false;

@@ -65,7 +65,7 @@ struct WlrToplevelWatch::Listeners {
     static constexpr zwlr_foreign_toplevel_manager_v1_listener manager = {toplevel, finished};
 };
 
-WlrToplevelWatch::WlrToplevelWatch()
+WlrToplevelWatch::WlrToplevelWatch(WaylandLink &link) : m_link(link)
 {
     m_link.watchToplevels([this](zwlr_foreign_toplevel_manager_v1 *manager) {
         m_bound = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The application in front on a wlroots compositor: its toplevel list (the protocol
-// taskbars read) on a connection of our own, with each window's app id and whether it
-// is the activated one. The list is kept current from the event loop.
+// taskbars read), with each window's app id and whether it is the activated one. The
+// list is kept current from the event loop of the link it is given (before that link
+// first connects).
 #include "host/wayland/wayland_link.h"
 
 #include <QHash>
@@ -14,7 +15,7 @@ namespace orvane::host {
 
 class WlrToplevelWatch {
 public:
-    WlrToplevelWatch();
+    explicit WlrToplevelWatch(WaylandLink &link);
     ~WlrToplevelWatch();
     WlrToplevelWatch(const WlrToplevelWatch &) = delete;
     WlrToplevelWatch &operator=(const WlrToplevelWatch &) = delete;
@@ -36,7 +37,7 @@ private:
     friend struct Listeners;
     void forgetAll();
 
-    WaylandLink m_link;
+    WaylandLink &m_link;
     bool m_bound = false;
     QHash<zwlr_foreign_toplevel_handle_v1 *, Toplevel> m_toplevels;
 };

@@ -18,7 +18,8 @@ namespace session = channels::names::desktopSession;
 
 QList<RecordedCall> wtype(QStringList args) { return {call("wtype", std::move(args))}; }
 
-// The X11 table with the rows that depend on the display server replaced.
+// The X11 table with the rows that depend on the display server replaced: a wlroots
+// desktop without the host (no virtual keyboard of its own), so keys go to wtype.
 QList<LinuxCase> waylandCases()
 {
     const QHash<QString, LinuxCase> wayland = {
@@ -196,11 +197,27 @@ TEST_F(WlrootsExecutorTest, CallAppKeysNeedingTheirWindowWaitForItInFront)
          false},
     };
     for (const Case &c : cases) {
-        runner->clearCalls();
+        host.calls.clear();
         host.frontApp = c.front;
         EXPECT_EQ(run(c.kind, c.config), c.outcome) << c.name;
-        EXPECT_EQ(runner->callsOf("wtype").size(), c.sent ? 1 : 0) << c.name;
+        const bool pressed = std::any_of(host.calls.cbegin(), host.calls.cend(),
+                                         [](const auto &call) { return call.first == session::pressKeys; });
+        EXPECT_EQ(pressed, c.sent) << c.name;
     }
+    EXPECT_TRUE(runner->calls().isEmpty());
+}
+
+TEST_F(WlrootsExecutorTest, KeysGoToTheHostsVirtualKeyboardAndElseToWtype)
+{
+    EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "return"}, {"hotkeyShift", true}}), ok("Triggered hotkey"));
+    ASSERT_EQ(host.calls.size(), 1);
+    EXPECT_EQ(host.calls[0].second.toMap().value(session::keysyms), keysyms({0xffe1, 0xff0d}));
+    EXPECT_TRUE(runner->calls().isEmpty());
+
+    // A key xkb has no name for goes to wtype, which says so itself.
+    run(T::hotkey, {{"hotkeyKey", "nosuchkey"}});
+    EXPECT_EQ(runner->calls(), wtype({"-k", "nosuchkey"}));
+    EXPECT_EQ(host.calls.size(), 1);
 }
 
 TEST_F(WlrootsExecutorTest, CapturesUseGrimAndWfRecorder)
@@ -238,7 +255,13 @@ TEST_F(WlrootsExecutorTest, TheFrontApplicationComesFromTheHost)
     EXPECT_TRUE(runner->calls().isEmpty()); // no xdotool
 }
 
-TEST_F(WlrootsExecutorTest, MissingWaylandToolsNameTheirPackage)
+// Without the host, as in the table: every tool is a program.
+class WlrootsWithoutHostTest : public LinuxExecutorTest {
+protected:
+    WlrootsWithoutHostTest() : LinuxExecutorTest(DesktopKind::wlroots) {}
+};
+
+TEST_F(WlrootsWithoutHostTest, MissingWaylandToolsNameTheirPackage)
 {
     struct Case {
         const char *program;

@@ -31,7 +31,7 @@ QString reasonOf(const std::exception &e)
 }
 } // namespace
 
-QCoro::Task<QString> DesktopSessionClient::pressKeys(QList<quint32> keysyms) const
+QCoro::Task<DesktopSessionClient::KeysAnswer> DesktopSessionClient::pressKeys(QList<quint32> keysyms) const
 {
     QVariantList list;
     for (quint32 keysym : keysyms)
@@ -40,10 +40,12 @@ QCoro::Task<QString> DesktopSessionClient::pressKeys(QList<quint32> keysyms) con
     argument.insert(names::keysyms, list);
     try {
         co_await m_channel.invokeMethod(names::pressKeys, argument);
-    } catch (const std::exception &e) {
-        co_return reasonOf(e);
+    } catch (const channels::PlatformError &e) {
+        co_return KeysAnswer{KeysAnswer::refused, e.message};
+    } catch (const std::exception &) {
+        co_return KeysAnswer{KeysAnswer::unavailable, {}};
     }
-    co_return QString();
+    co_return KeysAnswer{KeysAnswer::sent, {}};
 }
 
 QCoro::Task<QString> DesktopSessionClient::takeScreenshot(QString path) const

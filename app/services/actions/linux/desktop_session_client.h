@@ -19,8 +19,12 @@ public:
     // The application id of the window in front ("" when none is); none when this
     // desktop does not tell.
     QCoro::Task<std::optional<QString>> frontApp() const;
-    // Empty when the keys were sent; else the reason, for the step's failed outcome.
-    QCoro::Task<QString> pressKeys(QList<quint32> keysyms) const;
+    struct KeysAnswer {
+        enum Kind { sent, unavailable, refused } kind = unavailable;
+        QString reason; // refused: why, for the step's failed outcome
+    };
+    // unavailable: the host has no way to press keys here (no host, no virtual keyboard).
+    QCoro::Task<KeysAnswer> pressKeys(QList<quint32> keysyms) const;
     // Empty when the PNG is at `path`; else the reason.
     QCoro::Task<QString> takeScreenshot(QString path) const;
 

@@ -51,7 +51,7 @@ QStringList wtypeArguments(const Hotkey &key)
     return args;
 }
 
-std::optional<QList<quint32>> portalKeysyms(const Hotkey &key)
+std::optional<QList<quint32>> hostKeysyms(const Hotkey &key)
 {
     const xkb_keysym_t keysym = xkb_keysym_from_name(keysymName(key.key).toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
     if (keysym == XKB_KEY_NoSymbol)
@@ -75,13 +75,20 @@ WaylandKeyInput::WaylandKeyInput(DesktopPrograms programs, DesktopKind kind, Des
 
 QCoro::Task<ProcessResult> WaylandKeyInput::press(Hotkey key)
 {
-    if (m_kind == DesktopKind::wlroots)
-        co_return co_await m_programs.exec(QStringLiteral("wtype"), wtypeArguments(key));
-    const auto keysyms = portalKeysyms(key);
-    if (!keysyms)
+    const auto keysyms = hostKeysyms(key);
+    if (!keysyms && m_kind != DesktopKind::wlroots)
         co_return answered(1, {}, QStringLiteral("no key is called ") + key.key);
-    const QString refused = co_await m_session.pressKeys(*keysyms);
-    co_return refused.isEmpty() ? answered(0) : answered(1, {}, refused);
+    if (keysyms) {
+        const DesktopSessionClient::KeysAnswer answer = co_await m_session.pressKeys(*keysyms);
+        if (answer.kind == DesktopSessionClient::KeysAnswer::sent)
+            co_return answered(0);
+        if (answer.kind == DesktopSessionClient::KeysAnswer::refused)
+            co_return answered(1, {}, answer.reason);
+        if (m_kind != DesktopKind::wlroots)
+            co_return answered(1, {}, QStringLiteral("this desktop offers no way to press keys"));
+    }
+    // wlroots without the host's virtual keyboard: wtype makes one of its own for each step.
+    co_return co_await m_programs.exec(QStringLiteral("wtype"), wtypeArguments(key));
 }
 
 QCoro::Task<> WaylandKeyInput::paste(QString text)

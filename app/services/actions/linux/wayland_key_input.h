@@ -1,7 +1,8 @@
 #pragma once
-// Key input on a Wayland desktop. wlroots compositors: wtype (their virtual keyboard);
-// GNOME and KDE: the RemoteDesktop portal through the host (one dialog, then kept for
-// the session). The paste puts the text on the clipboard with wl-copy, then presses
+// Key input on a Wayland desktop, through the host: on wlroots compositors its virtual
+// keyboard (made once and kept), else wtype (which makes one per step, whose first
+// events some compositors drop); on GNOME and KDE the RemoteDesktop portal (one dialog,
+// then kept for the session). The paste puts the text on the clipboard with wl-copy, then presses
 // Ctrl+V. No window can be brought forward by its class here: Discord's and Zoom's keys
 // go to the window in front, and where the desktop tells which one that is, a step whose
 // keys reach the app only in its window says so instead of typing into another one.
@@ -35,8 +36,8 @@ private:
 
 // wtype's arguments for a combination: -M each modifier, -k the key, -m them again.
 QStringList wtypeArguments(const Hotkey &key);
-// The keysyms the portal presses for it: the modifiers' left keys, then the key; none
+// The keysyms the host presses for it: the modifiers' left keys, then the key; none
 // when the key has no keysym.
-std::optional<QList<quint32>> portalKeysyms(const Hotkey &key);
+std::optional<QList<quint32>> hostKeysyms(const Hotkey &key);
 
 } // namespace orvane
