@@ -223,6 +223,11 @@ TEST_F(SwayShare, AHotkeyTileAndASnippetTileTypeIntoTheWindow)
 TEST_F(SwayShare, TheScreenshotTileWritesAPngOfTheScreen)
 {
     ASSERT_TRUE(suite->window->setColour(kOrange));
+    // The compositor shows the new colour a frame or so after the window painted it.
+    ASSERT_TRUE(waitUntil([] {
+        const QImage screen = QImage::fromData(suite->session->run("grim", {"-"}), "PNG");
+        return !screen.isNull() && near(screen.pixel(640, 360), kOrange);
+    }));
     auto shot = runTile("tile_shot");
     ASSERT_TRUE(shot);
     EXPECT_EQ((*shot)["message"], "Screenshot saved to Desktop") << shot->dump();
