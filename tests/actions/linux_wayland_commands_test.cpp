@@ -135,8 +135,10 @@ TEST_F(GnomeExecutorTest, KeysGoThroughTheHostsPortalSession)
 
     host.refusal = "allow the keyboard";
     EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "a"}}), bad("Failed to run hotkey: allow the keyboard"));
+    // Nothing reached the window: a paste says so rather than "Pasted".
+    EXPECT_EQ(run(T::snippet, {{"text", "x"}}), bad("Nothing pasted: allow the keyboard"));
     EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "nosuchkey"}}), bad("Failed to run hotkey: no key is called nosuchkey"));
-    EXPECT_EQ(host.calls.size(), 3);
+    EXPECT_EQ(host.calls.size(), 4);
 }
 
 TEST_F(GnomeExecutorTest, ScreenshotThroughThePortalAndNoRecording)

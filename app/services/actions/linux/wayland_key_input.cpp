@@ -73,20 +73,28 @@ WaylandKeyInput::WaylandKeyInput(DesktopPrograms programs, DesktopKind kind, Des
     : m_programs(std::move(programs)), m_kind(kind), m_session(std::move(session))
 {}
 
+QCoro::Task<std::optional<ProcessResult>> WaylandKeyInput::pressThroughHost(Hotkey key)
+{
+    const bool wlroots = m_kind == DesktopKind::wlroots;
+    const auto keysyms = hostKeysyms(key);
+    if (!keysyms) // wtype says so itself
+        co_return wlroots ? std::nullopt
+                          : std::optional(answered(1, {}, QStringLiteral("no key is called ") + key.key));
+    const DesktopSessionClient::KeysAnswer answer = co_await m_session.pressKeys(*keysyms);
+    switch (answer.kind) {
+    case DesktopSessionClient::KeysAnswer::sent: co_return answered(0);
+    case DesktopSessionClient::KeysAnswer::refused: co_return answered(1, {}, answer.reason);
+    case DesktopSessionClient::KeysAnswer::unavailable: break;
+    }
+    if (wlroots)
+        co_return std::nullopt;
+    co_return answered(1, {}, QStringLiteral("this desktop offers no way to press keys"));
+}
+
 QCoro::Task<ProcessResult> WaylandKeyInput::press(Hotkey key)
 {
-    const auto keysyms = hostKeysyms(key);
-    if (!keysyms && m_kind != DesktopKind::wlroots)
-        co_return answered(1, {}, QStringLiteral("no key is called ") + key.key);
-    if (keysyms) {
-        const DesktopSessionClient::KeysAnswer answer = co_await m_session.pressKeys(*keysyms);
-        if (answer.kind == DesktopSessionClient::KeysAnswer::sent)
-            co_return answered(0);
-        if (answer.kind == DesktopSessionClient::KeysAnswer::refused)
-            co_return answered(1, {}, answer.reason);
-        if (m_kind != DesktopKind::wlroots)
-            co_return answered(1, {}, QStringLiteral("this desktop offers no way to press keys"));
-    }
+    if (auto pressed = co_await pressThroughHost(key))
+        co_return *pressed;
     // wlroots without the host's virtual keyboard: wtype makes one of its own for each step.
     co_return co_await m_programs.exec(QStringLiteral("wtype"), wtypeArguments(key));
 }
@@ -94,7 +102,13 @@ QCoro::Task<ProcessResult> WaylandKeyInput::press(Hotkey key)
 QCoro::Task<> WaylandKeyInput::paste(QString text)
 {
     co_await m_programs.exec(QStringLiteral("wl-copy"), QStringList(), RunOptions::withInput(text.toUtf8()));
-    co_await press(ctrlV());
+    // As on X11 the keys' own answer is not looked at; but keys that could not be pressed
+    // at all (the portal's dialog refused) pasted nothing, and the step says why.
+    const std::optional<ProcessResult> pressed = co_await pressThroughHost(ctrlV());
+    if (pressed && !pressed->ok())
+        throw StepFailure(QStringLiteral("Nothing pasted: ") + pressed->stdErr);
+    if (!pressed)
+        co_await m_programs.exec(QStringLiteral("wtype"), wtypeArguments(ctrlV()));
 }
 
 QCoro::Task<ProcessResult> WaylandKeyInput::hotkey(Hotkey key) { return press(std::move(key)); }

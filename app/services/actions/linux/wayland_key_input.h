@@ -26,6 +26,8 @@ public:
 private:
     // Answers as a program does: exit 0, or 1 with the reason on standard error.
     QCoro::Task<ProcessResult> press(Hotkey key);
+    // The same through the host; none where it has no way and wtype is to try.
+    QCoro::Task<std::optional<ProcessResult>> pressThroughHost(Hotkey key);
     // For the call apps: "success" or the reason on standard output, as the mac script.
     QCoro::Task<ProcessResult> pressForApp(QString appName, QStringList appIds, Hotkey key, bool needsFront);
 
