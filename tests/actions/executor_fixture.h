@@ -48,7 +48,7 @@ inline ActionOutcome bad(const QString &message) { return {message, kFailed}; }
 
 // An executor over a recording runner; the command set is made by the subclass.
 class RecordedExecutorTest : public ::testing::Test {
-protected:
+public:
     void makeExecutor(std::shared_ptr<CommandSet> tools)
     {
         executor = std::make_unique<ActionExecutor>(std::move(tools), [this](ActionType kind) {

@@ -445,28 +445,17 @@ TEST_F(LinuxExecutorTest, DesktopFolderFallsBackToHome)
 
 TEST_F(LinuxExecutorTest, MissingProgramsNameTheirPackage)
 {
-    struct Case {
-        const char *program;
-        ActionType kind;
-        Json config;
-        const char *package;
-    };
-    const QList<Case> cases = {
-        {"xdotool", T::hotkey, {{"hotkeyKey", "a"}}, "xdotool"},
-        {"xclip", T::snippet, {{"text", "x"}}, "xclip"},
-        {"pactl", T::volumeUp, Json::object(), "pulseaudio-utils"},
-        {"brightnessctl", T::brightnessUp, Json::object(), "brightnessctl"},
-        {"scrot", T::screenshot, Json::object(), "scrot"},
-        {"xdg-open", T::openUrl, {{"url", "https://example.com"}}, "xdg-utils"},
-        {"gio", T::systemAction, {{"systemCommand", "emptyTrash"}}, "libglib2.0-bin"},
-        {"systemctl", T::systemAction, Json::object(), "systemd"},
-    };
-    for (const Case &c : cases) {
-        runner->setMissing(QString::fromLatin1(c.program));
-        EXPECT_EQ(run(c.kind, c.config),
-                  bad(QStringLiteral("Missing program: %1 (install the %2 package)").arg(c.program, c.package)));
-        runner->setMissing(QString::fromLatin1(c.program), false);
-    }
+    expectMissingProgramsNamed(*this,
+                               {
+                                   {"xdotool", T::hotkey, {{"hotkeyKey", "a"}}, "xdotool"},
+                                   {"xclip", T::snippet, {{"text", "x"}}, "xclip"},
+                                   {"pactl", T::volumeUp, Json::object(), "pulseaudio-utils"},
+                                   {"brightnessctl", T::brightnessUp, Json::object(), "brightnessctl"},
+                                   {"scrot", T::screenshot, Json::object(), "scrot"},
+                                   {"xdg-open", T::openUrl, {{"url", "https://example.com"}}, "xdg-utils"},
+                                   {"gio", T::systemAction, {{"systemCommand", "emptyTrash"}}, "libglib2.0-bin"},
+                                   {"systemctl", T::systemAction, Json::object(), "systemd"},
+                               });
 
     runner->setMissing(QStringLiteral("ffmpeg"));
     EXPECT_EQ(run(T::toggleRecording), bad("Missing program: ffmpeg (install the ffmpeg package)"));
@@ -577,37 +566,14 @@ INSTANTIATE_TEST_SUITE_P(EveryValueTakingStep, LinuxDashValues, ::testing::Value
 // out the arguments they were given, one a line.
 class FakeTools : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldPath = qgetenv("PATH");
-        for (const char *name : {"xdg-open", "gio", "xdotool", "playerctl"}) {
-            QFile script(m_bin.filePath(QString::fromLatin1(name)));
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '"
-                         + m_bin.filePath(QString::fromLatin1(name) + ".args").toUtf8() + "'\n");
-            script.close();
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        }
-        qputenv("PATH", m_bin.path().toUtf8() + ":" + m_oldPath);
-    }
-    void TearDown() override { qputenv("PATH", m_oldPath); }
-
-    QStringList argsOf(const char *program) const
-    {
-        QFile file(m_bin.filePath(QString::fromLatin1(program) + ".args"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
     ActionOutcome run(ActionType kind, Json config)
     {
         return test::waitFor(executor.run(tileOf(kind, std::move(config))));
     }
+    QStringList argsOf(const char *program) const { return tools.argsOf(QString::fromLatin1(program)); }
 
-    QTemporaryDir m_bin;
-    QByteArray m_oldPath;
-    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
+    FakeToolsOnPath tools{{"xdg-open", "gio", "xdotool", "playerctl"}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>(), {}, {}, DesktopKind::x11), {}};
 };
 
 TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)

@@ -265,24 +265,13 @@ protected:
 
 TEST_F(WlrootsWithoutHostTest, MissingWaylandToolsNameTheirPackage)
 {
-    struct Case {
-        const char *program;
-        ActionType kind;
-        Json config;
-        const char *package;
-    };
-    const QList<Case> cases = {
-        {"wtype", T::hotkey, {{"hotkeyKey", "a"}}, "wtype"},
-        {"wl-copy", T::snippet, {{"text", "x"}}, "wl-clipboard"},
-        {"grim", T::screenshot, Json::object(), "grim"},
-        {"wf-recorder", T::toggleRecording, Json::object(), "wf-recorder"},
-    };
-    for (const Case &c : cases) {
-        runner->setMissing(QString::fromLatin1(c.program));
-        EXPECT_EQ(run(c.kind, c.config),
-                  bad(QStringLiteral("Missing program: %1 (install the %2 package)").arg(c.program, c.package)));
-        runner->setMissing(QString::fromLatin1(c.program), false);
-    }
+    expectMissingProgramsNamed(*this,
+                               {
+                                   {"wtype", T::hotkey, {{"hotkeyKey", "a"}}, "wtype"},
+                                   {"wl-copy", T::snippet, {{"text", "x"}}, "wl-clipboard"},
+                                   {"grim", T::screenshot, Json::object(), "grim"},
+                                   {"wf-recorder", T::toggleRecording, Json::object(), "wf-recorder"},
+                               });
     EXPECT_FALSE(executor->env().recording);
 }
 
@@ -312,42 +301,17 @@ TEST(FrontAppNames, ComeFromTheDesktopFileIdAndStartupWMClass)
     EXPECT_EQ(probes.namesOfApp("kitty"), QStringList({"kitty"}));
 }
 
-// The real command set and processes: programs of these names on the search path note
-// their arguments, one a line, and what they read.
+// The real command set and processes, with fake tools on the search path.
 class WaylandFakeTools : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldPath = qgetenv("PATH");
-        for (const char *name : {"wtype", "wl-copy", "grim", "xdg-user-dir"}) {
-            QFile script(m_bin.filePath(QString::fromLatin1(name)));
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            const QByteArray notes = m_bin.filePath(QString::fromLatin1(name)).toUtf8();
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + notes + ".args'\n");
-            if (!qstrcmp(name, "wl-copy"))
-                script.write("cat > '" + notes + ".stdin'\n");
-            if (!qstrcmp(name, "xdg-user-dir"))
-                script.write("echo '" + m_desktop.path().toUtf8() + "'\n");
-            script.close();
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        }
-        qputenv("PATH", m_bin.path().toUtf8() + ":" + m_oldPath);
-    }
-    void TearDown() override { qputenv("PATH", m_oldPath); }
-
-    QString read(const char *program, const char *what) const
-    {
-        QFile file(m_bin.filePath(QString::fromLatin1(program) + "." + what));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
     ActionOutcome run(ActionType kind, Json config = Json::object())
     {
         return test::waitFor(executor.run(tileOf(kind, std::move(config))));
     }
 
-    QTemporaryDir m_bin, m_desktop;
-    QByteArray m_oldPath;
+    QTemporaryDir m_desktop;
+    FakeToolsOnPath tools{
+        {"wtype", "wl-copy", "grim", "xdg-user-dir"}, {"wl-copy"}, {{"xdg-user-dir", m_desktop.path().toUtf8()}}};
     ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>(), {}, {}, DesktopKind::wlroots),
                             {}};
 };
@@ -355,12 +319,13 @@ protected:
 TEST_F(WaylandFakeTools, StepsRunTheWaylandTools)
 {
     EXPECT_EQ(run(T::snippet, {{"text", "snippet ✓ text\n-x"}}), ok("Pasted 17 characters"));
-    EXPECT_EQ(read("wl-copy", "stdin"), "snippet ✓ text\n-x");
+    EXPECT_EQ(tools.inputOf("wl-copy"), "snippet ✓ text\n-x");
     EXPECT_EQ(run(T::hotkey, {{"hotkeyKey", "--help"}, {"hotkeyShift", true}}), ok("Triggered hotkey"));
-    EXPECT_EQ(read("wtype", "args").split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(tools.argsOf("wtype"),
               QStringList({"-M", "ctrl", "-k", "v", "-m", "ctrl", "-M", "shift", "-k", "--help", "-m", "shift"}));
     EXPECT_EQ(run(T::screenshot), ok("Screenshot saved to Desktop"));
-    EXPECT_TRUE(read("grim", "args").startsWith(m_desktop.path() + "/Screenshot_"));
+    ASSERT_EQ(tools.argsOf("grim").size(), 1);
+    EXPECT_TRUE(tools.argsOf("grim").first().startsWith(m_desktop.path() + "/Screenshot_"));
 }
 
 } // namespace

@@ -57,4 +57,18 @@ QString keysymName(const QString &key)
     return key;
 }
 
+QList<KeyModifier> modifiersOf(const Hotkey &key)
+{
+    QList<KeyModifier> modifiers;
+    if (key.command)
+        modifiers << KeyModifier::super;
+    if (key.shift)
+        modifiers << KeyModifier::shift;
+    if (key.option)
+        modifiers << KeyModifier::alt;
+    if (key.control)
+        modifiers << KeyModifier::control;
+    return modifiers;
+}
+
 } // namespace orvane

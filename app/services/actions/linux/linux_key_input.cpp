@@ -14,15 +14,13 @@ namespace {
 // xdotool's name for a key combination, e.g. "super+shift+comma".
 QString xdotoolCombo(const Hotkey &key)
 {
+    static const QHash<KeyModifier, QString> names = {{KeyModifier::super, QStringLiteral("super")},
+                                                      {KeyModifier::shift, QStringLiteral("shift")},
+                                                      {KeyModifier::alt, QStringLiteral("alt")},
+                                                      {KeyModifier::control, QStringLiteral("ctrl")}};
     QStringList parts;
-    if (key.command)
-        parts << QStringLiteral("super");
-    if (key.shift)
-        parts << QStringLiteral("shift");
-    if (key.option)
-        parts << QStringLiteral("alt");
-    if (key.control)
-        parts << QStringLiteral("ctrl");
+    for (KeyModifier m : modifiersOf(key))
+        parts << names.value(m);
     parts << keysymName(key.key);
     return parts.join(u'+');
 }

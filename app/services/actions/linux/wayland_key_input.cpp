@@ -4,6 +4,7 @@
 #include "services/actions/linux/key_names.h"
 #include "services/actions/step_failure.h"
 
+#include <QHash>
 #include <xkbcommon/xkbcommon.h>
 
 namespace orvane {
@@ -32,15 +33,13 @@ ProcessResult answered(int exitCode, QString stdOut = {}, QString stdErr = {})
 
 QStringList wtypeArguments(const Hotkey &key)
 {
+    static const QHash<KeyModifier, QString> names = {{KeyModifier::super, QStringLiteral("logo")},
+                                                      {KeyModifier::shift, QStringLiteral("shift")},
+                                                      {KeyModifier::alt, QStringLiteral("alt")},
+                                                      {KeyModifier::control, QStringLiteral("ctrl")}};
     QStringList modifiers;
-    if (key.command)
-        modifiers << QStringLiteral("logo");
-    if (key.shift)
-        modifiers << QStringLiteral("shift");
-    if (key.option)
-        modifiers << QStringLiteral("alt");
-    if (key.control)
-        modifiers << QStringLiteral("ctrl");
+    for (KeyModifier m : modifiersOf(key))
+        modifiers << names.value(m);
     QStringList args;
     for (const QString &m : modifiers)
         args << QStringLiteral("-M") << m;
@@ -56,15 +55,13 @@ std::optional<QList<quint32>> hostKeysyms(const Hotkey &key)
     const xkb_keysym_t keysym = xkb_keysym_from_name(keysymName(key.key).toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
     if (keysym == XKB_KEY_NoSymbol)
         return std::nullopt;
+    static const QHash<KeyModifier, quint32> leftKeys = {{KeyModifier::super, XKB_KEY_Super_L},
+                                                         {KeyModifier::shift, XKB_KEY_Shift_L},
+                                                         {KeyModifier::alt, XKB_KEY_Alt_L},
+                                                         {KeyModifier::control, XKB_KEY_Control_L}};
     QList<quint32> keys;
-    if (key.command)
-        keys << XKB_KEY_Super_L;
-    if (key.shift)
-        keys << XKB_KEY_Shift_L;
-    if (key.option)
-        keys << XKB_KEY_Alt_L;
-    if (key.control)
-        keys << XKB_KEY_Control_L;
+    for (KeyModifier m : modifiersOf(key))
+        keys << leftKeys.value(m);
     keys << keysym;
     return keys;
 }
