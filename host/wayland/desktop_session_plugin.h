@@ -2,7 +2,8 @@
 // "orvane/desktop_session": what the actions need on a Wayland session beyond programs.
 //
 //   "getFrontApp"    -> {"available": bool, "appId": text}: wlroots' toplevel list; GNOME
-//                       tells no ordinary program (available false)
+//                       tells no ordinary program, and KDE's KWin scripting is not used
+//                       yet (available false)
 //   "pressKeys"      {"keysyms": [int]} -> true: wlroots' virtual keyboard, made once and
 //                       kept (a new one loses its first events); GNOME and KDE: a
 //                       RemoteDesktop portal session with the keyboard alone (one dialog,

@@ -162,8 +162,11 @@ TEST_F(GnomeExecutorTest, ScreenshotThroughThePortalAndNoRecording)
 
 TEST_F(GnomeExecutorTest, TheFrontApplicationIsNotAskedFor)
 {
-    EXPECT_FALSE(executor->tools().canTellFrontApp());
-    EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "");
+    for (const DesktopKind kind : {DesktopKind::gnome, DesktopKind::kde}) {
+        makeExecutor(makeLinuxCommandSet(runner, {}, {}, kind));
+        EXPECT_FALSE(executor->tools().canTellFrontApp()) << desktopKindName(kind);
+        EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "");
+    }
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
@@ -252,8 +255,9 @@ TEST_F(WlrootsExecutorTest, TheFrontApplicationComesFromTheHost)
     EXPECT_TRUE(executor->tools().canTellFrontApp());
     host.frontApp = "org.gnome.TextEditor";
     EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "org.gnome.TextEditor");
-    host.frontApp = std::nullopt; // a compositor without the toplevel list
+    host.frontApp = std::nullopt; // a compositor without the toplevel list: then decks cannot follow
     EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "");
+    EXPECT_FALSE(executor->tools().canTellFrontApp());
     EXPECT_TRUE(runner->calls().isEmpty()); // no xdotool
 }
 

@@ -60,7 +60,9 @@ QCoro::Task<QString> LinuxDesktopProbes::frontmostApp()
     if (m_kind != DesktopKind::x11) {
         if (!canTellFrontApp())
             co_return QString();
-        co_return (co_await m_session.frontApp()).value_or(QString());
+        const std::optional<QString> front = co_await m_session.frontApp();
+        m_frontUntold = !front;
+        co_return front.value_or(QString());
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         co_return QString();

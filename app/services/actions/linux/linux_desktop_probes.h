@@ -2,7 +2,8 @@
 // The desktop's probes on Linux: the kernel's /proc and /sys files for the network,
 // battery and CPU, pactl for the microphone; the frontmost window from xdotool on X11,
 // from the host's client of the compositor on Wayland (not on GNOME, which tells no
-// ordinary program). Its class or app id is matched with the installed applications.
+// ordinary program, nor KDE yet). Its class or app id is matched with the installed
+// applications.
 #include "services/actions/desktop_probes.h"
 #include "models/desktop_session.h"
 #include "services/actions/desktop_programs.h"
@@ -29,7 +30,12 @@ public:
 
     QCoro::Task<std::optional<QString>> hardwareAddress() override;
     QCoro::Task<QString> frontmostApp() override;
-    bool canTellFrontApp() const override { return m_kind != DesktopKind::gnome; }
+    // X11 always; wlroots compositors while the host reads their toplevel list (some
+    // have none); GNOME never, KDE not yet (KWin's scripting interface would tell).
+    bool canTellFrontApp() const override
+    {
+        return m_kind == DesktopKind::x11 || (m_kind == DesktopKind::wlroots && !m_frontUntold);
+    }
     QStringList namesOfApp(const QString &front) override;
     QCoro::Task<std::optional<QString>> batteryText() override;
     QCoro::Task<std::optional<QString>> cpuLoadText() override;
@@ -45,7 +51,8 @@ private:
     DesktopKind m_kind;
     DesktopSessionClient m_session;
     DesktopFiles m_desktopFiles;
-    CpuTimes m_lastCpu; // zero until the first reading: the first load is the average since boot
+    bool m_frontUntold = false; // the host said this compositor does not tell
+    CpuTimes m_lastCpu;         // zero until the first reading: the first load is the average since boot
 };
 
 } // namespace orvane
