@@ -1,6 +1,7 @@
 #include "host/wayland/desktop_session_plugin.h"
 
 #include "host/plugins/plugin_handler.h"
+#include "host/wayland/kwin_front_app_watch.h"
 #include "host/wayland/portal_request.h"
 #include "host/wayland/portal_session.h"
 #include "host/wayland/wlr_toplevel_watch.h"
@@ -26,6 +27,8 @@ DesktopSessionPlugin::DesktopSessionPlugin(DesktopKind kind, QObject *parent)
         m_toplevels = std::make_unique<WlrToplevelWatch>(m_link);
         connect(&m_link, &WaylandLink::lost, this, [this] { m_virtual.forget(); });
     }
+    if (m_kind == DesktopKind::kde)
+        m_kwin = std::make_unique<KWinFrontAppWatch>(m_bus);
 }
 
 DesktopSessionPlugin::~DesktopSessionPlugin() = default;
@@ -56,6 +59,11 @@ void DesktopSessionPlugin::frontApp(channels::MethodResult result)
     std::optional<QString> appId;
     if (m_toplevels)
         appId = m_toplevels->activeAppId();
+    if (m_kwin) {
+        m_kwin->start();
+        if (m_kwin->state() != KWinFrontAppWatch::State::failed)
+            appId = m_kwin->activeAppId(); // "" while the script loads
+    }
     static bool told = false;
     if (!appId && !std::exchange(told, true))
         qCInfo(lcHost).noquote() << QStringLiteral("This desktop (%1) does not tell which application is in front")

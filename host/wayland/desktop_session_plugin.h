@@ -1,9 +1,9 @@
 #pragma once
 // "orvane/desktop_session": what the actions need on a Wayland session beyond programs.
 //
-//   "getFrontApp"    -> {"available": bool, "appId": text}: wlroots' toplevel list; GNOME
-//                       tells no ordinary program, and KDE's KWin scripting is not used
-//                       yet (available false)
+//   "getFrontApp"    -> {"available": bool, "appId": text}: wlroots' toplevel list; KDE:
+//                       a KWin script that reports activations; GNOME tells no ordinary
+//                       program (available false)
 //   "pressKeys"      {"keysyms": [int]} -> true: wlroots' virtual keyboard, made once and
 //                       kept (a new one loses its first events); GNOME and KDE: a
 //                       RemoteDesktop portal session with the keyboard alone (one dialog,
@@ -24,6 +24,7 @@
 
 namespace orvane::host {
 
+class KWinFrontAppWatch;
 class PortalShareSession;
 class WlrToplevelWatch;
 
@@ -64,6 +65,7 @@ private:
     WaylandLink m_link;
     WlrVirtualInput m_virtual{m_link};
     std::unique_ptr<WlrToplevelWatch> m_toplevels;
+    std::unique_ptr<KWinFrontAppWatch> m_kwin;
     std::unique_ptr<PortalShareSession> m_keyboard;
     bool m_keyboardReady = false;
     QList<KeyCall> m_waitingKeys;

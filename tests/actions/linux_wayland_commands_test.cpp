@@ -162,11 +162,8 @@ TEST_F(GnomeExecutorTest, ScreenshotThroughThePortalAndNoRecording)
 
 TEST_F(GnomeExecutorTest, TheFrontApplicationIsNotAskedFor)
 {
-    for (const DesktopKind kind : {DesktopKind::gnome, DesktopKind::kde}) {
-        makeExecutor(makeLinuxCommandSet(runner, {}, {}, kind));
-        EXPECT_FALSE(executor->tools().canTellFrontApp()) << desktopKindName(kind);
-        EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "");
-    }
+    EXPECT_FALSE(executor->tools().canTellFrontApp());
+    EXPECT_EQ(test::waitFor(executor->tools().frontmostApp()), "");
     EXPECT_TRUE(host.calls.isEmpty());
 }
 

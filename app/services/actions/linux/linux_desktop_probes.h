@@ -2,8 +2,7 @@
 // The desktop's probes on Linux: the kernel's /proc and /sys files for the network,
 // battery and CPU, pactl for the microphone; the frontmost window from xdotool on X11,
 // from the host's client of the compositor on Wayland (not on GNOME, which tells no
-// ordinary program, nor KDE yet). Its class or app id is matched with the installed
-// applications.
+// ordinary program). Its class or app id is matched with the installed applications.
 #include "services/actions/desktop_probes.h"
 #include "models/desktop_session.h"
 #include "services/actions/desktop_programs.h"
@@ -30,11 +29,11 @@ public:
 
     QCoro::Task<std::optional<QString>> hardwareAddress() override;
     QCoro::Task<QString> frontmostApp() override;
-    // X11 always; wlroots compositors while the host reads their toplevel list (some
-    // have none); GNOME never, KDE not yet (KWin's scripting interface would tell).
+    // X11 always; wlroots compositors and KDE while the host can read it (some compositors
+    // have no toplevel list, KWin may refuse the script); GNOME never.
     bool canTellFrontApp() const override
     {
-        return m_kind == DesktopKind::x11 || (m_kind == DesktopKind::wlroots && !m_frontUntold);
+        return m_kind == DesktopKind::x11 || (m_kind != DesktopKind::gnome && !m_frontUntold);
     }
     QStringList namesOfApp(const QString &front) override;
     QCoro::Task<std::optional<QString>> batteryText() override;
