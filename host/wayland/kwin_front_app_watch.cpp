@@ -58,8 +58,8 @@ void KWinFrontAppWatch::start()
     if (!m_script.open() || m_script.write(scriptFor(m_bus.baseService())) < 0 || !m_script.flush())
         return fail(QStringLiteral("cannot write the script"));
     // A copy a previous run left loaded keeps the name: unloaded first, whatever it answers.
-    auto *unloaded =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(scriptingCall("unloadScript", {kPluginName}), kCallLimitMs), this);
+    auto *unloaded = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(scriptingCall("unloadScript", {kPluginName}), kCallLimitMs), this);
     connect(unloaded, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *u) {
         u->deleteLater();
         load();

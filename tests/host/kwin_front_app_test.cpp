@@ -53,8 +53,8 @@ public:
             QRegularExpression(R"re(callDBus\("([^"]+)", "([^"]+)", "([^"]+)", "([^"]+)")re").match(script);
         if (!call.hasMatch())
             return;
-        QDBusMessage m =
-            QDBusMessage::createMethodCall(call.captured(1), call.captured(2), call.captured(3), call.captured(4));
+        QDBusMessage m = QDBusMessage::createMethodCall(call.captured(1), call.captured(2), call.captured(3),
+                                                        call.captured(4));
         m << appToReport;
         m_bus.send(m);
     }
