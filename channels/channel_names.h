@@ -38,4 +38,20 @@ inline constexpr QLatin1String setAllowedViewers{"setAllowedViewers"};
 inline constexpr QLatin1String waitForCaptureEnd{"waitForCaptureEnd"};
 } // namespace screenCapture
 
+// What the actions need from a Wayland session that only an in-process client of the
+// compositor or of the desktop portal can do.
+namespace desktopSession {
+inline constexpr QLatin1String channel{"orvane/desktop_session"};
+// → {"available": bool, "appId": text}: the application in front, where the desktop says.
+inline constexpr QLatin1String getFrontApp{"getFrontApp"};
+// {"keysyms": [int]} → true: pressed in order, released in reverse (modifiers first).
+inline constexpr QLatin1String pressKeys{"pressKeys"};
+// {"path": text} → true once a PNG of the screen is there.
+inline constexpr QLatin1String takeScreenshot{"takeScreenshot"};
+inline constexpr QLatin1String available{"available"};
+inline constexpr QLatin1String appId{"appId"};
+inline constexpr QLatin1String keysyms{"keysyms"};
+inline constexpr QLatin1String path{"path"};
+} // namespace desktopSession
+
 } // namespace orvane::channels::names

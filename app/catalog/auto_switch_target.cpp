@@ -12,8 +12,8 @@ QString autoSwitchTarget(const ActionDef &app, bool macNames)
     const QString path = textOf(app.config, "appPath");
     if (macNames || !path.endsWith(QLatin1String(".desktop")))
         return name;
-    if (const std::optional<DesktopEntry> entry = readDesktopEntry(path); entry && !entry->startupWmClass.isEmpty())
-        return entry->startupWmClass;
+    if (const std::optional<DesktopEntry> entry = readDesktopEntry(path); entry && !entry->startupWMClass.isEmpty())
+        return entry->startupWMClass;
     return QFileInfo(path).completeBaseName();
 }
 

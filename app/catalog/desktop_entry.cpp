@@ -78,7 +78,7 @@ std::optional<DesktopEntry> readDesktopEntry(const QString &path)
         else if (key == QLatin1String("Exec"))
             entry.exec = value;
         else if (key == QLatin1String("StartupWMClass"))
-            entry.startupWmClass = value;
+            entry.startupWMClass = value;
         else if (key == QLatin1String("NoDisplay"))
             entry.noDisplay = isTrue(value);
         else if (key == QLatin1String("Hidden"))

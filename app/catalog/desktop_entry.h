@@ -12,7 +12,7 @@ struct DesktopEntry {
     QString name;           // Name= (the unlocalised one)
     QString icon;           // Icon=: a theme name or an absolute path
     QString exec;           // Exec=, escapes decoded, field codes left as written
-    QString startupWmClass; // StartupWMClass=: the window class its windows carry, when given
+    QString startupWMClass; // StartupWMClass=: the class (Wayland: app id) its windows carry
     bool noDisplay = false;
     bool hidden = false;
 };

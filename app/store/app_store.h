@@ -194,6 +194,9 @@ public:
     // Every two seconds while a phone is connected: the deck follows the application
     // in front, and live values go to the phones.
     QCoro::Task<> _pollActiveApp();
+    // What the desktop says where a deck has a target application but this desktop does
+    // not tell which application is in front (GNOME); "" where decks can follow it.
+    QString followFrontAppNote() const;
     void broadcastLiveData();
     std::shared_ptr<CommandSet> tools();
 

@@ -158,16 +158,33 @@ QCoro::Task<> AppStore::_pollActiveApp()
         co_await _refreshLiveData();
 }
 
+QString AppStore::followFrontAppNote() const
+{
+    if (!executor || executor->tools().canTellFrontApp())
+        return {};
+    return QStringLiteral("Following the front application is not available on this desktop");
+}
+
 QCoro::Task<> AppStore::_followFrontApp()
 {
     std::shared_ptr<CommandSet> commands = tools();
+    if (!commands->canTellFrontApp()) {
+        // Said once, and only when a deck would follow: never a silent no-op.
+        static bool told = false;
+        const bool targeted = std::any_of(decks.cbegin(), decks.cend(), [](const Deck &d) { return d.targetApp; });
+        if (targeted && !std::exchange(told, true))
+            qCInfo(lcStore).noquote() << followFrontAppNote();
+        co_return;
+    }
     QPointer<AppStore> self(this);
     const QString front = co_await commands->frontmostApp();
     if (!self || front.isEmpty() || front == lastFrontApp)
         co_return;
     lastFrontApp = front;
+    // The front application's other names (an app id's installed Name, say) count too.
+    const QStringList names = commands->namesOfApp(front);
     for (const Deck &deck : decks) {
-        if (!deck.targetApp || deck.targetApp->trimmed().toLower() != front.toLower())
+        if (!deck.targetApp || !names.contains(deck.targetApp->trimmed(), Qt::CaseInsensitive))
             continue;
         if (deck.id != activeDeckId) {
             activeDeckId = deck.id;

@@ -5,6 +5,7 @@
 #include "host/plugins/permissions_plugin.h"
 #include "host/plugins/platform_screen_backend.h"
 #include "host/plugins/screen_capture_plugin.h"
+#include "host/wayland/desktop_session_plugin.h"
 
 namespace orvane::host {
 
@@ -18,6 +19,7 @@ HostPlugins registerHostPlugins(channels::ChannelMessenger &messenger, QObject *
     plugins.appIcon = AppIconPlugin::registerWith(messenger, owner);
     plugins.permissions = PermissionsPlugin::registerWith(messenger, backend, owner);
     plugins.screenCapture = ScreenCapturePlugin::registerWith(messenger, backend, owner);
+    plugins.desktopSession = DesktopSessionPlugin::registerWith(messenger, owner);
     return plugins;
 }
 

@@ -146,6 +146,20 @@ void PortalShareSession::start(bool remoteInput, const QString &restoreToken)
     });
 }
 
+void PortalShareSession::startKeyboard()
+{
+    m_keyboardOnly = true;
+    readOffer(m_bus, this, [this](Offer offer, const QString &error) {
+        m_offer = offer;
+        if (!error.isEmpty() || !(offer.deviceTypes & kKeyboard)) {
+            fail(QStringLiteral("PORTAL_UNAVAILABLE"), QStringLiteral("the desktop portal offers no remote keyboard"));
+            return;
+        }
+        m_remoteInput = true;
+        createSession();
+    });
+}
+
 void PortalShareSession::request(const QString &interface, const QString &method, QVariantList arguments,
                                  QVariantMap options, std::chrono::milliseconds limit,
                                  std::function<void(const QVariantMap &)> next)
@@ -200,12 +214,12 @@ void PortalShareSession::askToKeepTheChoice(QVariantMap &options) const
 
 void PortalShareSession::selectDevices()
 {
-    QVariantMap options{{QStringLiteral("types"), uint(kKeyboard | kPointer)}};
+    QVariantMap options{{QStringLiteral("types"), m_keyboardOnly ? kKeyboard : uint(kKeyboard | kPointer)}};
     // Version 2 can keep the choice; version 1 (Debian 12's) asks every time.
     if (m_offer.remoteDesktopVersion >= 2)
         askToKeepTheChoice(options);
     request(portal::remoteDesktop, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(m_session))},
-            options, kStepLimit, [this](const QVariantMap &) { selectSources(); });
+            options, kStepLimit, [this](const QVariantMap &) { m_keyboardOnly ? startSession() : selectSources(); });
 }
 
 void PortalShareSession::selectSources()
@@ -225,13 +239,22 @@ void PortalShareSession::startSession()
     const QString interface = usesRemoteDesktop() ? portal::remoteDesktop : portal::screenCast;
     request(interface, QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(m_session)), QString()}, {},
             kDialogLimit, [this](const QVariantMap &results) {
+                m_devices = uintOf(results, "devices");
+                if (m_keyboardOnly) {
+                    if (!keyboardGranted()) {
+                        fail(QStringLiteral("SHARE_REFUSED"), QStringLiteral("Start: the keyboard was not allowed"));
+                        return;
+                    }
+                    m_done = true;
+                    Q_EMIT ready();
+                    return;
+                }
                 const QList<Stream> streams = readPortalStreams(results.value(QStringLiteral("streams")));
                 if (streams.isEmpty()) {
                     fail(QStringLiteral("SHARE_REFUSED"), QStringLiteral("Start: no screen was chosen"));
                     return;
                 }
                 m_stream = streams.first();
-                m_devices = uintOf(results, "devices");
                 const QVariant token = results.value(QStringLiteral("restore_token"));
                 if (token.typeId() == QMetaType::QString && token.toString().size() <= 4096)
                     m_restoreToken = token.toString();

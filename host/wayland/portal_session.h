@@ -42,6 +42,9 @@ public:
     // `remoteInput`: ask for pointer and keyboard too, when the portal offers both.
     // Ends in ready() or failed().
     void start(bool remoteInput, const QString &restoreToken);
+    // A RemoteDesktop session with the keyboard alone, no screen (tiles that press keys).
+    // Ends in ready() or failed() as start() does.
+    void startKeyboard();
 
     const Offer &offer() const { return m_offer; }
     const Stream &stream() const { return m_stream; }
@@ -91,6 +94,7 @@ private:
     QDBusConnection m_bus;
     Offer m_offer;
     bool m_remoteInput = false;
+    bool m_keyboardOnly = false;
     QString m_requestedToken;
     QString m_session; // the session's object path
     Stream m_stream;

@@ -2,6 +2,7 @@
 
 #include "logging.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <QDeadlineTimer>
@@ -65,6 +66,11 @@ struct WaylandLink::Listeners {
         } else if (!std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name)) {
             self->m_keyboardManager = static_cast<zwp_virtual_keyboard_manager_v1 *>(
                 wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+        } else if (!std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) && self->m_toplevelsBound
+                   && !self->m_toplevelManager) {
+            self->m_toplevelManager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(
+                wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, std::min(version, 3u)));
+            self->m_toplevelsBound(self->m_toplevelManager);
         }
     }
     static void globalRemove(void *data, wl_registry *, uint32_t name)
@@ -168,6 +174,8 @@ void WaylandLink::disconnectNow()
         wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_pointerManager));
     if (m_keyboardManager)
         wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_keyboardManager));
+    if (m_toplevelManager)
+        zwlr_foreign_toplevel_manager_v1_destroy(m_toplevelManager);
     if (m_seat)
         wl_seat_destroy(m_seat);
     if (m_registry)
@@ -176,6 +184,7 @@ void WaylandLink::disconnectNow()
         wl_display_disconnect(m_display);
     m_pointerManager = nullptr;
     m_keyboardManager = nullptr;
+    m_toplevelManager = nullptr;
     m_seat = nullptr;
     m_registry = nullptr;
     m_display = nullptr;

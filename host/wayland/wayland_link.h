@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSocketNotifier>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct wl_display;
@@ -17,6 +18,7 @@ struct wl_seat;
 struct wl_output;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 
 namespace orvane::host {
 
@@ -32,6 +34,13 @@ public:
 
     explicit WaylandLink(QObject *parent = nullptr);
     ~WaylandLink() override;
+
+    // Binds wlroots' toplevel list when the compositor offers it, handing it to `bound`
+    // at once (its first events come during set-up). Set before ensure().
+    void watchToplevels(std::function<void(zwlr_foreign_toplevel_manager_v1 *)> bound)
+    {
+        m_toplevelsBound = std::move(bound);
+    }
 
     // Connects when not connected (WAYLAND_DISPLAY); false when no compositor answers.
     bool ensure();
@@ -66,6 +75,8 @@ private:
     wl_seat *m_seat = nullptr;
     zwlr_virtual_pointer_manager_v1 *m_pointerManager = nullptr;
     zwp_virtual_keyboard_manager_v1 *m_keyboardManager = nullptr;
+    zwlr_foreign_toplevel_manager_v1 *m_toplevelManager = nullptr;
+    std::function<void(zwlr_foreign_toplevel_manager_v1 *)> m_toplevelsBound;
     QList<std::shared_ptr<OutputState>> m_outputs;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QDeadlineTimer m_retryAt; // expired: a connection may be tried now

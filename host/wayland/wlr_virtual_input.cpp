@@ -114,21 +114,39 @@ void WlrVirtualInput::wheel(bool horizontal, int steps)
     m_link.flush();
 }
 
-void WlrVirtualInput::type(const QList<quint32> &keysyms)
+bool WlrVirtualInput::holdInKeymap(const QList<quint32> &keysyms)
 {
-    if (!m_keyboard || keysyms.isEmpty())
-        return;
     const qsizetype before = m_keymap.size();
     bool renewed = false;
     if (!m_keymap.add(keysyms)) {
         m_keymap.clear();
         renewed = true;
         if (!m_keymap.add(keysyms))
-            return; // more distinct keys than a keymap holds: the caller sends smaller parts
+            return false; // more distinct keys than a keymap holds: the caller sends smaller parts
     }
     // Clients take a new keymap before the keys that follow it on the same connection.
     if (renewed || m_keymap.size() != before)
         uploadKeymap();
+    return true;
+}
+
+void WlrVirtualInput::pressCombo(quint32 modifiers, quint32 keysym)
+{
+    if (!m_keyboard || !holdInKeymap({keysym}))
+        return;
+    const quint32 code = m_keymap.evdevCodeOf(keysym);
+    // The client reads the held modifiers from this state, as from a real keyboard's.
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, modifiers, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(m_keyboard, now(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(m_keyboard, now(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
+    m_link.flush();
+}
+
+void WlrVirtualInput::type(const QList<quint32> &keysyms)
+{
+    if (!m_keyboard || keysyms.isEmpty() || !holdInKeymap(keysyms))
+        return;
     for (quint32 keysym : keysyms) {
         const quint32 code = m_keymap.evdevCodeOf(keysym);
         if (!code)

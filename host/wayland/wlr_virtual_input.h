@@ -40,10 +40,16 @@ public:
     void wheel(bool horizontal, int steps);
     // Types the keysyms in order; the keymap grows to hold them (anew when full).
     void type(const QList<quint32> &keysyms);
+    // Presses `keysym` while the modifiers in `modifiers` (xkb's real-modifier mask:
+    // kShiftMask, kControlMask, …) are held, then lets all go.
+    void pressCombo(quint32 modifiers, quint32 keysym);
+    static constexpr quint32 kShiftMask = 1u << 0, kControlMask = 1u << 2, kAltMask = 1u << 3, kSuperMask = 1u << 6;
 
 private:
     quint32 now() const;
     void uploadKeymap();
+    // Makes room for the keysyms in the keymap (anew when full); false when they never fit.
+    bool holdInKeymap(const QList<quint32> &keysyms);
 
     WaylandLink &m_link;
     zwlr_virtual_pointer_v1 *m_pointer = nullptr;

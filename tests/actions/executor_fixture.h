@@ -48,7 +48,7 @@ inline ActionOutcome bad(const QString &message) { return {message, kFailed}; }
 
 // An executor over a recording runner; the command set is made by the subclass.
 class RecordedExecutorTest : public ::testing::Test {
-protected:
+public:
     void makeExecutor(std::shared_ptr<CommandSet> tools)
     {
         executor = std::make_unique<ActionExecutor>(std::move(tools), [this](ActionType kind) {
@@ -75,18 +75,23 @@ protected:
 
 class LinuxExecutorTest : public RecordedExecutorTest {
 protected:
+    // X11 unless a subclass sets another desktop: never the one the tests run in.
+    explicit LinuxExecutorTest(DesktopKind kind = DesktopKind::x11) : m_kind(kind) {}
+
     void SetUp() override
     {
         // Captures fall back to HOME/Desktop, which must not be the real one.
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", m_home.path().toUtf8());
         // Installed applications are looked up by this map instead of the real folders.
-        makeExecutor(
-            makeLinuxCommandSet(runner, LinuxSystemFiles{}, [this](const QString &name) -> std::optional<QString> {
+        makeExecutor(makeLinuxCommandSet(
+            runner, LinuxSystemFiles{},
+            [this](const QString &name) -> std::optional<QString> {
                 if (auto it = installedApps.constFind(name.toLower()); it != installedApps.constEnd())
                     return *it;
                 return std::nullopt;
-            }));
+            },
+            m_kind));
     }
 
     void TearDown() override { qputenv("HOME", m_oldHome); }
@@ -94,6 +99,7 @@ protected:
     QHash<QString, QString> installedApps; // lower-case name → .desktop file
 
 private:
+    DesktopKind m_kind;
     QTemporaryDir m_home;
     QByteArray m_oldHome;
 };

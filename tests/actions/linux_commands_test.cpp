@@ -1,7 +1,7 @@
-// The linux command set with recorded processes: programs, arguments and
-// standard input per kind, and the linux-only outcomes (missing programs,
-// missing applications, Wayland).
-#include "executor_fixture.h"
+// The linux command set on X11 with recorded processes: programs, arguments and
+// standard input per kind, and the linux-only outcomes (missing programs, missing
+// applications). Wayland sessions: linux_wayland_commands_test.cpp.
+#include "linux_cases.h"
 
 #include "services/actions/system_process_runner.h"
 
@@ -12,18 +12,7 @@ namespace {
 
 using T = ActionType;
 
-struct LinuxCase {
-    const char *name;
-    ActionType kind;
-    Json config;
-    QList<RecordedCall> calls;
-    ActionOutcome whenOk;
-    ActionOutcome whenFailing; // every program exits 1 with "boom" on standard error
-    // The calls made then, when a failure ends the step early.
-    std::optional<QList<RecordedCall>> failingCalls = std::nullopt;
-};
-
-void PrintTo(const LinuxCase &c, std::ostream *os) { *os << c.name; }
+} // namespace
 
 QList<LinuxCase> linuxCases()
 {
@@ -193,7 +182,7 @@ QList<LinuxCase> linuxCases()
          Json::object(),
          {call(
              xdo,
-             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+m"})},
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+ctrl+m"})},
          ok("Discord: executed action"),
          bad("boom")},
         {"discordDeafen",
@@ -201,7 +190,7 @@ QList<LinuxCase> linuxCases()
          {{"discordCommand", "deafen"}},
          {call(
              xdo,
-             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "ctrl+shift+d"})},
+             {"search", "--class", "discord", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+ctrl+d"})},
          ok("Discord: executed action"),
          bad("boom")},
         {"discordOverlay",
@@ -227,7 +216,7 @@ QList<LinuxCase> linuxCases()
          T::zoom,
          {{"zoomCommand", "shareScreen"}},
          {call(xdo,
-               {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "alt+shift+s"})},
+               {"search", "--class", "zoom", "windowactivate", "--sync", "key", "--clearmodifiers", "shift+alt+s"})},
          ok("Zoom: executed action"),
          bad("boom")},
         {"zoomLeave",
@@ -239,20 +228,11 @@ QList<LinuxCase> linuxCases()
     };
 }
 
-class LinuxKinds : public LinuxExecutorTest, public ::testing::WithParamInterface<LinuxCase> {};
+namespace {
 
-TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers)
-{
-    const LinuxCase &c = GetParam();
-    EXPECT_EQ(run(c.kind, c.config), c.whenOk);
-    EXPECT_EQ(runner->calls(), c.calls);
+class LinuxKinds : public LinuxKindsTest {};
 
-    runner->clearCalls();
-    for (const RecordedCall &expected : c.calls)
-        runner->answer(expected.program, {1, {}, QStringLiteral("boom\n")});
-    EXPECT_EQ(run(c.kind, c.config), c.whenFailing);
-    EXPECT_EQ(runner->calls(), c.failingCalls.value_or(c.calls));
-}
+TEST_P(LinuxKinds, IssuesTheProgramsAndReadsTheirAnswers) { expectIssuedAndRead(); }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LinuxKinds, ::testing::ValuesIn(linuxCases()),
                          [](const auto &row) { return std::string(row.param.name); });
@@ -474,53 +454,21 @@ TEST_F(LinuxExecutorTest, DesktopFolderFallsBackToHome)
 
 TEST_F(LinuxExecutorTest, MissingProgramsNameTheirPackage)
 {
-    struct Case {
-        const char *program;
-        ActionType kind;
-        Json config;
-        const char *package;
-    };
-    const QList<Case> cases = {
-        {"xdotool", T::hotkey, {{"hotkeyKey", "a"}}, "xdotool"},
-        {"xclip", T::snippet, {{"text", "x"}}, "xclip"},
-        {"pactl", T::volumeUp, Json::object(), "pulseaudio-utils"},
-        {"brightnessctl", T::brightnessUp, Json::object(), "brightnessctl"},
-        {"scrot", T::screenshot, Json::object(), "scrot"},
-        {"xdg-open", T::openUrl, {{"url", "https://example.com"}}, "xdg-utils"},
-        {"gio", T::systemAction, {{"systemCommand", "emptyTrash"}}, "libglib2.0-bin"},
-        {"systemctl", T::systemAction, Json::object(), "systemd"},
-    };
-    for (const Case &c : cases) {
-        runner->setMissing(QString::fromLatin1(c.program));
-        EXPECT_EQ(run(c.kind, c.config),
-                  bad(QStringLiteral("Missing program: %1 (install the %2 package)").arg(c.program, c.package)));
-        runner->setMissing(QString::fromLatin1(c.program), false);
-    }
+    expectMissingProgramsNamed(*this,
+                               {
+                                   {"xdotool", T::hotkey, {{"hotkeyKey", "a"}}, "xdotool"},
+                                   {"xclip", T::snippet, {{"text", "x"}}, "xclip"},
+                                   {"pactl", T::volumeUp, Json::object(), "pulseaudio-utils"},
+                                   {"brightnessctl", T::brightnessUp, Json::object(), "brightnessctl"},
+                                   {"scrot", T::screenshot, Json::object(), "scrot"},
+                                   {"xdg-open", T::openUrl, {{"url", "https://example.com"}}, "xdg-utils"},
+                                   {"gio", T::systemAction, {{"systemCommand", "emptyTrash"}}, "libglib2.0-bin"},
+                                   {"systemctl", T::systemAction, Json::object(), "systemd"},
+                               });
 
     runner->setMissing(QStringLiteral("ffmpeg"));
     EXPECT_EQ(run(T::toggleRecording), bad("Missing program: ffmpeg (install the ffmpeg package)"));
     EXPECT_FALSE(executor->env().recording);
-}
-
-TEST_F(LinuxExecutorTest, XStepsRefuseAWaylandOnlySession)
-{
-    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
-    qunsetenv("DISPLAY");
-    qputenv("WAYLAND_DISPLAY", "wayland-0");
-    for (ActionType kind : {T::snippet, T::hotkey, T::screenshot, T::toggleRecording, T::discord, T::zoom}) {
-        const Json config = kind == T::hotkey ? Json{{"hotkeyKey", "a"}} : Json::object();
-        EXPECT_EQ(run(kind, config), bad("Not supported on Wayland yet")) << actionTypeName(kind).toStdString();
-    }
-    EXPECT_EQ(run(T::volumeUp), ok("Volume +10%")); // no X needed
-    qputenv("DISPLAY", display);
-    qputenv("WAYLAND_DISPLAY", wayland);
-    if (display.isEmpty())
-        qunsetenv("DISPLAY");
-    if (wayland.isEmpty())
-        qunsetenv("WAYLAND_DISPLAY");
-
-    for (const RecordedCall &c : runner->calls())
-        EXPECT_NE(c.program, "xdotool");
 }
 
 // Every value a tile, the system or another program hands to a linux step, starting
@@ -627,37 +575,14 @@ INSTANTIATE_TEST_SUITE_P(EveryValueTakingStep, LinuxDashValues, ::testing::Value
 // out the arguments they were given, one a line.
 class FakeTools : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldPath = qgetenv("PATH");
-        for (const char *name : {"xdg-open", "gio", "xdotool", "playerctl"}) {
-            QFile script(m_bin.filePath(QString::fromLatin1(name)));
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '"
-                         + m_bin.filePath(QString::fromLatin1(name) + ".args").toUtf8() + "'\n");
-            script.close();
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        }
-        qputenv("PATH", m_bin.path().toUtf8() + ":" + m_oldPath);
-    }
-    void TearDown() override { qputenv("PATH", m_oldPath); }
-
-    QStringList argsOf(const char *program) const
-    {
-        QFile file(m_bin.filePath(QString::fromLatin1(program) + ".args"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
     ActionOutcome run(ActionType kind, Json config)
     {
         return test::waitFor(executor.run(tileOf(kind, std::move(config))));
     }
+    QStringList argsOf(const char *program) const { return tools.argsOf(QString::fromLatin1(program)); }
 
-    QTemporaryDir m_bin;
-    QByteArray m_oldPath;
-    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>()), {}};
+    FakeToolsOnPath tools{{"xdg-open", "gio", "xdotool", "playerctl"}};
+    ActionExecutor executor{makeLinuxCommandSet(std::make_shared<SystemProcessRunner>(), {}, {}, DesktopKind::x11), {}};
 };
 
 TEST_F(FakeTools, LeadingDashValuesArriveAfterTheirMarker)

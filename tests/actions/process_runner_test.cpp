@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -122,6 +123,18 @@ TEST_F(SystemRunner, LongRunningProcessStopsOnInterrupt)
 
     // A second interrupt of a finished process answers at once.
     EXPECT_EQ(test::waitFor(start.process->interrupt(), std::chrono::seconds(2)).exitCode, 0);
+}
+
+TEST(SystemRunnerGrace, AnInterruptedProcessThatDoesNotEndIsKilled)
+{
+    // Like wf-recorder on a still screen: it takes the interrupt and never ends.
+    SystemProcessRunner runner(std::chrono::milliseconds(300));
+    LongRunStart start = test::waitFor(
+        runner.startLong("/bin/sh", {"-c", "trap '' INT; while :; do sleep 0.05; done"}));
+    ASSERT_TRUE(start.result.started);
+    test::spin(std::chrono::milliseconds(100));
+    const ProcessResult stopped = test::waitFor(start.process->interrupt(), std::chrono::seconds(5));
+    EXPECT_EQ(stopped.exitCode, -SIGKILL);
 }
 
 TEST_F(SystemRunner, KeepsOnlyTheTailOfEachChannel)

@@ -22,6 +22,7 @@ namespace {
 // What the stand-in answers: GetAll's properties, then each request's response and results.
 struct Script {
     std::optional<QVariantMap> screenCast = QVariantMap{{"AvailableSourceTypes", 1u}, {"version", 4u}};
+    std::optional<QVariantMap> remoteDesktop; // none: the portal has no RemoteDesktop
     std::function<std::pair<uint, QVariantMap>(const QString &method, const QString &sender)> respond;
 };
 
@@ -36,11 +37,15 @@ public:
             const QString interface = message.arguments().value(0).toString();
             if (interface == "org.freedesktop.portal.ScreenCast" && m_script.screenCast)
                 connection.send(message.createReply(QVariant(*m_script.screenCast)));
+            else if (interface == "org.freedesktop.portal.RemoteDesktop" && m_script.remoteDesktop)
+                connection.send(message.createReply(QVariant(*m_script.remoteDesktop)));
             else
                 connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownInterface", "no"));
             return true;
         }
         calls.append(message.member());
+        if (message.member() == "SelectDevices")
+            selectedDevices = qdbus_cast<QVariantMap>(message.arguments().last()).value("types").toUInt();
         // The request's handle from the caller's unique name and its handle_token.
         const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().last());
         const QString sender = message.service().mid(1).replace('.', '_');
@@ -57,6 +62,7 @@ public:
     }
 
     QStringList calls;
+    uint selectedDevices = 0;
 
 private:
     QDBusConnection m_bus;
@@ -67,9 +73,13 @@ struct Outcome {
     bool ready = false;
     QString code;
     QString detail;
+    QStringList calls;        // what the portal was asked, in order
+    uint selectedDevices = 0; // SelectDevices' types
+    bool keyboardGranted = false;
 };
 
-Outcome runSession(const Script &script)
+// `keyboardOnly`: the session tiles press keys with, else a screen share.
+Outcome runSession(const Script &script, bool keyboardOnly = false)
 {
     PrivateSessionBus bus;
     EXPECT_TRUE(bus.isRunning());
@@ -88,9 +98,15 @@ Outcome runSession(const Script &script)
             outcome.detail = detail;
             done = true;
         });
-        session.start(false, {});
+        if (keyboardOnly)
+            session.startKeyboard();
+        else
+            session.start(false, {});
         EXPECT_TRUE(waitUntil([&] { return done; }, std::chrono::seconds(10)));
+        outcome.keyboardGranted = session.keyboardGranted();
     }
+    outcome.calls = portal.calls;
+    outcome.selectedDevices = portal.selectedDevices;
     QDBusConnection::disconnectFromBus("share-client");
     portalSide.unregisterObject("/org/freedesktop/portal/desktop");
     QDBusConnection::disconnectFromBus("stand-in-portal");
@@ -100,6 +116,39 @@ Outcome runSession(const Script &script)
 QVariantMap sessionCreated() { return {{"session_handle", "/org/freedesktop/portal/desktop/session/1_1/s"}}; }
 
 } // namespace
+
+// The keyboard alone, for tiles that press keys: no screen is chosen or streamed.
+TEST(PortalSession, AKeyboardSessionAsksForTheKeyboardAlone)
+{
+    auto keyboardPortal = [](uint devicesGranted) {
+        Script s;
+        s.remoteDesktop = QVariantMap{{"AvailableDeviceTypes", 3u}, {"version", 1u}};
+        s.respond = [devicesGranted](const QString &method, const QString &) -> std::pair<uint, QVariantMap> {
+            if (method == "CreateSession")
+                return {0, sessionCreated()};
+            if (method == "Start")
+                return {0, {{"devices", devicesGranted}}};
+            return {0, {}};
+        };
+        return s;
+    };
+    const Outcome granted = runSession(keyboardPortal(1), true);
+    EXPECT_TRUE(granted.ready) << granted.detail.toStdString();
+    EXPECT_TRUE(granted.keyboardGranted);
+    EXPECT_EQ(granted.calls, QStringList({"CreateSession", "SelectDevices", "Start"}));
+    EXPECT_EQ(granted.selectedDevices, 1u);
+
+    // "Allow remote interaction" left off: the keyboard was not given.
+    const Outcome refused = runSession(keyboardPortal(0), true);
+    EXPECT_FALSE(refused.ready);
+    EXPECT_EQ(refused.code, "SHARE_REFUSED");
+
+    Script noRemoteDesktop = keyboardPortal(1);
+    noRemoteDesktop.remoteDesktop.reset();
+    const Outcome none = runSession(noRemoteDesktop, true);
+    EXPECT_EQ(none.code, "PORTAL_UNAVAILABLE");
+    EXPECT_TRUE(none.calls.isEmpty());
+}
 
 TEST(PortalSession, EveryBrokenAnswerEndsTheStartWithItsCode)
 {

@@ -61,7 +61,7 @@ public:
     {
         AppStoreEnvironment env;
         env.prefs = prefs.get();
-        env.tools = makeCommandSet("mac", runner);
+        env.tools = tools ? tools : makeCommandSet("mac", runner);
         env.hostName = [] { return std::optional<QString>("studio-mac"); };
         env.lanAddress = [this] { return lanAddress; };
         env.linkPorts = {0};
@@ -90,6 +90,7 @@ public:
     std::chrono::milliseconds pairingRenewal = std::chrono::minutes(10);
     std::unique_ptr<PreferencesStore> prefs;
     std::shared_ptr<RecordingProcessRunner> runner = std::make_shared<RecordingProcessRunner>();
+    std::shared_ptr<CommandSet> tools;               // null: the mac set over `runner`
     channels::ChannelMessenger *messenger = nullptr; // the host's channels; null: the process's own
 };
 

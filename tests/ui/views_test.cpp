@@ -4,6 +4,8 @@
 #include "ui/bridge/first_run_gate.h"
 #include "ui/bridge/store_bridge.h"
 #include "ui_fixture.h"
+#include "mockup_fixture.h"
+#include "services/actions/linux/linux_command_set.h"
 #include "view_helpers.h"
 
 #include <QPointer>
@@ -174,6 +176,47 @@ TEST(Views, DesktopShellCallsStoreOperations)
     ASSERT_EQ(store->decks.size(), 4);
     EXPECT_EQ(store->decks.last().name, "Page 4");
     EXPECT_EQ(store->activeDeckId, store->decks.last().id);
+}
+
+// A page with a target application says so where the desktop cannot tell which
+// application is in front (GNOME on Wayland); elsewhere, and on pages without one, not.
+TEST(Views, PagesThatFollowAnAppSayWhenTheDesktopCannot)
+{
+    for (const DesktopKind kind : {DesktopKind::gnome, DesktopKind::wlroots}) {
+        UiStoreFixture f;
+        f.tools = makeLinuxCommandSet(f.runner, {}, {}, kind);
+        Json doc = uiDocument(true, {pairedPhone()});
+        doc["decks"][1]["targetApp"] = "Firefox";
+        f.storeDocument(doc);
+        auto store = f.makeStore(true);
+        auto view = showRootView(store.get(), true, {900, 720});
+        ASSERT_TRUE(view);
+        // Each page's note, by the page it belongs to.
+        QHash<QString, QQuickItem *> notes;
+        ASSERT_TRUE(waitUntil([&] {
+            findItemWhere(view->contentItem(), [&](QQuickItem *item) {
+                if (item->objectName() == "followFrontAppNote")
+                    for (QQuickItem *up = item; up; up = up->parentItem())
+                        if (up->property("deckId").isValid())
+                            notes.insert(up->property("deckId").toString(), item);
+                return false;
+            });
+            return notes.size() == store->decks.size();
+        }));
+        spin(std::chrono::milliseconds(100));
+        const bool gnome = kind == DesktopKind::gnome;
+        for (const Deck &deck : store->decks) {
+            const bool shown = gnome && deck.targetApp;
+            EXPECT_EQ(notes[deck.id]->isVisible(), shown) << desktopKindName(kind) << " " << deck.name.toStdString();
+            if (shown) {
+                EXPECT_EQ(notes[deck.id]->property("text").toString(),
+                          "Following the front application is not available on this desktop");
+            }
+        }
+        if (gnome) {
+            EXPECT_TRUE(view->grabWindow().save(QDir(screenshotDir()).filePath("pages-cannot-follow-app.png")));
+        }
+    }
 }
 
 TEST(Views, PhoneTileDelegatesSurviveRunStateChanges)

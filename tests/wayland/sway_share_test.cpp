@@ -203,3 +203,62 @@ TEST_F(SwayShare, TheShareCardAndTheViewerOnTheSessionAreGrabbed)
         EXPECT_TRUE(shot.save(target.filePath(name))) << name;
     }
 }
+
+// The tiles on a wlroots desktop (wtype, wl-copy, grim), run by the paired phone.
+TEST_F(SwayShare, AHotkeyTileAndASnippetTileTypeIntoTheWindow)
+{
+    auto keys = runTile("tile_hotkey");
+    ASSERT_TRUE(keys) << suite->desktop->errors().toStdString();
+    EXPECT_EQ((*keys)["status"], "success") << keys->dump();
+    EXPECT_TRUE(waitUntil([] { return !suite->window->lines("KEY Ctrl+Shift+K").isEmpty(); }, 5s))
+        << suite->window->lines("").join(" | ").toStdString();
+
+    auto paste = runTile("tile_snippet");
+    ASSERT_TRUE(paste);
+    EXPECT_EQ((*paste)["message"], "Pasted 21 characters") << paste->dump();
+    EXPECT_TRUE(waitUntil([] { return suite->window->pasted() == QStringList{"Snippet ✓ é € Ünïcödé"}; }, 5s))
+        << suite->window->lines("").join(" | ").toStdString();
+}
+
+TEST_F(SwayShare, TheScreenshotTileWritesAPngOfTheScreen)
+{
+    ASSERT_TRUE(suite->window->setColour(kOrange));
+    // The compositor shows the new colour a frame or so after the window painted it.
+    ASSERT_TRUE(waitUntil([] {
+        const QImage screen = QImage::fromData(suite->session->run("grim", {"-"}), "PNG");
+        return !screen.isNull() && near(screen.pixel(640, 360), kOrange);
+    }));
+    auto shot = runTile("tile_shot");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ((*shot)["message"], "Screenshot saved to Desktop") << shot->dump();
+    const QStringList files = QDir(suite->desktopFolder).entryList({"Screenshot_*.png"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(" ").toStdString();
+    const QImage image(QDir(suite->desktopFolder).filePath(files.first()), "PNG");
+    EXPECT_EQ(image.size(), QSize(1280, 720));
+    EXPECT_TRUE(near(image.pixel(640, 360), kOrange)) << QColor(image.pixel(640, 360)).name().toStdString();
+}
+
+TEST_F(SwayShare, ADeckWithATargetAppIsShownWhenItsWindowIsActivated)
+{
+    auto forcedTo = [](const char *deckId) {
+        return waitUntil(
+            [&] {
+                const auto forced = suite->phone->next("forceDeck", 100ms);
+                return forced && (*forced)["deckId"] == deckId;
+            },
+            8s);
+    };
+    // A new window takes the focus: the page that names its installed application's Name.
+    {
+        WaylandTestWindow notes(*suite->session, "org.orvane.TestNotes");
+        ASSERT_TRUE(notes.waitShown()) << notes.errors().toStdString();
+        EXPECT_TRUE(forcedTo("deck_notes")) << suite->desktop->errors().toStdString();
+        // Back to the first window: the page that names its app id.
+        const QByteArray focus = suite->session->run(
+            "sh",
+            {"-c",
+             "SWAYSOCK=$(ls \"$XDG_RUNTIME_DIR\"/sway-ipc.*.sock) swaymsg '[app_id=org.orvane.TestWindow] focus'"});
+        EXPECT_TRUE(forcedTo("deck_window")) << focus.toStdString();
+    }
+    EXPECT_TRUE(waitUntil([] { return suite->desktop->savedDocument()["activeDeckId"] == "deck_window"; }));
+}

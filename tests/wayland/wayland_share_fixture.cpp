@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
 
 using namespace std::chrono_literals;
@@ -12,8 +13,33 @@ namespace orvane::test {
 
 WaylandShareSuite::Suite *WaylandShareSuite::suite = nullptr;
 
-WaylandTestWindow::WaylandTestWindow(const WaylandSession &session)
-    : m_process(session.spawn(ORVANE_WL_TEST_WINDOW, {}))
+namespace {
+
+// The desktop's decks: tiles that type, paste and take a screenshot, and two pages that
+// follow an application (one by the installed application's name, one by its app id).
+const char *kActionDocument = R"({"decks":[
+  {"id":"deck_main","name":"Main","icon":"code","tiles":[
+    {"id":"tile_hotkey","label":"Keys","icon":"keyboard","color":"blue","actionType":"hotkey",
+     "actionConfig":{"hotkeyKey":"k","hotkeyCtrl":true,"hotkeyShift":true},"position":0},
+    {"id":"tile_snippet","label":"Paste","icon":"content_paste","color":"teal","actionType":"snippet",
+     "actionConfig":{"text":"Snippet ✓ é € Ünïcödé"},"position":1},
+    {"id":"tile_shot","label":"Shot","icon":"photo_camera","color":"amber","actionType":"screenshot",
+     "actionConfig":{},"position":2}]},
+  {"id":"deck_notes","name":"Notes","icon":"code","targetApp":"Test Notes","tiles":[]},
+  {"id":"deck_window","name":"Window","icon":"code","targetApp":"org.orvane.TestWindow","tiles":[]}
+],"activeDeckId":"deck_main","settings":{"macName":"Desk"}})";
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+} // namespace
+
+WaylandTestWindow::WaylandTestWindow(const WaylandSession &session, const QString &appId)
+    : m_process(session.spawn(ORVANE_WL_TEST_WINDOW, {"--app-id", appId}))
 {}
 
 WaylandTestWindow::~WaylandTestWindow()
@@ -70,6 +96,14 @@ QString WaylandTestWindow::typed()
     return text;
 }
 
+QStringList WaylandTestWindow::pasted()
+{
+    QStringList texts;
+    for (const QString &line : lines("PASTE "))
+        texts.append(QString::fromUtf8(QByteArray::fromHex(line.mid(6).toLatin1())));
+    return texts;
+}
+
 void WaylandTestWindow::forget()
 {
     read();
@@ -97,6 +131,19 @@ void WaylandShareSuite::startSuite(WaylandSession::Compositor compositor)
     suite->desktop->launcher = suite->session->launcher();
     suite->desktop->program = suite->session->reachable(ORVANE_EXE);
     suite->desktop->environment = suite->session->environment();
+    suite->desktop->writeDocument(QString::fromUtf8(kActionDocument));
+    // Screenshots go to a folder of the session (xdg-user-dir reads user-dirs.dirs); the
+    // installed applications are one: "Test Notes", app id org.orvane.TestNotes.
+    suite->desktopFolder = suite->session->ownedFolder("Desktop");
+    writeFile(suite->session->environment().value("XDG_CONFIG_HOME") + "/user-dirs.dirs",
+              "XDG_DESKTOP_DIR=\"" + suite->desktopFolder.toUtf8() + "\"\n");
+    const QString data = suite->session->ownedFolder("data");
+    QDir().mkpath(data + "/applications");
+    writeFile(data + "/applications/org.orvane.TestNotes.desktop",
+              "[Desktop Entry]\nType=Application\nName=Test Notes\nExec=true\n");
+    suite->desktop->environment.insert("XDG_DATA_HOME", data);
+    suite->session->ownedFolder("desktop-config"); // the files above become the session user's
+    suite->session->ownedFolder("data");
     if (!suite->desktop->start({"--headless", "--pair"})) {
         suite->failed = "the desktop did not start: " + suite->desktop->errors();
         return;
@@ -132,6 +179,26 @@ void WaylandShareSuite::SetUp()
         GTEST_SKIP() << suite->skipped.toStdString();
     ASSERT_TRUE(suite->failed.isEmpty()) << suite->failed.toStdString();
     suite->window->forget();
+}
+
+std::optional<nlohmann::ordered_json> WaylandShareSuite::runTile(const QString &tileId, std::chrono::milliseconds limit)
+{
+    static int request = 0;
+    const QString id = QStringLiteral("req-%1").arg(++request);
+    nlohmann::ordered_json tile;
+    const auto document = nlohmann::ordered_json::parse(kActionDocument);
+    for (const auto &deck : document["decks"])
+        for (const auto &t : deck["tiles"])
+            if (t["id"] == tileId.toStdString())
+                tile = t;
+    suite->phone->send(Msg::run(id, tile));
+    QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        const auto result = suite->phone->next("result", std::chrono::milliseconds(deadline.remainingTime()));
+        if (result && (*result)["requestId"] == id.toStdString())
+            return result;
+    }
+    return std::nullopt;
 }
 
 std::optional<ShareRun> WaylandShareSuite::startShare(std::chrono::milliseconds limit)

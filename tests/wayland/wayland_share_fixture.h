@@ -17,7 +17,8 @@ namespace orvane::test {
 // The Qt window of tests/wayland/wl_test_window, on Wayland in the session.
 class WaylandTestWindow {
 public:
-    explicit WaylandTestWindow(const WaylandSession &session);
+    static inline const QString kAppId = QStringLiteral("org.orvane.TestWindow");
+    explicit WaylandTestWindow(const WaylandSession &session, const QString &appId = kAppId);
     ~WaylandTestWindow();
     bool waitShown();
     bool setColour(QRgb colour);
@@ -25,6 +26,8 @@ public:
     QStringList lines(const QString &prefix);
     // The text its key presses typed so far.
     QString typed();
+    // What its Ctrl+V pastes read from the clipboard, in order.
+    QStringList pasted();
     void forget(); // drops the lines read so far
     QString errors();
 
@@ -52,14 +55,18 @@ protected:
     // Where the window's colour covers the frame (within JPEG's error); empty when nowhere.
     static QRect areaOf(const QImage &frame, QRgb colour);
     static bool near(QRgb a, QRgb b, int tolerance = 24);
+    // The phone runs one of the desktop's tiles (kActionDocument); its result message.
+    static std::optional<nlohmann::ordered_json> runTile(const QString &tileId,
+                                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     struct Suite {
         std::unique_ptr<WaylandSession> session;
         std::unique_ptr<WaylandTestWindow> window;
         std::unique_ptr<OrvaneProcess> desktop;
         std::unique_ptr<WsPeer> phone;
-        QString skipped; // why the suite cannot run here
-        QString failed;  // why its set-up failed
+        QString skipped;       // why the suite cannot run here
+        QString failed;        // why its set-up failed
+        QString desktopFolder; // where the desktop's screenshots go
     };
     static Suite *suite;
 };

@@ -49,6 +49,8 @@ public:
     // The store's start-up and poll ask the set itself.
     QCoro::Task<std::optional<QString>> hardwareAddress() { return probes().hardwareAddress(); }
     QCoro::Task<QString> frontmostApp() { return probes().frontmostApp(); }
+    bool canTellFrontApp() const { return probes().canTellFrontApp(); }
+    QStringList namesOfApp(const QString &front) { return probes().namesOfApp(front); }
     QCoro::Task<std::optional<QString>> batteryText() { return probes().batteryText(); }
     QCoro::Task<std::optional<QString>> cpuLoadText() { return probes().cpuLoadText(); }
     QCoro::Task<std::optional<bool>> microphoneMuted() { return probes().microphoneMuted(); }

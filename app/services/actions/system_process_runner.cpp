@@ -1,7 +1,9 @@
 #include "services/actions/system_process_runner.h"
 
+#include "logging.h"
 #include "services/actions/tool_output.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -86,7 +88,9 @@ QCoro::Task<> untilFinished(QProcess &process)
 
 class SystemRunningProcess : public RunningProcess {
 public:
-    explicit SystemRunningProcess(std::unique_ptr<QProcess> process) : m_process(std::move(process)) {}
+    SystemRunningProcess(std::unique_ptr<QProcess> process, std::chrono::milliseconds grace)
+        : m_process(std::move(process)), m_grace(grace)
+    {}
 
     ~SystemRunningProcess() override
     {
@@ -99,14 +103,24 @@ public:
 
     QCoro::Task<ProcessResult> interrupt() override
     {
-        if (m_process->state() != QProcess::NotRunning)
+        if (m_process->state() != QProcess::NotRunning) {
             ::kill(pid_t(m_process->processId()), SIGINT);
+            // A recorder may finish its file and then wait for a frame that a still screen
+            // never sends (wf-recorder): the stop must not wait for it for ever.
+            if (!co_await qCoro(m_process.get()).waitForFinished(m_grace)) {
+                qCWarning(lcActions).noquote() << m_process->program()
+                        + QStringLiteral(" did not end %1 ms after the interrupt: killed")
+                              .arg(std::chrono::duration_cast<std::chrono::milliseconds>(m_grace).count());
+                m_process->kill();
+            }
+        }
         co_await untilFinished(*m_process);
         co_return finished(*m_process);
     }
 
 private:
     std::unique_ptr<QProcess> m_process;
+    std::chrono::milliseconds m_grace;
 };
 
 } // namespace
@@ -178,7 +192,7 @@ QCoro::Task<LongRunStart> SystemProcessRunner::startLong(QString program, QStrin
     ProcessResult started;
     started.started = true;
     started.exitCode = 0;
-    co_return LongRunStart{started, std::make_shared<SystemRunningProcess>(std::move(process))};
+    co_return LongRunStart{started, std::make_shared<SystemRunningProcess>(std::move(process), m_interruptGrace)};
 }
 
 } // namespace orvane

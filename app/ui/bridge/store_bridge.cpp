@@ -101,6 +101,7 @@ void StoreBridge::refresh()
             next.activeDeckName = active->name;
             next.activeDeckTheme = active->theme;
         }
+        next.followFrontAppNote = s.followFrontAppNote();
         next.serverPort = s.serverPort;
         next.wifiIp = s.wifiIp.value_or(QString());
         next.isSharingScreen = s.isSharingScreen;

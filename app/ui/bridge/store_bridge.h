@@ -64,6 +64,8 @@ class StoreBridge : public QObject {
     Q_PROPERTY(QString activeDeckId READ activeDeckId NOTIFY stateChanged)       // the shown active deck
     Q_PROPERTY(QString activeDeckName READ activeDeckName NOTIFY stateChanged)
     Q_PROPERTY(QString activeDeckTheme READ activeDeckTheme NOTIFY stateChanged)
+    // Shown by the pages that have a target application: "" where decks can follow it.
+    Q_PROPERTY(QString followFrontAppNote READ followFrontAppNote NOTIFY stateChanged)
     Q_PROPERTY(bool hasActiveDeck READ hasActiveDeck NOTIFY stateChanged)
     Q_PROPERTY(int serverPort READ serverPort NOTIFY stateChanged)
     Q_PROPERTY(QString wifiIp READ wifiIp NOTIFY stateChanged)
@@ -132,6 +134,7 @@ public:
     QString activeDeckId() const { return m_state.activeDeckId; }
     QString activeDeckName() const { return m_state.activeDeckName; }
     QString activeDeckTheme() const { return m_state.activeDeckTheme; }
+    QString followFrontAppNote() const { return m_state.followFrontAppNote; }
     bool hasActiveDeck() const { return !m_state.activeDeckId.isEmpty(); }
     int serverPort() const { return m_state.serverPort; }
     QString wifiIp() const { return m_state.wifiIp; }
@@ -238,6 +241,7 @@ private:
         QString activeDeckId;
         QString activeDeckName;
         QString activeDeckTheme;
+        QString followFrontAppNote;
         int serverPort = 0;
         QString wifiIp;
         bool isSharingScreen = false;

@@ -1,8 +1,12 @@
 // A plain Qt window for the Wayland tests: it fills itself with one colour (changed by a
 // line "color RRGGBB" on standard input) and reports the input it gets on standard output,
 // one line each: "SHOWN W H", "MOVE X Y", "PRESS left|right X Y", "WHEEL DY DX" (angle
-// deltas) and "TEXT HEX" (the UTF-8 of a key's text, hex-encoded).
+// deltas), "TEXT HEX" (the UTF-8 of a key's text, hex-encoded), "KEY COMBO" for a key
+// pressed with Ctrl, Alt or Super ("Ctrl+Shift+K"), and "PASTE HEX" (the clipboard's
+// text, hex-encoded) for Ctrl+V. "--app-id ID" names its Wayland app id.
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +45,14 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
+        const Qt::KeyboardModifiers combo = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (e->modifiers() & combo) {
+            if (e->key() == Qt::Key_V && e->modifiers() == Qt::ControlModifier)
+                say("PASTE " + QGuiApplication::clipboard()->text().toUtf8().toHex());
+            else
+                say("KEY " + QKeySequence(e->keyCombination()).toString(QKeySequence::PortableText).toUtf8());
+            return;
+        }
         if (!e->text().isEmpty())
             say("TEXT " + e->text().toUtf8().toHex());
     }
@@ -65,6 +77,8 @@ private:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--app-id")); i > 0 && i + 1 < argc)
+        QGuiApplication::setDesktopFileName(app.arguments().at(i + 1));
     ColourWindow window;
     window.setTitle(QStringLiteral("wl-test-window"));
     window.resize(640, 480);

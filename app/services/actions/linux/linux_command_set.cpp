@@ -4,7 +4,8 @@
 #include "services/actions/linux/linux_key_input.h"
 #include "services/actions/linux/linux_media_control.h"
 #include "services/actions/linux/linux_system_control.h"
-#include "services/actions/step_failure.h"
+#include "services/actions/linux/wayland_desktop_capture.h"
+#include "services/actions/linux/wayland_key_input.h"
 
 #include <QHash>
 
@@ -31,6 +32,10 @@ QString debianPackageOf(const QString &program)
         {QStringLiteral("loginctl"), QStringLiteral("systemd")},
         // Debian's name for the desktop's terminal; any terminal provides it.
         {QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal")},
+        {QStringLiteral("wtype"), QStringLiteral("wtype")},
+        {QStringLiteral("wl-copy"), QStringLiteral("wl-clipboard")},
+        {QStringLiteral("grim"), QStringLiteral("grim")},
+        {QStringLiteral("wf-recorder"), QStringLiteral("wf-recorder")},
     };
     return packages.value(program);
 }
@@ -42,25 +47,31 @@ DesktopPrograms linuxPrograms(std::shared_ptr<ProcessRunner> runner)
     return DesktopPrograms(std::move(runner), debianPackageOf);
 }
 
-void requireX11()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        throw StepFailure(QStringLiteral("Not supported on Wayland yet"));
-}
-
 std::shared_ptr<CommandSet> makeLinuxCommandSet(std::shared_ptr<ProcessRunner> runner, LinuxSystemFiles files,
-                                                LinuxAppLauncher::AppFinder findApp)
+                                                LinuxAppLauncher::AppFinder findApp, std::optional<DesktopKind> kind)
 {
+    const DesktopKind desktop = kind.value_or(currentDesktopKind());
     const DesktopPrograms programs = linuxPrograms(std::move(runner));
+    // Keys, captures and the front application depend on the desktop; the rest does not.
+    const bool x11 = desktop == DesktopKind::x11;
+    std::unique_ptr<KeyInput> input;
+    std::unique_ptr<DesktopCapture> capture;
+    if (x11) {
+        input = std::make_unique<LinuxKeyInput>(programs);
+        capture = std::make_unique<LinuxDesktopCapture>(programs);
+    } else {
+        input = std::make_unique<WaylandKeyInput>(programs, desktop);
+        capture = std::make_unique<WaylandDesktopCapture>(programs, desktop);
+    }
     return std::make_shared<CommandSet>(
         QStringLiteral("linux"),
         CommandSet::Parts{
-            .input = std::make_unique<LinuxKeyInput>(programs),
+            .input = std::move(input),
             .media = std::make_unique<LinuxMediaControl>(programs),
             .launcher = std::make_unique<LinuxAppLauncher>(programs, std::move(findApp)),
             .system = std::make_unique<LinuxSystemControl>(programs),
-            .capture = std::make_unique<LinuxDesktopCapture>(programs),
-            .probes = std::make_unique<LinuxDesktopProbes>(programs, std::move(files)),
+            .capture = std::move(capture),
+            .probes = std::make_unique<LinuxDesktopProbes>(programs, std::move(files), desktop),
         });
 }
 

@@ -22,13 +22,11 @@ QCoro::Task<QString> LinuxDesktopCapture::desktopFolder()
 
 QCoro::Task<ProcessResult> LinuxDesktopCapture::screenshot(QString path)
 {
-    requireX11();
     return m_programs.exec(QStringLiteral("scrot"), {QStringLiteral("-o"), pathOperand(path)});
 }
 
 QCoro::Task<LongRunStart> LinuxDesktopCapture::startRecording(QString path)
 {
-    requireX11();
     return m_programs.execLong(QStringLiteral("ffmpeg"),
                                {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"),
                                 QStringLiteral("-framerate"), QStringLiteral("30"), QStringLiteral("-i"),

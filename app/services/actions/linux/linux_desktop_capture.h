@@ -14,7 +14,7 @@ public:
     QCoro::Task<ProcessResult> screenshot(QString path) override;
     QCoro::Task<LongRunStart> startRecording(QString path) override;
 
-private:
+protected:
     DesktopPrograms m_programs;
 };
 

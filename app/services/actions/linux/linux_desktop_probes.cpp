@@ -2,14 +2,32 @@
 
 #include "services/actions/linux/linux_command_set.h"
 
+#include "catalog/desktop_entry.h"
+#include "catalog/installed_apps.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QNetworkInterface>
 
 namespace orvane {
 
-LinuxDesktopProbes::LinuxDesktopProbes(DesktopPrograms programs, LinuxSystemFiles files)
-    : m_programs(std::move(programs)), m_files(std::move(files))
+namespace {
+
+QStringList installedDesktopFiles()
+{
+    QStringList files;
+    for (const ActionDef &app : scanDesktopEntries(desktopEntryFolders()))
+        files << textOf(app.config, "appPath");
+    return files;
+}
+
+} // namespace
+
+LinuxDesktopProbes::LinuxDesktopProbes(DesktopPrograms programs, LinuxSystemFiles files, DesktopKind kind,
+                                       DesktopSessionClient session, DesktopFiles desktopFiles)
+    : m_programs(std::move(programs)), m_files(std::move(files)), m_kind(kind), m_session(std::move(session)),
+      m_desktopFiles(desktopFiles ? std::move(desktopFiles) : DesktopFiles(installedDesktopFiles))
 {}
 
 QString LinuxDesktopProbes::readFile(const QString &path) const
@@ -39,11 +57,38 @@ QCoro::Task<std::optional<QString>> LinuxDesktopProbes::hardwareAddress()
 
 QCoro::Task<QString> LinuxDesktopProbes::frontmostApp()
 {
+    if (m_kind != DesktopKind::x11) {
+        if (!canTellFrontApp())
+            co_return QString();
+        const std::optional<QString> front = co_await m_session.frontApp();
+        m_frontUntold = !front;
+        co_return front.value_or(QString());
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         co_return QString();
     const ProcessResult r = co_await m_programs.query(
         QStringLiteral("xdotool"), argList(QStringLiteral("getactivewindow"), QStringLiteral("getwindowclassname")));
     co_return r.ok() ? r.stdOut.trimmed() : QString();
+}
+
+QStringList LinuxDesktopProbes::namesOfApp(const QString &front)
+{
+    // An app id or window class is the application's desktop-file id ("org.gnome.Nautilus")
+    // or its StartupWMClass ("firefox-esr"); the deck may name either, or the Name.
+    QStringList names = {front};
+    for (const QString &path : m_desktopFiles()) {
+        const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+        if (!entry)
+            continue;
+        const QString id = QFileInfo(path).completeBaseName();
+        if (id.compare(front, Qt::CaseInsensitive) != 0
+            && entry->startupWMClass.compare(front, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &name : {entry->name, id, entry->startupWMClass})
+            if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+                names << name;
+    }
+    return names;
 }
 
 QCoro::Task<std::optional<QString>> LinuxDesktopProbes::batteryText()

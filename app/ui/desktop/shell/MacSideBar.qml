@@ -49,9 +49,11 @@ Rectangle {
                 required property bool isActive
                 required property var preview
                 required property string targetApp
+                // A page that should follow an application this desktop cannot tell.
+                readonly property bool cannotFollow: targetApp !== "" && Orvane.followFrontAppNote !== ""
 
                 width: ListView.view.width
-                height: 52
+                height: Math.max(52, pageText.implicitHeight + 16)
                 radius: 10
                 color: isActive ? Qt.rgba(1, 1, 1, 0.1) : entryArea.containsMouse ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
                 border.width: activeFocus ? 2 : 0
@@ -60,8 +62,9 @@ Rectangle {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.name
-                Accessible.description: entry.targetApp === "" ? subtitle.text
-                                                               : subtitle.text + ", switches to this page when " + entry.targetApp + " is in front"
+                Accessible.description: (entry.targetApp === "" ? subtitle.text
+                                                                : subtitle.text + ", switches to this page when " + entry.targetApp + " is in front")
+                                        + (cannotFollow ? ". " + followNote.text : "")
                 Accessible.onPressAction: Orvane.setActiveDeck(entry.deckId)
                 Keys.onReturnPressed: Orvane.setActiveDeck(entry.deckId)
                 Keys.onEnterPressed: Orvane.setActiveDeck(entry.deckId)
@@ -77,6 +80,7 @@ Rectangle {
                     DeckPreview { slotsPreview: entry.preview }
 
                     ColumnLayout {
+                        id: pageText
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
@@ -94,6 +98,16 @@ Rectangle {
                             text: Orvane.pageSubtitle(entry.index, entry.tileCount)
                             color: Qt.rgba(1, 1, 1, 0.6) // reads at 4.5:1 on the highlighted entry too
                             font.pixelSize: 11
+                        }
+                        Text {
+                            id: followNote
+                            objectName: "followFrontAppNote"
+                            Layout.fillWidth: true
+                            visible: entry.cannotFollow
+                            text: Orvane.followFrontAppNote
+                            color: OV.amber
+                            font.pixelSize: 11
+                            wrapMode: Text.WordWrap
                         }
                     }
 
