@@ -15,8 +15,9 @@ TEST(AutoSwitchTarget, TheWindowClassOnLinuxTheNameOnAMac)
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("[Desktop Entry]\nType=Application\nName=Text Editor\nExec=true\n" + extra);
-        return ActionDef{ActionType::openApp, "Text Editor", "", "appWindow", "blue",
-                         Json{{"appName", "Text Editor"}, {"appPath", path.toStdString()}}};
+        return ActionDef{
+            ActionType::openApp, "Text Editor", "",
+            "appWindow",         "blue",        Json{{"appName", "Text Editor"}, {"appPath", path.toStdString()}}};
     };
     struct Case {
         const char *name;

@@ -111,7 +111,8 @@ DeckTileLook deckTileLook(const DeckTileInput &in)
     const QString state = deckTileStateText(in);
     // A toggle's face label reads its state ("Unmute Mic"), which the state words say
     // already; any other tile is read as its face shows it.
-    const QString &name = isToggleKind(actionTypeFromString(in.actionType)) || in.faceLabel.isEmpty() ? in.label : in.faceLabel;
+    const QString &name = isToggleKind(actionTypeFromString(in.actionType)) || in.faceLabel.isEmpty() ? in.label
+                                                                                                      : in.faceLabel;
     look.accessibleName = state.isEmpty() ? name : name + QStringLiteral(", ") + state;
     return look;
 }
