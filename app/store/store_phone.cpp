@@ -102,6 +102,9 @@ void AppStore::onFound(const FoundMac &mac)
         if (!m_heardTimer) {
             m_heardTimer = new QTimer(this);
             m_heardTimer->setSingleShot(true);
+            // A coarse timer may fire 5 % early, while the desktop still counts as
+            // heard; nothing would then tell the views that it has gone quiet.
+            m_heardTimer->setTimerType(Qt::PreciseTimer);
             connect(m_heardTimer, &QTimer::timeout, this, &AppStore::announce);
         }
         // A little over the advertiser's second, so one lost datagram changes nothing.
