@@ -7,6 +7,7 @@
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
 #include "support/window_manager.h"
+#include "screen_grab.h"
 #include "support/ws_peer.h"
 
 #include <QDir>
@@ -18,14 +19,6 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The whole test display, for people to look at.
-void screenshot(const char *name)
-{
-    const QString dir = QFileInfo(QStringLiteral(ORVANE_EXE)).absoluteDir().filePath("screenshots");
-    QDir().mkpath(dir);
-    QProcess::execute("import", {"-window", "root", dir + "/" + name + ".png"});
-}
 
 // The texts that must not appear, and every node that shows one.
 std::string wrongWords(const AccessibilityBus &bus)
@@ -85,7 +78,7 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
         return code.has_value();
     })) << everything(bus);
     EXPECT_EQ(wrongWords(bus), "");
-    screenshot("linux-desktop-welcome");
+    EXPECT_TRUE(saveScreenshot("linux-desktop-welcome"));
     auto phone = std::make_unique<WsPeer>();
     ASSERT_TRUE(phone->open(desktop.url()) && phone->next("hello"));
     ASSERT_EQ(pairWithCode(*phone, code->name, "Pixel")["ok"], true);
@@ -94,13 +87,13 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
     ASSERT_TRUE(bus.find("orvane", "push button", "Slot 1, Previous", 20000)) << everything(bus);
     spin(500ms);
     EXPECT_EQ(wrongWords(bus), "");
-    screenshot("linux-desktop-designer");
+    EXPECT_TRUE(saveScreenshot("linux-desktop-designer"));
 
     // The inspector of the tile.
     ASSERT_TRUE(press(bus, "push button", "Slot 1, Previous")) << everything(bus);
     spin(800ms);
     EXPECT_EQ(wrongWords(bus), "");
-    screenshot("linux-desktop-inspector");
+    EXPECT_TRUE(saveScreenshot("linux-desktop-inspector"));
     ASSERT_TRUE(press(bus, "push button", "Close")) << everything(bus);
 
     // The pairing dialog, from the devices card (while no phone is linked: it closes
@@ -117,5 +110,5 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
     ASSERT_TRUE(bus.find("orvane", "push button", "New Code", 15000)) << everything(bus);
     spin(500ms);
     EXPECT_EQ(wrongWords(bus), "") << everything(bus);
-    screenshot("linux-desktop-pairing-dialog");
+    EXPECT_TRUE(saveScreenshot("linux-desktop-pairing-dialog"));
 }
