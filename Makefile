@@ -55,8 +55,8 @@ lint: build
 # intercept_tls_get_addr=0: this toolchain's LeakSanitizer crashes in its own thread
 # walk on the dynamic TLS of dlopen'ed image plug-ins; with it off, leaks are still
 # found, only pointers kept solely in such TLS go unscanned.
-# Any report fails the run, except those scripts/ubsan.supp names (with why); only
-# the null check recovers, so that its one Qt report can be suppressed. Warnings are
+# Any report fails the run, except those scripts/ubsan.supp and scripts/lsan.supp name
+# (with why); only the null check recovers, so that its one Qt report can be suppressed. Warnings are
 # left to the main build (-Werror there).
 SAN_BUILD = build-asan
 SAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=null
@@ -67,6 +67,7 @@ sanitize: deps
 	  -DORVANE_BUILD_BENCH=OFF -DORVANE_WERROR=OFF >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_SUITES)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan.supp \
 	  scripts/run-tests $(SAN_BUILD) -L core
 

@@ -5,6 +5,8 @@
 #include "services/actions/outcome_text.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <unistd.h>
 
@@ -209,6 +211,11 @@ void PluginProcess::readOutput()
 
 void PluginProcess::handleLine(const QByteArray &line)
 {
+    // Only a JSON object can be a message: blank lines and stray prints are passed
+    // over before any parsing, so a flood of them costs next to nothing.
+    const auto first = std::find_if(line.cbegin(), line.cend(), [](char c) { return !std::isspace(uchar(c)); });
+    if (first == line.cend() || *first != '{')
+        return;
     const std::optional<Json> message = parseJson(line);
     if (!message || !message->is_object())
         return; // not a message: a plugin's stray print is no reason to stop it
