@@ -382,8 +382,9 @@ private:
     static constexpr std::chrono::milliseconds kDeckSyncInterval{100};
     BurstPacer *m_deckSyncPacer = nullptr;
     DecksTextCache m_decksText;
+    DecksTextCache m_phoneDecksText{DecksTextCache::Reader::phones};
     DecksForPhones m_decksForPhones;
-    mutable QString m_deckSyncCache;       // "deckSync" around m_decksText …
+    mutable QString m_deckSyncCache;       // "deckSync" around m_phoneDecksText …
     mutable quint64 m_deckSyncVersion = 0; // … of this version
     mutable QString m_deckSyncCacheActive; // and the active deck id it carries
 

@@ -1,5 +1,7 @@
 #include "store/decks_for_phones.h"
 
+#include "models/tile_for_phones.h"
+
 #include "services/protocol.h"
 #include "store/tile_picture.h"
 
@@ -48,12 +50,14 @@ const DeckTexts &DecksForPhones::texts(const QList<Deck> &decks, const QString &
         for (const Tile &tile : deck.tiles) {
             const auto picture = tile.actionConfig.find(kCustomImageKey);
             if (picture == tile.actionConfig.end() || !picture->is_string()) {
-                tiles.push_back(tile.toJson());
+                tiles.push_back(tileForPhones(tile));
                 continue;
             }
             const QString hash = hashOf(tile.id, picture->get_ref<const std::string &>());
             used.insert(hash);
-            tiles.push_back(tileWithPictureHash(tile, hash));
+            Json hashed = tileWithPictureHash(tile, hash);
+            removeSecrets(hashed);
+            tiles.push_back(std::move(hashed));
         }
         lightDeck["tiles"] = std::move(tiles);
         light.push_back(std::move(lightDeck));

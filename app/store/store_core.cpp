@@ -67,10 +67,10 @@ void AppStore::announce()
 
 const QString &AppStore::deckSyncText() const
 {
-    const QString &decksJson = m_decksText.text(decks);
-    if (m_deckSyncVersion != m_decksText.version() || m_deckSyncCacheActive != activeDeckId) {
+    const QString &decksJson = m_phoneDecksText.text(decks);
+    if (m_deckSyncVersion != m_phoneDecksText.version() || m_deckSyncCacheActive != activeDeckId) {
         m_deckSyncCache = Msg::deckSyncText(decksJson, activeDeckId);
-        m_deckSyncVersion = m_decksText.version();
+        m_deckSyncVersion = m_phoneDecksText.version();
         m_deckSyncCacheActive = activeDeckId;
     }
     return m_deckSyncCache;

@@ -188,3 +188,38 @@ TEST_F(DeckPatches, APatchCarriesWhatChangedAndPicturesComeOnceByHash)
     ASSERT_TRUE(holdTheDesktopsDecks());
     EXPECT_EQ(patching.store->decks[0].name, "Work");
 }
+
+// Secrets among a tile's settings stay on the desktop, by either path: phones get the
+// tile without them (they never run it themselves), the desktop keeps them to run it.
+TEST_F(DeckPatches, SecretsStayOnTheDesktop)
+{
+    const Json secrets{{"smartHomeToken", "ha-token-1234"},
+                       {"obsPassword", "obs-password-1234"},
+                       {"headers", R"({"Authorization": "Bearer hook-1234"})"}};
+    Json config{{"ms", 1}, {"url", "https://hooks.example.test/run"}};
+    config.update(secrets);
+    desktop->addTile("deck_a",
+                     Tile{.id = "tile_s",
+                          .label = "Secretive",
+                          .icon = "home",
+                          .color = "teal",
+                          .actionType = ActionType::delay,
+                          .actionConfig = config,
+                          .position = 1});
+    for (Phone *phone : {&patching, &whole}) {
+        ASSERT_TRUE(waitUntil([&] {
+            const Deck *deck = phone->store->findDeck("deck_a");
+            return deck && deck->tiles.size() == 2;
+        })) << (phone == &patching ? "patching" : "whole");
+        const Tile &tile = phone->store->findDeck("deck_a")->tiles[1];
+        EXPECT_EQ(tile.label, "Secretive");
+        EXPECT_EQ(tile.actionConfig.value("url", ""), "https://hooks.example.test/run") << "what is not secret comes";
+        for (const auto &[key, value] : secrets.items())
+            EXPECT_FALSE(tile.actionConfig.contains(key)) << key << (phone == &patching ? " (patching)" : " (whole)");
+    }
+    const Tile &kept = desktop->findDeck("deck_a")->tiles[1];
+    for (const auto &[key, value] : secrets.items())
+        EXPECT_EQ(kept.actionConfig.value(key, Json()), value) << key;
+    EXPECT_TRUE(waitUntil([&] { return desktopPrefs.getString("orvane.v1").value_or("").contains("ha-token-1234"); }))
+        << "the desktop's own file keeps them";
+}
