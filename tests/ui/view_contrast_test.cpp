@@ -1,6 +1,6 @@
 // The words and icons of the first screens a person meets, read off the pixels of
 // the real views: the desktop's welcome screen and its designer (side bar, mock-up,
-// status line; not the catalogue palette below it), and the phone's
+// status line, the catalogue palette below it), and the phone's
 // welcome, each at WCAG 2.1 AA against what is behind it.
 #include "mockup_fixture.h"
 #include "module_view.h"
@@ -47,7 +47,7 @@ TEST(ViewContrast, TheFirstScreensReadOnWhatIsBehindThem)
         // The side bar's page thumbnails are pictures of the pages, not words.
         const auto notMeasured = [](QQuickItem *item) {
             const QByteArray type = item->metaObject()->className();
-            return type.startsWith("ActionCatalogView") || type.startsWith("DeckPreview");
+            return type.startsWith("DeckPreview");
         };
         EXPECT_EQ(unreadableTexts(view->contentItem(), shot, notMeasured).join("\n").toStdString(), "") << c.name;
         ASSERT_TRUE(

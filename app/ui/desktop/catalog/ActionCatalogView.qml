@@ -52,7 +52,7 @@ Item {
 
         contentItem: Text {
             text: tabChoice.text
-            color: tabChoice.current ? "white" : Qt.rgba(1, 1, 1, 0.55)
+            color: tabChoice.current ? OV.textOn(OV.blue) : Qt.rgba(1, 1, 1, 0.55)
             font.pixelSize: 12
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -238,7 +238,7 @@ Item {
                         objectName: "entryCount"
                         visible: catalog.query === ""
                         text: String(catalog.count)
-                        color: Qt.rgba(1, 1, 1, 0.4)
+                        color: Qt.rgba(1, 1, 1, 0.6) // reads at 4.5:1 on the search field
                         font.pixelSize: 11
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
