@@ -1,5 +1,7 @@
 #include "models/tile_for_phones.h"
 
+#include "models/picture_ref.h"
+
 #include <array>
 #include <string_view>
 
@@ -14,13 +16,26 @@ bool isSecretSetting(const std::string &key)
     return false;
 }
 
+namespace {
+
+// A plugin's settings are for its program alone (any of them may be a secret its
+// manifest names): phones keep which plugin and action it is, and its picture.
+bool isPluginOwnSetting(const std::string &key)
+{
+    return key != "plugin" && key != "action" && key != kCustomImageKey && key != kCustomImageHashKey;
+}
+
+} // namespace
+
 void removeSecrets(Json &tileJson)
 {
     const auto config = tileJson.find("actionConfig");
     if (config == tileJson.end() || !config->is_object())
         return;
+    const auto kind = tileJson.find("actionType");
+    const bool plugin = kind != tileJson.end() && kind->is_string() && kind->get_ref<const std::string &>() == "plugin";
     for (auto it = config->begin(); it != config->end();)
-        it = isSecretSetting(it.key()) ? config->erase(it) : std::next(it);
+        it = isSecretSetting(it.key()) || (plugin && isPluginOwnSetting(it.key())) ? config->erase(it) : std::next(it);
 }
 
 Json tileForPhones(const Tile &tile)

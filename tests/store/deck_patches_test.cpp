@@ -206,11 +206,23 @@ TEST_F(DeckPatches, SecretsStayOnTheDesktop)
                           .actionType = ActionType::delay,
                           .actionConfig = config,
                           .position = 1});
+    // A plugin's settings are its program's alone: any may be a secret its manifest names.
+    desktop->addTile(
+        "deck_a",
+        Tile{.id = "tile_plugin",
+             .label = "Count",
+             .icon = "timer",
+             .color = "teal",
+             .actionType = ActionType::plugin,
+             .actionConfig = Json{{"plugin", "counter"}, {"action", "count"}, {"apiKey", "plugin-secret-1234"}},
+             .position = 2});
     for (Phone *phone : {&patching, &whole}) {
         ASSERT_TRUE(waitUntil([&] {
             const Deck *deck = phone->store->findDeck("deck_a");
-            return deck && deck->tiles.size() == 2;
+            return deck && deck->tiles.size() == 3;
         })) << (phone == &patching ? "patching" : "whole");
+        EXPECT_EQ(phone->store->findDeck("deck_a")->tiles[2].actionConfig,
+                  Json({{"plugin", "counter"}, {"action", "count"}}));
         const Tile &tile = phone->store->findDeck("deck_a")->tiles[1];
         EXPECT_EQ(tile.label, "Secretive");
         EXPECT_EQ(tile.actionConfig.value("url", ""), "https://hooks.example.test/run") << "what is not secret comes";
