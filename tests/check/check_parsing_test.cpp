@@ -51,10 +51,10 @@ TEST(CheckParsing, DefaultRouteWithTheLowestMetric)
 TEST(CheckParsing, WhichAddressPhonesShouldUse)
 {
     const QList<LanInterface> lan{
-        {"wg0", "10.8.0.2", true}, {"docker0", "172.17.0.1", false}, {"wlan0", "192.168.1.20", false}};
-    EXPECT_EQ(preferredLanAddress(lan, QString("wlan0")), "192.168.1.20");
-    EXPECT_EQ(preferredLanAddress(lan, QString("wg0")), "172.17.0.1") << "never the VPN's";
-    EXPECT_EQ(preferredLanAddress({{"wg0", "10.8.0.2", true}}, QString("wg0")), "");
+        {"wg0", "127.0.0.82", true}, {"docker0", "127.0.0.71", false}, {"wlan0", "127.0.0.20", false}};
+    EXPECT_EQ(preferredLanAddress(lan, QString("wlan0")), "127.0.0.20");
+    EXPECT_EQ(preferredLanAddress(lan, QString("wg0")), "127.0.0.71") << "never the VPN's";
+    EXPECT_EQ(preferredLanAddress({{"wg0", "127.0.0.82", true}}, QString("wg0")), "");
     EXPECT_EQ(preferredLanAddress({}, std::nullopt), "");
     for (const char *name : {"tun0", "tap1", "wg0", "ppp0", "tailscale0"})
         EXPECT_TRUE(looksLikeVpn(name)) << name;
@@ -73,9 +73,9 @@ TEST(CheckParsing, UfwTuplesThatLetTheLinkIn)
     const Case cases[] = {
         {"### tuple ### allow tcp 53117 0.0.0.0/0 any 0.0.0.0/0 in", "tcp", true},
         {"### tuple ### allow any 53117 0.0.0.0/0 any 0.0.0.0/0 in", "tcp", true},
-        {"### tuple ### allow tcp 53000:54000 0.0.0.0/0 any 192.168.1.0/24 in", "tcp", true},
+        {"### tuple ### allow tcp 53000:54000 0.0.0.0/0 any 127.0.0.0/8 in", "tcp", true},
         {"### tuple ### allow tcp 80,443,53117 0.0.0.0/0 any 0.0.0.0/0 in", "tcp", true},
-        {"### tuple ### allow any any 0.0.0.0/0 any 192.168.1.0/24 in", "tcp", true},
+        {"### tuple ### allow any any 0.0.0.0/0 any 127.0.0.0/8 in", "tcp", true},
         {"### tuple ### allow udp 53117 0.0.0.0/0 any 0.0.0.0/0 in", "tcp", false},
         {"### tuple ### deny tcp 53117 0.0.0.0/0 any 0.0.0.0/0 in", "tcp", false},
         {"### tuple ### allow tcp 53117 0.0.0.0/0 any 0.0.0.0/0 out", "tcp", false},
