@@ -3,6 +3,7 @@
 // dialog, the inspector, the screen-share card) calls the computer a Mac or names
 // another product.
 #include "orvane_process.h"
+#include "phone_program.h"
 #include "support/accessibility_bus.h"
 #include "support/private_xvfb.h"
 #include "support/test_support.h"
@@ -38,14 +39,6 @@ std::string everything(const AccessibilityBus &bus)
     return text;
 }
 
-bool press(const AccessibilityBus &bus, const QString &role, const QString &name)
-{
-    const auto node = bus.find("orvane", role, name, 15000);
-    if (node)
-        clickCentreOf(node->box);
-    return node.has_value();
-}
-
 } // namespace
 
 TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
@@ -67,7 +60,7 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
     ASSERT_TRUE(bus.find("orvane", "push button", "Next", 20000)) << everything(bus);
     EXPECT_EQ(wrongWords(bus), "");
     for (const char *button : {"Next", "Next", "Get Started"})
-        ASSERT_TRUE(press(bus, "push button", button)) << button << everything(bus);
+        ASSERT_TRUE(pressControl(bus, "push button", button)) << button << everything(bus);
 
     // The welcome screen, until a phone pairs with the code it shows.
     std::optional<AccessibleNode> code;
@@ -90,11 +83,11 @@ TEST(DesktopWords, NoViewOfTheLinuxDesktopSaysMac)
     EXPECT_TRUE(saveScreenshot("linux-desktop-designer"));
 
     // The inspector of the tile.
-    ASSERT_TRUE(press(bus, "push button", "Slot 1, Previous")) << everything(bus);
+    ASSERT_TRUE(pressControl(bus, "push button", "Slot 1, Previous")) << everything(bus);
     spin(800ms);
     EXPECT_EQ(wrongWords(bus), "");
     EXPECT_TRUE(saveScreenshot("linux-desktop-inspector"));
-    ASSERT_TRUE(press(bus, "push button", "Close")) << everything(bus);
+    ASSERT_TRUE(pressControl(bus, "push button", "Close")) << everything(bus);
 
     // The pairing dialog, from the devices card (while no phone is linked: it closes
     // itself once one is).
